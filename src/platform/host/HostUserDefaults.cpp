@@ -58,6 +58,21 @@ bool HostUserDefaults::hasStoredValue(const std::string& key) const
     return stored_.find(key) != nullptr;
 }
 
+std::string HostUserDefaults::textOrStore(const std::string& key, const std::function<std::string()>& make)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const PlistValue* found = stored_.find(key); found && found->kind() == PlistValue::Kind::String &&
+                                                     !found->asText().empty())
+        return found->asText();
+    std::string text = make();
+    if (text.empty())
+        return text;
+    stored_.set(key, PlistValue::string(text));
+    pending_ = true;
+    writeLocked();
+    return text;
+}
+
 void HostUserDefaults::setValue(const std::string& key, const PlistValue& value)
 {
     std::lock_guard<std::mutex> lock(mutex_);

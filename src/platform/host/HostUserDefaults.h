@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,11 @@ public:
     PlistValue value(const std::string& key) const;
     // True when a value is stored (registered defaults do not count).
     bool hasStoredValue(const std::string& key) const;
+
+    // The stored text under the key; when none is stored, `make` gives one that
+    // is stored (and written) before it is returned, unless it is empty. Atomic
+    // for all callers.
+    std::string textOrStore(const std::string& key, const std::function<std::string()>& make);
 
     // Stores a value and writes the file when it changed.
     void setValue(const std::string& key, const PlistValue& value);
