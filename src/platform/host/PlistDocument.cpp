@@ -101,7 +101,7 @@ bool PlistDocument::parse(const std::string& text)
 {
     root_ = PlistValue::dictionary();
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
         return false;
     const TiXmlElement* top = document.RootElement();
@@ -115,7 +115,8 @@ bool PlistDocument::parse(const std::string& text)
 std::string PlistDocument::toXml() const
 {
     TiXmlDocument document;
-    document.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    // No encoding is declared: texts are written and read back byte for byte.
+    document.InsertEndChild(TiXmlDeclaration("1.0", "", ""));
     TiXmlElement plist("plist");
     plist.SetAttribute("version", "1.0");
     TiXmlElement dict("dict");
