@@ -580,6 +580,11 @@ std::string JsonNode::name() const
     return node_ && node_->name ? std::string(node_->name) : std::string();
 }
 
+bool JsonNode::hasName() const
+{
+    return node_ && node_->name;
+}
+
 int JsonNode::childCount() const
 {
     int count = 0;

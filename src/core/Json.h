@@ -35,6 +35,8 @@ public:
     int type() const;
     // The member name, "" for a null handle or an unnamed node.
     std::string name() const;
+    // Whether the node has a name at all (an empty name counts).
+    bool hasName() const;
 
     int childCount() const;
     JsonNode firstChild() const;
