@@ -3,7 +3,6 @@
 #include "utils/ofUtils.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,10 +30,15 @@ std::vector<std::string> numberPieces(const std::string& text)
     return pieces;
 }
 
-// Whether strtol/strtoul stopped at the end of the text (an empty text counts as used).
-bool usedWhole(const std::string& text, const char* end)
+// strtol or strtoul over the whole text: ok when it stopped at the end (an empty
+// text counts as used). Out-of-range values come back clamped.
+template <typename T>
+T parseWhole(const std::string& text, bool& ok, T (*read)(const char*, char**, int), int base)
 {
-    return text.empty() || end == text.c_str() + text.size();
+    char* end = nullptr;
+    T value = read(text.c_str(), &end, base);
+    ok = text.empty() || end == text.c_str() + text.size();
+    return value;
 }
 
 } // namespace string_utils_detail
@@ -115,29 +119,17 @@ bool parseFloatVector(const std::string& text, std::vector<float>& out)
 
 long parseLong(const std::string& text, bool& ok)
 {
-    char* end = nullptr;
-    errno = 0;
-    long value = std::strtol(text.c_str(), &end, 10);
-    ok = string_utils_detail::usedWhole(text, end);
-    return value;
+    return string_utils_detail::parseWhole(text, ok, std::strtol, 10);
 }
 
 unsigned long parseULong(const std::string& text, bool& ok)
 {
-    char* end = nullptr;
-    errno = 0;
-    unsigned long value = std::strtoul(text.c_str(), &end, 10);
-    ok = string_utils_detail::usedWhole(text, end);
-    return value;
+    return string_utils_detail::parseWhole(text, ok, std::strtoul, 10);
 }
 
 unsigned long parseHex(const std::string& text, bool& ok)
 {
-    char* end = nullptr;
-    errno = 0;
-    unsigned long value = std::strtoul(text.c_str(), &end, 16);
-    ok = string_utils_detail::usedWhole(text, end);
-    return value;
+    return string_utils_detail::parseWhole(text, ok, std::strtoul, 16);
 }
 
 unsigned int parseHexUInt(const std::string& text, unsigned int def)
