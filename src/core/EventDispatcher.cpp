@@ -3,6 +3,7 @@
 #include "core/Event.h"
 #include "core/EventListener.h"
 #include "core/JEvent.h"
+#include "core/XmlUtils.h"
 
 #include <algorithm>
 
@@ -113,4 +114,17 @@ bool sendJEvent(const std::string& name, EventValue sender, const std::string& j
 {
     JEvent event(JEvent::BorrowName(), name, sender, jsonText);
     return EventDispatcher::instance().send(&event);
+}
+
+void readEventsFromXml(std::vector<std::unique_ptr<JEvent>>& events, const TiXmlElement* element, EventValue sender)
+{
+    if (!element)
+        return;
+    for (const TiXmlElement* child = element->FirstChildElement("Event"); child;
+         child = child->NextSiblingElement("Event")) {
+        std::string id = xmlAttrString(child, "id", std::string());
+        if (id.empty())
+            continue;
+        events.push_back(std::make_unique<JEvent>(id, sender, xmlText(child, std::string())));
+    }
 }

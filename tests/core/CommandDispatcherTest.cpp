@@ -1,6 +1,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/CommandHandler.h"
+#include "core/XmlUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,50 @@ TEST(CommandDispatcher, HandlerMayChangeTheRegistryAndObserverSeesAll)
     EXPECT_EQ(tagged.tag, "pressed");
     EXPECT_TRUE(tagged.id.empty());
     EXPECT_FALSE(tagged.completed);
+}
+
+TEST(Command, ReadFromXml)
+{
+    TiXmlDocument document;
+    ASSERT_TRUE(xmlParseDocument(document,
+                                 "<Button>"
+                                 "<Click cmd=\"layout\" param=\"Shop\"><Param value=\"crossfade\"/><Param/></Click>"
+                                 "<Click cmd=\"url\"/>"
+                                 "<Click cmd=\"say\" param=\"\" handler=\"cur_layout\" tag=\"pressed\" id=\"c1\"/>"
+                                 "<Click param=\"no word\"/>"
+                                 "<Other cmd=\"skipped\"/>"
+                                 "</Button>"));
+    std::vector<Command> commands;
+    readCommandsFromXml("Click", document.RootElement(), commands);
+    ASSERT_EQ(commands.size(), 3u);
+
+    EXPECT_EQ(commands[0].cmd, "layout");
+    EXPECT_EQ(commands[0].params, (std::vector<std::string>{"Shop", "crossfade"}));
+    EXPECT_EQ(commands[0].handler, "");
+    EXPECT_EQ(commands[0].tag, "");
+    EXPECT_EQ(commands[0].id, "");
+
+    EXPECT_EQ(commands[1].cmd, "url");
+    EXPECT_TRUE(commands[1].params.empty());
+
+    EXPECT_EQ(commands[2].params, (std::vector<std::string>{""}));
+    EXPECT_EQ(commands[2].handler, "cur_layout");
+    EXPECT_EQ(commands[2].tag, "pressed");
+    EXPECT_EQ(commands[2].id, "c1");
+    EXPECT_FALSE(commands[2].completed);
+
+    // The element itself, as an episode condition reads it; null reads nothing.
+    readCommandFromXml(document.RootElement()->FirstChildElement("Other"), commands);
+    readCommandFromXml(nullptr, commands);
+    readCommandsFromXml("Click", nullptr, commands);
+    ASSERT_EQ(commands.size(), 4u);
+    EXPECT_EQ(commands[3].cmd, "skipped");
+
+    // The first command reaches the handler registered under "".
+    Handler application;
+    CommandDispatcher::instance().registerHandler("", &application);
+    EXPECT_TRUE(CommandDispatcher::instance().dispatch(commands[0]));
+    CommandDispatcher::instance().unregisterHandler("", &application);
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"layout"}));
+    EXPECT_EQ(application.lastParams, (std::vector<std::string>{"Shop", "crossfade"}));
 }

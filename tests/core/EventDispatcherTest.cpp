@@ -4,6 +4,7 @@
 #include "core/EventNames.h"
 #include "core/JEvent.h"
 #include "core/Json.h"
+#include "core/XmlUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,40 @@ TEST(EventDispatcher, ValueKinds)
     EXPECT_TRUE(EventValue(nullText).isNone());
     EXPECT_EQ(EventValue(0).integer(7), 0);
     EXPECT_EQ(EventValue(std::string("s")).toString(), "s");
+}
+
+TEST(EventDispatcher, ReadsEventsFromXml)
+{
+    struct Button {};
+    Button button;
+    TiXmlDocument document;
+    ASSERT_TRUE(xmlParseDocument(document,
+                                 "<Button>"
+                                 "<Event id=\"e_first\">{\"a\":1}</Event>"
+                                 "<Event>{\"no\":\"id\"}</Event>"
+                                 "<Event id=\"\">{}</Event>"
+                                 "<Event id=\"e_empty\"/>"
+                                 "<Other id=\"e_other\"/>"
+                                 "</Button>"));
+    std::vector<std::unique_ptr<JEvent>> events;
+    readEventsFromXml(events, document.RootElement(), &button);
+    readEventsFromXml(events, nullptr, &button);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->name, "e_first");
+    EXPECT_EQ(events[0]->sender.object<Button>(), &button);
+    ASSERT_NE(events[0]->data.json(), nullptr);
+    EXPECT_EQ(events[0]->data.json()->get("a").asInt(), 1);
+    EXPECT_EQ(events[1]->name, "e_empty");
+    ASSERT_NE(events[1]->data.json(), nullptr);
+    EXPECT_TRUE(events[1]->data.json()->root().isObject());
+    EXPECT_TRUE(events[1]->data.json()->isEmpty());
+
+    // Stored events are sent later, by the owner.
+    Log log;
+    Recorder r("R", log);
+    r.subscribe("e_first");
+    EXPECT_FALSE(sendEvent(events[0].get()));
+    EXPECT_EQ(log, (Log{"R:e_first"}));
 }
 
 TEST(EventDispatcher, NamesAreDistinct)
