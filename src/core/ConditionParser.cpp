@@ -1,43 +1,28 @@
 #include "core/ConditionParser.h"
 
+#include "core/StringUtils.h"
 #include "core/SymbolResolver.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cctype>
 #include <cstring>
 
 namespace {
 
+// White space of the C locale: space, \t, \n, \v, \f, \r.
 bool conditionIsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string conditionLower(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-// Reads the whole text as a decimal long, as strtol does (saturating).
-bool conditionReadLong(const std::string& text, long& value)
-{
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(start, &end, 10);
-    return end == start + text.size();
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 } // namespace
 
 int compareConditionValues(const std::string& left, const std::string& right)
 {
-    long a = 0, b = 0;
-    if (conditionReadLong(left, a) && conditionReadLong(right, b))
+    // Whole decimal integers as strtol reads them (saturating); the empty text is 0.
+    bool leftIsNumber = false, rightIsNumber = false;
+    long a = parseLong(left, leftIsNumber);
+    long b = parseLong(right, rightIsNumber);
+    if (leftIsNumber && rightIsNumber)
         return a < b ? -1 : (a > b ? 1 : 0);
     int order = std::strcmp(left.c_str(), right.c_str());
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
@@ -137,9 +122,9 @@ bool ConditionParser::term()
 bool ConditionParser::comparison()
 {
     skipSpace();
-    std::string left = conditionLower(token());
+    std::string left = toLower(token());
     std::string op = token();
-    std::string right = conditionLower(token());
+    std::string right = toLower(token());
     if (op == "==" || op == "=")
         return left == right;
     if (op == "!=")

@@ -1,6 +1,6 @@
 #include "core/Device.h"
 
-#include <strings.h>
+#include "core/StringUtils.h"
 
 #include <climits>
 #include <cstdint>
@@ -26,7 +26,7 @@ const DeviceGameTypeName kDeviceGameTypes[] = {
 
 bool im::StringLessI::operator()(const std::string& a, const std::string& b) const
 {
-    return strcasecmp(a.c_str(), b.c_str()) < 0;
+    return compareNoCase(a, b) < 0;
 }
 
 Device::~Device() = default;
@@ -102,7 +102,7 @@ std::string Device::queryValue(const std::string& name)
 int Device::parseGameType(const std::string& name)
 {
     for (const DeviceGameTypeName& type : kDeviceGameTypes) {
-        if (type.value != GAME_TYPE_DEBUG && strcasecmp(name.c_str(), type.name) == 0)
+        if (type.value != GAME_TYPE_DEBUG && compareNoCase(name, type.name) == 0)
             return type.value;
     }
     return GAME_TYPE_DEBUG;

@@ -1,4 +1,4 @@
-#include "support/NullDevice.h"
+#include "NullDevice.h"
 
 #include <filesystem>
 #include <fstream>
