@@ -38,7 +38,7 @@ BundleInfo BundleInfo::fromText(const std::string& text, const std::string& orig
 {
     BundleInfo bundle;
     PlistDocument document;
-    if (document.parse(text))
+    if (document.parse(text, origin))
         bundle.settings_ = document.root();
     else
         HostLog::write("The bundle information %s is not a property list", origin.c_str());

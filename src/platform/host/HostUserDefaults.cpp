@@ -30,7 +30,7 @@ HostUserDefaults::HostUserDefaults(const std::string& filePath) : path_(filePath
         return;
     }
     PlistDocument document;
-    if (document.parse(text))
+    if (document.parse(text, path_))
         stored_ = document.root();
     else
         HostLog::write("The settings file %s is not a property list; it counts as empty", path_.c_str());

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <tinyxml.h>
 
+#include "core/XmlUtils.h"
+
 namespace plistdocument_detail {
 
 const int kMaxDepth = 64;
@@ -97,12 +99,11 @@ void PlistDocument::readDict(const TiXmlElement* dict, PlistValue& into, int dep
     }
 }
 
-bool PlistDocument::parse(const std::string& text)
+bool PlistDocument::parse(const std::string& text, const std::string& source)
 {
     root_ = PlistValue::dictionary();
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (document.Error())
+    if (!xmlParseDocument(document, text, source))
         return false;
     const TiXmlElement* top = document.RootElement();
     const TiXmlElement* dict = top ? top->FirstChildElement() : nullptr;
@@ -115,16 +116,11 @@ bool PlistDocument::parse(const std::string& text)
 std::string PlistDocument::toXml() const
 {
     TiXmlDocument document;
-    // No encoding is declared: texts are written and read back byte for byte.
-    document.InsertEndChild(TiXmlDeclaration("1.0", "", ""));
     TiXmlElement plist("plist");
     plist.SetAttribute("version", "1.0");
     TiXmlElement dict("dict");
     plistdocument_detail::writeDict(dict, root_);
     plist.InsertEndChild(dict);
     document.InsertEndChild(plist);
-    TiXmlPrinter printer;
-    printer.SetIndent("\t");
-    document.Accept(&printer);
-    return printer.Str();
+    return xmlPrint(document);
 }
