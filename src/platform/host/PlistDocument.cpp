@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "core/XmlUtils.h"
+#include "resources/PlistReader.h"
 
 namespace plistdocument_detail {
 
@@ -73,30 +74,28 @@ PlistDocument::PlistDocument() : root_(PlistValue::dictionary()) {}
 
 void PlistDocument::readDict(const TiXmlElement* dict, PlistValue& into, int depth)
 {
-    for (const TiXmlElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
-        const char* name = key->GetText();
-        std::string keyText = name ? name : "";
-        if (into.find(keyText))
-            continue; // the first entry of a key counts
-        const TiXmlElement* element = key->NextSiblingElement();
+    PlistReader::walkDict(dict, [&](const std::string& key, const TiXmlElement* element) {
         if (!element)
-            break;
+            return false;
+        if (into.find(key))
+            return true; // the first entry of a key counts
         const std::string kind = element->ValueStr();
         if (kind == "string") {
             const char* text = element->GetText();
-            into.set(keyText, PlistValue::string(text ? text : ""));
+            into.set(key, PlistValue::string(text ? text : ""));
         } else if (kind == "true" || kind == "false") {
-            into.set(keyText, PlistValue::boolean(kind == "true"));
+            into.set(key, PlistValue::boolean(kind == "true"));
         } else if (kind == "integer") {
             long long number = 0;
             if (plistdocument_detail::parseInteger(element->GetText(), number))
-                into.set(keyText, PlistValue::integer(number));
+                into.set(key, PlistValue::integer(number));
         } else if (kind == "dict" && depth < plistdocument_detail::kMaxDepth) {
             PlistValue nested = PlistValue::dictionary();
             readDict(element, nested, depth + 1);
-            into.set(keyText, nested);
+            into.set(key, nested);
         }
-    }
+        return true;
+    });
 }
 
 bool PlistDocument::parse(const std::string& text, const std::string& source)

@@ -3,6 +3,8 @@
 #include <map>
 #include <openssl/rand.h>
 
+#include "core/Application.h"
+#include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "platform/host/AppOrientation.h"
 #include "platform/host/BundleInfo.h"
@@ -120,7 +122,9 @@ std::string iOSDevice::getUDID()
 
 std::string iOSDevice::getPushToken()
 {
-    return std::string();
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    return config ? config->getString(cfgkey::social_net_PushToken) : std::string();
 }
 
 std::string iOSDevice::getVersion()
@@ -138,6 +142,10 @@ std::string iOSDevice::getPlatform()
     std::string platform = iosdevice_detail::bundleString("VTPlatform");
     if (platform == "UNIVERSAL")
         platform = DeviceProfile::current().idiom == DeviceProfile::Idiom::Phone ? "IPHONE" : "IPAD";
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    if (config && config->getBool(cfgkey::internal_advanced_configuration))
+        platform += "_DEV";
     return platform;
 }
 
