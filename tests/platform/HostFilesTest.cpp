@@ -11,24 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/FolderNames.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* item = readdir(dir)) {
-            std::string name = item->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t modeOf(const std::string& path)
 {
@@ -76,7 +62,7 @@ TEST_F(HostFilesTest, AtomicWriteReplacesOwnerOnlyAndLeavesNoTemporaryFile)
     ASSERT_TRUE(HostFiles::writeAtomic(path, std::string("new\0data", 8)));
     EXPECT_EQ(TempDir::read(path), std::string("new\0data", 8));
     EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"save.xml"});
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"save.xml"});
 
     ASSERT_TRUE(HostFiles::writeAtomic(dir.file("empty.txt"), ""));
     EXPECT_EQ(TempDir::read(dir.file("empty.txt")), "");
@@ -100,7 +86,7 @@ TEST_F(HostFilesTest, FailingWriteSeamKeepsOldContentAndCleansUp)
     EXPECT_EQ(error, "No space left on device");
     EXPECT_EQ(TempDir::read(path), "old");
     EXPECT_TRUE(HostFiles::writeAtomic(other, "fine")); // only the armed path fails
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"config.txt", "other.txt"}));
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "other.txt"}));
 
     HostFiles::clearFailingWrites();
     EXPECT_TRUE(HostFiles::writeAtomic(path, "new content"));
@@ -120,7 +106,7 @@ TEST_F(HostFilesTest, LeftoversOfAKilledWriterGoAtTheNextWrite)
     chmod(dir.file("other.txt.Ab12Cd").c_str(), 0600);
 
     ASSERT_TRUE(HostFiles::writeAtomic(path, "new"));
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"config.txt", "config.txt.Ab12C", "config.txt.backup",
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config.txt.Ab12C", "config.txt.backup",
                                                              "other.txt.Ab12Cd"}));
 }
 
@@ -154,7 +140,7 @@ TEST_F(HostFilesTest, KilledWriterLeavesOldOrNewContent)
         ASSERT_TRUE(content == first || content == second) << "round " << rounds << ": " << content.size();
         // The next write clears whatever the killed writer left behind.
         ASSERT_TRUE(HostFiles::writeAtomic(path, first));
-        ASSERT_EQ(namesIn(dir.path()), std::vector<std::string>{"state.xml"}) << "round " << rounds;
+        ASSERT_EQ(folderNames(dir.path()), std::vector<std::string>{"state.xml"}) << "round " << rounds;
     }
     EXPECT_GE(rounds, 10);
 }

@@ -16,6 +16,7 @@
 #include "core/EventNames.h"
 #include "platform/StderrCapture.h"
 #include "platform/host/HostFiles.h"
+#include "platform/FolderNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -37,21 +38,6 @@ public:
     }
     std::vector<StatRecord> stats;
 };
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* item = readdir(dir)) {
-            std::string name = item->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 size_t lineCount(const std::string& text)
 {
@@ -95,12 +81,12 @@ TEST_F(iOSDeviceFilesTest, ConfigurationWriteKeepsABackupOfThePreviousContent)
     StatListener listener;
     std::string path = dir.file("config.txt");
     ASSERT_TRUE(device.writeFile(path, "first 1\n"));
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"config.txt"});
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"config.txt"});
 
     ASSERT_TRUE(device.writeFile(path, "second 2\n"));
     EXPECT_EQ(TempDir::read(path), "second 2\n");
     EXPECT_EQ(TempDir::read(dir.file("config_bk.txt")), "first 1\n");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"}));
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"}));
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
@@ -122,7 +108,7 @@ TEST_F(iOSDeviceFilesTest, FailedConfigurationWriteReportsTheLengthsReadBack)
     EXPECT_EQ(listener.stats[0].sender, "ios_stat_config_fail_3");
     EXPECT_EQ(listener.stats[0].data, "12_vs_30");
     EXPECT_EQ(TempDir::read(dir.file("config_bk.txt")), "old content\n");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"}));
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"}));
 
     // A backup that cannot be written is reported with the system's text.
     HostFiles::clearFailingWrites();
@@ -186,7 +172,7 @@ TEST_F(iOSDeviceFilesTest, KilledConfigurationWriterLeavesOneOfTheTwoContents)
         std::string backup = TempDir::read(dir.file("config_bk.txt"));
         ASSERT_TRUE(backup.empty() || backup == first || backup == second) << "round " << rounds;
         ASSERT_TRUE(device.writeFile(path, first));
-        ASSERT_EQ(namesIn(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"})) << "round " << rounds;
+        ASSERT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"})) << "round " << rounds;
     }
     EXPECT_GE(rounds, 10);
 }

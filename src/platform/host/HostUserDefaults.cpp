@@ -11,7 +11,8 @@ std::shared_ptr<HostUserDefaults> HostUserDefaults::forFolder(const std::string&
 {
     static std::mutex registryMutex;
     static std::map<std::string, std::weak_ptr<HostUserDefaults>> registry;
-    std::string path = joinPath(documentsFolder, kFileName);
+    // An empty folder is the current one, never the file system's root.
+    std::string path = documentsFolder.empty() ? std::string(kFileName) : joinPath(documentsFolder, kFileName);
     std::lock_guard<std::mutex> lock(registryMutex);
     std::shared_ptr<HostUserDefaults> store = registry[path].lock();
     if (!store) {

@@ -31,6 +31,18 @@ std::string siblingPath(const std::string& path, const std::string& name)
     return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
+// Removes a file or a folder with its content; a failure other than "nothing
+// there" goes to the platform log.
+bool removeItem(const std::string& path, const char* kind)
+{
+    std::string error;
+    if (HostFiles::removeTree(path, &error))
+        return true;
+    if (!error.empty())
+        HostLog::write("Error removing %s %s: %s", kind, path.c_str(), error.c_str());
+    return false;
+}
+
 } // namespace iosdevicefiles_detail
 
 bool iOSDevice::fileExists(const std::string& path)
@@ -90,22 +102,12 @@ bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data
 
 bool iOSDevice::removeFile(const std::string& path)
 {
-    std::string error;
-    if (HostFiles::removeTree(path, &error))
-        return true;
-    if (!error.empty())
-        HostLog::write("Error removing file %s: %s", path.c_str(), error.c_str());
-    return false;
+    return iosdevicefiles_detail::removeItem(path, "file");
 }
 
 bool iOSDevice::removeDirectory(const std::string& path)
 {
-    std::string error;
-    if (HostFiles::removeTree(path, &error))
-        return true;
-    if (!error.empty())
-        HostLog::write("Error removing directory %s: %s", path.c_str(), error.c_str());
-    return false;
+    return iosdevicefiles_detail::removeItem(path, "directory");
 }
 
 bool iOSDevice::listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)
