@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
+#include "ui/WidgetClasses.h"
 
 #include <ctime>
 
@@ -19,7 +20,10 @@ std::string applicationStripTrailingSlashes(const std::string& path)
 
 } // namespace
 
-Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr))) {}
+Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr)))
+{
+    registerWidgetClasses();
+}
 
 Application::~Application()
 {

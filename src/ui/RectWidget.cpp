@@ -1,0 +1,3 @@
+#include "ui/RectWidget.h"
+
+void RectWidget::draw() {}
