@@ -31,10 +31,7 @@ public:
     LogicReactionInfo& operator=(const LogicReactionInfo& other) = default;
 
     // The lookup key of a pair: sources copied, no results, time 0.
-    static LogicReactionInfo fromSources(const ReactionSource& sources)
-    {
-        return LogicReactionInfo(sources, ReactionResult());
-    }
+    static LogicReactionInfo fromSources(const ReactionSource& sources);
 
     ReactionSource& getSources() { return sources_; }
     const ReactionSource& getSources() const { return sources_; }
@@ -47,7 +44,7 @@ public:
     bool operator!=(const LogicReactionInfo& other) const { return !sources_.equals(other.sources_); }
 
     // "a,b = c,d".
-    std::string toString() const override { return sources_.toString() + " = " + results_.toString(); }
+    std::string toString() const override;
 
 private:
     static bool less(const ReactionInfoBase& a, const ReactionInfoBase& b)

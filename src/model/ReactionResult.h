@@ -9,12 +9,8 @@
 // reading a reactions file).
 class ReactionResult : public ReactionInfoBase {
 public:
-    bool isMarked(const std::string& name) const
-    {
-        auto found = marked_.find(name);
-        return found != marked_.end() && found->second;
-    }
-    void setMarked(const std::string& name, bool marked) { marked_[name] = marked; }
+    bool isMarked(const std::string& name) const;
+    void setMarked(const std::string& name, bool marked);
 
 private:
     std::map<std::string, bool> marked_;

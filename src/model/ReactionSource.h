@@ -9,9 +9,5 @@ class ReactionSource : public ReactionInfoBase {
 public:
     ReactionSource() = default;
     // The pair the player combined, in either order.
-    ReactionSource(const std::string& first, const std::string& second)
-    {
-        insert(first);
-        insert(second);
-    }
+    ReactionSource(const std::string& first, const std::string& second);
 };

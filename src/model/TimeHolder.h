@@ -7,11 +7,11 @@
 // notifications); the owner decides what the stamp means.
 class TimeHolder {
 public:
-    virtual ~TimeHolder() = default;
-    virtual void setTime(int64_t time) { time_ = time; }
-    virtual int64_t getTime() const { return time_; }
+    virtual ~TimeHolder();
+    virtual void setTime(int64_t time);
+    virtual int64_t getTime() const;
     // The record's text; empty here.
-    virtual std::string toString() const { return std::string(); }
+    virtual std::string toString() const;
 
 private:
     int64_t time_ = 0;
