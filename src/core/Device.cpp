@@ -1,6 +1,8 @@
 #include "core/Device.h"
 
+#include "core/FileNames.h"
 #include "core/StringUtils.h"
+#include "resources/PlistReader.h"
 
 #include <climits>
 #include <cstdint>
@@ -165,7 +167,8 @@ int extractNumber(const Device::InAppItem& item)
     return static_cast<int>(number);
 }
 
-std::string Device::getLinkFromPlist(const std::string&)
+std::string Device::getLinkFromPlist(const std::string& keyPath)
 {
-    return std::string();
+    PlistReader reader;
+    return reader.getValue(kLinksPlistFileName, keyPath);
 }
