@@ -108,21 +108,24 @@ public:
         writeFile(path("reactions.csv"), reactionsCsv(reactions));
 
         std::string actions = "\t<Actions>\n";
-        for (int i = 0; i < 50; ++i)
-            actions += "\t\t<Condition class=\"initial\" id=\"c" + std::to_string(i) + "\" cmd=\"show_teaser\" param=\"t" +
-                       std::to_string(i) + "\">\n\t\t\t<Action cmd=\"unlock\" param=\"x\"/>\n\t\t</Condition>\n";
+        for (int i = 0; i < 50; ++i) {
+            std::string number = std::to_string(i);
+            actions += "\t\t<Condition class=\"initial\" id=\"c" + number + "\" cmd=\"show_teaser\" param=\"t" +
+                       number + "\">\n\t\t\t<Action cmd=\"unlock\" param=\"x\"/>\n\t\t</Condition>\n";
+        }
         actions += "\t</Actions>\n";
         std::string start = "\t<Start><Element>e0000</Element><Element>e0001</Element></Start>\n";
-        writeFile(path("episode_xml.xml"), "<Episode>\n\t<Elements>elements.xml</Elements>\n"
-                                           "\t<Reactions>reactions.xml</Reactions>\n\t<Save>xml.xml</Save>\n" +
-                                               start + actions + "</Episode>\n");
-        writeFile(path("episode_csv.xml"), "<Episode>\n\t<Elements>elements.xml</Elements>\n"
-                                           "\t<Reactions type=\"csv\">reactions.csv</Reactions>\n\t<Save>csv.xml</Save>\n" +
-                                               start + actions + "</Episode>\n");
-        writeFile(path("zemble_orin.xml"), "<Game>\n"
-                                           "\t<Package name=\"xml\" file=\"episode_xml.xml\" next=\"csv\" unlocked=\"1\"/>\n"
-                                           "\t<Package name=\"csv\" file=\"episode_csv.xml\" create_if=\"1 == 1\"/>\n"
-                                           "</Game>\n");
+        for (const char* form : {"xml", "csv"}) {
+            std::string csv = std::string(form) == "csv" ? " type=\"csv\"" : "";
+            writeFile(path(std::string("episode_") + form + ".xml"),
+                      "<Episode>\n\t<Elements>elements.xml</Elements>\n\t<Reactions" + csv + ">reactions." + form +
+                          "</Reactions>\n\t<Save>" + form + ".xml</Save>\n" + start + actions + "</Episode>\n");
+        }
+        writeFile(path("zemble_orin.xml"),
+                  "<Game>\n"
+                  "\t<Package name=\"xml\" file=\"episode_xml.xml\" next=\"csv\" unlocked=\"1\"/>\n"
+                  "\t<Package name=\"csv\" file=\"episode_csv.xml\" create_if=\"1 == 1\"/>\n"
+                  "</Game>\n");
     }
     ~GeneratedGame()
     {

@@ -1,7 +1,8 @@
 #include "core/XmlUtils.h"
 #include "model/LogicGame.h"
 #include "model/conditions/ConditionClasses.h"
-#include "ModelTestSupport.h"
+#include "platform/ios/iOSDevice.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,29 @@ using NameSet = std::set<std::string>;
 
 const Names kMainChain = {"main_game_1", "main_game_2", "main_game_3", "main_game_4"};
 
+std::string bundlePath(const std::string& relative)
+{
+    return std::string(ZEMBLE_BUNDLE_DIR) + "/" + relative;
+}
+
+std::string readBundleFile(const std::string& relative)
+{
+    std::string text;
+    Device::instance()->readResource(bundlePath(relative), text);
+    return text;
+}
+
+// The sample bundle read as the program reads it: through the platform's device,
+// from the game file's full data path.
 class SampleBundleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Device::setInstance(new iOSDevice(documents_.path()));
         registerConditionClasses();
-        game_.load("data/zemble_orin.xml");
+        game_.load(bundlePath("data/zemble_orin.xml"));
     }
+    void TearDown() override { Device::setInstance(nullptr); }
 
     const LogicEpisode& episode(const std::string& name)
     {
@@ -51,7 +68,7 @@ protected:
         return found == set.end() ? std::string() : found->getResults().toString();
     }
 
-    ScopedBundleDevice device_{ZEMBLE_BUNDLE_DIR};
+    TempDir documents_;
     LogicGame game_;
 };
 
@@ -189,10 +206,8 @@ TEST_F(SampleBundleTest, PinnedReactionsFixedNamesAndScripts)
     // commands, in order. The end condition's class joins the factory later, so
     // its commands are read from the file here.
     ASSERT_EQ(first.getConditions().count("intro"), 1u);
-    std::string text;
-    ASSERT_TRUE(device_.device().readResource("data/main_game_1/episode.xml", text));
     TiXmlDocument document;
-    ASSERT_TRUE(xmlParseDocument(document, text));
+    ASSERT_TRUE(xmlParseDocument(document, readBundleFile("data/main_game_1/episode.xml")));
     const TiXmlElement* finish = nullptr;
     for (const TiXmlElement* c = document.RootElement()->FirstChildElement("Actions")->FirstChildElement("Condition");
          c != nullptr; c = c->NextSiblingElement("Condition")) {
@@ -250,16 +265,15 @@ TEST_F(SampleBundleTest, EveryElementAndGroupHasAPictureInEveryResolution)
     }
     // Cell size by resolution folder: 48 px at pixel scale 1, 96 px at scale 2.
     const std::map<std::string, int> cells = {{"1024x768", 48}, {"2048x1536", 96}, {"640x1136", 96}};
-    for (const fs::directory_entry& folder : fs::directory_iterator(std::string(ZEMBLE_BUNDLE_DIR) + "/resolution"))
+    for (const fs::directory_entry& folder : fs::directory_iterator(bundlePath("resolution")))
         EXPECT_EQ(cells.count(folder.path().filename().string()), 1u) << folder.path() << " has no pictures";
     for (const auto& [folder, cell] : cells) {
         for (const char* kind : {"elements", "groups"}) {
             SCOPED_TRACE(folder + "/" + kind);
-            std::string base = std::string(ZEMBLE_BUNDLE_DIR) + "/resolution/" + folder + "/" + kind + "/";
-            std::string text;
-            ASSERT_TRUE(device_.device().readResource(base + kind + ".xml", text));
+            std::string base = bundlePath("resolution/" + folder + "/" + kind + "/");
             TiXmlDocument document;
-            ASSERT_TRUE(xmlParseDocument(document, text));
+            std::string file = "resolution/" + folder + "/" + kind + "/" + kind + ".xml";
+            ASSERT_TRUE(xmlParseDocument(document, readBundleFile(file)));
             const TiXmlElement* background = document.FirstChildElement("Background");
             ASSERT_NE(background, nullptr);
             EXPECT_EQ(xmlAttrInt(background->FirstChildElement("Size"), "width", 0), cell);
