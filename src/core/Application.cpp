@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
+#include "model/conditions/ConditionClasses.h"
 #include "ui/WidgetClasses.h"
 
 #include <ctime>
@@ -22,7 +23,9 @@ std::string applicationStripTrailingSlashes(const std::string& path)
 
 Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr)))
 {
+    // The class names of the data files.
     registerWidgetClasses();
+    registerConditionClasses();
 }
 
 Application::~Application()
