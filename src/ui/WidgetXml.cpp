@@ -24,13 +24,27 @@ namespace widget_xml_detail {
 constexpr size_t kMaxIncludeChain = 16;
 // Widgets below this depth of one load get no children.
 constexpr int kMaxWidgetDepth = 64;
+// One load (with all its includes) creates at most this many widgets.
+constexpr size_t kMaxWidgetsPerLoad = 20000;
 
 // The state of the load under way (main thread only): the files being read,
 // outermost first, and how deeply the elements being read nest.
 struct LoadState {
     std::vector<std::string> chain;
     int depth = 0;
+    size_t created = 0;
     bool depthReported = false;
+    bool countReported = false;
+
+    // Called when a load may have ended: resets the per-load bounds.
+    void settle()
+    {
+        if (depth == 0 && chain.empty()) {
+            created = 0;
+            depthReported = false;
+            countReported = false;
+        }
+    }
 };
 
 LoadState& loadState()
@@ -109,8 +123,7 @@ void Widget::loadXmlFile(const std::string& path)
     state.chain.push_back(fullPath);
     loadFromXml(path, root);
     state.chain.pop_back();
-    if (state.chain.empty())
-        state.depthReported = false;
+    state.settle();
     xmlLoaded_ = true;
 }
 
@@ -128,8 +141,8 @@ void Widget::loadFromXml(const std::string& xmlPath, const TiXmlElement* element
         ofLog(OF_LOG_ERROR, fmt::format("layout file {}: widgets nest deeper than {}; deeper ones skipped", xmlPath,
                                         widget_xml_detail::kMaxWidgetDepth));
     }
-    if (--state.depth == 0 && state.chain.empty())
-        state.depthReported = false;
+    --state.depth;
+    state.settle();
 }
 
 void Widget::readXmlAttributes(const std::string& xmlPath, const TiXmlElement* element)
@@ -206,8 +219,17 @@ void Widget::readXmlAttributes(const std::string& xmlPath, const TiXmlElement* e
 
 void Widget::createXmlChildren(const std::string& xmlPath, const TiXmlElement* element)
 {
+    auto& state = widget_xml_detail::loadState();
     for (const TiXmlElement* childElement = element->FirstChildElement(); childElement != nullptr;
          childElement = childElement->NextSiblingElement()) {
+        if (state.created >= widget_xml_detail::kMaxWidgetsPerLoad) {
+            if (!state.countReported) {
+                state.countReported = true;
+                ofLog(OF_LOG_ERROR, fmt::format("layout file {}: more than {} widgets; the rest skipped", xmlPath,
+                                                widget_xml_detail::kMaxWidgetsPerLoad));
+            }
+            break;
+        }
         if (const char* condition = childElement->Attribute("create_if")) {
             WidgetXmlSymbolResolver resolver(this);
             ConditionParser parser(&resolver);
@@ -217,6 +239,7 @@ void Widget::createXmlChildren(const std::string& xmlPath, const TiXmlElement* e
         Widget* child = createByTag(childElement->ValueStr());
         if (child == nullptr)
             continue;
+        ++state.created;
         int z = xmlAttrInt(childElement, "z", kDefaultXmlZ);
         child->loadFromXml(xmlPath, childElement);
         child->setOwnedByParent(true);
