@@ -5,6 +5,7 @@
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
 #include "model/conditions/ConditionClasses.h"
+#include "resources/ImageManager.h"
 #include "ui/WidgetClasses.h"
 
 #include <ctime>
@@ -30,6 +31,7 @@ Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr
 
 Application::~Application()
 {
+    delete imageManager_;
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -76,6 +78,13 @@ std::string Application::getResolutionPath(const std::string&, int) const
 std::string Application::getAspectPath(const std::string& relative) const
 {
     return getDataPath(joinPath(kAspectFolder, joinPath(aspectFolder_, relative)));
+}
+
+ImageManager* Application::getImageManager()
+{
+    if (imageManager_ == nullptr)
+        imageManager_ = new ImageManager;
+    return imageManager_;
 }
 
 Commodity* Application::getCommodity(const std::string&) const

@@ -9,6 +9,7 @@
 
 class Commodity;
 class Config;
+class ImageManager;
 
 // The one application object: owns the managers, hands them out by getters and
 // knows the data and documents folders.
@@ -42,6 +43,8 @@ public:
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
+    // The image cache; made on first use while the cache is a stand-in.
+    ImageManager* getImageManager();
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The good registered under the name; null while no goods exist.
@@ -54,6 +57,7 @@ public:
 
 private:
     Config* config_ = nullptr;
+    ImageManager* imageManager_ = nullptr;
     MessageQueue messages_;
     std::string documentsRoot_;
     std::string dataRoot_;

@@ -1,6 +1,10 @@
 #include "ui/WidgetClasses.h"
 
 #include "core/Factory.h"
+#include "ui/BkgImage.h"
+#include "ui/DynamicImage.h"
+#include "ui/JImage.h"
+#include "ui/JImageScale9.h"
 #include "ui/RectWidget.h"
 #include "ui/Widget.h"
 
@@ -10,4 +14,8 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("Widget", Widget);
     IM_FACTORY_REGISTER("ClipWidget", Widget);
     IM_FACTORY_REGISTER("RectWidget", RectWidget);
+    IM_FACTORY_REGISTER("Image", JImage);
+    IM_FACTORY_REGISTER("ImageScale9", JImageScale9);
+    IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
+    IM_FACTORY_REGISTER("BkgImage", BkgImage);
 }
