@@ -129,7 +129,8 @@ TEST(LogicReactionInfo, OrderTextAndCopies)
     EXPECT_TRUE(keyAb != keyAbc);
     // Byte-wise: upper case before lower case, "ab" before "b".
     EXPECT_TRUE(LogicReactionInfo::fromSources(ReactionSource("Z", "z")) < keyAb);
-    EXPECT_TRUE(LogicReactionInfo::fromSources(ReactionSource("ab", "q")) < LogicReactionInfo::fromSources(ReactionSource("b", "c")));
+    EXPECT_TRUE(LogicReactionInfo::fromSources(ReactionSource("ab", "q")) <
+                LogicReactionInfo::fromSources(ReactionSource("b", "c")));
 
     ReactionResult results;
     results.insert("c");
