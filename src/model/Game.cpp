@@ -22,6 +22,16 @@ const std::string kGameUnlockedEvent = "e_game_unlocked";
 
 const ReactionResult kNoResult;
 
+// Fills `out` with the entries of `opened` whose names are keys of `available`.
+template <typename Map, typename Available>
+void keepAvailable(Map& out, const Map& opened, const Available& available)
+{
+    out.clear();
+    for (const auto& entry : opened)
+        if (available.find(entry.first) != available.end())
+            out.emplace_hint(out.end(), entry);
+}
+
 GameFlow* gameFlow()
 {
     Application* application = Application::instance();
@@ -128,11 +138,7 @@ bool Game::isAvailableElement(const std::string& name)
 const Game::ElementMap& Game::getOpenedAvailableElements()
 {
     if (!openedAvailableElementsBuilt_) {
-        openedAvailableElements_.clear();
-        const ElementMap& available = getAvailableElements();
-        for (const auto& [name, element] : openedElements_)
-            if (available.find(name) != available.end())
-                openedAvailableElements_.emplace_hint(openedAvailableElements_.end(), name, element);
+        game_detail::keepAvailable(openedAvailableElements_, openedElements_, getAvailableElements());
         openedAvailableElementsBuilt_ = true;
     }
     return openedAvailableElements_;
@@ -163,11 +169,7 @@ const Game::GroupMap& Game::getAvailableGroups()
 const Game::GroupMap& Game::getOpenedAvailableGroups()
 {
     if (!openedAvailableGroupsBuilt_) {
-        openedAvailableGroups_.clear();
-        const GroupMap& available = getAvailableGroups();
-        for (const auto& [name, group] : openedGroups_)
-            if (available.find(name) != available.end())
-                openedAvailableGroups_.emplace_hint(openedAvailableGroups_.end(), name, group);
+        game_detail::keepAvailable(openedAvailableGroups_, openedGroups_, getAvailableGroups());
         openedAvailableGroupsBuilt_ = true;
     }
     return openedAvailableGroups_;
@@ -484,38 +486,35 @@ void Game::setCanOpened(bool canOpen)
 
 // ---------------------------------------------------------------- start, reset, inherited
 
+void Game::openInitialElement(const std::string& name, int64_t ghostStamp)
+{
+    openElement(name, ghostStamp, false);
+    if (ElementInfo* element = findElement(name))
+        element->setInitial(1);
+}
+
 void Game::openStartElements(bool force)
 {
-    if (episode_ == nullptr || (!force && !isUnlocked()))
-        return;
-    for (const std::string& name : episode_->getStartElements()) {
-        openElement(name, 0, false);
-        if (ElementInfo* element = findElement(name))
-            element->setInitial(1);
-    }
+    if (episode_ != nullptr && (force || isUnlocked()))
+        for (const std::string& name : episode_->getStartElements())
+            openInitialElement(name, 0);
 }
 
 void Game::openResetElements(bool force)
 {
-    if (episode_ == nullptr || (!force && !isUnlocked()))
-        return;
-    for (const std::string& name : episode_->getResetElements()) {
-        openElement(name, 0, false);
-        if (ElementInfo* element = findElement(name))
-            element->setInitial(1);
-    }
+    if (episode_ != nullptr && (force || isUnlocked()))
+        for (const std::string& name : episode_->getResetElements())
+            openInitialElement(name, 0);
 }
 
 void Game::inheritProgressFrom(Game* other)
 {
     if (other == nullptr)
         return;
+    // A copy: listeners of the opening events may empty the other's views.
     const ElementMap opened = other->getOpenedAvailableElements();
-    for (const auto& [name, element] : opened) {
-        openElement(name, element->getGhostTime(), false);
-        if (ElementInfo* own = findElement(name))
-            own->setInitial(1);
-    }
+    for (const auto& [name, element] : opened)
+        openInitialElement(name, element->getGhostTime());
 }
 
 // ---------------------------------------------------------------- loading
@@ -564,12 +563,10 @@ void Game::load(int mode)
         GameFlow* flow = game_detail::gameFlow();
         Game* source = flow != nullptr && episode_ != nullptr ? flow->getGame(episode_->getInheritProgress()) : nullptr;
         if (source != nullptr) {
+            // Ghosts of the other package arrive here as ready elements.
             const ElementMap opened = source->getOpenedAvailableElements();
-            for (const auto& [name, element] : opened) {
-                openElement(name, 0, false);
-                if (ElementInfo* own = findElement(name))
-                    own->setInitial(1);
-            }
+            for (const auto& [name, element] : opened)
+                openInitialElement(name, 0);
         }
         if (episode_ != nullptr)
             resetConditions(episode_->getConditions(), false);

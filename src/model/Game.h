@@ -292,8 +292,13 @@ protected:
     // Empties the views built on demand.
     void clearViews();
     bool isAvailableElement(const std::string& name);
-    // The reactions of the hint choice; `strict` tests the sources.
+    // Opens an element of the package as one it came with (initial 1).
+    void openInitialElement(const std::string& name, int64_t ghostStamp);
+    // One random candidate of the hint choice, now hinted; `strict` tests the
+    // sources. Empty when there is none.
     LogicReactionInfo chooseHint(bool strict);
+    // A candidate, or when every one was hinted, the strict choice started over.
+    LogicReactionInfo nextHint(bool strict);
     // The save file's text, and whether a file was read.
     bool readSaveFile(std::string& text);
     // Keeps a save file that is no save document beside it, under the save

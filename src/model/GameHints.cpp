@@ -42,23 +42,21 @@ LogicReactionInfo Game::chooseHint(bool strict)
 
 LogicReactionInfo Game::getHintReaction()
 {
-    LogicReactionInfo hint = chooseHint(true);
-    if (!hint.getSources().isEmpty())
-        return hint;
-    if (!hintedReactions_.empty()) {
-        // Every candidate was hinted: start over.
-        hintedReactions_.clear();
-        return getHintReaction();
-    }
-    return LogicReactionInfo();
+    return nextHint(true);
 }
 
 LogicReactionInfo Game::getAnyHintReaction()
 {
-    LogicReactionInfo hint = chooseHint(false);
+    return nextHint(false);
+}
+
+LogicReactionInfo Game::nextHint(bool strict)
+{
+    LogicReactionInfo hint = chooseHint(strict);
     if (!hint.getSources().isEmpty())
         return hint;
     if (!hintedReactions_.empty()) {
+        // Every candidate was hinted: start over with the strict choice.
         hintedReactions_.clear();
         return getHintReaction();
     }
