@@ -269,8 +269,9 @@ public:
     virtual LogicReactionInfo getHintReaction();
     // The same without testing the sources.
     virtual LogicReactionInfo getAnyHintReaction();
-    // (opened, total) over the package's elements; start elements count only
-    // when a flag is set.
+    // (ready, total) over the package's available elements, or (1, 1) once it
+    // is completed or its quest elements are all ready; (0, 1) until the save
+    // version is 2. The elements it came with count only when either flag is set.
     virtual Progress getProgress(bool includeStart, bool includeAll);
 
     // ---- script and properties
