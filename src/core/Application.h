@@ -5,11 +5,13 @@
 #include "core/StringStringProperty.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Commodity;
 class Config;
 class ImageManager;
+class GameFlow;
 
 // The one application object: owns the managers, hands them out by getters and
 // knows the data and documents folders.
@@ -45,6 +47,7 @@ public:
     Config* getConfig() const { return config_; }
     // The image cache; made on first use while the cache is a stand-in.
     ImageManager* getImageManager();
+    GameFlow* getGameFlow() const { return gameFlow_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The good registered under the name; null while no goods exist.
@@ -64,4 +67,5 @@ private:
     int64_t currentTime_ = 0;
     std::string aspectFolder_;
     SchedulerTime scheduler_;
+    std::unique_ptr<GameFlow> gameFlow_;
 };

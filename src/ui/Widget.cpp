@@ -258,7 +258,7 @@ void Widget::loadResources(bool) {}
 
 void Widget::unloadResources() {}
 
-void Widget::update(const JTime& elapsed)
+void Widget::update(JTime elapsed)
 {
     {
         ChildPass pass(*this);

@@ -84,7 +84,7 @@ public:
     virtual void didDisappear();
     // Updates every child, removes the marked ones, then arranges the children
     // when the layout is dirty.
-    void update(const JTime& elapsed) override;
+    void update(JTime elapsed) override;
     // The widget's own content; nothing here.
     virtual void draw();
     // beginRender, draw, the children, endRender; nothing when not visible.

@@ -43,7 +43,7 @@ public:
     ProbeWidget(const std::string& name, std::vector<std::string>* log) : Widget(name), log_(log) {}
     ~ProbeWidget() override { note("deleted"); }
 
-    void update(const JTime& elapsed) override
+    void update(JTime elapsed) override
     {
         note("update");
         if (onUpdate)
