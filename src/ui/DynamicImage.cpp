@@ -1,6 +1,9 @@
 #include "ui/DynamicImage.h"
 
+#include "core/Application.h"
 #include "core/PathUtils.h"
+#include "model/Game.h"
+#include "model/GameFlow.h"
 #include "utils/ofUtils.h"
 
 #include <fmt/format.h>
@@ -9,12 +12,19 @@
 namespace dynamic_image_detail {
 
 // The value of a property of the current game package; false when no game is
-// current or it lacks the property. No game is current until the game flow exists.
+// current or it lacks the property.
 bool currentGameProperty(const std::string& name, std::string& value)
 {
-    (void)name;
-    (void)value;
-    return false;
+    Application* application = Application::instance();
+    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
+    if (game == nullptr)
+        return false;
+    const StringStringProperty& properties = *game;
+    if (!properties.has(name))
+        return false;
+    value = properties.getString(name);
+    return true;
 }
 
 } // namespace dynamic_image_detail

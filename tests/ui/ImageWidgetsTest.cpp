@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/Game.h"
+#include "model/GameFlow.h"
+
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -184,16 +188,47 @@ TEST(BkgImage, CoversTheWindowAndRefitsWhileShown)
     EXPECT_EQ(empty.getFrame(), ofRectangle(1, 2, 3, 4));
 }
 
-TEST(DynamicImage, FallsBackToItsImage)
+TEST(DynamicImage, TakesTheCurrentGamesPictureOrItsOwn)
 {
     UiEnvironment env;
+    env.application().createConfig();
+    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/model/state/data", env.dir().file("data"));
+    GameFlow& flow = *env.application().getGameFlow();
+    flow.load();
     ImageManager& cache = *env.application().getImageManager();
     ScalingImage* pic = addPicture(cache, "test/pic.png", 10, 10);
+    ScalingImage* first = addPicture(cache, "packages/first.png", 20, 10);
+
     Widget root;
     root.loadXmlFile("test/images.xml");
     DynamicImage* dynamic = child<DynamicImage>(root, "dynamic");
     EXPECT_EQ(dynamic->getPropertyName(), "package_picture");
     EXPECT_EQ(dynamic->getDefaultImage(), "test/pic.png");
-    dynamic->willAppear();
-    EXPECT_EQ(dynamic->getImage(), pic);
+    auto show = [&] {
+        dynamic->willAppear();
+        ScalingImage* shown = dynamic->getImage();
+        dynamic->willDisappear();
+        dynamic->didDisappear();
+        return shown;
+    };
+
+    // No game current, then a game without the property.
+    EXPECT_EQ(show(), pic);
+    flow.setCurrentGame("first");
+    ASSERT_NE(flow.getCurrentGame(), nullptr);
+    EXPECT_EQ(show(), pic);
+
+    flow.getCurrentGame()->set("package_picture", "packages/first.png");
+    EXPECT_EQ(show(), first);
+
+    // A path from the save file that leaves the picture folders is refused.
+    flow.getCurrentGame()->set("package_picture", "../../x.png");
+    StdoutCapture capture;
+    EXPECT_EQ(show(), pic);
+    std::string log = capture.finish();
+    EXPECT_NE(log.find("picture ../../x.png leaves the data folder"), std::string::npos) << log;
+    flow.getCurrentGame()->set("package_picture", "/etc/x.png");
+    EXPECT_EQ(show(), pic);
+    EXPECT_EQ(cache.getReferenceCount("test/pic.png"), 0u);
+    EXPECT_EQ(cache.getReferenceCount("packages/first.png"), 0u);
 }
