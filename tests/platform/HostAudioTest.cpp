@@ -109,3 +109,17 @@ TEST_F(HostAudioTest, MusicPositionIsCountedKeptAcrossAStopAndMovedBySeek)
     EXPECT_TRUE(audiotest::waitFor([&] { return !player->isPlaying(); }, 2000));
     EXPECT_EQ(player->currentTime(), 0.0);
 }
+
+TEST_F(HostAudioTest, ClipsAndPlayersMayOutliveTheDevice)
+{
+    auto clip = tone(1.0);
+    auto player = HostAudioPlayer::create(HostAudioPlayer::Kind::Music, clip);
+    ASSERT_TRUE(player->play());
+    player->setCurrentTime(0.5);  // plays a view over the clip's data
+    HostAudio::close();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->play());
+    MainThreadQueue::drain();
+    player.reset();
+    clip.reset();
+}
