@@ -46,12 +46,12 @@ void BM_PlayPreloadedEffect(benchmark::State& state)
         if (++calls % 16 == 0) {
             state.PauseTiming();  // give the channels back, as the frames would
             library.stopAll();
-            MainThreadQueue::drain();
+            MainThreadQueue::instance().drain();
             state.ResumeTiming();
         }
     }
     library.stopAll();
-    MainThreadQueue::drain();
+    MainThreadQueue::instance().drain();
 }
 BENCHMARK(BM_PlayPreloadedEffect)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +72,7 @@ void BM_FirstPlayLatencyOfALazyEffect(benchmark::State& state)
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         library.stopAll();  // also frees the lazy sound, so the next play loads again
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
     }
 }
 BENCHMARK(BM_FirstPlayLatencyOfALazyEffect)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -59,7 +59,7 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
         if (condition())
             return true;
         if (std::chrono::steady_clock::now() >= end)

@@ -16,7 +16,7 @@ struct CountingDelegate : HostAudioPlayer::Delegate {
     void playerDidFinish(HostAudioPlayer&) override
     {
         ++finished;
-        onMainThread = onMainThread && MainThreadQueue::isMainThread();
+        onMainThread = onMainThread && MainThreadQueue::instance().isMainThread();
     }
 };
 
@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         HostAudio::close();
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
     }
 
     std::shared_ptr<HostAudioClip> tone(double seconds)
@@ -119,7 +119,7 @@ TEST_F(HostAudioTest, ClipsAndPlayersMayOutliveTheDevice)
     HostAudio::close();
     EXPECT_FALSE(player->isPlaying());
     EXPECT_FALSE(player->play());
-    MainThreadQueue::drain();
+    MainThreadQueue::instance().drain();
     player.reset();
     clip.reset();
 }

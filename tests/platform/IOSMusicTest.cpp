@@ -20,7 +20,7 @@ struct FinishCounter : MusicDelegate {
     void trackFinished(Music*) override
     {
         ++finished;
-        onMainThread = onMainThread && MainThreadQueue::isMainThread();
+        onMainThread = onMainThread && MainThreadQueue::instance().isMainThread();
     }
 };
 
@@ -35,7 +35,7 @@ protected:
     {
         HostAudio::setOtherAudioPlaying(false);
         HostAudio::close();
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
     }
 
     double positionMs(IOSMusic& music) { return music.getPosition().milliseconds(); }

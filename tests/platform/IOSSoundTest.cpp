@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         HostAudio::close();
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
         Device::setInstance(nullptr);
     }
 

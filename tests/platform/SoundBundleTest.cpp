@@ -44,7 +44,7 @@ TEST(SoundBundle, SampleFilesLoadAndPlayWithoutErrors)
         sounds.stopAll();
     }
     HostAudio::close();
-    MainThreadQueue::drain();
+    MainThreadQueue::instance().drain();
     EXPECT_EQ(capture.finish().find("Sound error"), std::string::npos);
     SoundFactory::setInstance(nullptr);
     Device::setInstance(nullptr);

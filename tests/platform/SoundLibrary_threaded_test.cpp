@@ -52,7 +52,7 @@ TEST(SoundLibraryThreads, LoadersMixerAndMainThreadTogether)
     EXPECT_GT(handles, 50);
     EXPECT_GT(position, 50.0);
     HostAudio::close();
-    MainThreadQueue::drain();
+    MainThreadQueue::instance().drain();
     SoundFactory::setInstance(nullptr);
     Device::setInstance(nullptr);
 }

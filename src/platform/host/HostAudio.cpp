@@ -57,7 +57,7 @@ void HostAudio::onChannelFinished(int channel)
 
 void HostAudio::postFinished(int channel, uint64_t play)
 {
-    MainThreadQueue::post([channel, play] { HostAudio::deliverFinished(channel, play); });
+    MainThreadQueue::instance().post([channel, play] { HostAudio::deliverFinished(channel, play); });
 }
 
 bool HostAudio::open(std::string* error)

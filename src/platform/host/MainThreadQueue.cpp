@@ -1,100 +1,92 @@
 #include "platform/host/MainThreadQueue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
-
 namespace {
 
-struct MainThreadQueueWaiter {
-    bool done = false;
-    bool ran = false;
-};
-
-struct MainThreadQueueState {
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::deque<MainThreadQueue::Task> tasks;
-    bool closed = false;
-};
-
-MainThreadQueueState& mainThreadQueueState()
-{
-    static MainThreadQueueState* state = new MainThreadQueueState;  // outlives every thread
-    return *state;
-}
-
-// Static initialisation runs on the thread that starts the program.
-const std::thread::id mainThreadQueueMainId = std::this_thread::get_id();
+// Constructed during static initialisation, on the thread that starts the program.
+MainThreadQueue& mainThreadQueueEarly = MainThreadQueue::instance();
 
 } // namespace
 
-void MainThreadQueue::post(Task task)
+MainThreadQueue& MainThreadQueue::instance()
 {
-    MainThreadQueueState& s = mainThreadQueueState();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    if (s.closed) {
-        lock.unlock();
-        return;  // the task is destroyed outside the lock
-    }
-    s.tasks.push_back(std::move(task));
+    static MainThreadQueue* queue = new MainThreadQueue;  // outlives every thread
+    return *queue;
 }
 
-bool MainThreadQueue::postAndWait(Task task)
+MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void MainThreadQueue::bindToCurrentThread()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    mainThread_ = std::this_thread::get_id();
+}
+
+bool MainThreadQueue::isMainThread() const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::this_thread::get_id() == mainThread_;
+}
+
+void MainThreadQueue::post(std::function<void()> fn)
+{
+    std::unique_lock<std::mutex> lock(lock_);
+    if (closed_) {
+        lock.unlock();
+        return;  // `fn` is destroyed outside the lock
+    }
+    items_.push_back(Item{std::move(fn), nullptr});
+}
+
+bool MainThreadQueue::postAndWait(std::function<void()> fn)
 {
     if (isMainThread()) {
-        {
-            std::lock_guard<std::mutex> lock(mainThreadQueueState().mutex);
-            if (mainThreadQueueState().closed)
-                return false;
-        }
-        task();
+        if (isClosed())
+            return false;
+        fn();
         return true;
     }
-    MainThreadQueueState& s = mainThreadQueueState();
-    auto waiter = std::make_shared<MainThreadQueueWaiter>();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    if (s.closed)
+    auto waiter = std::make_shared<Waiter>();
+    std::unique_lock<std::mutex> lock(lock_);
+    if (closed_)
         return false;
-    s.tasks.push_back([waiter, task = std::move(task)] {
-        task();
-        MainThreadQueueState& state = mainThreadQueueState();
-        std::lock_guard<std::mutex> inner(state.mutex);
-        waiter->ran = true;
-        waiter->done = true;
-        state.finished.notify_all();
-    });
-    s.finished.wait(lock, [&] { return waiter->done || s.closed; });
+    items_.push_back(Item{std::move(fn), waiter});
+    finished_.wait(lock, [&] { return waiter->done || closed_; });
     return waiter->ran;
 }
 
 void MainThreadQueue::drain()
 {
-    MainThreadQueueState& s = mainThreadQueueState();
-    std::deque<Task> batch;
+    std::deque<Item> batch;
     {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        batch.swap(s.tasks);
+        std::lock_guard<std::mutex> lock(lock_);
+        batch.swap(items_);
     }
-    for (Task& task : batch)
-        task();
+    for (Item& item : batch) {
+        if (isClosed())
+            break;
+        item.fn();
+        if (item.waiter) {
+            std::lock_guard<std::mutex> lock(lock_);
+            item.waiter->ran = true;
+            item.waiter->done = true;
+            finished_.notify_all();
+        }
+    }
 }
 
 void MainThreadQueue::close()
 {
-    MainThreadQueueState& s = mainThreadQueueState();
-    std::deque<Task> dropped;
+    std::deque<Item> dropped;
     {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.closed = true;
-        dropped.swap(s.tasks);
-        s.finished.notify_all();
+        std::lock_guard<std::mutex> lock(lock_);
+        closed_ = true;
+        dropped.swap(items_);
+        finished_.notify_all();
     }
 }
 
-bool MainThreadQueue::isMainThread()
+bool MainThreadQueue::isClosed() const
 {
-    return std::this_thread::get_id() == mainThreadQueueMainId;
+    std::lock_guard<std::mutex> lock(lock_);
+    return closed_;
 }

@@ -67,7 +67,7 @@ bool IOSMusic::ensureData()
     }
     // A track that does not decode ends at once, after the caller has returned.
     std::weak_ptr<IOSDelegate> weak = delegate_;
-    MainThreadQueue::post([weak] {
+    MainThreadQueue::instance().post([weak] {
         if (auto delegate = weak.lock())
             if (delegate->music)
                 delegate->music->finished();
