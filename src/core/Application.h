@@ -7,10 +7,12 @@
 #include "platform/audio/SoundManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Commodity;
 class Config;
+class GameFlow;
 
 // The one application object: owns the managers, hands them out by getters and
 // knows the data and documents folders.
@@ -44,6 +46,7 @@ public:
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
+    GameFlow* getGameFlow() const { return gameFlow_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The sound effects and voice lines, and the music; never null.
@@ -67,4 +70,5 @@ private:
     SchedulerTime scheduler_;
     SoundManager sounds_;
     MusicManager music_;
+    std::unique_ptr<GameFlow> gameFlow_;
 };

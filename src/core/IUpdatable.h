@@ -2,9 +2,9 @@
 
 #include "core/JTime.h"
 
-// Something advanced once per frame by the frame time.
+// Something that advances once per frame by the frame time.
 class IUpdatable {
 public:
     virtual ~IUpdatable() = default;
-    virtual void update(const JTime& dt) = 0;
+    virtual void update(JTime frameTime) = 0;
 };

@@ -13,7 +13,7 @@ public:
     explicit Music(const std::string& path) : BaseSound(path) {}
 
     virtual bool isPlaying() = 0;
-    void update(const JTime&) override {}
+    void update(JTime) override {}
     // Stops and keeps the position for the next play.
     virtual void pause() = 0;
     virtual JTime getPosition() = 0;

@@ -92,7 +92,7 @@ void MusicManager::PlayList::setFade(int fade)
         setLevel(startLevel);
 }
 
-void MusicManager::PlayList::update(const JTime& dt)
+void MusicManager::PlayList::update(JTime dt)
 {
     if (!hasCurrent() || !active_)
         return;
@@ -228,7 +228,7 @@ void MusicManager::load(const std::string& path)
     selectedName_.clear();
 }
 
-void MusicManager::update(const JTime& dt)
+void MusicManager::update(JTime dt)
 {
     if (singleTrack_) {
         if (selected_)

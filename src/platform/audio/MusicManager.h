@@ -47,7 +47,7 @@ public:
         void pause();
         void setLevel(float level);
         void setFade(int fade);
-        void update(const JTime& dt) override;
+        void update(JTime dt) override;
 
         const std::string& getId() const { return id_; }
         int getOrder() const { return order_; }
@@ -84,7 +84,7 @@ public:
 
     // Reads the tracks and play lists (full path of the file).
     void load(const std::string& path);
-    void update(const JTime& dt) override;
+    void update(JTime dt) override;
 
     // The "app" switch: the music option and the application's focus.
     void setMusicEnabled(bool enabled) { setSwitch("app", enabled); }

@@ -116,7 +116,7 @@ void IOSMusic::pause()
     }
 }
 
-void IOSMusic::update(const JTime&)
+void IOSMusic::update(JTime)
 {
     sync(false);
 }

@@ -19,7 +19,7 @@ public:
     void stop() override;
     void setPlaybackVolume(float volume) override;
     bool isPlaying() override;
-    void update(const JTime& dt) override;
+    void update(JTime dt) override;
     void pause() override;
     JTime getPosition() override;
     bool canSeek() override { return true; }
