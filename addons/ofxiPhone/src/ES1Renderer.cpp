@@ -1,0 +1,57 @@
+#include "ES1Renderer.h"
+
+#include "platform/host/HostWindow.h"
+
+#include <cstdio>
+
+std::unique_ptr<ES1Renderer> ES1Renderer::create(HostWindow& window)
+{
+    std::unique_ptr<ES1Renderer> renderer(new ES1Renderer(window));
+    renderer->context_ = window.createContext(1, 1);
+    std::fprintf(stderr, "Creating OpenGL ES1 Renderer\n");
+    if (renderer->context_ == nullptr) {
+        std::fprintf(stderr, "OpenGL ES1 failed\n");
+        return nullptr;
+    }
+    window.setMainContext(renderer->context_);
+    // The default frame buffer of the window is bound from now on.
+    return renderer;
+}
+
+ES1Renderer::~ES1Renderer()
+{
+    destroyFrameBuffer();
+    if (context_ != nullptr)
+        window_.destroyContext(context_);
+}
+
+void ES1Renderer::startRender() {}
+
+void ES1Renderer::finishRender()
+{
+    window_.swap();
+}
+
+bool ES1Renderer::resizeFromLayer(HostWindow& layer)
+{
+    destroyFrameBuffer();
+    return createFrameBuffer(layer);
+}
+
+bool ES1Renderer::createFrameBuffer(HostWindow& layer)
+{
+    // The storage comes from the window: its drawable is the colour buffer.
+    layer.drawableSize(backingWidth_, backingHeight_);
+    if (backingWidth_ <= 0 || backingHeight_ <= 0) {
+        std::fprintf(stderr, "Failed to make complete framebuffer object %x %ix%i\n", 0u, backingWidth_,
+                     backingHeight_);
+        return false;
+    }
+    return true;
+}
+
+void ES1Renderer::destroyFrameBuffer()
+{
+    defaultFramebuffer_ = 0;
+    colorRenderbuffer_ = 0;
+}
