@@ -2,15 +2,15 @@
 
 #include "platform/host/HostWindow.h"
 
-#include <cstdio>
+#include "platform/host/HostLog.h"
 
 std::unique_ptr<ES1Renderer> ES1Renderer::create(HostWindow& window)
 {
     std::unique_ptr<ES1Renderer> renderer(new ES1Renderer(window));
     renderer->context_ = window.createContext(1, 1);
-    std::fprintf(stderr, "Creating OpenGL ES1 Renderer\n");
+    HostLog::write("Creating OpenGL ES1 Renderer");
     if (renderer->context_ == nullptr) {
-        std::fprintf(stderr, "OpenGL ES1 failed\n");
+        HostLog::write("OpenGL ES1 failed");
         return nullptr;
     }
     window.setMainContext(renderer->context_);
@@ -43,7 +43,7 @@ bool ES1Renderer::createFrameBuffer(HostWindow& layer)
     // The storage comes from the window: its drawable is the colour buffer.
     layer.drawableSize(backingWidth_, backingHeight_);
     if (backingWidth_ <= 0 || backingHeight_ <= 0) {
-        std::fprintf(stderr, "Failed to make complete framebuffer object %x %ix%i\n", 0u, backingWidth_,
+        HostLog::write("Failed to make complete framebuffer object %x %ix%i", 0u, backingWidth_,
                      backingHeight_);
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include "platform/host/HostWindow.h"
 
-#include <cstdio>
+#include "platform/host/HostLog.h"
 #include <fstream>
 #include <iterator>
 
@@ -17,21 +17,6 @@ const unsigned kEs2Framebuffer = 0x8D40;
 
 } // namespace
 
-struct ES2Renderer::Functions {
-    unsigned (*createProgram)() = nullptr;
-    void (*deleteProgram)(unsigned) = nullptr;
-    unsigned (*createShader)(unsigned) = nullptr;
-    void (*deleteShader)(unsigned) = nullptr;
-    void (*shaderSource)(unsigned, int, const char* const*, const int*) = nullptr;
-    void (*compileShader)(unsigned) = nullptr;
-    void (*getShaderiv)(unsigned, unsigned, int*) = nullptr;
-    void (*attachShader)(unsigned, unsigned) = nullptr;
-    void (*bindAttribLocation)(unsigned, unsigned, const char*) = nullptr;
-    void (*linkProgram)(unsigned) = nullptr;
-    void (*getProgramiv)(unsigned, unsigned, int*) = nullptr;
-    void (*useProgram)(unsigned) = nullptr;
-    void (*bindFramebuffer)(unsigned, unsigned) = nullptr;
-};
 
 template <typename F>
 static bool es2RendererLoad(F& slot, const char* name)
@@ -44,9 +29,9 @@ std::unique_ptr<ES2Renderer> ES2Renderer::create(HostWindow& window, const std::
 {
     std::unique_ptr<ES2Renderer> renderer(new ES2Renderer(window, resourceFolder));
     renderer->context_ = window.createContext(2, 0);
-    std::fprintf(stderr, "Creating OpenGL ES2 Renderer\n");
+    HostLog::write("Creating OpenGL ES2 Renderer");
     if (renderer->context_ == nullptr || !renderer->loadFunctions() || !renderer->loadShaders()) {
-        std::fprintf(stderr, "OpenGL ES2 failed\n");
+        HostLog::write("OpenGL ES2 failed");
         return nullptr;
     }
     window.setMainContext(renderer->context_);
@@ -83,13 +68,13 @@ bool ES2Renderer::loadShaders()
     unsigned vertexShader = 0;
     unsigned fragmentShader = 0;
     if (!compileShader(vertexShader, kEs2VertexShader, resourceFolder_ + "/Shader.vsh")) {
-        std::fprintf(stderr, "Failed to compile vertex shader\n");
+        HostLog::write("Failed to compile vertex shader");
         gl_->deleteProgram(program_);
         program_ = 0;
         return false;
     }
     if (!compileShader(fragmentShader, kEs2FragmentShader, resourceFolder_ + "/Shader.fsh")) {
-        std::fprintf(stderr, "Failed to compile fragment shader\n");
+        HostLog::write("Failed to compile fragment shader");
         gl_->deleteShader(vertexShader);
         gl_->deleteProgram(program_);
         program_ = 0;
@@ -100,7 +85,7 @@ bool ES2Renderer::loadShaders()
     gl_->bindAttribLocation(program_, 0, "position");
     gl_->bindAttribLocation(program_, 1, "color");
     if (!linkProgram(program_)) {
-        std::fprintf(stderr, "Failed to link program: %u\n", program_);
+        HostLog::write("Failed to link program: %u", program_);
         gl_->deleteShader(vertexShader);
         gl_->deleteShader(fragmentShader);
         gl_->deleteProgram(program_);
@@ -116,7 +101,7 @@ bool ES2Renderer::compileShader(unsigned& shader, unsigned type, const std::stri
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "Failed to load vertex shader\n");
+        HostLog::write("Failed to load vertex shader");
         return false;
     }
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -162,7 +147,7 @@ bool ES2Renderer::resizeFromLayer(HostWindow& layer)
     createFrameBuffer();
     layer.drawableSize(backingWidth_, backingHeight_);
     if (backingWidth_ <= 0 || backingHeight_ <= 0) {
-        std::fprintf(stderr, "Failed to make complete framebuffer object %x %ix%i\n", 0u, backingWidth_,
+        HostLog::write("Failed to make complete framebuffer object %x %ix%i", 0u, backingWidth_,
                      backingHeight_);
         return false;
     }

@@ -40,6 +40,21 @@ private:
     unsigned defaultFramebuffer_ = 0;
     unsigned colorRenderbuffer_ = 0;
     unsigned program_ = 0;
-    struct Functions;
+    // The 2.0 functions the renderer calls.
+    struct Functions {
+        unsigned (*createProgram)() = nullptr;
+        void (*deleteProgram)(unsigned) = nullptr;
+        unsigned (*createShader)(unsigned) = nullptr;
+        void (*deleteShader)(unsigned) = nullptr;
+        void (*shaderSource)(unsigned, int, const char* const*, const int*) = nullptr;
+        void (*compileShader)(unsigned) = nullptr;
+        void (*getShaderiv)(unsigned, unsigned, int*) = nullptr;
+        void (*attachShader)(unsigned, unsigned) = nullptr;
+        void (*bindAttribLocation)(unsigned, unsigned, const char*) = nullptr;
+        void (*linkProgram)(unsigned) = nullptr;
+        void (*getProgramiv)(unsigned, unsigned, int*) = nullptr;
+        void (*useProgram)(unsigned) = nullptr;
+        void (*bindFramebuffer)(unsigned, unsigned) = nullptr;
+    };
     std::unique_ptr<Functions> gl_;
 };
