@@ -32,14 +32,16 @@ void hostLoopAnnounce()
     std::string error;
     std::string version = "unknown";
     if (HostWindow::initVideo(error)) {
-        HostWindow probe;
-        if (probe.open(1, 1, false, error)) {
-            SDL_GLContext context = probe.createContext(1, 1);
+        // The probe lives as long as the program: the driver drops what a
+        // destroyed surface held without freeing it.
+        static HostWindow* probe = new HostWindow();
+        if (probe->open(1, 1, false, error)) {
+            SDL_GLContext context = probe->createContext(1, 1);
             if (context != nullptr) {
+                probe->setMainContext(context);
                 const GLubyte* text = glGetString(GL_VERSION);
                 if (text != nullptr)
                     version = reinterpret_cast<const char*>(text);
-                probe.destroyContext(context);
             }
         }
     }
@@ -264,8 +266,14 @@ void HostLoop::scriptTouch(TouchPhase phase, float designX, float designY)
     float scale = 1.0f;
     if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
         scale = window->getRetinaScale();
+    ofPoint points = designToHostPoints(designX, designY, scale);
+    hostTouch(phase, kHostScriptKey, points.x, points.y);
+}
+
+ofPoint HostLoop::designToHostPoints(float designX, float designY, float retinaScale)
+{
     ofRectangle pixels = ScreenScaler::instance().designRectToScreen(ofRectangle(designX, designY, 0.0f, 0.0f));
-    hostTouch(phase, kHostScriptKey, pixels.x / scale, pixels.y / scale);
+    return ofPoint(pixels.x / retinaScale, pixels.y / retinaScale);
 }
 
 void HostLoop::backKey()

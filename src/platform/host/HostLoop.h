@@ -3,6 +3,7 @@
 #include "platform/host/HostOptions.h"
 #include "platform/host/Screenshot.h"
 #include "platform/host/Script.h"
+#include "types/ofPoint.h"
 
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ public:
     // A touch in design units, through the whole input chain.
     void scriptTouch(TouchPhase phase, float designX, float designY);
     void backKey();
+    // A design point as host touch points (the inverse of the screen scaler's
+    // mapping, then pixels to points).
+    static ofPoint designToHostPoints(float designX, float designY, float retinaScale);
     // Captures this step's frame (the next frame drawn) into the file.
     void requestScreenshot(const std::string& path);
     void requestQuit() { quitRequested_ = true; }
