@@ -46,6 +46,8 @@ bool screenFolderSize(const std::string& name, unsigned& width, unsigned& height
 AspectFolderChoice chooseAspectFolder(const std::vector<std::string>& entries, float screenWidth, float screenHeight)
 {
     AspectFolderChoice choice;
+    if (!(screenWidth > 0.0f) || !(screenHeight > 0.0f))
+        return choice;
     double s = static_cast<double>(screenWidth) / static_cast<double>(screenHeight);
     // By deviation, then by ratio over the screen's; a repeat replaces.
     std::map<std::pair<double, double>, std::string> candidates;
