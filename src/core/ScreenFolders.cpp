@@ -1,5 +1,6 @@
 #include "core/ScreenFolders.h"
 
+#include "core/XmlUtils.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -111,18 +112,16 @@ std::vector<FallbackEntry> parseFallbackList(const std::string& xmlText)
 {
     std::vector<FallbackEntry> entries;
     TiXmlDocument doc;
-    doc.Parse(xmlText.c_str());
+    if (!xmlParseDocument(doc, xmlText, "fallback.xml"))
+        return entries;
     const TiXmlElement* root = doc.RootElement();
-    if (doc.Error() || root == nullptr || std::string(root->Value()) != "Fallback")
+    if (root == nullptr || std::string(root->Value()) != "Fallback")
         return entries;
     for (const TiXmlElement* e = root->FirstChildElement("Resolution"); e != nullptr;
          e = e->NextSiblingElement("Resolution")) {
         FallbackEntry entry;
-        const char* value = e->Attribute("value");
-        entry.folder = value != nullptr ? value : "";
-        double upscale = 1.0;
-        if (e->QueryDoubleAttribute("upscale", &upscale) == TIXML_SUCCESS)
-            entry.upscale = static_cast<float>(upscale);
+        entry.folder = xmlAttrString(e, "value", "");
+        entry.upscale = xmlAttrFloat(e, "upscale", 1.0f);
         entries.push_back(entry);
     }
     return entries;

@@ -1,5 +1,8 @@
 #include "ui/ScreenScaler.h"
 
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+
 #include <algorithm>
 
 namespace {
@@ -35,7 +38,7 @@ void ScreenScaler::setWindowSize(unsigned width, unsigned height)
         firstResize_ = false;
         return;
     }
-    // The resize event joins when the event bus is in.
+    sendNamedEvent(kEventScreenResized, EventValue(this));
 }
 
 void ScreenScaler::setDesignSize(unsigned width, unsigned height)

@@ -10,13 +10,11 @@
 #include <thread>
 
 // A texture uploaded on a loader thread through the shared context is drawn on
-// the main context. It runs in a child of this program under each video driver
-// (the driver keeps per-thread state to the end, which the leak checker of the
-// child is told to ignore).
-TEST(SharedContext, TextureFromAnotherThreadDraws)
+// the main context. It is disabled here and runs in a child of this program
+// under each video driver (the driver keeps per-thread state to the end, which
+// the leak checker of the child is told to ignore).
+TEST(SharedContext, DISABLED_TextureFromAnotherThreadDraws)
 {
-    if (std::getenv("ZEMBLE_GL_CHILD") == nullptr)
-        GTEST_SKIP() << "runs in the children below";
     GLTestContext gl(32, 32);
     ASSERT_TRUE(gl.ok()) << gl.error();
     HostWindow::SharedContext shared = gl.window().createSharedContext();
@@ -67,8 +65,8 @@ namespace {
 void sharedContextInChild(const std::string& environment)
 {
     std::string output;
-    int code = runCommand("ZEMBLE_GL_CHILD=1 ASAN_OPTIONS=detect_leaks=0 " + environment + " /proc/" +
-                              std::to_string(getpid()) + "/exe --gtest_filter=SharedContext.TextureFromAnotherThreadDraws",
+    int code = runCommand("ASAN_OPTIONS=detect_leaks=0 " + environment + " /proc/" +
+                              std::to_string(getpid()) + "/exe --gtest_also_run_disabled_tests --gtest_filter=SharedContext.DISABLED_TextureFromAnotherThreadDraws",
                           output);
     EXPECT_EQ(code, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;

@@ -1,3 +1,6 @@
+#include "core/Event.h"
+#include "core/EventListener.h"
+#include "core/EventNames.h"
 #include "ui/ScreenScaler.h"
 
 #include <gtest/gtest.h>
@@ -41,4 +44,28 @@ TEST(ScreenScaler, ConvertsBothWays)
     ofPoint p = s.screenToDesign(ofPoint(141, 0));
     EXPECT_NEAR(p.x, 0, 1e-4);
     EXPECT_NEAR(p.y, 0, 1e-4);
+}
+
+namespace {
+
+struct ResizeCounter : EventListener {
+    bool onEvent(const Event&) override
+    {
+        ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+TEST(ScreenScaler, OnlyLaterResizesAreAnnounced)
+{
+    ResizeCounter counter;
+    counter.subscribe(kEventScreenResized);
+    ScreenScaler s;
+    s.setWindowSize(1024, 768);
+    EXPECT_EQ(counter.count, 0);
+    s.setWindowSize(1024, 768);
+    EXPECT_EQ(counter.count, 1);
 }

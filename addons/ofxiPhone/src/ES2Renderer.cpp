@@ -2,9 +2,8 @@
 
 #include "platform/host/HostWindow.h"
 
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostLog.h"
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -99,12 +98,11 @@ bool ES2Renderer::loadShaders()
 
 bool ES2Renderer::compileShader(unsigned& shader, unsigned type, const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string source;
+    if (!HostFiles::readAll(file, source)) {
         HostLog::write("Failed to load vertex shader");
         return false;
     }
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     shader = gl_->createShader(type);
     const char* text = source.c_str();
     gl_->shaderSource(shader, 1, &text, nullptr);

@@ -208,6 +208,9 @@ void HostLoop::handleEvent(const SDL_Event& event)
             break;
         }
         break;
+    case SDL_APP_LOWMEMORY:
+        delegate_->applicationDidReceiveMemoryWarning();
+        break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))

@@ -1,11 +1,11 @@
 #include "platform/host/PngImage.h"
 
+#include "platform/host/HostFiles.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -101,14 +101,13 @@ bool PngImage::decode(const std::string& bytes)
 
 bool PngImage::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!HostFiles::readAll(path, bytes)) {
         width = 0;
         height = 0;
         rgba.clear();
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return decode(bytes);
 }
 

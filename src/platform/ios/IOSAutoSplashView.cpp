@@ -1,17 +1,15 @@
 #include "platform/ios/IOSAutoSplashView.h"
 
+#include "core/XmlUtils.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
 
 #include <tinyxml.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-const size_t kSplashInterfaceMaxBytes = 64 * 1024;
 
 // Compares dotted version texts number by number ("7.0" == "7", "10.1" > "8").
 int splashCompareVersions(const std::string& a, const std::string& b)
@@ -49,17 +47,14 @@ float splashRamp(double t, double from, double to)
     return static_cast<float>((t - from) / (to - from));
 }
 
-bool splashReadFrame(const TiXmlElement* root, const char* name, ofRectangle& frame)
+// A frame as fractions of the view; a missing attribute keeps that value.
+void splashReadFrame(const TiXmlElement* root, const char* name, ofRectangle& frame)
 {
     const TiXmlElement* e = root->FirstChildElement(name);
     if (e == nullptr)
-        return false;
-    double x = 0, y = 0, w = 0, h = 0;
-    if (e->QueryDoubleAttribute("x", &x) != TIXML_SUCCESS || e->QueryDoubleAttribute("y", &y) != TIXML_SUCCESS ||
-        e->QueryDoubleAttribute("width", &w) != TIXML_SUCCESS || e->QueryDoubleAttribute("height", &h) != TIXML_SUCCESS)
-        return false;
-    frame.set(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
-    return true;
+        return;
+    frame.set(xmlAttrFloat(e, "x", frame.x), xmlAttrFloat(e, "y", frame.y), xmlAttrFloat(e, "width", frame.width),
+              xmlAttrFloat(e, "height", frame.height));
 }
 
 } // namespace
@@ -147,24 +142,15 @@ IOSAutoSplashView::AnimationState IOSAutoSplashView::animationAt(double seconds)
 
 bool IOSAutoSplashView::load(const std::string& bundleFolder, const ScreenFacts& facts)
 {
-    std::ifstream in(bundleFolder + "/IOSAutoSplashView.xml", std::ios::binary);
-    bool ok = false;
-    if (in) {
-        std::string text;
-        text.resize(kSplashInterfaceMaxBytes + 1);
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
-        TiXmlDocument doc;
-        if (text.size() <= kSplashInterfaceMaxBytes) {
-            doc.Parse(text.c_str());
-            const TiXmlElement* root = doc.RootElement();
-            if (!doc.Error() && root != nullptr) {
-                ok = true;
-                splashReadFrame(root, "splashImageView", splashFraction_);
-                splashReadFrame(root, "progressBarView", barFraction_);
-                splashReadFrame(root, "loadingImageView", loadingFraction_);
-            }
-        }
+    std::string text;
+    TiXmlDocument doc;
+    bool ok = HostFiles::readAll(bundleFolder + "/IOSAutoSplashView.xml", text) &&
+              xmlParseDocument(doc, text, "IOSAutoSplashView.xml");
+    if (ok) {
+        const TiXmlElement* root = doc.RootElement();
+        splashReadFrame(root, "splashImageView", splashFraction_);
+        splashReadFrame(root, "progressBarView", barFraction_);
+        splashReadFrame(root, "loadingImageView", loadingFraction_);
     }
     bundleFolder_ = bundleFolder;
     splashName_ = getSplashName(facts);
