@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the sample bundle's files (bundle/) reproducibly.
+"""Writes the sample bundle's shell files (bundle/) reproducibly: the bundle
+settings, the configuration, the aspect and resolution folders, the splash
+interface file and its pictures. The game content comes from
+tools/make_game_content.py.
 
 Run from anywhere: python3 tools/make_bundle.py. Uses only the standard
 library; the pictures are PNGs written with zlib. Running it again gives the
@@ -116,42 +119,9 @@ FALLBACK = {
     "640x1136": [],
 }
 
-GAME = """<?xml version="1.0" encoding="UTF-8"?>
-<Game>
-\t<Package name="main_game_1" file="main_game_1/episode.xml" unlocked="1" main="1"/>
-</Game>
-"""
 
-EPISODE = """<?xml version="1.0" encoding="UTF-8"?>
-<Episode version="1">
-\t<Layout>LayoutGroups</Layout>
-\t<GameType>main</GameType>
-\t<Elements>elements.xml</Elements>
-\t<Reactions type="xml">reactions.xml</Reactions>
-\t<Save>main_game_1_save.xml</Save>
-\t<Start>
-\t\t<Element>fire</Element>
-\t\t<Element>water</Element>
-\t</Start>
-</Episode>
-"""
 
-ELEMENTS = """<?xml version="1.0" encoding="UTF-8"?>
-<Elements>
-\t<Element group="basics">fire</Element>
-\t<Element group="basics">water</Element>
-\t<Element group="nature">steam</Element>
-\t<Element group="nature">cloud</Element>
-</Elements>
-"""
 
-REACTIONS = """<?xml version="1.0" encoding="UTF-8"?>
-<Reactions>
-\t<Reaction e0="fire" e1="water" r0="steam"/>
-\t<Reaction e0="steam" e1="water" r0="cloud"/>
-\t<Reaction e0="cloud" e1="fire" r0="water"/>
-</Reactions>
-"""
 
 SPLASH_VIEW = """<?xml version="1.0" encoding="UTF-8"?>
 <!-- The launch splash: frames as fractions of the view. -->
@@ -173,10 +143,6 @@ def main():
         write("resolution/%s/fallback.xml" % folder,
               '<?xml version="1.0" encoding="UTF-8"?>\n<Fallback>\n%s</Fallback>\n' % entries)
         write("resolution/%s/shrink_images_devices.txt" % folder, "")
-    write("data/zemble_orin.xml", GAME)
-    write("data/main_game_1/episode.xml", EPISODE)
-    write("data/main_game_1/elements.xml", ELEMENTS)
-    write("data/main_game_1/reactions.xml", REACTIONS)
     write("IOSAutoSplashView.xml", SPLASH_VIEW)
     write("LaunchImage-700-Landscape~ipad.png", launch_picture(1024, 768))
     write("LaunchImage-700-568h@2x.png", launch_picture(640, 1136))

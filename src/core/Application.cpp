@@ -9,6 +9,10 @@
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
 #include "graphics/PostProcess.h"
+#include "model/GameClasses.h"
+#include "model/GameFlow.h"
+#include "model/IZembleGame.h"
+#include "model/conditions/ConditionClasses.h"
 #include "graphics/ofGraphics.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
@@ -47,8 +51,12 @@ std::vector<std::string> applicationListFolder(const std::string& folder)
 
 } // namespace
 
-Application::Application() : currentTime_(HostClock::wallSeconds())
+Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(std::make_unique<GameFlow>())
 {
+    // The class names of the data files. The condition classes join the widget
+    // vocabulary once it exists.
+    registerConditionClasses();
+    registerGameClasses();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
     subscribe(kEventInappBuy);
@@ -59,6 +67,11 @@ Application::~Application()
 {
     CommandDispatcher::instance().unregisterHandler("", this);
     scheduler_.cancel(this);
+    if (IZembleGame* product = IZembleGame::getCurrent()) {
+        product->shutdown();
+        IZembleGame::setCurrent(nullptr);
+    }
+    gameFlow_.reset();
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -202,7 +215,7 @@ void Application::loadShrinkLists()
 
 // ------------------------------------------------------------------ the frame
 
-void Application::update(const JTime& frameTime)
+void Application::update(JTime frameTime)
 {
     currentTime_ = HostClock::wallSeconds();
     layoutSwitcher_.update(frameTime);

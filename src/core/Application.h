@@ -20,12 +20,14 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class Commodity;
 class Config;
+class GameFlow;
 class Layout;
 
 // The one application object: owns the managers, hands them out by getters,
@@ -58,7 +60,7 @@ public:
     virtual bool isSetupQueueEmpty();
 
     // The frame.
-    void update(const JTime& frameTime) override;
+    void update(JTime frameTime) override;
     virtual void draw();
     virtual bool touchDown(const ofPoint& point);
     virtual bool touchMoved(const ofPoint& point);
@@ -122,6 +124,7 @@ public:
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
+    GameFlow* getGameFlow() const { return gameFlow_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The good registered under the name; null while no goods exist.
@@ -209,4 +212,5 @@ private:
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
+    std::unique_ptr<GameFlow> gameFlow_;
 };

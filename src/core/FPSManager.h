@@ -9,7 +9,7 @@
 class FPSManager : public IUpdatable, public std::set<uint64_t> {
 public:
     explicit FPSManager(uint64_t targetRate) : targetRate_(targetRate) {}
-    void update(const JTime&) override {}
+    void update(JTime) override {}
     uint64_t getTargetRate() const { return targetRate_; }
 
 private:

@@ -2,9 +2,9 @@
 
 #include "core/JTime.h"
 
-// Something updated once per frame with the frame's duration.
+// Something that advances once per frame by the frame time.
 class IUpdatable {
 public:
     virtual ~IUpdatable() = default;
-    virtual void update(const JTime& frameTime) = 0;
+    virtual void update(JTime frameTime) = 0;
 };

@@ -20,7 +20,7 @@ void ChangeWidgetController::goBack(const std::string& param)
     current_.clear();
 }
 
-void ChangeWidgetController::update(const JTime&)
+void ChangeWidgetController::update(JTime)
 {
     std::deque<std::pair<std::string, std::string>> requests;
     {

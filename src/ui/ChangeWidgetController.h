@@ -16,7 +16,7 @@ public:
     void changeWidget(const std::string& name, const std::string& param);
     // Back to the previous screen of the history.
     void goBack(const std::string& param);
-    void update(const JTime& frameTime) override;
+    void update(JTime frameTime) override;
     void draw() {}
 
     // A request waits or a transition runs.

@@ -7,6 +7,6 @@ class Widget;
 // The dialog queue; no dialogs exist yet.
 class DialogManager : public IUpdatable {
 public:
-    void update(const JTime&) override {}
+    void update(JTime) override {}
     Widget* getCurrentDialog() const { return nullptr; }
 };

@@ -15,7 +15,7 @@ public:
     Widget() = default;
     ~Widget() override = default;
 
-    void update(const JTime&) override {}
+    void update(JTime) override {}
     virtual void render() {}
 
     virtual bool touchDown(const ofPoint&) { return false; }

@@ -35,7 +35,7 @@ public:
         released.wait(guard, [&] { return mayFinish; });
         setupDone = true;
     }
-    void update(const JTime&) override { calls.push_back("update"); }
+    void update(JTime) override { calls.push_back("update"); }
     bool isSetupQueueEmpty() override { return queueEmpty; }
     void gotFocus() override { calls.push_back("gotFocus"); }
     void lostFocus() override { calls.push_back("lostFocus"); }
