@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
@@ -30,11 +31,18 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
         zo.gotFocus();
         zo.queueRemoteNotification("{}");
         std::thread poster([] { MainThreadQueue::instance().post([] {}); });
-        for (int frame = 0; frame < 120; ++frame) {
+        // Frames while set-up runs, then 120 more.
+        auto frame = [&] {
             MainThreadQueue::instance().drain();
             zo.update();
             HostClock::advance();
+        };
+        for (int i = 0; i < 10000 && zo.isSetupRunning(); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        for (int i = 0; i < 120; ++i)
+            frame();
         poster.join();
         zo.finishSetup();
         Application* app = zo.getApplication();

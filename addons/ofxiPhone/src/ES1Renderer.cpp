@@ -41,13 +41,7 @@ bool ES1Renderer::resizeFromLayer(HostWindow& layer)
 bool ES1Renderer::createFrameBuffer(HostWindow& layer)
 {
     // The storage comes from the window: its drawable is the colour buffer.
-    layer.drawableSize(backingWidth_, backingHeight_);
-    if (backingWidth_ <= 0 || backingHeight_ <= 0) {
-        HostLog::write("Failed to make complete framebuffer object %x %ix%i", 0u, backingWidth_,
-                     backingHeight_);
-        return false;
-    }
-    return true;
+    return readBackingSize(layer, backingWidth_, backingHeight_);
 }
 
 void ES1Renderer::destroyFrameBuffer()

@@ -143,13 +143,7 @@ bool ES2Renderer::resizeFromLayer(HostWindow& layer)
 {
     destroyFrameBuffer();
     createFrameBuffer();
-    layer.drawableSize(backingWidth_, backingHeight_);
-    if (backingWidth_ <= 0 || backingHeight_ <= 0) {
-        HostLog::write("Failed to make complete framebuffer object %x %ix%i", 0u, backingWidth_,
-                     backingHeight_);
-        return false;
-    }
-    return true;
+    return readBackingSize(layer, backingWidth_, backingHeight_);
 }
 
 void ES2Renderer::startRender()

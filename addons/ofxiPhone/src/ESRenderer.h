@@ -15,4 +15,9 @@ public:
     virtual SDL_GLContext context() const = 0;
     virtual int getBackingWidth() const = 0;
     virtual int getBackingHeight() const = 0;
+
+protected:
+    // Reads the window's drawable size, which holds the colour buffer; false
+    // (logged) when it is empty.
+    static bool readBackingSize(HostWindow& layer, int& width, int& height);
 };

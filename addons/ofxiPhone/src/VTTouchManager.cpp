@@ -110,8 +110,7 @@ void VTTouchManager::touchesEnded(const std::vector<HostTouch>& touches)
     if (touchMap_.empty())
         return;
     if (touchMap_.size() == 1) {
-        ofTouchEventArgs args = toSingle(touchMap_.begin()->first, touchMap_.begin()->second);
-        unbindAll();
+        ofTouchEventArgs args = releaseSingle();
         if (app != nullptr)
             app->touchUp(args);
         return;
@@ -144,8 +143,7 @@ void VTTouchManager::touchesCancelled(const std::vector<HostTouch>& touches)
     if (touchMap_.empty())
         return;
     if (touchMap_.size() == 1) {
-        ofTouchEventArgs args = toSingle(touchMap_.begin()->first, touchMap_.begin()->second);
-        unbindAll();
+        ofTouchEventArgs args = releaseSingle();
         if (app != nullptr)
             app->touchCancelled(args);
         return;
@@ -154,6 +152,13 @@ void VTTouchManager::touchesCancelled(const std::vector<HostTouch>& touches)
     unbindAll();
     if (app != nullptr)
         app->multiTouchCancelled(all);
+}
+
+ofTouchEventArgs VTTouchManager::releaseSingle()
+{
+    ofTouchEventArgs args = toSingle(touchMap_.begin()->first, touchMap_.begin()->second);
+    unbindAll();
+    return args;
 }
 
 void VTTouchManager::unbindAll()

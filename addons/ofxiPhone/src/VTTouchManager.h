@@ -43,6 +43,8 @@ private:
     void remember(const std::vector<HostTouch>& touches);
     void began(const std::vector<int64_t>& keys);
     void unbindAll();
+    // The record of the one bound touch, which is then released.
+    ofTouchEventArgs releaseSingle();
     ofxiPhoneApp* receiver() const;
 
     float retinaScale_;

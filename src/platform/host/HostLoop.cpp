@@ -7,10 +7,12 @@
 #include "ofxiPhoneAppDelegate.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostOverlay.h"
 #include "platform/host/HostQuitRequest.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/ScriptPlayer.h"
+#include "platform/ios/IOSAutoSplashView.h"
 #include "ui/ScreenScaler.h"
 
 #include <GLES/gl.h>
@@ -171,6 +173,9 @@ void HostLoop::becomeActive()
     if (active_ || !delegate_)
         return;
     active_ = true;
+    // The splash view restarts its animations when the application comes back.
+    if (IOSAutoSplashView* splash = HostOverlay::instance().getSplash())
+        splash->handleEnterForeground();
     delegate_->applicationDidBecomeActive();
 }
 
