@@ -1,5 +1,6 @@
 #include "core/ScreenFolders.h"
 
+#include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "utils/ofUtils.h"
 
@@ -9,33 +10,6 @@
 #include <cstdio>
 #include <map>
 #include <tuple>
-
-namespace {
-
-std::string screenFoldersTrim(const std::string& text)
-{
-    size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> screenFoldersLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-} // namespace
 
 bool screenFolderSize(const std::string& name, unsigned& width, unsigned& height)
 {
@@ -139,9 +113,11 @@ bool splitAtLastBlank(const std::string& line, std::string& first, std::string& 
 
 std::string findShrinkListFile(const std::string& text, const std::string& device)
 {
-    for (const std::string& raw : screenFoldersLines(text)) {
+    std::vector<std::string> lines;
+    splitString(lines, text, "\n", true);
+    for (const std::string& raw : lines) {
         std::string name, file;
-        if (splitAtLastBlank(screenFoldersTrim(raw), name, file) && name == device)
+        if (splitAtLastBlank(trimString(raw), name, file) && name == device)
             return file;
     }
     return std::string();
@@ -150,9 +126,11 @@ std::string findShrinkListFile(const std::string& text, const std::string& devic
 std::vector<std::pair<std::string, float>> parseShrinkList(const std::string& text)
 {
     std::vector<std::pair<std::string, float>> entries;
-    for (const std::string& raw : screenFoldersLines(text)) {
+    std::vector<std::string> lines;
+    splitString(lines, text, "\n", true);
+    for (const std::string& raw : lines) {
         std::string image, factor;
-        if (splitAtLastBlank(screenFoldersTrim(raw), image, factor))
+        if (splitAtLastBlank(trimString(raw), image, factor))
             entries.emplace_back(image, ofToFloat(factor));
     }
     return entries;

@@ -292,42 +292,40 @@ void ZOApp::touchCancelled(ofTouchEventArgs& touch)
         application_->touchCancelled(p);
 }
 
-void ZOApp::multiTouchDown(ofTouchMap& touches)
+bool ZOApp::toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design)
 {
     if (touches.empty() || application_ == nullptr)
-        return;
-    Application::TouchMap design = zoAppToDesign(touches);
+        return false;
+    design = zoAppToDesign(touches);
     for (const auto& entry : design)
-        logger_.logTouch(0, entry.second);
-    application_->multiTouchDown(design);
+        logger_.logTouch(kind, entry.second);
+    return true;
+}
+
+void ZOApp::multiTouchDown(ofTouchMap& touches)
+{
+    Application::TouchMap design;
+    if (toDesign(touches, 0, design))
+        application_->multiTouchDown(design);
 }
 
 void ZOApp::multiTouchMoved(ofTouchMap& touches)
 {
-    if (touches.empty() || application_ == nullptr)
-        return;
-    Application::TouchMap design = zoAppToDesign(touches);
-    for (const auto& entry : design)
-        logger_.logTouch(1, entry.second);
-    application_->multiTouchMoved(design);
+    Application::TouchMap design;
+    if (toDesign(touches, 1, design))
+        application_->multiTouchMoved(design);
 }
 
 void ZOApp::multiTouchUp(ofTouchMap& touches)
 {
-    if (touches.empty() || application_ == nullptr)
-        return;
-    Application::TouchMap design = zoAppToDesign(touches);
-    for (const auto& entry : design)
-        logger_.logTouch(2, entry.second);
-    application_->multiTouchUp(design);
+    Application::TouchMap design;
+    if (toDesign(touches, 2, design))
+        application_->multiTouchUp(design);
 }
 
 void ZOApp::multiTouchCancelled(ofTouchMap& touches)
 {
-    if (touches.empty() || application_ == nullptr)
-        return;
-    Application::TouchMap design = zoAppToDesign(touches);
-    for (const auto& entry : design)
-        logger_.logTouch(3, entry.second);
-    application_->multiTouchCancelled(design);
+    Application::TouchMap design;
+    if (toDesign(touches, 3, design))
+        application_->multiTouchCancelled(design);
 }

@@ -57,6 +57,9 @@ private:
     enum class HeldAlert { LostFocus, GotFocus, MemoryWarning, DeviceToken };
 
     void deliverHeldAlerts();
+    // A touch map in design units, each touch logged with `kind`; false for an
+    // empty map or before set-up.
+    bool toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design);
     void doLostFocus();
     void doGotFocus();
     void doMemoryWarning();
