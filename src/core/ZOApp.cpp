@@ -83,7 +83,9 @@ void ZOApp::setup()
     splash_ = std::make_unique<IOSAutoSplashView>();
     splash_->load(bundle, zoAppScreenFacts());
     splash_->setBounds(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+    splash_->layoutSubviews();
     HostOverlay::instance().setSplash(splash_.get());
+    HostOverlay::instance().prepareTextures();
 
     if (Application::instance() == nullptr)
         Application::setInstance(new Application());

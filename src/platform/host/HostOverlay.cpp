@@ -80,6 +80,15 @@ const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
     return &(textures_[&image] = texture);
 }
 
+void HostOverlay::prepareTextures()
+{
+    if (splash_ == nullptr)
+        return;
+    textureFor(splash_->splashImage());
+    textureFor(splash_->barImage());
+    textureFor(splash_->starImage());
+}
+
 void HostOverlay::draw(int width, int height)
 {
     if (staleTextures_)

@@ -15,6 +15,9 @@ public:
     // its textures at the next draw.
     void setSplash(IOSAutoSplashView* splash);
     IOSAutoSplashView* getSplash() const { return splash_; }
+    // Main thread, GL current: makes the splash pictures' textures now, so the
+    // first frames do not pay for them.
+    void prepareTextures();
     // Main thread, GL current, pixel projection with the origin at the top left.
     void draw(int width, int height);
     // Main thread: frees every texture (also when the context goes away).
