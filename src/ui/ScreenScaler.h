@@ -8,7 +8,9 @@
 // One process-wide object; main thread only.
 class ScreenScaler {
 public:
+    // The process-wide object, created on first use. Tests may make their own.
     static ScreenScaler& instance();
+    ScreenScaler() = default;
 
     // Sets the window size in pixels and recomputes; every call but the first
     // sends "event_screen_resized", also when the size did not change.
@@ -33,7 +35,6 @@ public:
     void reset();
 
 private:
-    ScreenScaler() = default;
     void recompute();
 
     unsigned screenWidth_ = 0;

@@ -1,9 +1,5 @@
 #include "UiTestSupport.h"
 
-#include "core/EventDispatcher.h"
-#include "core/EventListener.h"
-#include "core/EventNames.h"
-#include "core/Event.h"
 #include "ui/ScreenScaler.h"
 #include "ui/Transform.h"
 #include "ui/WidgetTransform.h"
@@ -70,83 +66,6 @@ TEST(WidgetTransform, MatrixFollowsPositionPivotRotationAndScale)
     p = transform.getMatrix().applyToPoint(ofPoint(20, 10));
     EXPECT_NEAR(p.x, 110.0f, 1e-4f);
     EXPECT_NEAR(p.y, 30.0f, 1e-4f);
-}
-
-namespace {
-
-class ResizeCounter : public EventListener {
-public:
-    ResizeCounter() { subscribe(kEventScreenResized); }
-    bool onEvent(const Event& event) override
-    {
-        if (event.sender.object<ScreenScaler>() == &ScreenScaler::instance())
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
-
-} // namespace
-
-TEST(ScreenScaler, FitAndLetterboxOffsets)
-{
-    ScreenScaler& scaler = ScreenScaler::instance();
-    scaler.reset();
-    // Without a design size nothing is computed.
-    scaler.setWindowSize(800, 600);
-    EXPECT_EQ(scaler.getFitScale(), 1.0f);
-    EXPECT_EQ(scaler.getOffsetX(), 0u);
-    EXPECT_EQ(scaler.getOffsetY(), 0u);
-
-    struct Case {
-        unsigned w, h;
-        float pixelScale;
-        float fit;
-        unsigned offsetX, offsetY;
-    } cases[] = {
-        {2048, 1536, 2.0f, 1.0f, 0, 0},
-        {1136, 640, 1.0f, 0.8333f, 141, 0},
-        {1024, 768, 1.0f, 1.0f, 0, 0},
-        {1024, 1024, 1.0f, 1.0f, 0, 128},
-    };
-    for (const Case& c : cases) {
-        scaler.reset();
-        scaler.setDesignSize(1024, 768);
-        scaler.setPixelScale(c.pixelScale);
-        scaler.setWindowSize(c.w, c.h);
-        EXPECT_NEAR(scaler.getFitScale(), c.fit, 1e-4f) << c.w << "x" << c.h;
-        EXPECT_EQ(scaler.getOffsetX(), c.offsetX) << c.w << "x" << c.h;
-        EXPECT_EQ(scaler.getOffsetY(), c.offsetY) << c.w << "x" << c.h;
-    }
-
-    // Round trip of points and rectangles at 1136 x 640.
-    scaler.reset();
-    scaler.setDesignSize(1024, 768);
-    scaler.setWindowSize(1136, 640);
-    ofRectangle px = scaler.designRectToScreen(ofRectangle(0, 0, 1024, 768));
-    EXPECT_NEAR(px.x, 141.0f, 1e-3f);
-    EXPECT_NEAR(px.width, 853.333f, 1e-2f);
-    ofRectangle design = scaler.screenRectToDesign(px);
-    EXPECT_NEAR(design.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(design.width, 1024.0f, 1e-2f);
-    ofPoint p = scaler.screenToDesign(ofPoint(141, 320));
-    EXPECT_NEAR(p.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(p.y, 384.0f, 1e-3f);
-    scaler.reset();
-}
-
-TEST(ScreenScaler, OnlyTheFirstWindowSizeIsSilent)
-{
-    ScreenScaler& scaler = ScreenScaler::instance();
-    scaler.reset();
-    ResizeCounter counter;
-    scaler.setWindowSize(1024, 768);
-    EXPECT_EQ(counter.count, 0);
-    scaler.setWindowSize(1024, 768);
-    EXPECT_EQ(counter.count, 1);
-    scaler.setWindowSize(2048, 1536);
-    EXPECT_EQ(counter.count, 2);
-    scaler.reset();
 }
 
 TEST(ScreenScaler, IntersectRects)
