@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
+
 // STAND-IN for the design-unit image until images and fonts land: a picture
-// size in pixels and an effective scale, measured in design units, drawing
-// nothing. Its owner replaces this file; callers use only what the real class
+// size in pixels and an effective scale, measured in design units; drawing
+// only reports to the drawing layer's observer. Its owner replaces this file; callers use only what the real class
 // offers.
 class ScalingImage {
 public:
@@ -17,11 +19,13 @@ public:
     float getUnscaledWidth() const { return static_cast<float>(pixelWidth_); }
     float getUnscaledHeight() const { return static_cast<float>(pixelHeight_); }
     void setScale(float scale) { scale_ = scale; }
+    const std::string& getFileName() const { return fileName; }
 
     // Destination in design units, source in the image's units.
     void drawSubsection(float x, float y, float width, float height, float sx, float sy, float sw, float sh);
 
 protected:
+    std::string fileName;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     float scale_ = 1.0f;

@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
+#include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
 #include "utils/ofUtils.h"
 
@@ -170,6 +171,7 @@ void JImage::draw()
     ofRectangle frame = getFrame();
     if (image == nullptr || frame.width == 0.0f || frame.height == 0.0f)
         return;
+    ofSetColor(255, 255, 255, 255);
     ofRectangle source = flipRect(this, region_.getRect());
     drawImagePart(contentDestination(contentMode_, getBounds(), frame, source), source);
 }

@@ -1,6 +1,7 @@
 #include "ui/JImageScale9.h"
 
 #include "graphics/ScalingImage.h"
+#include "graphics/ofGraphics.h"
 
 ofRectangle JImageScale9::slice(const ofRectangle& r, int index, float cw, float ch)
 {
@@ -28,6 +29,7 @@ void JImageScale9::draw()
         JImage::draw();
         return;
     }
+    ofSetColor(255, 255, 255, 255);
     for (int i = 0; i < 9; ++i)
         drawImagePart(slice(bounds, i, cw, ch), slice(source, i, cw, ch));
 }

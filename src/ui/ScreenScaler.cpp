@@ -3,6 +3,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/XmlUtils.h"
+#include "graphics/ofGraphics.h"
 
 #include <algorithm>
 
@@ -65,6 +66,30 @@ void ScreenScaler::recompute()
     };
     offsetX_ = place(alignHorizontal(alignment_), kAlignWest, kAlignEast, screenWidth_, scaledWidth);
     offsetY_ = place(alignVertical(alignment_), kAlignNorth, kAlignSouth, screenHeight_, scaledHeight);
+}
+
+void ScreenScaler::translate(float x, float y, float z)
+{
+    ofTranslate(x * pixelScale_, y * pixelScale_, z);
+}
+
+void ScreenScaler::drawRect(const ofRectangle& rect)
+{
+    ofRect(rect.x * pixelScale_, rect.y * pixelScale_, rect.width * pixelScale_, rect.height * pixelScale_);
+}
+
+void ScreenScaler::setClipRect(const ofRectangle& design)
+{
+    ofRectangle pixels = designRectToScreen(design);
+    ofRectangle active;
+    if (ofGetClipRect(active))
+        pixels = intersectRects(pixels, active);
+    ofEnableClip(pixels, static_cast<float>(screenHeight_));
+}
+
+void ScreenScaler::disableClip()
+{
+    ofDisableClip();
 }
 
 ofPoint ScreenScaler::screenToDesign(const ofPoint& pixels) const

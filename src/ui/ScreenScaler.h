@@ -27,6 +27,18 @@ public:
     unsigned getOffsetX() const { return offsetX_; }
     unsigned getOffsetY() const { return offsetY_; }
 
+    // Drawing in design units: translations and rectangles are multiplied by
+    // the pixel scale.
+    void translate(float x, float y, float z);
+    void drawRect(const ofRectangle& rect);
+    // Scissors to a design rectangle (root coordinates), never beyond the
+    // active scissor; disableClip switches scissoring off.
+    void setClipRect(const ofRectangle& design);
+    void disableClip();
+    // The same two under the names the drawing code of images and effects uses.
+    void beginClip(const ofRectangle& design) { setClipRect(design); }
+    void endClip() { disableClip(); }
+
     ofPoint screenToDesign(const ofPoint& pixels) const;
     ofRectangle screenRectToDesign(const ofRectangle& pixels) const;
     ofRectangle designRectToScreen(const ofRectangle& design) const;
