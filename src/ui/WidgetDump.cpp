@@ -86,3 +86,12 @@ std::string dumpScalerLine()
                        scaler.getScreenHeight(), dumpNumber(scaler.getPixelScale()), dumpNumber(scaler.getFitScale()),
                        scaler.getOffsetX(), scaler.getOffsetY());
 }
+
+std::string dumpDocument(int frame, const Widget& overlayRoot)
+{
+    std::string out = fmt::format("frame {}\n", frame);
+    out += dumpScalerLine();
+    out += "\noverlay\n";
+    dumpWidgetTree(overlayRoot, 1, out);
+    return out;
+}
