@@ -232,6 +232,7 @@ void Application::update(JTime frameTime)
         }
         config_->saveIfDirty();
     }
+    music_.update(frameTime);
     justLaunched_ = false;
     justReturned_ = false;
     playTime_ += static_cast<float>(frameTime.seconds());
@@ -322,7 +323,7 @@ void Application::lostFocus()
     layoutSwitcher_.finishTransition();
     focusState_ = 2;
     purgeCaches();
-    stopSoundsAndMusic();
+    stopMusic();
     if (config_ != nullptr) {
         config_->setInt(cfgkey::social_net_session_end, currentTime_);
         config_->save();
@@ -330,6 +331,7 @@ void Application::lostFocus()
     }
     sendNamedEvent(kEventApplicationClose, EventValue(this));
     focusState_ = 0;
+    sounds_.stopAll();
 }
 
 void Application::gotFocus()
@@ -346,6 +348,7 @@ void Application::gotFocus()
             absence = 0;
         if (static_cast<uint64_t>(absence) > config_->getUInt(cfgkey::initgame_params_reset_to_main_menu_timeout))
             resetToMainMenu();
+        music_.setMusicEnabled(config_->getBool(cfgkey::options_music));
     }
     justReturned_ = true;
     if (!justLaunched_)
@@ -507,7 +510,6 @@ void Application::loadLayouts() {}
 void Application::createDownloadManager() {}
 void Application::loadFeatured() {}
 void Application::createLocalization() {}
-void Application::loadSoundsAndMusic() {}
 void Application::loadCommodities() {}
 void Application::loadGameFlow() {}
 void Application::createNotifications() {}
@@ -525,7 +527,27 @@ void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
 void Application::purgeCaches() {}
-void Application::stopSoundsAndMusic() {}
+
+// ------------------------------------------------------------------ sounds and music
+
+void Application::loadSoundsAndMusic()
+{
+    sounds_.load(getDataPath(kSoundsFileName));
+    if (config_ != nullptr) {
+        sounds_.setSoundsEnabled(config_->getBool(cfgkey::options_sound));
+        sounds_.setVoicesEnabled(config_->getBool(cfgkey::options_voice));
+    }
+    music_.load(getDataPath(kMusicFileName));
+    if (config_ != nullptr)
+        music_.setMusicEnabled(config_->getBool(cfgkey::options_music));
+}
+
+void Application::stopMusic()
+{
+    music_.setMusicEnabled(false);
+    music_.stopTrack(music_.getTrackName());
+    music_.update(JTime());
+}
 
 // ------------------------------------------------------------------ paths
 
