@@ -1,0 +1,25 @@
+# Images, textures and the vertex buffer: FreeImage (with our PVR and WebP
+# plugins), libwebp, and OpenGL ES 1.1 with EGL and SDL2 for the GL context.
+find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
+find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
+pkg_check_modules(ZEMBLE_WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(ZEMBLE_GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(ZEMBLE_EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(ZEMBLE_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+target_include_directories(zemble SYSTEM PUBLIC ${FREEIMAGE_INCLUDE_DIR})
+target_link_libraries(zemble PUBLIC ${FREEIMAGE_LIBRARY} PkgConfig::ZEMBLE_WEBP PkgConfig::ZEMBLE_GLES1
+                      PkgConfig::ZEMBLE_EGL PkgConfig::ZEMBLE_SDL2)
+# EGL's platform header would otherwise pull in Xlib and its macros.
+target_compile_definitions(zemble PUBLIC EGL_NO_X11)
+
+# The graphics tests count draws, capture vertices and bound texture names and
+# inject GL errors by wrapping these GL entry points at link time. The test
+# targets are made after this file is read, so the option is added at the end
+# of the top directory.
+function(zemble_images_test_link_options)
+  if(TARGET graphics_tests)
+    target_link_options(graphics_tests PRIVATE
+      "LINKER:--wrap=glDrawArrays,--wrap=glVertexPointer,--wrap=glBindTexture,--wrap=glTexImage2D,--wrap=glGetError")
+  endif()
+endfunction()
+cmake_language(DEFER CALL zemble_images_test_link_options)
