@@ -13,13 +13,18 @@ target_link_libraries(zemble PUBLIC ${FREEIMAGE_LIBRARY} PkgConfig::ZEMBLE_WEBP 
 target_compile_definitions(zemble PUBLIC EGL_NO_X11)
 
 # The graphics tests count draws, capture vertices and bound texture names and
-# inject GL errors by wrapping these GL entry points at link time. The test
-# targets are made after this file is read, so the option is added at the end
-# of the top directory.
-function(zemble_images_test_link_options)
+# inject GL errors by wrapping these GL entry points at link time, and the image
+# benchmarks draw through the tests' headless GL context. Those targets are made
+# after this file is read, so their options are added at the end of the top
+# directory.
+function(zemble_images_late_target_options)
   if(TARGET graphics_tests)
     target_link_options(graphics_tests PRIVATE
       "LINKER:--wrap=glDrawArrays,--wrap=glVertexPointer,--wrap=glBindTexture,--wrap=glTexImage2D,--wrap=glGetError")
   endif()
+  if(TARGET images)
+    target_sources(images PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/HeadlessGl.cpp)
+    target_include_directories(images PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endif()
 endfunction()
-cmake_language(DEFER CALL zemble_images_test_link_options)
+cmake_language(DEFER CALL zemble_images_late_target_options)

@@ -67,3 +67,8 @@ convert -size 8x8 xc:'#808080' -strip -compress none "$out/other/picture.tiff"
 # A RIFF file of another form type: the 44-byte header of an empty WAVE file.
 printf 'RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x00\x00\x00' \
   > "$out/other/silence.wav"
+
+# 1024 x 1024 RGBA gradient, read by the image benchmarks for the shrink step.
+mkdir -p "$out/large"
+convert -size 1024x1024 gradient:'#FF8000'-'#0080FF' \( -size 1024x1024 gradient:white-'#808080' -rotate 90 \) \
+  -alpha off -compose CopyOpacity -composite -depth 8 "${png[@]}" PNG32:"$out/large/gradient1024.png"

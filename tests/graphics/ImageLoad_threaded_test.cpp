@@ -10,7 +10,9 @@
 // thread makes its own: the library is set up once, whichever comes first.
 TEST(ImageLoadThreads, FirstImagesOnSeveralThreads)
 {
-    ofSetDataPathRoot(std::string(ZEMBLE_FIXTURES_DIR) + "/images/");
+    std::string root = ZEMBLE_FIXTURES_DIR;
+    root += "/images/";
+    ofSetDataPathRoot(root);
     const char* names[] = {"icons/star", "alpha.webp", "a/b.jpg", "grey.png"};
     std::vector<int> results(8, -1);
     std::vector<int> widths(8, -1);
