@@ -1,9 +1,13 @@
 #include "HeadlessFrame.h"
 #include "graphics/OGLVertexBuffer.h"
 #include "graphics/ofImage.h"
+#include "platform/ios/iOSDevice.h"
 #include "support/StdoutCapture.h"
+#include "support/TempDir.h"
 
 #include <GLES/gl.h>
+
+#include <memory>
 
 namespace {
 
@@ -198,4 +202,17 @@ TEST_F(VertexBuffers, RecordsThatCannotFitAreRefused)
     for (size_t at = log.find("does not fit"); at != std::string::npos; at = log.find("does not fit", at + 1))
         ++lines;
     EXPECT_EQ(lines, 3u); // once per buffer
+}
+
+TEST(VertexBufferFromDevice, CapacityZeroGivesNone)
+{
+    TempDir documents;
+    iOSDevice device(documents.path());
+    EXPECT_EQ(device.createVertexBuffer(0), nullptr);
+    std::unique_ptr<VertexBuffer> buffer(device.createVertexBuffer(361));
+    ASSERT_NE(buffer, nullptr);
+    auto* batches = dynamic_cast<OGLVertexBuffer*>(buffer.get());
+    ASSERT_NE(batches, nullptr);
+    EXPECT_EQ(batches->getCapacity(), 361u);
+    EXPECT_EQ(batches->getQueuedCount(), 0u);
 }
