@@ -89,21 +89,6 @@ const char* DLL_CALLCONV mimeType()
     return "image/pvr";
 }
 
-BOOL DLL_CALLCONV exportDepth(int depth)
-{
-    return depth == 32 ? TRUE : FALSE;
-}
-
-BOOL DLL_CALLCONV exportType(FREE_IMAGE_TYPE type)
-{
-    return type == FIT_BITMAP ? TRUE : FALSE;
-}
-
-BOOL DLL_CALLCONV noPixels()
-{
-    return TRUE;
-}
-
 } // namespace pvr_plugin_detail
 
 void DLL_CALLCONV InitPVR(Plugin* plugin, int formatId)
@@ -117,9 +102,9 @@ void DLL_CALLCONV InitPVR(Plugin* plugin, int formatId)
     plugin->load_proc = loadPVR;
     plugin->validate_proc = validatePVR;
     plugin->mime_proc = d::mimeType;
-    plugin->supports_export_bpp_proc = d::exportDepth;
-    plugin->supports_export_type_proc = d::exportType;
-    plugin->supports_no_pixels_proc = d::noPixels;
+    plugin->supports_export_bpp_proc = pluginExportDepth32;
+    plugin->supports_export_type_proc = pluginExportTypeBitmap;
+    plugin->supports_no_pixels_proc = pluginLoadsWithoutPixels;
 }
 
 BOOL DLL_CALLCONV validatePVR(FreeImageIO* io, fi_handle handle)

@@ -37,21 +37,6 @@ const char* DLL_CALLCONV mimeType()
     return "image/webp";
 }
 
-BOOL DLL_CALLCONV exportDepth(int depth)
-{
-    return depth == 32 ? TRUE : FALSE;
-}
-
-BOOL DLL_CALLCONV exportType(FREE_IMAGE_TYPE type)
-{
-    return type == FIT_BITMAP ? TRUE : FALSE;
-}
-
-BOOL DLL_CALLCONV noPixels()
-{
-    return TRUE;
-}
-
 // Reports a failure and frees the stream buffer.
 FIBITMAP* fail(const char* message, uint8_t* stream)
 {
@@ -73,9 +58,9 @@ void DLL_CALLCONV InitWEBP(Plugin* plugin, int formatId)
     plugin->load_proc = loadWEBP;
     plugin->validate_proc = validateWEBP;
     plugin->mime_proc = d::mimeType;
-    plugin->supports_export_bpp_proc = d::exportDepth;
-    plugin->supports_export_type_proc = d::exportType;
-    plugin->supports_no_pixels_proc = d::noPixels;
+    plugin->supports_export_bpp_proc = pluginExportDepth32;
+    plugin->supports_export_type_proc = pluginExportTypeBitmap;
+    plugin->supports_no_pixels_proc = pluginLoadsWithoutPixels;
 }
 
 BOOL DLL_CALLCONV validateWEBP(FreeImageIO* io, fi_handle handle)

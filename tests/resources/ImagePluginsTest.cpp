@@ -71,7 +71,15 @@ TEST_F(ImagePlugins, RegisteredAfterTheFourLibraryCodecs)
     for (int format : {int{FIF_BMP}, int{FIF_GIF}, int{FIF_TIFF}, int{FIF_WEBP}, int{FIF_UNKNOWN}})
         EXPECT_FALSE(ofFreeImage::isReadable(format)) << format;
     EXPECT_FALSE(FreeImage_IsPluginEnabled(FIF_TIFF));
-    EXPECT_TRUE(FreeImage_FIFSupportsNoPixels(static_cast<FREE_IMAGE_FORMAT>(pvr)));
+    for (int format : {webp, pvr}) {
+        const auto fif = static_cast<FREE_IMAGE_FORMAT>(format);
+        EXPECT_TRUE(FreeImage_FIFSupportsNoPixels(fif));
+        EXPECT_TRUE(FreeImage_FIFSupportsExportBPP(fif, 32));
+        EXPECT_FALSE(FreeImage_FIFSupportsExportBPP(fif, 24));
+        EXPECT_TRUE(FreeImage_FIFSupportsExportType(fif, FIT_BITMAP));
+        EXPECT_FALSE(FreeImage_FIFSupportsExportType(fif, FIT_RGB16));
+        EXPECT_FALSE(FreeImage_FIFSupportsWriting(fif));
+    }
 }
 
 TEST_F(ImagePlugins, PvrPayloadSizes)
