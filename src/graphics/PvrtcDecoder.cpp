@@ -1,12 +1,12 @@
 #include "graphics/PvrtcDecoder.h"
 
+#include <array>
 #include <vector>
 
 namespace pvrtc_decoder_detail {
 
-struct Colour {
-    int r, g, b, a;
-};
+// R, G, B, A in 0..255.
+using Colour = std::array<int, 4>;
 
 int expand5(uint32_t v)
 {
@@ -138,16 +138,14 @@ bool PvrtcDecoder::decode(const uint8_t* data, size_t size, uint32_t width, uint
             const int m = kWeights[own.punchThrough ? 1 : 0][value];
 
             // Both images carry a factor 16 from the bilinear weights, the mix a factor 8.
-            auto mix = [&](int d::Colour::*channel) {
-                const int a = p.a.*channel * wp + q.a.*channel * wq + r.a.*channel * wr + s.a.*channel * ws;
-                const int b = p.b.*channel * wp + q.b.*channel * wq + r.b.*channel * wr + s.b.*channel * ws;
-                return static_cast<uint8_t>((a * (8 - m) + b * m + 64) / 128);
-            };
             uint8_t* out = rgba + (static_cast<size_t>(py) * width + px) * 4;
-            out[0] = mix(&d::Colour::r);
-            out[1] = mix(&d::Colour::g);
-            out[2] = mix(&d::Colour::b);
-            out[3] = own.punchThrough && value == 2 ? 0 : mix(&d::Colour::a);
+            for (int c = 0; c < 4; ++c) {
+                const int a = p.a[c] * wp + q.a[c] * wq + r.a[c] * wr + s.a[c] * ws;
+                const int b = p.b[c] * wp + q.b[c] * wq + r.b[c] * wr + s.b[c] * ws;
+                out[c] = static_cast<uint8_t>((a * (8 - m) + b * m + 64) / 128);
+            }
+            if (own.punchThrough && value == 2)
+                out[3] = 0;
         }
     }
     return true;
