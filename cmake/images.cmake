@@ -1,20 +1,18 @@
 # Images, textures and the vertex buffer: FreeImage (with our PVR and WebP
-# plugins), libwebp, and OpenGL ES 1.1 with EGL and SDL2 for the GL context.
+# plugins), libwebp, and EGL, which tells whether a thread has a current GL
+# context. SDL2 and OpenGL ES 1.1 come with the shell (shell.cmake).
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
 pkg_check_modules(ZEMBLE_WEBP REQUIRED IMPORTED_TARGET libwebp)
-pkg_check_modules(ZEMBLE_GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(ZEMBLE_EGL REQUIRED IMPORTED_TARGET egl)
-pkg_check_modules(ZEMBLE_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 target_include_directories(zemble SYSTEM PUBLIC ${FREEIMAGE_INCLUDE_DIR})
-target_link_libraries(zemble PUBLIC ${FREEIMAGE_LIBRARY} PkgConfig::ZEMBLE_WEBP PkgConfig::ZEMBLE_GLES1
-                      PkgConfig::ZEMBLE_EGL PkgConfig::ZEMBLE_SDL2)
+target_link_libraries(zemble PUBLIC ${FREEIMAGE_LIBRARY} PkgConfig::ZEMBLE_WEBP PkgConfig::ZEMBLE_EGL)
 # EGL's platform header would otherwise pull in Xlib and its macros.
 target_compile_definitions(zemble PUBLIC EGL_NO_X11)
 
 # The graphics tests count draws, capture vertices and bound texture names and
 # inject GL errors by wrapping these GL entry points at link time, and the image
-# benchmarks draw through the tests' headless GL context. Those targets are made
+# benchmarks draw through the tests' GL context on a hidden host window. Those targets are made
 # after this file is read, so their options are added at the end of the top
 # directory.
 function(zemble_images_late_target_options)
@@ -23,7 +21,7 @@ function(zemble_images_late_target_options)
       "LINKER:--wrap=glDrawArrays,--wrap=glVertexPointer,--wrap=glBindTexture,--wrap=glTexImage2D,--wrap=glGetError")
   endif()
   if(TARGET images)
-    target_sources(images PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/HeadlessGl.cpp)
+    target_sources(images PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GLTestContext.cpp)
     target_include_directories(images PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   endif()
 endfunction()

@@ -5,7 +5,7 @@
 #include "graphics/ofFreeImage.h"
 #include "graphics/ofImage.h"
 #include "utils/ofUtils.h"
-#include "support/HeadlessGl.h"
+#include "support/GLTestContext.h"
 
 #include <FreeImage.h>
 #include <GLES/gl.h>
@@ -13,6 +13,7 @@
 #include <webp/encode.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -108,11 +109,14 @@ void BM_DecodeWebpLossless(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeWebpLossless)->Unit(benchmark::kMillisecond);
 
-// The one GL context of the program, current on the benchmark thread.
-HeadlessGl& gl()
+// The one GL context of the program (a hidden host window under SDL's
+// offscreen driver), current on the benchmark thread.
+GLTestContext& gl()
 {
-    static HeadlessGl context(256, 256);
-    context.makeCurrent();
+    static GLTestContext& context = *[] {
+        setenv("LP_NUM_THREADS", "0", 0);
+        return new GLTestContext(256, 256);
+    }();
     return context;
 }
 

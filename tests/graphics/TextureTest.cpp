@@ -91,7 +91,7 @@ TEST_F(Textures, SecondLoadOnlyRebuildsTheTexture)
     EXPECT_TRUE(image.getTextureReference().isValid());
     EXPECT_FALSE(glIsTexture(firstName) && firstName != image.getTextureReference().getTextureData().textureName);
     image.draw(0, 0);
-    EXPECT_TRUE(near(gl->pixel(2, 2), Rgba{255, 0, 0, 255}, 2));
+    EXPECT_TRUE(near(pixel(2, 2), Rgba{255, 0, 0, 255}, 2));
 }
 
 TEST_F(Textures, LoadOnAThreadWithoutContext)
@@ -107,7 +107,7 @@ TEST_F(Textures, LoadOnAThreadWithoutContext)
     EXPECT_EQ(image.loadImage("icons/star"), OF_IMAGE_LOADED);
     EXPECT_TRUE(image.getTextureReference().isValid());
     image.draw(0, 0);
-    EXPECT_TRUE(near(gl->pixel(25, 5), Rgba{0, 255, 0, 255}, 2));
+    EXPECT_TRUE(near(pixel(25, 5), Rgba{0, 255, 0, 255}, 2));
 }
 
 TEST_F(Textures, LostTextureIsReloadedByDraw)
@@ -121,12 +121,12 @@ TEST_F(Textures, LostTextureIsReloadedByDraw)
     GlCalls::get().reset();
     image.draw(0, 0);
     EXPECT_TRUE(GlCalls::get().draws.empty());
-    EXPECT_TRUE(near(gl->pixel(2, 2), Rgba{0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(pixel(2, 2), Rgba{0, 0, 255, 255}, 0));
     EXPECT_TRUE(image.getTextureReference().isValid());
 
     image.draw(0, 0);
     EXPECT_EQ(GlCalls::get().draws.size(), 1u);
-    EXPECT_TRUE(near(gl->pixel(2, 2), Rgba{255, 0, 0, 255}, 2));
+    EXPECT_TRUE(near(pixel(2, 2), Rgba{255, 0, 0, 255}, 2));
 }
 
 TEST_F(Textures, OutOfMemory)

@@ -173,11 +173,11 @@ TEST_F(VertexBuffers, DrawsColouredAndTexturedTriangles)
     }
     buffer.addQuad(textured);
     buffer.flush();
-    EXPECT_TRUE(near(gl->pixel(25, 25), Rgba{255, 0, 0, 255}, 1));
-    EXPECT_TRUE(near(gl->pixel(35, 35), Rgba{0, 0, 255, 255}, 0));
-    EXPECT_TRUE(near(gl->pixel(105, 105), Rgba{255, 0, 0, 255}, 2));
-    EXPECT_TRUE(near(gl->pixel(125, 105), Rgba{0, 255, 0, 255}, 2));
-    EXPECT_TRUE(near(gl->pixel(125, 125), Rgba{0, 0, 255, 255}, 2));
+    EXPECT_TRUE(near(pixel(25, 25), Rgba{255, 0, 0, 255}, 1));
+    EXPECT_TRUE(near(pixel(35, 35), Rgba{0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(pixel(105, 105), Rgba{255, 0, 0, 255}, 2));
+    EXPECT_TRUE(near(pixel(125, 105), Rgba{0, 255, 0, 255}, 2));
+    EXPECT_TRUE(near(pixel(125, 125), Rgba{0, 0, 255, 255}, 2));
 }
 
 TEST_F(VertexBuffers, RecordsThatCannotFitAreRefused)

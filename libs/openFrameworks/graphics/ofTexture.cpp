@@ -1,5 +1,6 @@
 #include "graphics/ofTexture.h"
 
+#include "graphics/ofGraphics.h"
 #include "utils/ofUtils.h"
 
 #include <EGL/egl.h>
@@ -200,7 +201,8 @@ void ofTexture::drawQuad(float x, float y, float z, float width, float height, f
     glEnable(texData.textureTarget);
     glBindTexture(texData.textureTarget, texData.textureName);
 
-    // Corner mode: the position is the top-left corner, less the anchor.
+    // The rectangle mode is always the corner mode: the position is the
+    // top-left corner, less the anchor.
     float anchorX = anchor.x;
     float anchorY = anchor.y;
     if (bAnchorIsPct) {
@@ -215,16 +217,16 @@ void ofTexture::drawQuad(float x, float y, float z, float width, float height, f
     const GLfloat texCoords[] = {tx0, ty0, tx1, ty0, tx1, ty1, tx0, ty1};
     const GLfloat corners[] = {px0, py0, px1, py0, px1, py1, px0, py1};
 
-    glPushMatrix();
+    ofPushMatrix();
     if (x != 0.0f || y != 0.0f || z != 0.0f)
-        glTranslatef(x, y, z);
+        ofTranslate(x, y, z);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, corners);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glPopMatrix();
+    ofPopMatrix();
     glDisable(texData.textureTarget);
 }
 
