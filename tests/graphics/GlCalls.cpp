@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// llvmpipe's compiled draw code keeps small allocations it makes during a draw
+// where the leak checker does not look; draws in these tests are not checked.
+#define GL_CALLS_DRIVER_ALLOCATIONS __lsan::ScopedDisabler glCallsDriverAllocations
+#else
+#define GL_CALLS_DRIVER_ALLOCATIONS
+#endif
+
 namespace {
 
 struct VertexArray {
@@ -61,6 +70,7 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count)
         }
     }
     GlCalls::get().draws.push_back(draw);
+    GL_CALLS_DRIVER_ALLOCATIONS;
     __real_glDrawArrays(mode, first, count);
 }
 
