@@ -2,11 +2,13 @@
 #include "graphics/ofImage.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
+#include "support/XvfbServer.h"
 
 #include <GLES/gl.h>
 
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -178,4 +180,42 @@ TEST_F(Textures, WarningForAnImageWithoutTexture)
     StdoutCapture capture;
     image.getTextureReference();
     EXPECT_NE(capture.finish().find("ofImage - getTextureReference - texture is not allocated"), std::string::npos);
+}
+
+// The image loader thread loads with its own context in the main context's
+// share group; the main context then draws the texture. Run in a child of this
+// program (see below): the driver keeps per-thread state to the end, which the
+// child's leak checker is told to ignore.
+TEST_F(Textures, DISABLED_LoadOnTheLoaderThreadsContext)
+{
+    HostWindow::SharedContext shared = gl->window().createSharedContext();
+    ASSERT_TRUE(shared) << SDL_GetError();
+    ofImage image;
+    int result = -1;
+    std::thread loader([&] {
+        if (!HostWindow::makeSharedCurrent(shared))
+            return;
+        result = image.loadImage("icons/star", true);
+        glFinish();
+        HostWindow::releaseCurrent();
+    });
+    loader.join();
+    ASSERT_EQ(result, OF_IMAGE_LOADED);
+    EXPECT_EQ(image.getPixels(), nullptr);
+    EXPECT_TRUE(image.getTextureReference().isValid());
+    image.draw(0, 0);
+    EXPECT_TRUE(near(pixel(25, 5), Rgba{0, 255, 0, 255}, 2));
+    gl->window().destroySharedContext(shared);
+}
+
+TEST(TexturesInAChild, LoadOnTheLoaderThreadsContext)
+{
+    std::string output;
+    const int code = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen /proc/" +
+                                    std::to_string(getpid()) +
+                                    "/exe --gtest_also_run_disabled_tests "
+                                    "--gtest_filter=Textures.DISABLED_LoadOnTheLoaderThreadsContext",
+                                output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
