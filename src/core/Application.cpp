@@ -14,6 +14,7 @@
 #include "model/IZembleGame.h"
 #include "model/conditions/ConditionClasses.h"
 #include "graphics/ofGraphics.h"
+#include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "ui/ScreenScaler.h"
@@ -97,6 +98,7 @@ void Application::init()
     const GLubyte* extensions = glGetString(GL_EXTENSIONS);
     std::string extensionText = extensions != nullptr ? reinterpret_cast<const char*>(extensions) : "";
     ofSetUsePowerOfTwoTextures(extensionText.find("GL_APPLE_texture_2D_limited_npot") == std::string::npos);
+    ofSetPvrtcTextureSupport(extensionText.find("GL_IMG_texture_compression_pvrtc") != std::string::npos);
     createNetworking();
     createConfig();
     countLaunch();
