@@ -20,7 +20,6 @@ struct DrawingState {
     float background[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     bool clearBackground = true;
     int rectMode = 0;
-    bool powerOfTwoTextures = true;
     ofBlendMode blendMode = OF_BLENDMODE_DISABLED;
 };
 
@@ -359,16 +358,6 @@ float* ofBgColorPtr()
 bool ofbClearBg()
 {
     return drawingState().clearBackground;
-}
-
-void ofSetUsePowerOfTwoTextures(bool use)
-{
-    drawingState().powerOfTwoTextures = use;
-}
-
-bool ofGetUsePowerOfTwoTextures()
-{
-    return drawingState().powerOfTwoTextures;
 }
 
 void ofResetDrawingState()
