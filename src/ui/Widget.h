@@ -262,6 +262,25 @@ protected:
     };
 
 private:
+    // Offers input to the visible children, top-most first, until `offer`
+    // returns true for one; with `capture` that child (when it is still a
+    // child) becomes the captured one. Returns whether one accepted.
+    template <class Offer>
+    bool offerTopMost(bool capture, Offer offer)
+    {
+        ChildPass pass(*this);
+        for (size_t i = children_.size(); i > 0; --i) {
+            Widget* child = children_[i - 1];
+            if (child == nullptr || !child->isVisible() || !offer(child))
+                continue;
+            // A child that left during its own handling is not captured.
+            if (capture && child->parent_ == this)
+                capturedChild_ = child;
+            return true;
+        }
+        return false;
+    }
+
     // Takes a child out of the list (at once, or by clearing its slot during a
     // walk); `dispose` deletes it after its disappear hooks.
     void unlinkChild(Widget* child, bool dispose);

@@ -39,19 +39,7 @@ bool Widget::touchDown(const ofPoint& point)
     ofPoint local;
     if (!hitTest(point, local))
         return false;
-    ChildPass pass(*this);
-    for (size_t i = children_.size(); i > 0; --i) {
-        Widget* child = children_[i - 1];
-        if (child == nullptr || !child->isVisible())
-            continue;
-        if (child->touchDown(local)) {
-            // A child that left during its own touch-down is not captured.
-            if (child->parent_ == this)
-                capturedChild_ = child;
-            return true;
-        }
-    }
-    return false;
+    return offerTopMost(true, [&local](Widget* child) { return child->touchDown(local); });
 }
 
 void Widget::touchMoved(const ofPoint& point)
@@ -87,13 +75,7 @@ bool Widget::touchHover(const ofPoint& point)
     ofPoint local;
     if (!hitTest(point, local))
         return false;
-    ChildPass pass(*this);
-    for (size_t i = children_.size(); i > 0; --i) {
-        Widget* child = children_[i - 1];
-        if (child != nullptr && child->isVisible() && child->touchHover(local))
-            return true;
-    }
-    return false;
+    return offerTopMost(false, [&local](Widget* child) { return child->touchHover(local); });
 }
 
 bool Widget::scrollWheel(float delta)
@@ -106,13 +88,7 @@ bool Widget::scrollWheel(float delta)
     ofPoint local = getWorldToLocalMatrix().applyToPoint(pointer);
     if (!widget_input_detail::strictlyInside(getBounds(), local))
         return false;
-    ChildPass pass(*this);
-    for (size_t i = children_.size(); i > 0; --i) {
-        Widget* child = children_[i - 1];
-        if (child != nullptr && child->isVisible() && child->scrollWheel(delta))
-            return true;
-    }
-    return false;
+    return offerTopMost(false, [delta](Widget* child) { return child->scrollWheel(delta); });
 }
 
 void Widget::resetTouches()
@@ -134,18 +110,7 @@ bool Widget::multiTouchDown(const TouchMap& touches)
         if (!widget_input_detail::strictlyInside(getBounds(), entry.second))
             return false;
     }
-    ChildPass pass(*this);
-    for (size_t i = children_.size(); i > 0; --i) {
-        Widget* child = children_[i - 1];
-        if (child == nullptr || !child->isVisible())
-            continue;
-        if (child->multiTouchDown(local)) {
-            if (child->parent_ == this)
-                capturedChild_ = child;
-            return true;
-        }
-    }
-    return false;
+    return offerTopMost(true, [&local](Widget* child) { return child->multiTouchDown(local); });
 }
 
 void Widget::multiTouchMoved(const TouchMap& touches)

@@ -50,6 +50,16 @@ DrawRecorder::Op& DrawRecorder::append(Kind kind)
     return op;
 }
 
+DrawRecorder::Op& DrawRecorder::appendValues(Kind kind, float a, float b, float c, float d)
+{
+    Op& op = append(kind);
+    op.values[0] = a;
+    op.values[1] = b;
+    op.values[2] = c;
+    op.values[3] = d;
+    return op;
+}
+
 void DrawRecorder::multiply(const Matrix& r)
 {
     Matrix out{};
@@ -91,10 +101,7 @@ void DrawRecorder::translate(float x, float y, float z)
     t[13] = y;
     t[14] = z;
     multiply(t);
-    Op& op = append(Kind::Translate);
-    op.values[0] = x;
-    op.values[1] = y;
-    op.values[2] = z;
+    appendValues(Kind::Translate, x, y, z, 0.0f);
 }
 
 void DrawRecorder::scale(float x, float y, float z)
@@ -104,10 +111,7 @@ void DrawRecorder::scale(float x, float y, float z)
     s[5] = y;
     s[10] = z;
     multiply(s);
-    Op& op = append(Kind::Scale);
-    op.values[0] = x;
-    op.values[1] = y;
-    op.values[2] = z;
+    appendValues(Kind::Scale, x, y, z, 0.0f);
 }
 
 void DrawRecorder::rotate(float degrees, float x, float y, float z)
@@ -136,29 +140,17 @@ void DrawRecorder::multMatrix(const float* matrix)
 
 void DrawRecorder::pushTint(float r, float g, float b, float a)
 {
-    Op& op = append(Kind::PushTint);
-    op.values[0] = r;
-    op.values[1] = g;
-    op.values[2] = b;
-    op.values[3] = a;
+    appendValues(Kind::PushTint, r, g, b, a);
 }
 
 void DrawRecorder::popTint(float r, float g, float b, float a)
 {
-    Op& op = append(Kind::PopTint);
-    op.values[0] = r;
-    op.values[1] = g;
-    op.values[2] = b;
-    op.values[3] = a;
+    appendValues(Kind::PopTint, r, g, b, a);
 }
 
 void DrawRecorder::color(float r, float g, float b, float a)
 {
-    Op& op = append(Kind::Color);
-    op.values[0] = r;
-    op.values[1] = g;
-    op.values[2] = b;
-    op.values[3] = a;
+    appendValues(Kind::Color, r, g, b, a);
 }
 
 void DrawRecorder::blendMode(ofBlendMode mode)
@@ -206,13 +198,9 @@ void DrawRecorder::image(const std::string& name, const ofRectangle& destination
 
 void DrawRecorder::string(const std::string& text, float x, float y, float r, float g, float b, float a)
 {
-    Op& op = append(Kind::String);
+    Op& op = appendValues(Kind::String, r, g, b, a);
     op.text = text;
     op.rect = ofRectangle(x, y, 0, 0);
-    op.values[0] = r;
-    op.values[1] = g;
-    op.values[2] = b;
-    op.values[3] = a;
 }
 
 std::vector<DrawRecorder::Op> DrawRecorder::ofKind(Kind kind) const

@@ -86,6 +86,7 @@ public:
 
 private:
     Op& append(Kind kind);
+    Op& appendValues(Kind kind, float a, float b, float c, float d);
     void multiply(const Matrix& right);
 
     ofDrawSink* previous_ = nullptr;
