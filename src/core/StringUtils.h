@@ -1,0 +1,66 @@
+#pragma once
+
+#include "types/ofPoint.h"
+#include "types/ofRectangle.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The shared empty string: the default argument and empty result of many getters.
+extern const std::string emptyString;
+
+// ---- trimming and splitting
+
+// A copy without leading and trailing white space (space, \t, \n, \v, \f, \r).
+std::string trimString(const std::string& text);
+// Remove leading (trimLeft) or trailing (trimRight) spaces and tabs in place. A text
+// made only of spaces and tabs is left as it is.
+void trimLeft(std::string& text);
+void trimRight(std::string& text);
+// Cuts `text` at every character of `delimiters` into `out` (emptied first); each
+// piece is trimmed with trimLeft/trimRight. Empty pieces are dropped when skipEmpty.
+void splitString(std::vector<std::string>& out, const std::string& text, const std::string& delimiters,
+                 bool skipEmpty);
+
+// ---- lists of numbers (pieces cut at " ,;", empty ones dropped)
+
+// Stores the first n numbers into `array`; the rest of the array is untouched.
+bool parseIntList(const std::string& text, int* array, int n);
+bool parseFloatList(const std::string& text, float* array, int n);
+// Appends every number to `out`.
+bool parseFloatVector(const std::string& text, std::vector<float>& out);
+
+// ---- strict number parsing: ok is true only when the whole text was used (an
+// empty text counts as used). Out-of-range values are clamped.
+long parseLong(const std::string& text, bool& ok);
+unsigned long parseULong(const std::string& text, bool& ok);
+// Hexadecimal with an optional "0x" prefix, digits in either case.
+unsigned long parseHex(const std::string& text, bool& ok);
+// parseHex limited to 32 bits (larger values read as 0xFFFFFFFF); `def` when the
+// text is not completely hexadecimal. An empty text reads as 0.
+unsigned int parseHexUInt(const std::string& text, unsigned int def);
+// An unsigned decimal read as a flag: non-zero is true.
+bool parseBool(const std::string& text, bool& ok);
+// Two signed decimal numbers separated by white space; ok when both were read.
+std::pair<long, long> parseLongPair(const std::string& text, bool& ok);
+// Orders two texts without regard to ASCII case (negative, zero, positive).
+int compareNoCase(const std::string& a, const std::string& b);
+
+// ---- numbers and values to text
+std::string longToString(long value);
+std::string uintToString(unsigned int value);
+std::string longPairToString(const std::pair<long, long>& value);
+// Decimal, zero-padded to at least minDigits digits (0: no padding).
+std::string ulongToString(unsigned long value, int minDigits = 0);
+std::string toUpper(const std::string& text);
+std::string toLower(const std::string& text);
+// Percent-encodes every byte except A-Z, a-z, 0-9 and "-._~".
+std::string urlEncode(const std::string& text);
+
+// "x,y" -> (x, y, 0); without a "," both x and y are read from the whole text.
+ofPoint pointFromString(const std::string& text);
+// "x,y,width,height"; missing numbers read as 0.
+ofRectangle rectFromString(const std::string& text);
+// The form rectFromString reads: four numbers with 7 decimals joined by ",".
+std::string rectToString(const ofRectangle& rect);
