@@ -4,7 +4,7 @@
 Binds 127.0.0.1 on a free port and prints the port on its first line. Stops on
 SIGTERM, or by itself after 120 s without a request.
 
-Endpoints:
+Endpoints (a number in the path may end in a file extension, "/bytes/5000.bin"):
   /echo              method, raw target, headers and body, as lines:
                        METHOD <m> / TARGET <t> / HEADER <name>: <value> ... /
                        BODY <n> followed by the n body bytes
@@ -33,6 +33,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 IDLE_LIMIT = 120.0
 STALL_LIMIT = 30.0
 SLOW_PIECE = 64 * 1024
+STREAM_PIECE = 1024 * 1024
 SLOW_PERIOD = 0.1
 
 log_lock = threading.Lock()
@@ -103,22 +104,41 @@ class Handler(BaseHTTPRequestHandler):
         match = re.fullmatch(r"bytes=(\d+)-", self.headers.get("Range", ""))
         return int(match.group(1)) if match else None
 
+    def stream(self, status, start, end, extra=()):
+        """Sends bytes start..end-1 of the content, piece by piece."""
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(end - start))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        pos = start
+        while pos < end:
+            piece = min(end, pos + STREAM_PIECE)
+            self.wfile.write(content_fast(pos, piece))
+            pos = piece
+
     def send_ranged(self, total, honour=True):
         """Sends the content of `total` bytes, honouring a Range header."""
         start = self.range_start() if honour else None
         if start is None:
-            self.reply(200, content_fast(0, total))
+            self.stream(200, 0, total)
         elif start >= total:
             self.reply(416, b"", extra=[("Content-Range", "bytes */%d" % total)])
         else:
-            self.reply(206, content_fast(start, total),
-                       extra=[("Content-Range", "bytes %d-%d/%d" % (start, total - 1, total))])
+            self.stream(206, start, total,
+                        extra=[("Content-Range", "bytes %d-%d/%d" % (start, total - 1, total))])
 
     def handle_any(self):
         self.record()
         body = self.read_body()
         path, _, query = self.path.partition("?")
         parts = [p for p in path.split("/") if p]
+        # Numbers may carry a file extension ("/bytes/5000.bin"), since download
+        # URLs must end in one.
+        parts = [p.split(".", 1)[0] if p[:1].isdigit() else p for p in parts]
         try:
             if parts == ["echo"]:
                 return self.echo(body)
@@ -203,9 +223,9 @@ class Handler(BaseHTTPRequestHandler):
     def mismatch(self, total):
         start = self.range_start()
         if start is None:
-            return self.reply(200, content_fast(0, total))
-        self.reply(206, content_fast(start, total),
-                   extra=[("Content-Range", "bytes %d-%d/%d" % (start, total - 1, total + 1000))])
+            return self.stream(200, 0, total)
+        self.stream(206, start, total,
+                    extra=[("Content-Range", "bytes %d-%d/%d" % (start, total - 1, total + 1000))])
 
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = handle_any
 

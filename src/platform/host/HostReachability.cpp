@@ -29,13 +29,14 @@ struct ReachabilityState {
     }
 };
 
+// Never destroyed: the transfer worker may poll while the process exits.
 ReachabilityState& reachabilityState()
 {
-    static ReachabilityState state;
-    return state;
+    static ReachabilityState* state = new ReachabilityState();
+    return *state;
 }
 
-bool readInterfaces()
+bool reachabilityReadInterfaces()
 {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0)
@@ -81,7 +82,7 @@ bool HostReachability::isReachableViaWiFi()
         break;
     }
     if (!state.interfacesRead.load()) {
-        state.interfacesUp = readInterfaces();
+        state.interfacesUp = reachabilityReadInterfaces();
         state.interfacesRead = true;
     }
     return state.interfacesUp.load();
@@ -137,7 +138,7 @@ void HostReachability::poll()
     ReachabilityState& state = reachabilityState();
     if (static_cast<Mode>(state.mode.load()) != Mode::Auto)
         return;
-    bool up = readInterfaces();
+    bool up = reachabilityReadInterfaces();
     bool wasRead = state.interfacesRead.exchange(true);
     if (state.interfacesUp.exchange(up) != up && wasRead)
         notifyReachabilityObservers();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -45,10 +46,10 @@ struct HttpTransfers::Transfer {
 
 namespace {
 
-constexpr auto kReachabilityPeriod = std::chrono::seconds(1);
+constexpr auto kTransferReachabilityPeriod = std::chrono::seconds(1);
 constexpr long kTransferBufferSize = 128 * 1024;
 
-std::string trimHeaderValue(const char* begin, const char* end)
+std::string transferTrimHeaderValue(const char* begin, const char* end)
 {
     while (begin < end && (*begin == ' ' || *begin == '\t'))
         ++begin;
@@ -57,7 +58,7 @@ std::string trimHeaderValue(const char* begin, const char* end)
     return std::string(begin, end);
 }
 
-bool isFollowedRedirect(int status, bool location)
+bool transferIsFollowedRedirect(int status, bool location)
 {
     return location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
 }
@@ -66,8 +67,6 @@ bool isFollowedRedirect(int status, bool location)
 
 HttpTransfers::HttpTransfers() : registry_(std::make_shared<Registry>())
 {
-    // Delivery goes through the main-thread queue; make sure it outlives us.
-    MainThreadQueue::isMainThread();
 }
 
 HttpTransfers::~HttpTransfers()
@@ -75,10 +74,22 @@ HttpTransfers::~HttpTransfers()
     stop();
 }
 
+namespace {
+
+HttpTransfers* processTransfers = nullptr;
+
+void stopProcessTransfersAtExit()
+{
+    processTransfers->stop();
+}
+
+} // namespace
+
 HttpTransfers& HttpTransfers::instance()
 {
-    static HttpTransfers transfers;
-    return transfers;
+    // Never destroyed; its worker is stopped at exit (see ensureWorker).
+    static HttpTransfers* transfers = processTransfers = new HttpTransfers();
+    return *transfers;
 }
 
 uint64_t HttpTransfers::start(const HostHttpRequest& request, HttpTransferHandler handler)
@@ -171,6 +182,12 @@ void HttpTransfers::ensureWorker()
     if (worker_.joinable())
         return;
     HostCurl::globalInit();
+    if (this == processTransfers) {
+        // Registered after libcurl (and its TLS library) set up their own exit
+        // handlers, so the worker is gone before they run.
+        static std::once_flag once;
+        std::call_once(once, [] { std::atexit(stopProcessTransfersAtExit); });
+    }
     multi_ = curl_multi_init();
     worker_ = std::thread([this] { run(); });
 }
@@ -216,7 +233,7 @@ size_t HttpTransfers::onHeader(char* data, size_t size, size_t count, void* user
     }
     if (length <= 2 && (data[0] == '\r' || data[0] == '\n')) {
         // The blank line that ends a reply's header.
-        if (transfer->status >= 200 && !isFollowedRedirect(transfer->status, transfer->location)) {
+        if (transfer->status >= 200 && !transferIsFollowedRedirect(transfer->status, transfer->location)) {
             HttpTransferEvent event;
             event.kind = HttpTransferEvent::Kind::Header;
             event.status = transfer->status;
@@ -234,7 +251,7 @@ size_t HttpTransfers::onHeader(char* data, size_t size, size_t count, void* user
     if (!colon)
         return length;
     std::string name(static_cast<const char*>(data), colon);
-    std::string value = trimHeaderValue(colon + 1, end);
+    std::string value = transferTrimHeaderValue(colon + 1, end);
     if (strcasecmp(name.c_str(), "Content-Type") == 0)
         transfer->contentType = value;
     else if (strcasecmp(name.c_str(), "Content-Length") == 0)
@@ -339,7 +356,7 @@ void HttpTransfers::run()
             auto now = std::chrono::steady_clock::now();
             if (now >= nextPoll) {
                 HostReachability::poll();
-                nextPoll = now + kReachabilityPeriod;
+                nextPoll = now + kTransferReachabilityPeriod;
             }
             auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll - now).count();
             timeoutMs = static_cast<int>(std::max<long long>(1, std::min<long long>(wait, 1000)));

@@ -26,18 +26,16 @@ struct MainThreadState {
     bool closed = false;
 };
 
+// Never destroyed, so that objects destroyed at exit can still close it and
+// threads still running then can still post to it.
 MainThreadState& mainThreadState()
 {
-    static MainThreadState state;
-    return state;
+    static MainThreadState* state = new MainThreadState();
+    return *state;
 }
 
 // Static initialisation runs on the thread that starts the process.
 const std::thread::id mainThreadId = std::this_thread::get_id();
-
-// Touch the state during static initialisation too, so that it is destroyed
-// after any object built later that might still post while it goes away.
-const bool mainThreadStateReady = (mainThreadState(), true);
 
 } // namespace
 
