@@ -15,3 +15,12 @@ if(ZEMBLE_TREE STREQUAL "test")
     target_link_libraries(download_probe PRIVATE zemble)
   endif()
 endif()
+
+# The transfer benchmark talks to the loopback test server of the tests.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zemble_transfer_bench_server)
+function(_zemble_transfer_bench_server)
+  if(TARGET transfer)
+    target_sources(transfer PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/HttpTestServer.cpp)
+    target_include_directories(transfer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endif()
+endfunction()
