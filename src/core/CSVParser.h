@@ -16,6 +16,9 @@ public:
 
     // Replaces the rows with those of `text`.
     void parseString(const std::string& text);
+    // Reads a bundle file through the Device and parses its text; an unreadable
+    // file parses as an empty text.
+    void parseFile(const std::string& path);
 
     int getRowCount() const;
     // 0 for a row out of range.

@@ -1,0 +1,244 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class GameSocialNetwork;
+class JMutex;
+class SocialHandler;
+class VertexBuffer;
+class VideoPlaybackDelegate;
+class VideoPlayerProtocol;
+class ofImage;
+
+namespace im {
+
+// Orders texts without regard to ASCII letter case.
+struct StringLessI {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+} // namespace im
+
+// The platform interface: every subsystem reaches the operating system through
+// the one process-wide Device. Operations report "not available" by their
+// result (false, 0, null or the empty text) and never throw. Operations with a
+// default answer are virtual here; the others every platform implements.
+class Device {
+public:
+    // Game types: the edition value many subsystems branch on.
+    enum GameType : int {
+        GAME_TYPE_DEBUG = 0,
+        GAME_TYPE_FREE = 1,
+        GAME_TYPE_LITE = 2,
+        GAME_TYPE_PAID = 4,
+        GAME_TYPE_TRIAL = 8,
+        GAME_TYPE_F2P = 16,
+        GAME_TYPE_SPRENT = 32,
+        GAME_TYPE_FREESPRENT = 48,
+    };
+
+    // Answers of getDeviceType.
+    enum DeviceType : int {
+        DEVICE_TYPE_PC = 1,
+        DEVICE_TYPE_TABLET = 2,
+        DEVICE_TYPE_PHONE = 3,
+    };
+
+    // Error texts of the purchase results, shared with the in-app manager.
+    static constexpr const char* kInAppUserCancelled = "inapp_user_cancelled";
+    static constexpr const char* kInAppPending = "inapp_pending";
+
+    // One item of a folder listing.
+    struct DirectoryEntry {
+        std::string path;  // the listed folder
+        std::string name;  // the item's name
+        bool isDirectory = false;
+    };
+
+    // A store item as a products request lists it.
+    struct InAppItem {
+        std::string id;
+        std::string price; // the store's localised price text
+        std::string title;
+    };
+
+    // An earlier purchase listed by a restore request.
+    struct InAppPurchase {
+        std::string id;
+        std::string receipt;
+    };
+
+    // Receives a purchase result: product id, receipt (empty on failure),
+    // success flag, error text (empty on success).
+    using PurchaseCallback = void (*)(const std::string& productId, const std::string& receipt, bool success,
+                                      const std::string& error);
+
+    Device();
+    virtual ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // The process-wide object; null until the shell installs the platform's.
+    static Device* instance();
+    // Installs `device`; a previously installed object is deleted.
+    static void setInstance(Device* device);
+
+    // Identity and facts.
+    virtual void exitApplication() = 0;
+    virtual std::string getUDID() = 0;
+    virtual std::string getPushToken() = 0;
+    virtual std::string getVersion() = 0;
+    virtual std::string getRegion() = 0;
+    virtual std::string getPlatform() = 0;
+    virtual std::string getGameID() = 0;
+    virtual std::string getShortGameID() = 0;
+    virtual std::string getGameVariant();
+    virtual std::string getShortGameVariant();
+    virtual std::string getDeviceDesc() = 0;
+    virtual std::string getTimeZone() = 0;
+    virtual std::string getDeviceResolution() = 0;
+    virtual int getDeviceType() = 0;
+    virtual std::string getReviewLink() = 0;
+    virtual void openLink(const std::string& nameOrAddress) = 0;
+    virtual void sendMail(const std::string& recipient, const std::string& subject, const std::string& body) = 0;
+    virtual bool canSendMail() = 0;
+    virtual bool canSendHTMLMail() = 0;
+    virtual bool hasVideoAvail();
+    virtual bool isWaitScreenDisabled() = 0;
+    virtual bool isAchievementSharingReady();
+    virtual void showWebPage(const std::string& address) = 0;
+
+    // Files. Reads leave `out` holding the whole file or empty.
+    virtual bool fileExists(const std::string& path) = 0;
+    virtual bool readResource(const std::string& path, std::string& out) = 0;
+    virtual bool readFile(const std::string& path, std::string& out) = 0;
+    virtual bool writeFile(const std::string& path, const std::string& data) = 0;
+    virtual bool removeFile(const std::string& path) = 0;
+    virtual bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) = 0;
+    virtual std::vector<std::string> getPreferredLanguages() = 0;
+
+    // Store purchases.
+    virtual bool canMakePayments() = 0;
+    virtual void requestProducts(std::vector<InAppItem>* items, JMutex* lock, std::function<void()> completion) = 0;
+    // 2 while a products request runs, 0 after a reply that delivered products, 1 otherwise.
+    virtual int getProductsState() = 0;
+    virtual void restorePurchases(std::vector<InAppPurchase>* purchases, JMutex* lock,
+                                  std::function<void(bool)> completion) = 0;
+    virtual bool hasSystemBank() = 0;
+    virtual void showSystemBank() = 0;
+    virtual bool hasInAppSupport() = 0;
+    virtual bool hasNonConsumableInApps() = 0;
+    virtual bool buy(const std::string& productId, PurchaseCallback callback) = 0;
+    virtual void completeFreePurchase(const std::string& productId, const std::string& receipt,
+                                      PurchaseCallback callback) = 0;
+    virtual void confirmPurchase(const std::string& productId, const std::string& receipt);
+    virtual int getBaseGameType() = 0;
+    virtual int getGameType() = 0;
+
+    // Social networks, links and sharing.
+    virtual void connectToFacebook(SocialHandler* handler) = 0;
+    virtual void rateGame() = 0;
+    virtual bool hasTwitterSupport() = 0;
+    virtual bool hasFacebookSupport() = 0;
+    virtual bool hasGooglePlusSupport() = 0;
+    virtual bool hasSystemShareSupport() = 0;
+    virtual std::string getFreeGameLink() = 0;
+    virtual std::string getFullGameLink() = 0;
+    virtual void logStatEvent(const std::string& name, const std::string& data) = 0;
+    virtual int loadImage(const std::string& path, unsigned flags, ofImage* image) = 0;
+    virtual std::string getLink(const std::string& name) = 0;
+
+    // Notifications.
+    virtual bool hasRemoteNotifications() = 0;
+    virtual void setRemoteNotificationsEnabled(bool enabled) = 0;
+    virtual bool areRemoteNotificationsEnabled() = 0;
+    virtual std::string getGiftLink() = 0;
+    virtual bool hasLocalNotifications() = 0;
+    virtual void scheduleLocalNotification(const std::string& text, const std::string& action,
+                                           unsigned secondsFromNow) = 0;
+    virtual void cancelLocalNotifications() = 0;
+
+    // Achievements and leaderboards.
+    virtual GameSocialNetwork* getSocialNetwork() = 0;
+    virtual bool hasSystemAchievementsScreen() = 0;
+    virtual bool hasSystemLeaderboardsScreen() = 0;
+    virtual bool hasLeaderboard() = 0;
+
+    virtual bool canOverlapMusic() = 0;
+    virtual std::string getDeviceIdsQuery() = 0;
+
+    // Store links of this product and of the maker's games.
+    virtual std::string getMarketLink() = 0;
+    virtual std::string getInviteImageUrl() = 0;
+    virtual std::string getAllVantrelGamesLink() = 0;
+    virtual std::string getZOLink() = 0;
+    virtual std::string getZVLink() = 0;
+    virtual std::string getZTLink() = 0;
+    virtual std::string getZPLink() = 0;
+    virtual std::string getZMLink() = 0;
+    virtual std::string getZBLink() = 0;
+    virtual std::string getZOFreeLink() = 0;
+    virtual std::string getZVFreeLink() = 0;
+    virtual std::string getZTFreeLink() = 0;
+    virtual std::string getZPFreeLink() = 0;
+    virtual std::string getZMFreeLink() = 0;
+    virtual std::string getZBFreeLink() = 0;
+    // The string at a dotted key path of "data/links.plist"; empty when missing.
+    virtual std::string getLinkFromPlist(const std::string& keyPath);
+
+    virtual bool hasVibrationSupport();
+    virtual VertexBuffer* createVertexBuffer(unsigned capacity) = 0;
+    virtual void log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
+    virtual bool canShowVideoAd(const std::string& name) = 0;
+    virtual bool playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool animated);
+    virtual bool canCheckInstalledApps() = 0;
+    virtual bool canOpenScheme(const std::string& scheme) = 0;
+    virtual bool hasFullscreenSupport() = 0;
+    virtual bool isFullscreen() = 0;
+    virtual void toggleFullscreen() = 0;
+    virtual bool removeDirectory(const std::string& path) = 0;
+    virtual bool isReachableViaWiFi() = 0;
+    virtual void trackPurchase(const std::string& productId, const std::string& priceText, int priceNumber);
+    virtual bool handlesExitRequest();
+    virtual void requestExit();
+    // The store or distributor of the build.
+    virtual std::string getStore();
+
+    // Named queries of the condition expressions ("$device.NAME"): the answer
+    // of the process-wide object, or the empty text for an unknown name.
+    std::string queryValue(const std::string& name);
+
+    void setPurchaseCallback(PurchaseCallback callback) { purchaseCallback_ = callback; }
+    void setFreePurchaseCallback(PurchaseCallback callback) { freePurchaseCallback_ = callback; }
+
+    static int parseGameType(const std::string& name);
+    static std::string gameTypeName(int gameType);
+    std::string getGameTypeName();
+    std::string getBaseGameTypeName();
+    static std::string getGameCode(int index);
+    static std::string getRevision();
+
+    // True when the current package is completed; false while there is none.
+    bool isCurrentGameOver();
+    // The number of languages the localisation finds; 0 while it does not exist.
+    unsigned long getLanguagesCount();
+
+protected:
+    PurchaseCallback purchaseCallback_ = nullptr;
+    VideoPlayerProtocol* videoPlayer_ = nullptr;
+    PurchaseCallback freePurchaseCallback_ = nullptr;
+    std::set<std::string, im::StringLessI> tags_;
+
+private:
+    using Query = std::string (*)(Device& device);
+    std::map<std::string, Query> queries_;
+};
+
+// The decimal digits of the item's price text read as one number ("$0.99" gives
+// 99); 0 when the text holds no digit.
+int extractNumber(const Device::InAppItem& item);

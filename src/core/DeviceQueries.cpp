@@ -1,0 +1,98 @@
+// The named device queries that condition expressions read as "$device.NAME".
+#include "core/Device.h"
+
+#include <string>
+
+namespace {
+
+std::string deviceQueryFlag(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string deviceQueryDeviceType(int type)
+{
+    switch (type) {
+    case Device::DEVICE_TYPE_PC: return "PC";
+    case Device::DEVICE_TYPE_TABLET: return "TABLET";
+    case Device::DEVICE_TYPE_PHONE: return "PHONE";
+    default: return "UNKNOWN";
+    }
+}
+
+} // namespace
+
+Device::Device()
+{
+    // Entries are captureless lambdas called on the process-wide object, so a
+    // direct entry answers through the platform's implementation.
+    queries_ = {
+        {"getUDID", [](Device& d) { return d.getUDID(); }},
+        {"getVersion", [](Device& d) { return d.getVersion(); }},
+        {"getRevision", [](Device&) { return Device::getRevision(); }},
+        {"getRegion", [](Device& d) { return d.getRegion(); }},
+        {"getPlatform", [](Device& d) { return d.getPlatform(); }},
+        {"getStore", [](Device& d) { return d.getStore(); }},
+        {"getGameID", [](Device& d) { return d.getGameID(); }},
+        {"getShortGameID", [](Device& d) { return d.getShortGameID(); }},
+        {"getDeviceDesc", [](Device& d) { return d.getDeviceDesc(); }},
+        {"getDeviceResolution", [](Device& d) { return d.getDeviceResolution(); }},
+        {"getDeviceType", [](Device& d) { return deviceQueryDeviceType(d.getDeviceType()); }},
+        {"getGameType", [](Device& d) { return d.getGameTypeName(); }},
+        {"hasTwitterSupport", [](Device& d) { return deviceQueryFlag(d.hasTwitterSupport()); }},
+        {"hasFacebookSupport", [](Device& d) { return deviceQueryFlag(d.hasFacebookSupport()); }},
+        {"hasGooglePlusSupport", [](Device& d) { return deviceQueryFlag(d.hasGooglePlusSupport()); }},
+        {"hasGiftLink", [](Device& d) { return deviceQueryFlag(!d.getGiftLink().empty()); }},
+        {"hasLocalNotifications", [](Device& d) { return deviceQueryFlag(d.hasLocalNotifications()); }},
+        {"hasFullMarketLink", [](Device& d) { return deviceQueryFlag(!d.getFullGameLink().empty()); }},
+        {"hasInApp", [](Device& d) { return deviceQueryFlag(d.canMakePayments()); }},
+        {"canSendMail", [](Device& d) { return deviceQueryFlag(d.canSendMail()); }},
+        {"canSendHTMLMail", [](Device& d) { return deviceQueryFlag(d.canSendHTMLMail()); }},
+        {"hasLeaderboard", [](Device& d) { return deviceQueryFlag(d.hasLeaderboard()); }},
+        {"hasSocialNetwork", [](Device& d) { return deviceQueryFlag(d.getSocialNetwork() != nullptr); }},
+        // The social manager does not exist yet: no network is connected.
+        {"isFacebookConnected", [](Device&) { return deviceQueryFlag(false); }},
+        {"isTwitterConnected", [](Device&) { return deviceQueryFlag(false); }},
+        {"isGooglePlusConnected", [](Device&) { return deviceQueryFlag(false); }},
+        {"canReview", [](Device& d) { return deviceQueryFlag(!d.getReviewLink().empty()); }},
+        {"hasInAppSupport", [](Device& d) { return deviceQueryFlag(d.hasInAppSupport()); }},
+        {"hasNonConsumableInApps", [](Device& d) { return deviceQueryFlag(d.hasNonConsumableInApps()); }},
+        {"hasFullscreenSupport", [](Device& d) { return deviceQueryFlag(d.hasFullscreenSupport()); }},
+        {"hasSystemAchievementsScreen", [](Device& d) { return deviceQueryFlag(d.hasSystemAchievementsScreen()); }},
+        {"hasSystemLeaderboardsScreen", [](Device& d) { return deviceQueryFlag(d.hasSystemLeaderboardsScreen()); }},
+        {"remoteNotificationState",
+         [](Device& d) {
+             return d.hasRemoteNotifications() ? deviceQueryFlag(d.areRemoteNotificationsEnabled())
+                                               : std::string("none");
+         }},
+        {"getMarketLink", [](Device& d) { return d.getMarketLink(); }},
+        {"getInviteImageUrl", [](Device& d) { return d.getInviteImageUrl(); }},
+        {"getAllVantrelGamesLink", [](Device& d) { return d.getAllVantrelGamesLink(); }},
+        {"getZOLink", [](Device& d) { return d.getZOLink(); }},
+        {"getZVLink", [](Device& d) { return d.getZVLink(); }},
+        {"getZTLink", [](Device& d) { return d.getZTLink(); }},
+        {"getZPLink", [](Device& d) { return d.getZPLink(); }},
+        {"getZMLink", [](Device& d) { return d.getZMLink(); }},
+        {"getZOFreeLink", [](Device& d) { return d.getZOFreeLink(); }},
+        {"getZVFreeLink", [](Device& d) { return d.getZVFreeLink(); }},
+        {"getZTFreeLink", [](Device& d) { return d.getZTFreeLink(); }},
+        {"getZPFreeLink", [](Device& d) { return d.getZPFreeLink(); }},
+        {"getZMFreeLink", [](Device& d) { return d.getZMFreeLink(); }},
+        {"isDebugMode", [](Device&) { return deviceQueryFlag(false); }},
+        {"hasVideoAvail", [](Device& d) { return deviceQueryFlag(d.hasVideoAvail()); }},
+        // The shop's no-ads offer needs the in-app manager, which does not exist yet.
+        {"isNoAdsInappVisible", [](Device&) { return deviceQueryFlag(false); }},
+        {"hasVibrationSupport", [](Device& d) { return deviceQueryFlag(d.hasVibrationSupport()); }},
+        {"currGameIsOver", [](Device& d) { return deviceQueryFlag(d.isCurrentGameOver()); }},
+        {"getTags",
+         [](Device& d) {
+             std::string tags;
+             for (const std::string& tag : d.tags_)
+                 tags += tag + ", ";
+             return tags;
+         }},
+        // The rewards-platform client does not exist yet.
+        {"isLootsieConnected", [](Device&) { return deviceQueryFlag(false); }},
+        {"languagesNumber", [](Device& d) { return std::to_string(d.getLanguagesCount()); }},
+    };
+}

@@ -1,0 +1,3 @@
+#include "core/ExternalConfig.h"
+
+ExternalConfig::~ExternalConfig() = default;

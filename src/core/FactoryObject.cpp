@@ -1,0 +1,3 @@
+#include "core/FactoryObject.h"
+
+im::FactoryObject::~FactoryObject() = default;

@@ -1,0 +1,35 @@
+#include "ui/WidgetXmlSymbolResolver.h"
+
+#include "core/Application.h"
+#include "core/Config.h"
+#include "core/Device.h"
+
+WidgetXmlSymbolResolver::WidgetXmlSymbolResolver(Widget* widget) : widget_(widget) {}
+
+std::string WidgetXmlSymbolResolver::resolve(const std::string& symbol)
+{
+    if (symbol.empty() || symbol[0] != '$')
+        return symbol;
+    size_t dot = symbol.find('.');
+    std::string source = symbol.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
+    std::string name = dot == std::string::npos ? std::string() : symbol.substr(dot + 1);
+
+    if (source == "device") {
+        Device* device = Device::instance();
+        return device != nullptr ? device->queryValue(name) : std::string();
+    }
+    if (source == "config") {
+        Application* application = Application::instance();
+        Config* config = application != nullptr ? application->getConfig() : nullptr;
+        return config != nullptr ? config->getString(name) : std::string();
+    }
+    if (source == "offers" && name == "doWeHaveOffers") {
+        // No timed offer runs until the offers exist.
+        return "false";
+    }
+    if (source == "property" && widget_ != nullptr) {
+        // Widget properties join with the widget tree.
+        return std::string();
+    }
+    return std::string();
+}

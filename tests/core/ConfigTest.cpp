@@ -1,0 +1,343 @@
+#include "core/Config.h"
+#include "core/CSVParser.h"
+#include "core/Device.h"
+#include "core/IReload.h"
+#include "core/SecretKey.h"
+#include "support/ConfigCipher.h"
+#include "support/MemoryExternalConfig.h"
+#include "support/NullDevice.h"
+#include "support/StdoutCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    return std::string(ZEMBLE_FIXTURES_DIR) + "/config/" + name;
+}
+
+// A device over a temporary folder; the bundle and documents files are copied in.
+class ConfigFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = new NullDevice;
+        Device::setInstance(device);
+        fs::create_directories(dir.file("bundle/data"));
+        fs::create_directories(dir.file("documents"));
+    }
+    void TearDown() override { Device::setInstance(nullptr); }
+
+    void copyFixtures()
+    {
+        fs::copy_file(fixture("bundle/data/config.txt"), dir.file("bundle/data/config.txt"));
+        fs::copy_file(fixture("documents/config.txt"), dir.file("documents/config.txt"));
+    }
+    std::string userFile() const { return dir.file("documents/config.txt"); }
+
+    // A store over the temporary folder's files, without defaults.
+    std::unique_ptr<Config> makeConfig() const
+    {
+        auto config = std::make_unique<Config>();
+        config->setBundleFile(dir.file("bundle/data/config.txt"));
+        std::string path = userFile();
+        config->setUserFileProvider([path](Device*) { return path; });
+        return config;
+    }
+
+    TempDir dir;
+    NullDevice* device = nullptr;
+};
+
+std::vector<std::string> keysOf(const Config& config)
+{
+    std::vector<std::string> keys;
+    config.getKeys(keys, "", false);
+    return keys;
+}
+
+} // namespace
+
+TEST_F(ConfigFiles, LoadsBundleThenUserFileAndSavesSorted)
+{
+    copyFixtures();
+    auto config = makeConfig();
+    config->load();
+
+    EXPECT_EQ(config->getString("shared_key"), "from user again"); // the user file, and its later line, win
+    EXPECT_EQ(config->getString("greeting"), "hello  big   world");
+    EXPECT_FALSE(config->hasKey("lonely_key"));
+    EXPECT_FALSE(config->hasKey("key_and_blanks"));
+    EXPECT_FALSE(config->getBool("options_sound"));
+    EXPECT_FALSE(config->isDirty());
+
+    ASSERT_TRUE(config->save());
+    EXPECT_EQ(TempDir::read(userFile()), "canFeedback 0\n"
+                                         "config_update_time 1800\n"
+                                         "greeting hello  big   world\n"
+                                         "options_sound 0\n"
+                                         "shared_key from user again\n");
+}
+
+TEST_F(ConfigFiles, MissingUserFileReadsItsBackup)
+{
+    dir.write("documents/config_bk.txt", "saved_key kept\n");
+    auto config = makeConfig();
+    StdoutCapture capture;
+    config->load();
+    EXPECT_NE(capture.finish().find("backup"), std::string::npos);
+    EXPECT_EQ(config->getString("saved_key"), "kept");
+
+    dir.write("documents/config.txt", "");
+    auto emptyUser = makeConfig();
+    emptyUser->load();
+    EXPECT_EQ(emptyUser->getString("saved_key"), "kept");
+}
+
+TEST_F(ConfigFiles, CsvFilesReadThroughTheDevice)
+{
+    CSVParser parser(',', '"');
+    parser.parseFile(dir.file("missing.csv"));
+    EXPECT_EQ(parser.getRowCount(), 0);
+
+    parser.parseFile(fixture("csv/reactions.csv"));
+    ASSERT_EQ(parser.getRowCount(), 4); // the final line feed starts an empty row
+    EXPECT_EQ(parser.getCell(2, 0), "steam");
+    EXPECT_EQ(parser.getCell(1, 1), "earth, wet");
+    EXPECT_EQ(parser.getCell(0, 2), "say \"hi\"");
+    EXPECT_EQ(parser.getColumnCount(3), 0);
+}
+
+TEST_F(ConfigFiles, UnchangedValuesAndErase)
+{
+    auto config = makeConfig();
+    config->setDefaultString("options_music", "1");
+    config->load();
+    config->setString("other", "x");
+    ASSERT_TRUE(config->save());
+    config->saveIfDirty(); // clears the flag raised by "other"
+    std::string before = TempDir::read(userFile());
+
+    config->setString("options_music", "1");
+    EXPECT_FALSE(config->isDirty());
+    config->saveIfDirty();
+    EXPECT_EQ(TempDir::read(userFile()), before);
+    EXPECT_EQ(keysOf(*config), (std::vector<std::string>{"options_music", "other"}));
+
+    config->setString("options_music", "0");
+    config->saveIfDirty();
+    config->erase("options_music");
+    EXPECT_TRUE(config->isDirty());
+    EXPECT_EQ(config->getString("options_music"), "1");
+    config->saveIfDirty();
+    EXPECT_FALSE(config->isDirty());
+    EXPECT_EQ(TempDir::read(userFile()), before);
+
+    config->erase("never_set"); // an empty value: nothing happens
+    EXPECT_FALSE(config->isDirty());
+}
+
+TEST_F(ConfigFiles, FailedWriteKeepsTheValues)
+{
+    auto config = makeConfig();
+    config->setString("mana", "10");
+    device->failWrites = true;
+    EXPECT_FALSE(config->save());
+    EXPECT_EQ(config->getString("mana"), "10");
+    device->failWrites = false;
+    EXPECT_TRUE(config->save());
+    EXPECT_EQ(TempDir::read(userFile()), "mana 10\n");
+}
+
+TEST(Config, TypedGetters)
+{
+    Config config;
+    struct Case {
+        const char* value;
+        uint64_t asUInt;
+        int64_t asInt;
+        bool asBool;
+    };
+    const Case cases[] = {
+        {"12 ", 0, 0, false},
+        {" 12", 12, 12, true},
+        {"12abc", 0, 0, false},
+        {"-1", 18446744073709551615ull, -1, true},
+        {"true", 0, 0, false},
+        {"1.0", 0, 0, false},
+        {"0", 0, 0, false},
+        {"", 0, 0, false},
+        {"+7", 7, 7, true},
+        {"99999999999999999999999", 18446744073709551615ull, 9223372036854775807ll, true},
+    };
+    for (const Case& c : cases) {
+        config.setString("k", c.value);
+        EXPECT_EQ(config.getUInt("k"), c.asUInt) << '"' << c.value << '"';
+        EXPECT_EQ(config.getInt("k"), c.asInt) << '"' << c.value << '"';
+        EXPECT_EQ(config.getBool("k"), c.asBool) << '"' << c.value << '"';
+    }
+
+    const std::pair<const char*, std::pair<int64_t, int64_t>> pairs[] = {
+        {"60 120", {60, 120}}, {"60", {0, 0}}, {" -5\t7 rest", {-5, 7}}, {"", {0, 0}}, {"a 1 2", {0, 0}},
+    };
+    for (const auto& [value, pair] : pairs) {
+        config.setString("p", value);
+        EXPECT_EQ(config.getPair("p"), pair) << value;
+    }
+    config.setDefaultPair("d", 30, -40);
+    EXPECT_EQ(config.getString("d"), "30 -40");
+}
+
+TEST(Config, NumberedKeys)
+{
+    Config config;
+    for (const char* key : {"shop_bonus_10", "shop_bonus_2", "shop_bonus_x", "disabled_shop_bonus3"})
+        config.setString(key, "v");
+    std::vector<std::string> list{"stale"};
+    config.getNumberedKeys(list, "shop_bonus_");
+    EXPECT_EQ(list, (std::vector<std::string>{"shop_bonus_2", "shop_bonus_10"}));
+
+    // The prefix alone counts as number 0; the rest reads like getUInt, so "-1" is the largest number.
+    config.setString("shop_bonus_", "v");
+    config.setDefaultString("shop_bonus_007", "d");
+    config.setString("shop_bonus_-1", "v");
+    config.getNumberedKeys(list, "shop_bonus_");
+    EXPECT_EQ(list, (std::vector<std::string>{"shop_bonus_", "shop_bonus_2", "shop_bonus_007", "shop_bonus_10",
+                                               "shop_bonus_-1"}));
+
+    std::vector<std::string> keys{"first"};
+    config.getKeys(keys, "bonus_1", false);
+    EXPECT_EQ(keys, (std::vector<std::string>{"first", "shop_bonus_10"}));
+}
+
+TEST_F(ConfigFiles, ServerTextPersistsAndBeatsTheBundle)
+{
+    copyFixtures();
+    auto config = makeConfig();
+    config->load();
+    config->parse("config_update_time 600\nnew_key a b\n", true);
+    config->save();
+
+    auto next = makeConfig();
+    next->load();
+    EXPECT_EQ(next->getUInt("config_update_time"), 600u);
+    EXPECT_EQ(next->getString("new_key"), "a b");
+}
+
+TEST_F(ConfigFiles, LineBreaksCannotInjectKeys)
+{
+    auto config = makeConfig();
+    config->setString("a", "1\nmana 99999");
+    config->setString("b", "x\r\ny");
+    config->setString("x y", "refused");
+    config->setString("", "refused");
+    config->setString("tab\tkey", "refused");
+    config->save();
+
+    auto next = makeConfig();
+    next->load();
+    EXPECT_EQ(next->getString("a"), "1 mana 99999");
+    EXPECT_EQ(next->getString("b"), "x  y");
+    EXPECT_EQ(keysOf(*next), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ConfigFiles, OldFormatUserFileIsHeld)
+{
+    device->gameId = "ZembleOrin";
+    dir.write("documents/config.txt", "max_episode 4\nhas_save_princess 1\npassed_save_princess 0\n");
+    auto config = makeConfig();
+    config->load();
+    EXPECT_FALSE(config->hasKey("max_episode")); // held, not merged
+
+    // The temporary store of the format test has left the reload registry: a
+    // walk reaches only this store (a store left behind would be called, and
+    // would warn that it has no user file, or be a dangling entry under ASan).
+    {
+        StdoutCapture capture;
+        IReload::reloadAll();
+        EXPECT_EQ(capture.finish(), "");
+    }
+
+    std::unique_ptr<Config> held(config->takeHeldConfig());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->getString("max_episode"), "4");
+    EXPECT_EQ(held->getString("passed_save_princess"), "0");
+    config->clearHeldConfig();
+    EXPECT_EQ(config->takeHeldConfig(), nullptr);
+}
+
+TEST_F(ConfigFiles, PlatformStoreServesItsKeys)
+{
+    MemoryExternalConfig store;
+    auto config = makeConfig();
+    config->load();
+    config->setExternalConfig(&store);
+    config->setString("options_language", "DE");
+    EXPECT_EQ(store.values["options_language"], "DE");
+    EXPECT_FALSE(config->isDirty());
+    EXPECT_EQ(config->getString("options_language"), "DE");
+    EXPECT_TRUE(config->hasKey("social_net_PushToken"));
+    EXPECT_TRUE(keysOf(*config).empty());
+
+    config->save();
+    config->load();
+    EXPECT_EQ(store.synchronizeCount, 1);
+    EXPECT_EQ(store.loadedCount, 1);
+    EXPECT_EQ(TempDir::read(userFile()), "");
+}
+
+TEST_F(ConfigFiles, NoProviderMeansNoFiles)
+{
+    Config config;
+    config.setString("k", "v");
+    StdoutCapture capture;
+    config.load();
+    EXPECT_FALSE(config.save());
+    EXPECT_NE(capture.finish().find("OF_WARNING"), std::string::npos);
+    EXPECT_EQ(config.getString("k"), "v");
+}
+
+TEST(Config, EncipheredValues)
+{
+    std::string stored = encipherConfigValue("hello", SecretKey::value());
+    Config config;
+    config.setString("secret", stored);
+    EXPECT_EQ(config.getEncryptedString("secret"), "hello");
+    EXPECT_EQ(config.getEncryptedString("missing"), "");
+    EXPECT_EQ(config.getEncryptedString("plain"), "");
+    config.setString("broken", "not base64 at all!");
+    config.getEncryptedString("broken"); // stays inside its buffer (ASan)
+
+    setenv(SecretKey::kEnvironmentVariable, "k3y-of-16-chars!", 1);
+    config.setString("secret", encipherConfigValue("hello", "k3y-of-16-chars!"));
+    EXPECT_EQ(config.getEncryptedString("secret"), "hello");
+
+    setenv(SecretKey::kEnvironmentVariable, "15-chars-secret", 1);
+    config.setString("secret", stored);
+    StdoutCapture capture;
+    EXPECT_EQ(config.getEncryptedString("secret"), "hello"); // the default key again
+    EXPECT_EQ(capture.finish().find("15-chars-secret"), std::string::npos);
+    unsetenv(SecretKey::kEnvironmentVariable);
+}
+
+TEST(Config, SecretKeys)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"social_net_FaceBookToken", true}, {"social_net_TwitterSecret", true},
+        {"social_net_TwitterVerifier", true}, {"social_net_cloud_sas_ZembleOrinDebugSaves", true},
+        {"social_net_TwitterUser", false},   {"options_sound", false},
+        {"my_social_net_cloud_sas_", false},
+    };
+    for (const auto& [key, secret] : cases)
+        EXPECT_EQ(Config::isSecretKey(key), secret) << key;
+}

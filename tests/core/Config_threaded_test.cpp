@@ -1,0 +1,49 @@
+#include "core/Config.h"
+#include "support/NullDevice.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The set-up thread writes while the main thread reads and saves.
+TEST(ConfigThreads, WritersAndReadersShareTheStore)
+{
+    TempDir dir;
+    auto* device = new NullDevice;
+    Device::setInstance(device);
+    Config config;
+    config.setDefaultString("shop_bonus_0", "default");
+    std::string path = dir.file("config.txt");
+    config.setUserFileProvider([path](Device*) { return path; });
+
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i) {
+            std::string key = "shop_bonus_" + std::to_string(i % 17);
+            config.setString(key, std::to_string(i));
+            if (i % 3 == 0)
+                config.erase(key);
+        }
+        done = true;
+    });
+    size_t seen = 0;
+    while (!done) {
+        seen += config.hasKey("shop_bonus_3") ? 1 : 0;
+        std::vector<std::string> keys;
+        config.getKeys(keys, "bonus", false);
+        config.getNumberedKeys(keys, "shop_bonus_");
+        config.saveIfDirty();
+    }
+    writer.join();
+    config.saveIfDirty();
+    Config reread;
+    reread.setUserFileProvider([path](Device*) { return path; });
+    reread.load();
+    EXPECT_EQ(reread.serialize(), config.serialize());
+    (void)seen;
+    Device::setInstance(nullptr);
+}

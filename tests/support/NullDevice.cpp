@@ -1,0 +1,77 @@
+#include "NullDevice.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool NullDevice::fileExists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool NullDevice::readResource(const std::string& path, std::string& out)
+{
+    return readFile(path, out);
+}
+
+bool NullDevice::readFile(const std::string& path, std::string& out)
+{
+    out.clear();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return false;
+    out = text.str();
+    return true;
+}
+
+bool NullDevice::writeFile(const std::string& path, const std::string& data)
+{
+    if (failWrites)
+        return false;
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    return !ec;
+}
+
+bool NullDevice::removeFile(const std::string& path)
+{
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool NullDevice::listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)
+{
+    std::error_code ec;
+    fs::directory_iterator it(path, ec);
+    if (ec)
+        return false;
+    for (const fs::directory_entry& item : it)
+        entries.push_back({path, item.path().filename().string(), item.is_directory(ec)});
+    return true;
+}
+
+bool NullDevice::removeDirectory(const std::string& path)
+{
+    std::error_code ec;
+    return fs::remove_all(path, ec) > 0 && !ec;
+}
