@@ -1,5 +1,6 @@
 #include "resources/MemoryZip.h"
 
+#include "core/Application.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -128,7 +129,8 @@ bool MemoryZip::addFile(const std::string& name, const void* bytes, int32_t coun
     if (count < 0 || (count > 0 && !bytes))
         return false;
 
-    time_t now = time(nullptr);
+    Application* app = Application::instance();
+    time_t now = app ? static_cast<time_t>(app->getCurrentTime()) : time(nullptr);
     tm local{};
     localtime_r(&now, &local);
     zip_fileinfo info{};
