@@ -21,6 +21,7 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zemble_transfer_bench_s
 function(_zemble_transfer_bench_server)
   if(TARGET transfer)
     target_sources(transfer PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/HttpTestServer.cpp)
+    target_sources(transfer PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TempDir.cpp)
     target_include_directories(transfer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   endif()
 endfunction()
