@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/Device.h"
 #include "core/JMutexLock.h"
+#include "core/PathUtils.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostCurl.h"
 #include "platform/host/HostFiles.h"
@@ -145,22 +146,6 @@ bool CocoaDownloadManager::makeItem(const std::string& url, const std::string& s
     return true;
 }
 
-bool CocoaDownloadManager::isSafeRelativePath(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 bool CocoaDownloadManager::isValidItem(const DownloadItem& item)
 {
     if (item.downloadUrlPath.empty() || item.downloadFileName.empty() || item.downloadFileExt.empty() ||
@@ -168,7 +153,7 @@ bool CocoaDownloadManager::isValidItem(const DownloadItem& item)
         return false;
     bool countsValid = (item.bytesLoaded == 0 && item.bytesExpected == 0) ||
                        (item.bytesExpected >= 1 && item.bytesExpected >= item.bytesLoaded);
-    return countsValid && downloadIsExtension(item.downloadFileExt) && isSafeRelativePath(item.finalRelativePath());
+    return countsValid && downloadIsExtension(item.downloadFileExt) && isContainedRelativePath(item.finalRelativePath());
 }
 
 int64_t CocoaDownloadManager::replyTotal(const std::string& contentRange, const std::string& contentLength)
@@ -283,7 +268,7 @@ bool CocoaDownloadManager::addDownload(const std::string& url, const std::string
                                        DownloadManagerDelegate* delegate)
 {
     auto item = std::make_unique<DownloadItem>();
-    if (!makeItem(url, savePath, *item) || !isSafeRelativePath(savePath)) {
+    if (!makeItem(url, savePath, *item) || !isContainedRelativePath(savePath)) {
         ofLog(OF_LOG_WARNING, "DownloadManager: refused download of %s to \"%s\"",
               HostCurl::urlForLog(url).c_str(), savePath.c_str());
         return false;

@@ -89,7 +89,6 @@ public:
     static bool makeItem(const std::string& url, const std::string& savePath, DownloadItem& item);
     // Valid counts and names, and names that stay inside the documents folder.
     static bool isValidItem(const DownloadItem& item);
-    static bool isSafeRelativePath(const std::string& path);
     // The total size a reply announces: the last "/" piece of "Content-Range"
     // when present, else of "Content-Length"; 0 when neither gives a number.
     static int64_t replyTotal(const std::string& contentRange, const std::string& contentLength);

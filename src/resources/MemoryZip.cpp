@@ -1,6 +1,7 @@
 #include "resources/MemoryZip.h"
 
 #include "core/Application.h"
+#include "core/PathUtils.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -102,20 +103,7 @@ MemoryZip::~MemoryZip()
 
 bool MemoryZip::isSafeEntryName(const std::string& name)
 {
-    if (name.empty() || name.size() > kMaxNameLength || name[0] == '/')
-        return false;
-    if (name.find('\0') != std::string::npos || name.find('\\') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return name.size() <= kMaxNameLength && name.find('\\') == std::string::npos && isContainedRelativePath(name);
 }
 
 bool MemoryZip::addFile(const std::string& name, const void* bytes, int32_t count)

@@ -1,6 +1,6 @@
 #include "platform/host/HostCurl.h"
 #include "platform/host/HostHttp.h"
-#include "support/HttpTestServer.h"
+#include "support/HttpServerTest.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -8,14 +8,7 @@
 
 namespace {
 
-class HostHttpTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server_ = new HttpTestServer(); }
-    static void TearDownTestSuite() { delete server_; server_ = nullptr; }
-    void SetUp() override { ASSERT_TRUE(server_->running()); }
-    static HttpTestServer* server_;
-};
-HttpTestServer* HostHttpTest::server_ = nullptr;
+using HostHttpTest = HttpServerTest;
 
 } // namespace
 

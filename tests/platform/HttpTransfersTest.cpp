@@ -1,5 +1,5 @@
 #include "platform/host/HttpTransfers.h"
-#include "support/HttpTestServer.h"
+#include "support/HttpServerTest.h"
 #include "support/MainThreadPump.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +8,8 @@ namespace {
 
 using Kind = HttpTransferEvent::Kind;
 
-class HttpTransfersTest : public ::testing::Test {
+class HttpTransfersTest : public HttpServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new HttpTestServer(); }
-    static void TearDownTestSuite() { delete server_; server_ = nullptr; }
-    void SetUp() override { ASSERT_TRUE(server_->running()); }
-
     // Starts a GET and records its events.
     uint64_t get(HttpTransfers& transfers, const std::string& path, std::vector<HttpTransferEvent>& events,
                  std::vector<std::string> headers = {})
@@ -36,9 +32,7 @@ protected:
         return all;
     }
 
-    static HttpTestServer* server_;
 };
-HttpTestServer* HttpTransfersTest::server_ = nullptr;
 
 } // namespace
 

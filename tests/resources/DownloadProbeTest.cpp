@@ -1,5 +1,5 @@
 #include "platform/host/HostFiles.h"
-#include "support/HttpTestServer.h"
+#include "support/HttpServerTest.h"
 
 #include "DownloadTestHelpers.h"
 
@@ -151,12 +151,8 @@ size_t countOf(const std::string& text, const std::string& piece)
     return count;
 }
 
-class DownloadProbeTest : public ::testing::Test {
+class DownloadProbeTest : public HttpServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new HttpTestServer(); }
-    static void TearDownTestSuite() { delete server_; server_ = nullptr; }
-    void SetUp() override { ASSERT_TRUE(server_->running()); }
-
     std::vector<std::string> args(std::vector<std::string> more, const std::string& mode = "wifi")
     {
         std::vector<std::string> all{"--documents", docs.path(), "--mode", mode};
@@ -170,10 +166,8 @@ protected:
         return entries.empty();
     }
 
-    static HttpTestServer* server_;
     TempDir docs;
 };
-HttpTestServer* DownloadProbeTest::server_ = nullptr;
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "platform/host/HttpTransfers.h"
 #include "resources/ofxHttpUtils.h"
-#include "support/HttpTestServer.h"
+#include "support/HttpServerTest.h"
 #include "support/MainThreadPump.h"
 #include "support/RecordingHttpListener.h"
 
@@ -8,11 +8,8 @@
 
 namespace {
 
-class HttpUtilsTest : public ::testing::Test {
+class HttpUtilsTest : public HttpServerTest {
 protected:
-    static void SetUpTestSuite() { server_ = new HttpTestServer(); }
-    static void TearDownTestSuite() { delete server_; server_ = nullptr; }
-    void SetUp() override { ASSERT_TRUE(server_->running()); }
     void TearDown() override
     {
         // Let the request thread finish before it is destroyed.
@@ -34,12 +31,10 @@ protected:
         return pumpMainThreadUntil([&] { return listener.calls.size() >= count; });
     }
 
-    static HttpTestServer* server_;
     HttpTransfers transfers;
     ofxHttpUtils utils{transfers};
     RecordingHttpListener listener;
 };
-HttpTestServer* HttpUtilsTest::server_ = nullptr;
 
 } // namespace
 

@@ -173,7 +173,8 @@ class Handler(BaseHTTPRequestHandler):
         lines.append("BODY %d" % len(body))
         self.reply(200, ("\n".join(lines) + "\n").encode("latin-1") + body, "text/plain")
 
-    def cut(self, sent, total):
+    def send_part(self, sent, total):
+        """Announces `total` bytes and sends only the first `sent`."""
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(total))
@@ -181,18 +182,15 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(content_fast(0, min(sent, total)))
         self.wfile.flush()
         self.close_connection = True
+
+    def cut(self, sent, total):
+        self.send_part(sent, total)
         self.connection.shutdown(socket.SHUT_RDWR)
 
     def stall(self, sent, total):
         if self.range_start() is not None:
             return self.send_ranged(total)
-        self.send_response(200)
-        self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(total))
-        self.end_headers()
-        self.wfile.write(content_fast(0, min(sent, total)))
-        self.wfile.flush()
-        self.close_connection = True
+        self.send_part(sent, total)
         # Wait for the client to go away, or for the limit.
         self.connection.settimeout(STALL_LIMIT)
         try:
