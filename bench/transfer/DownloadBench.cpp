@@ -40,7 +40,7 @@ double downloadOnce(HttpTestServer& server, uint32_t chunkSize, bool& ok)
         manager.setChunkSize(chunkSize);
         manager.addDownload(server.url("/bytes/" + std::to_string(kDownloadSize) + ".bin"), "big.bin", &delegate);
         while (delegate.finished + delegate.failed == 0)
-            MainThreadQueue::drain();
+            MainThreadQueue::instance().drain();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ok = delegate.finished == 1;

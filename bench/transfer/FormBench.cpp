@@ -34,10 +34,10 @@ void BM_QueuedFormRoundTrip(benchmark::State& state)
         int before = listener.replies;
         utils.addForm(form);
         while (listener.replies == before)
-            MainThreadQueue::drain();
+            MainThreadQueue::instance().drain();
     }
     while (utils.isThreadRunning())
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
 }
 BENCHMARK(BM_QueuedFormRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 

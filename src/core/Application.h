@@ -3,12 +3,16 @@
 #include "core/MessageQueue.h"
 #include "core/SchedulerTime.h"
 #include "core/StringStringProperty.h"
+#include "platform/audio/MusicManager.h"
+#include "platform/audio/SoundManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Commodity;
 class Config;
+class GameFlow;
 
 // The one application object: owns the managers, hands them out by getters and
 // knows the data and documents folders.
@@ -42,8 +46,12 @@ public:
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
+    GameFlow* getGameFlow() const { return gameFlow_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
+    // The sound effects and voice lines, and the music; never null.
+    SoundManager* getSoundManager() { return &sounds_; }
+    MusicManager* getMusicManager() { return &music_; }
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
 
@@ -60,4 +68,7 @@ private:
     int64_t currentTime_ = 0;
     std::string aspectFolder_;
     SchedulerTime scheduler_;
+    SoundManager sounds_;
+    MusicManager music_;
+    std::unique_ptr<GameFlow> gameFlow_;
 };

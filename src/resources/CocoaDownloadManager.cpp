@@ -233,7 +233,7 @@ void CocoaDownloadManager::resume()
 {
     if (!hasQueuedDownloads())
         return;
-    if (MainThreadQueue::isMainThread())
+    if (MainThreadQueue::instance().isMainThread())
         processQueue();
     else
         postProcessQueue();
@@ -242,7 +242,7 @@ void CocoaDownloadManager::resume()
 void CocoaDownloadManager::postProcessQueue()
 {
     std::weak_ptr<bool> token = alive;
-    MainThreadQueue::post([this, token] {
+    MainThreadQueue::instance().post([this, token] {
         if (!token.expired())
             processQueue();
     });
@@ -284,7 +284,7 @@ bool CocoaDownloadManager::addDownload(const std::string& url, const std::string
         }
         saveQueueLocked();
     }
-    if (MainThreadQueue::isMainThread())
+    if (MainThreadQueue::instance().isMainThread())
         processQueue();
     else
         postProcessQueue();

@@ -50,12 +50,12 @@ void IOSHTTPUtilsListener::didFailWithError(const std::string& reason)
 
 bool IOSHTTPUtilsListener::notifyListeners()
 {
-    return MainThreadQueue::postAndWait([this] { notifyListenersInMainThread(); });
+    return MainThreadQueue::instance().postAndWait([this] { notifyListenersInMainThread(); });
 }
 
 bool IOSHTTPUtilsListener::notifyListenersWithError()
 {
-    return MainThreadQueue::postAndWait([this] { notifyListenersWithErrorInMainThread(); });
+    return MainThreadQueue::instance().postAndWait([this] { notifyListenersWithErrorInMainThread(); });
 }
 
 void IOSHTTPUtilsListener::notifyListenersInMainThread()

@@ -228,6 +228,6 @@ void ofxHttpUtils::stop()
     unlock();
     transfers->stop();
     if (running)
-        MainThreadQueue::close();
+        MainThreadQueue::instance().close();
     waitForThread(true);
 }

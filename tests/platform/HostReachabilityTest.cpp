@@ -33,7 +33,7 @@ TEST(HostReachability, ModesAnswerAndChangesReachObserversOnTheMainThread)
     int calls = 0;
     bool answer = false;
     int id = HostReachability::addObserver([&] {
-        EXPECT_TRUE(MainThreadQueue::isMainThread());
+        EXPECT_TRUE(MainThreadQueue::instance().isMainThread());
         answer = HostReachability::isReachableViaWiFi();
         ++calls;
     });

@@ -28,7 +28,7 @@ TEST(DownloadManagerThreads, AdditionFromAnotherThreadRunsOnTheMainThread)
             bool allOnMain = true;
             void downloadFinished(const std::string& url, const std::string& path) override
             {
-                allOnMain = allOnMain && MainThreadQueue::isMainThread();
+                allOnMain = allOnMain && MainThreadQueue::instance().isMainThread();
                 RecordingDownloadDelegate::downloadFinished(url, path);
             }
         } delegate;

@@ -85,7 +85,7 @@ TEST(HttpUtilsThreadsDeathTest, QuitWhileAFormStallsEndsQuickly)
                 httpUtils.addUrl(server.url("/echo"), &listener);
                 pumpMainThreadUntil([&] { return server.log().find("/stall/") != std::string::npos; });
                 auto started = std::chrono::steady_clock::now();
-                MainThreadQueue::close();
+                MainThreadQueue::instance().close();
                 httpUtils.stop();
                 bool quick = std::chrono::steady_clock::now() - started < std::chrono::seconds(2);
                 ok = quick && listener.calls.empty() && !httpUtils.isThreadRunning();

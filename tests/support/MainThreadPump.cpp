@@ -8,7 +8,7 @@ bool pumpMainThreadUntil(const std::function<bool()>& done, std::chrono::millise
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
         if (done())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)

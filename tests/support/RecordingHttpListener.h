@@ -26,7 +26,7 @@ public:
 private:
     void record(bool error, const ofxHttpResponse& response)
     {
-        calls.push_back({error, MainThreadQueue::isMainThread(), response});
+        calls.push_back({error, MainThreadQueue::instance().isMainThread(), response});
         if (onCall)
             onCall(calls.back());
     }

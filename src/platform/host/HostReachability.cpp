@@ -48,7 +48,7 @@ bool reachabilityReadInterfaces()
 
 void notifyReachabilityObservers()
 {
-    MainThreadQueue::post([] {
+    MainThreadQueue::instance().post([] {
         ReachabilityState& state = reachabilityState();
         std::map<int, std::function<void()>> observers;
         {

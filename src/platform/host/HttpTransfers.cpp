@@ -206,7 +206,7 @@ void HttpTransfers::wake()
 void HttpTransfers::post(Transfer& transfer, HttpTransferEvent event, bool last)
 {
     event.id = transfer.id;
-    MainThreadQueue::post([registry = registry_, connection = transfer.connection, event = std::move(event), last] {
+    MainThreadQueue::instance().post([registry = registry_, connection = transfer.connection, event = std::move(event), last] {
         if (connection->cancelled.load())
             return;
         if (last) {

@@ -1,112 +1,92 @@
 #include "platform/host/MainThreadQueue.h"
 
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <thread>
-
 namespace {
 
-// One function waiting in the queue. A waiter's task may be given up by its
-// waiter (after a close) only while it has not started; `started` and
-// `abandoned` are guarded by the queue mutex.
-struct MainThreadTask {
-    std::function<void()> fn;
-    bool waited = false;
-    bool started = false;
-    bool abandoned = false;
-    bool done = false;
-};
-
-struct MainThreadState {
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::deque<std::shared_ptr<MainThreadTask>> tasks;
-    bool closed = false;
-};
-
-// Never destroyed, so that objects destroyed at exit can still close it and
-// threads still running then can still post to it.
-MainThreadState& mainThreadState()
-{
-    static MainThreadState* state = new MainThreadState();
-    return *state;
-}
-
-// Static initialisation runs on the thread that starts the process.
-const std::thread::id mainThreadId = std::this_thread::get_id();
+// Constructed during static initialisation, on the thread that starts the program.
+MainThreadQueue& mainThreadQueueEarly = MainThreadQueue::instance();
 
 } // namespace
 
-void MainThreadQueue::post(std::function<void()> fn)
+MainThreadQueue& MainThreadQueue::instance()
 {
-    MainThreadState& state = mainThreadState();
-    auto task = std::make_shared<MainThreadTask>();
-    task->fn = std::move(fn);
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (!state.closed)
-        state.tasks.push_back(std::move(task));
+    static MainThreadQueue* queue = new MainThreadQueue;  // outlives every thread
+    return *queue;
 }
 
-bool MainThreadQueue::postAndWait(const std::function<void()>& fn)
+MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void MainThreadQueue::bindToCurrentThread()
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    mainThread_ = std::this_thread::get_id();
+}
+
+bool MainThreadQueue::isMainThread() const
+{
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::this_thread::get_id() == mainThread_;
+}
+
+void MainThreadQueue::post(std::function<void()> fn)
+{
+    std::unique_lock<std::mutex> lock(lock_);
+    if (closed_) {
+        lock.unlock();
+        return;  // `fn` is destroyed outside the lock
+    }
+    items_.push_back(Item{std::move(fn), nullptr});
+}
+
+bool MainThreadQueue::postAndWait(std::function<void()> fn)
 {
     if (isMainThread()) {
+        if (isClosed())
+            return false;
         fn();
         return true;
     }
-    MainThreadState& state = mainThreadState();
-    auto task = std::make_shared<MainThreadTask>();
-    task->fn = fn;
-    task->waited = true;
-    std::unique_lock<std::mutex> lock(state.mutex);
-    if (state.closed)
+    auto waiter = std::make_shared<Waiter>();
+    std::unique_lock<std::mutex> lock(lock_);
+    if (closed_)
         return false;
-    state.tasks.push_back(task);
-    state.finished.wait(lock, [&] { return task->done || (state.closed && !task->started); });
-    if (task->done)
-        return true;
-    task->abandoned = true;
-    return false;
+    items_.push_back(Item{std::move(fn), waiter});
+    finished_.wait(lock, [&] { return waiter->done || closed_; });
+    return waiter->ran;
 }
 
 void MainThreadQueue::drain()
 {
-    MainThreadState& state = mainThreadState();
-    std::deque<std::shared_ptr<MainThreadTask>> batch;
+    std::deque<Item> batch;
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        batch.swap(state.tasks);
+        std::lock_guard<std::mutex> lock(lock_);
+        batch.swap(items_);
     }
-    for (const auto& task : batch) {
-        {
-            std::lock_guard<std::mutex> lock(state.mutex);
-            if (task->abandoned || state.closed)
-                return;
-            task->started = true;
-        }
-        task->fn();
-        if (task->waited) {
-            std::lock_guard<std::mutex> lock(state.mutex);
-            task->done = true;
-            state.finished.notify_all();
+    for (Item& item : batch) {
+        if (isClosed())
+            break;
+        item.fn();
+        if (item.waiter) {
+            std::lock_guard<std::mutex> lock(lock_);
+            item.waiter->ran = true;
+            item.waiter->done = true;
+            finished_.notify_all();
         }
     }
 }
 
 void MainThreadQueue::close()
 {
-    MainThreadState& state = mainThreadState();
-    std::deque<std::shared_ptr<MainThreadTask>> dropped;
+    std::deque<Item> dropped;
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        state.closed = true;
-        dropped.swap(state.tasks);
-        state.finished.notify_all();
+        std::lock_guard<std::mutex> lock(lock_);
+        closed_ = true;
+        dropped.swap(items_);
+        finished_.notify_all();
     }
 }
 
-bool MainThreadQueue::isMainThread()
+bool MainThreadQueue::isClosed() const
 {
-    return std::this_thread::get_id() == mainThreadId;
+    std::lock_guard<std::mutex> lock(lock_);
+    return closed_;
 }

@@ -138,11 +138,11 @@ int main(int argc, char** argv)
         if (runFor >= 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(runFor))
             break;
         readCommands(pending);
-        MainThreadQueue::drain();
+        MainThreadQueue::instance().drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     HttpTransfers::instance().stop();
-    MainThreadQueue::close();
+    MainThreadQueue::instance().close();
     CocoaDownloadManager::setInstance(nullptr);
     Device::setInstance(nullptr);
     Application::setInstance(nullptr);
