@@ -16,6 +16,7 @@
 #include "graphics/ofGraphics.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "resources/CocoaDownloadManager.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
@@ -504,7 +505,14 @@ void Application::createNetworking() {}
 void Application::createImageManager() {}
 void Application::loadFontConfig() {}
 void Application::loadLayouts() {}
-void Application::createDownloadManager() {}
+// The download queue continues what an earlier run left unfinished.
+void Application::createDownloadManager()
+{
+    auto* downloads = new CocoaDownloadManager();
+    CocoaDownloadManager::setInstance(downloads);
+    downloads->setChunkSize(0x60000);
+    downloads->resume();
+}
 void Application::loadFeatured() {}
 void Application::createLocalization() {}
 void Application::loadSoundsAndMusic() {}

@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/JMutexLock.h"
 #include "core/PathUtils.h"
+#include "core/Trace.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostCurl.h"
 #include "platform/host/HostFiles.h"
@@ -513,7 +514,7 @@ void CocoaDownloadManager::traceExchange(DownloadAux& aux, int status)
     if (aux.traced)
         return;
     aux.traced = true;
-    (void)status;  // TRACE-PENDING
+    Trace::write("http", "GET " + HostCurl::urlForLog(aux.item->downloadUrl()) + " " + std::to_string(status));
 }
 
 std::string CocoaDownloadManager::commitBuffer(DownloadAux& aux)
@@ -675,6 +676,13 @@ void CocoaDownloadManager::connectionDidFailWithError(uint64_t connection, const
 void CocoaDownloadManager::failDownload(DownloadItem* item, const std::string& reason)
 {
     releaseRunning(item);
+    // The queue file stops counting the bytes before they go.
+    {
+        JMutexLock lock(queueLock);
+        item->bytesLoaded = 0;
+        item->bytesExpected = 0;
+    }
+    saveQueue();
     std::string tempPath = downloadDocumentsPath(item->tempRelativePath());
     unlink(tempPath.c_str());
     removeEmptyTempFolders(tempPath);
@@ -709,9 +717,11 @@ void CocoaDownloadManager::restartDownload(DownloadItem* item)
 
 void CocoaDownloadManager::dropDownload(DownloadItem* item)
 {
-    unlink(downloadDocumentsPath(item->tempRelativePath()).c_str());
+    // The record leaves the queue file before its bytes leave the disk.
+    std::string tempPath = downloadDocumentsPath(item->tempRelativePath());
     releaseRunning(item);
     removeItem(item);
+    unlink(tempPath.c_str());
 }
 
 void CocoaDownloadManager::removeItem(DownloadItem* item)

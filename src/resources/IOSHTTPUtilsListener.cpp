@@ -1,5 +1,6 @@
 #include "resources/IOSHTTPUtilsListener.h"
 
+#include "core/Trace.h"
 #include "platform/host/HostCurl.h"
 #include "platform/host/MainThreadQueue.h"
 #include "resources/ofxHttpEventListener.h"
@@ -74,5 +75,5 @@ void IOSHTTPUtilsListener::notifyListenersWithErrorInMainThread()
 
 void IOSHTTPUtilsListener::trace() const
 {
-    (void)method;
+    Trace::write("http", method + " " + HostCurl::urlForLog(response.url) + " " + std::to_string(response.status));
 }

@@ -1,3 +1,4 @@
+#include "core/Trace.h"
 #include "platform/host/MainThreadQueue.h"
 #include "resources/CocoaDownloadManager.h"
 #include "support/HttpTestServer.h"
@@ -21,6 +22,7 @@ TEST(DownloadManagerThreads, AdditionFromAnotherThreadRunsOnTheMainThread)
     Device::setInstance(new ReachableTestDevice());
     HostReachability::Mode savedMode = HostReachability::mode();
     HostReachability::setMode(HostReachability::Mode::Wifi);
+    ASSERT_TRUE(Trace::open(docs.file("trace.txt")));
     {
         CocoaDownloadManager manager;
         manager.setChunkSize(64 * 1024);
@@ -46,6 +48,9 @@ TEST(DownloadManagerThreads, AdditionFromAnotherThreadRunsOnTheMainThread)
         EXPECT_EQ(TempDir::read(docs.file("files/b.bin")), HttpTestServer::content(0, 1000));
         EXPECT_FALSE(manager.hasQueuedDownloads());
     }
+    Trace::close();
+    EXPECT_EQ(TempDir::read(docs.file("trace.txt")), "http GET " + server.url("/bytes/300000.bin") + " 200\n" +
+                                                          "http GET " + server.url("/bytes/1000.bin") + " 200\n");
     pumpMainThreadFor(std::chrono::milliseconds(5));
     HostReachability::setMode(savedMode);
     Device::setInstance(nullptr);

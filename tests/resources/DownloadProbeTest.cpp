@@ -319,26 +319,31 @@ TEST_F(DownloadProbeTest, KillsAtAnyInstantLeaveAConsistentQueue)
 {
     std::string url = server_->url("/bytes/20000000.bin");
     std::string temp = docs.file("download_manager_temp/k.dtemp");
-    std::vector<std::string> first = args({"--add", url, "k.bin", "--chunk", "65536"});
-    std::vector<std::string> again = args({"--chunk", "65536"});
+    // Adding again is refused as a duplicate while the record is queued.
+    std::vector<std::string> run = args({"--add", url, "k.bin", "--chunk", "65536"});
+    std::string queueFile = docs.file("download_manager_settings.xml");
     unsigned seed = 12345;
     for (int round = 0; round < 8; ++round) {
         seed = seed * 1103515245u + 12345u;
         {
-            Probe probe(round == 0 ? first : again);
+            Probe probe(run);
             std::this_thread::sleep_for(std::chrono::milliseconds(20 + (seed >> 16) % 400));
             probe.killHard();
         }
+        if (!HostFiles::exists(queueFile))
+            continue;  // killed before it started
         QueueFile queue = QueueFile::read(docs.path());
         ASSERT_TRUE(queue.valid) << "round " << round;
         if (queue.entries.empty())
             break;  // finished before the kill
         long loaded = strtol(queue.entries[0]["bytesLoaded"].c_str(), nullptr, 10);
-        long long onDisk = fileSizeOf(temp);
+        // Between the move into place and the record's removal, the bytes are
+        // in the final file.
+        long long onDisk = std::max(fileSizeOf(temp), fileSizeOf(docs.file("k.bin")));
         EXPECT_LE(loaded, std::max(onDisk, 0LL)) << "round " << round;
     }
-    if (!QueueFile::read(docs.path()).entries.empty()) {
-        Probe last(again);
+    if (!HostFiles::exists(docs.file("k.bin"))) {
+        Probe last(run);
         ASSERT_EQ(last.wait(), 0);
     }
     EXPECT_TRUE(TempDir::read(docs.file("k.bin")) == HttpTestServer::content(0, 20000000));

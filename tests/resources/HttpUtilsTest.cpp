@@ -1,8 +1,10 @@
 #include "platform/host/HttpTransfers.h"
+#include "core/Trace.h"
 #include "resources/ofxHttpUtils.h"
 #include "support/HttpServerTest.h"
 #include "support/MainThreadPump.h"
 #include "support/RecordingHttpListener.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -168,4 +170,26 @@ TEST_F(HttpUtilsTest, ImmediateRequestsSendHeadersAndBodiesAsGiven)
     std::string log = server_->log();
     EXPECT_EQ(log.find("/echo?never"), std::string::npos);
     EXPECT_NE(log.find("GET /echo?nobody"), std::string::npos);
+}
+
+TEST_F(HttpUtilsTest, TraceNamesEachExchangeWithoutItsQuery)
+{
+    TempDir dir;
+    ASSERT_TRUE(Trace::open(dir.file("trace.txt")));
+    HttpForm signedForm = form("/echo?x", 1, {{"sig", "secret"}});
+    utils.addForm(signedForm);
+    ASSERT_TRUE(waitForCalls(1));
+    std::string host = "127.0.0.1:" + std::to_string(server_->port());
+    utils.sendRequest(ofxHttpUtils::kPut, host, "/status/201?token=secret", {}, "x", &listener, "http://");
+    ASSERT_TRUE(waitForCalls(2));
+    HttpForm refused;
+    refused.action = "http://127.0.0.1:1/a?k=secret";
+    refused.listener = &listener;
+    utils.addForm(refused);
+    ASSERT_TRUE(waitForCalls(3));
+    Trace::close();
+    std::string trace = TempDir::read(dir.file("trace.txt"));
+    EXPECT_EQ(trace, "http GET " + server_->url("/echo") + " 200\n" + "http PUT " + server_->url("/status/201") +
+                         " 201\n" + "http GET http://127.0.0.1:1/a 400\n");
+    EXPECT_EQ(trace.find("secret"), std::string::npos);
 }
