@@ -17,6 +17,7 @@
 #include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "resources/CocoaDownloadManager.h"
 #include "resources/ImageManager.h"
 #include "ui/ScreenScaler.h"
 #include "ui/WidgetClasses.h"
@@ -521,7 +522,14 @@ void Application::createImageManager()
 }
 void Application::loadFontConfig() {}
 void Application::loadLayouts() {}
-void Application::createDownloadManager() {}
+// The download queue continues what an earlier run left unfinished.
+void Application::createDownloadManager()
+{
+    auto* downloads = new CocoaDownloadManager();
+    CocoaDownloadManager::setInstance(downloads);
+    downloads->setChunkSize(0x60000);
+    downloads->resume();
+}
 void Application::loadFeatured() {}
 void Application::createLocalization() {}
 void Application::loadCommodities() {}

@@ -51,9 +51,9 @@ std::string resolvePath(const std::string& baseFile, const std::string& relative
     return result;
 }
 
-bool isPathBelowRoot(const std::string& path)
+bool isContainedRelativePath(const std::string& path)
 {
-    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= path.size()) {

@@ -10,6 +10,7 @@ std::string joinPath(const std::string& folder, const std::string& relative);
 // that follow a "/" are folded away.
 std::string resolvePath(const std::string& baseFile, const std::string& relative);
 
-// Whether a path, as resolvePath leaves it, stays below its root: false for an
-// absolute path or one that still has a ".." component.
-bool isPathBelowRoot(const std::string& path);
+// True for a path that stays below the folder it is taken from: not empty, not
+// starting with "/", no NUL, and no ".." component. Names from outside input
+// (archive entries, server-sent save paths) must pass it before they touch files.
+bool isContainedRelativePath(const std::string& path);

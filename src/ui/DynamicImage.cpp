@@ -45,8 +45,9 @@ std::string DynamicImage::chooseImage() const
     if (propertyName_.empty() || !dynamic_image_detail::currentGameProperty(propertyName_, value))
         return defaultImage_;
     // The value comes from a save file: it must stay inside the picture folders.
-    bool absolute = !value.empty() && (value[0] == '/' || value[0] == '\\');
-    if (absolute || !isPathBelowRoot(resolvePath(std::string(), value))) {
+    if (value.empty())
+        return value;
+    if (value[0] == '/' || value[0] == '\\' || !isContainedRelativePath(resolvePath(std::string(), value))) {
         ofLog(OF_LOG_ERROR, fmt::format("game property {}: picture {} leaves the data folder; refused", propertyName_,
                                         value));
         return defaultImage_;

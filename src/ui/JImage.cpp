@@ -76,7 +76,7 @@ void JImage::loadFromXml(const std::string& xmlPath, const TiXmlElement* element
     std::string image = xmlAttrString(element, "image", emptyString);
     if (!image.empty()) {
         std::string resolved = resolvePath(xmlPath, image);
-        if (isPathBelowRoot(resolved))
+        if (isContainedRelativePath(resolved))
             imageName_ = resolved;
         else
             ofLog(OF_LOG_ERROR, fmt::format("layout file {}: image {} leaves the data folder; refused", xmlPath,

@@ -151,7 +151,7 @@ void Widget::readXmlAttributes(const std::string& xmlPath, const TiXmlElement* e
 
     if (const char* include = element->Attribute("xml")) {
         std::string resolved = resolvePath(xmlPath, include);
-        if (isPathBelowRoot(resolved))
+        if (isContainedRelativePath(resolved))
             loadXmlFile(resolved);
         else
             ofLog(OF_LOG_ERROR, fmt::format("layout file {}: include {} leaves the layout folder; refused", xmlPath,

@@ -44,7 +44,10 @@ OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::
     std::string err = dir.file("err.txt");
     std::string ignored;
     OverlayRun run;
-    run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 " +
+    // intercept_tls_get_addr=0: the leak check at exit otherwise walks a
+    // dynamic TLS block of the GL driver's threads that the toolchain's
+    // sanitizer misreads, and its tracer crashes now and then.
+    run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 " +
                               kProgram + " --headless --bundle " + bundle + " --documents " + dir.file("D") +
                               " --size " + size + " --overlay " + layout + " --script " + dir.file("s.txt") + " >" +
                               out + " 2>" + err + " )",
