@@ -2,6 +2,8 @@
 // child first; the child that takes a touch-down keeps the touch until it ends.
 #include "ui/Widget.h"
 
+#include "core/Application.h"
+
 namespace widget_input_detail {
 
 bool strictlyInside(const ofRectangle& bounds, const ofPoint& point)
@@ -21,8 +23,11 @@ Widget::TouchMap toLocal(const Transform& inverse, const Widget::TouchMap& touch
 // The application's last single-touch point, in design units.
 bool lastPointerPosition(ofPoint& point)
 {
-    (void)point;
-    return false;
+    Application* application = Application::instance();
+    if (application == nullptr)
+        return false;
+    point = application->getLastTouch();
+    return true;
 }
 
 } // namespace widget_input_detail

@@ -266,3 +266,32 @@ TEST(WidgetTouches, TapByCodeHitsTheCentre)
     EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up"}));
     holder.removeChild(&button);
 }
+
+TEST(WidgetTouches, TheWheelActsWhereTheLastTouchWas)
+{
+    struct Wheel : public Widget {
+        bool scrollWheel(float delta) override
+        {
+            received = delta;
+            return true;
+        }
+        float received = 0.0f;
+    };
+    UiEnvironment env;
+    Widget root;
+    root.setFrame(ofRectangle(0, 0, 200, 200));
+    Widget panel;
+    panel.setFrame(ofRectangle(100, 100, 50, 50));
+    Wheel wheel;
+    wheel.setFrame(ofRectangle(0, 0, 50, 50));
+    root.addChild(&panel, 0, false);
+    panel.addChild(&wheel, 0, false);
+
+    env.application().touchMoved(ofPoint(20, 20));
+    EXPECT_FALSE(panel.scrollWheel(2.5f));
+    env.application().touchMoved(ofPoint(120, 130));
+    EXPECT_TRUE(root.scrollWheel(2.5f));
+    EXPECT_EQ(wheel.received, 2.5f);
+    panel.removeChild(&wheel);
+    root.removeChild(&panel);
+}
