@@ -548,7 +548,12 @@ void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
-void Application::purgeCaches() {}
+// The other caches (screens, images, particle effects, message boxes) join
+// with their owners.
+void Application::purgeCaches()
+{
+    Widget::clearXmlCache();
+}
 
 // ------------------------------------------------------------------ sounds and music
 
