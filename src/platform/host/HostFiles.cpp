@@ -1,0 +1,336 @@
+#include "platform/host/HostFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace hostfiles_detail {
+
+std::mutex& seamMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& failingPaths()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+bool writeShouldFail(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(seamMutex());
+    return failingPaths().count(path) != 0;
+}
+
+// Atomic writes of the whole process go one at a time, so that clearing the
+// leftovers of an earlier crash never meets a temporary file still in use.
+std::mutex& writeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void setError(std::string* error, int code)
+{
+    if (error)
+        *error = std::strerror(code);
+}
+
+void splitPath(const std::string& path, std::string& folder, std::string& name)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = path;
+    } else {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+bool isTemporaryNameOf(const std::string& entry, const std::string& name)
+{
+    if (entry.size() != name.size() + 7 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
+        return false;
+    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+        char c = entry[i];
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum)
+            return false;
+    }
+    return true;
+}
+
+// Removes temporary files that a process killed in the middle of a write left
+// beside the target. Only owner-only regular files named "<name>.XXXXXX" count.
+void removeLeftovers(const std::string& folder, const std::string& name)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (dirent* item = readdir(dir)) {
+        std::string entry = item->d_name;
+        if (isTemporaryNameOf(entry, name))
+            stale.push_back(entry);
+    }
+    closedir(dir);
+    for (const std::string& entry : stale) {
+        std::string full = folder + "/" + entry;
+        struct stat info;
+        if (lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == 0600)
+            unlink(full.c_str());
+    }
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    const char* bytes = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t done = ::write(fd, bytes, left);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += done;
+        left -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+bool syncFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int result = fsync(fd);
+    int saved = errno;
+    close(fd);
+    // Some file systems cannot flush a folder; the rename itself has happened.
+    if (result != 0 && saved != EINVAL) {
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+thread_local int removeErrno = 0;
+
+int removeOne(const char* path, const struct stat*, int kind, struct FTW*)
+{
+    int result = 0;
+    switch (kind) {
+    case FTW_DP:
+        result = rmdir(path);
+        break;
+    case FTW_DNR:
+    case FTW_NS:
+        result = -1;
+        if (errno == 0)
+            errno = EACCES;
+        break;
+    default: // files, symbolic links (never followed), special files
+        result = unlink(path);
+        break;
+    }
+    if (result != 0) {
+        removeErrno = errno;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace hostfiles_detail
+
+
+bool HostFiles::readAll(const std::string& path, std::string& out, std::string* error)
+{
+    out.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        hostfiles_detail::setError(error, errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        out.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            int saved = errno;
+            close(fd);
+            out.clear();
+            out.shrink_to_fit();
+            hostfiles_detail::setError(error, saved);
+            return false;
+        }
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+bool HostFiles::writeAtomic(const std::string& path, const std::string& data, std::string* error, mode_t mode)
+{
+    std::string folder, name;
+    hostfiles_detail::splitPath(path, folder, name);
+    if (name.empty()) {
+        hostfiles_detail::setError(error, EISDIR);
+        return false;
+    }
+
+    std::lock_guard<std::mutex> lock(hostfiles_detail::writeMutex());
+    hostfiles_detail::removeLeftovers(folder, name);
+
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        hostfiles_detail::setError(error, errno);
+        return false;
+    }
+    auto fail = [&](int code) {
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
+        hostfiles_detail::setError(error, code);
+        return false;
+    };
+    if (!hostfiles_detail::writeAll(fd, data))
+        return fail(errno);
+    if (hostfiles_detail::writeShouldFail(path))
+        return fail(ENOSPC);
+    if (fchmod(fd, mode) != 0)
+        return fail(errno);
+    if (fsync(fd) != 0)
+        return fail(errno);
+    int closed = close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (rename(temporary.c_str(), path.c_str()) != 0)
+        return fail(errno);
+    if (!hostfiles_detail::syncFolder(folder)) {
+        hostfiles_detail::setError(error, errno);
+        return false;
+    }
+    return true;
+}
+
+bool HostFiles::exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+bool HostFiles::isFolder(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool HostFiles::removeTree(const std::string& path, std::string* error)
+{
+    if (error)
+        error->clear();
+    struct stat info;
+    if (path.empty() || lstat(path.c_str(), &info) != 0)
+        return false;
+    hostfiles_detail::removeErrno = 0;
+    int result = nftw(path.c_str(), hostfiles_detail::removeOne, 16, FTW_PHYS | FTW_DEPTH);
+    if (result != 0) {
+        hostfiles_detail::setError(error, hostfiles_detail::removeErrno != 0 ? hostfiles_detail::removeErrno : errno);
+        return false;
+    }
+    return true;
+}
+
+bool HostFiles::list(const std::string& folder, std::vector<Entry>& out, std::string* error)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        hostfiles_detail::setError(error, errno);
+        return false;
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        dirent* item = readdir(dir);
+        if (!item) {
+            if (errno != 0) {
+                int saved = errno;
+                closedir(dir);
+                hostfiles_detail::setError(error, saved);
+                return false;
+            }
+            break;
+        }
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        names.emplace_back(item->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names) {
+        Entry entry;
+        entry.folder = isFolder(folder + name);
+        entry.name = std::move(name);
+        out.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool HostFiles::makeFolders(const std::string& path, mode_t mode)
+{
+    if (path.empty())
+        return false;
+    size_t position = 0;
+    while (position != std::string::npos) {
+        position = path.find('/', position + 1);
+        std::string part = path.substr(0, position);
+        if (part.empty() || isFolder(part))
+            continue;
+        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+    }
+    return isFolder(path);
+}
+
+bool HostFiles::freeSpace(const std::string& path, uint64_t& bytes)
+{
+    struct statvfs info;
+    if (statvfs(path.c_str(), &info) != 0) {
+        bytes = 0;
+        return false;
+    }
+    bytes = static_cast<uint64_t>(info.f_bavail) * static_cast<uint64_t>(info.f_frsize);
+    return true;
+}
+
+void HostFiles::failWritesTo(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(hostfiles_detail::seamMutex());
+    hostfiles_detail::failingPaths().insert(path);
+}
+
+void HostFiles::clearFailingWrites()
+{
+    std::lock_guard<std::mutex> lock(hostfiles_detail::seamMutex());
+    hostfiles_detail::failingPaths().clear();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// The file system as the platform classes see it: whole-file reads, atomic
+// writes, listing, removal and free space on POSIX. Every failure is a false
+// result; where an error text is asked for, it is the system's strerror text.
+class HostFiles {
+public:
+    struct Entry {
+        std::string name;
+        bool folder = false;
+    };
+
+    // Reads the whole file (zero bytes kept). On failure `out` is emptied.
+    static bool readAll(const std::string& path, std::string& out, std::string* error = nullptr);
+
+    // Replaces the file atomically: a temporary file "<name>.XXXXXX" in the same
+    // folder gets all bytes, is flushed to disk and given `mode`, then renamed
+    // over the target, and the folder is flushed. A crash at any instant leaves
+    // the old or the new content. On failure the temporary file is removed.
+    static bool writeAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
+                            mode_t mode = 0600);
+
+    // stat(2) finds something at the path (following symbolic links).
+    static bool exists(const std::string& path);
+    static bool isFolder(const std::string& path);
+
+    // Removes a file, a symbolic link or a folder with everything in it. Symbolic
+    // links are removed, never followed. False with an empty error when nothing
+    // is at the path; false with the error text when a removal failed.
+    static bool removeTree(const std::string& path, std::string* error = nullptr);
+
+    // Appends the folder's items except "." and "..", sorted by name in byte
+    // order. The folder flag is stat(2) of `folder + name` (no separator added).
+    static bool list(const std::string& folder, std::vector<Entry>& out, std::string* error = nullptr);
+
+    // Creates the folder and its missing parents with `mode`; true when it exists afterwards.
+    static bool makeFolders(const std::string& path, mode_t mode = 0700);
+
+    // Bytes available to this user on the file system holding the path.
+    static bool freeSpace(const std::string& path, uint64_t& bytes);
+
+    // Test seam: writes to exactly this path fail as if the disk were full, after
+    // the temporary file was made. The file system's permissions cannot make a
+    // write fail when the tests run as root.
+    static void failWritesTo(const std::string& path);
+    static void clearFailingWrites();
+};

@@ -1,0 +1,108 @@
+#include "platform/host/HostUserDefaults.h"
+
+#include "core/PathUtils.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostLog.h"
+#include "platform/host/PlistDocument.h"
+
+const char* const HostUserDefaults::kFileName = "user_defaults.plist";
+
+std::shared_ptr<HostUserDefaults> HostUserDefaults::forFolder(const std::string& documentsFolder)
+{
+    static std::mutex registryMutex;
+    static std::map<std::string, std::weak_ptr<HostUserDefaults>> registry;
+    // An empty folder is the current one, never the file system's root.
+    std::string path = documentsFolder.empty() ? std::string(kFileName) : joinPath(documentsFolder, kFileName);
+    std::lock_guard<std::mutex> lock(registryMutex);
+    std::shared_ptr<HostUserDefaults> store = registry[path].lock();
+    if (!store) {
+        store = std::make_shared<HostUserDefaults>(path);
+        registry[path] = store;
+    }
+    return store;
+}
+
+HostUserDefaults::HostUserDefaults(const std::string& filePath) : path_(filePath), stored_(PlistValue::dictionary())
+{
+    std::string text, error;
+    if (!HostFiles::readAll(path_, text, &error)) {
+        if (HostFiles::exists(path_))
+            HostLog::write("Cannot read the settings file %s: %s", path_.c_str(), error.c_str());
+        return;
+    }
+    PlistDocument document;
+    if (document.parse(text, path_))
+        stored_ = document.root();
+    else
+        HostLog::write("The settings file %s is not a property list; it counts as empty", path_.c_str());
+}
+
+void HostUserDefaults::registerDefaults(const PlistDict& defaults)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, value] : defaults)
+        registered_[key] = value;
+}
+
+PlistValue HostUserDefaults::value(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const PlistValue* found = stored_.find(key))
+        return *found;
+    auto registered = registered_.find(key);
+    return registered == registered_.end() ? PlistValue() : registered->second;
+}
+
+bool HostUserDefaults::hasStoredValue(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stored_.find(key) != nullptr;
+}
+
+std::string HostUserDefaults::textOrStore(const std::string& key, const std::function<std::string()>& make)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const PlistValue* found = stored_.find(key); found && found->kind() == PlistValue::Kind::String &&
+                                                     !found->asText().empty())
+        return found->asText();
+    std::string text = make();
+    if (text.empty())
+        return text;
+    stored_.set(key, PlistValue::string(text));
+    pending_ = true;
+    writeLocked();
+    return text;
+}
+
+void HostUserDefaults::setValue(const std::string& key, const PlistValue& value)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const PlistValue* old = stored_.find(key);
+    if (old && *old == value)
+        return;
+    if (value.isNone())
+        stored_.erase(key);
+    else
+        stored_.set(key, value);
+    pending_ = true;
+    writeLocked();
+}
+
+bool HostUserDefaults::synchronize()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !pending_ || writeLocked();
+}
+
+bool HostUserDefaults::writeLocked()
+{
+    PlistDocument document;
+    document.root() = stored_;
+    std::string error;
+    if (!HostFiles::writeAtomic(path_, document.toXml(), &error, 0600)) {
+        HostLog::write("Cannot write the settings file %s: %s", path_.c_str(), error.c_str());
+        return false;
+    }
+    pending_ = false;
+    return true;
+}

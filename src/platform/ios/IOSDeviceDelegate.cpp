@@ -1,0 +1,5 @@
+#include "platform/ios/IOSDeviceDelegate.h"
+
+IOSDeviceDelegate::IOSDeviceDelegate(iOSDevice* owner) : device(owner) {}
+
+IOSDeviceDelegate::~IOSDeviceDelegate() = default;

@@ -1,0 +1,260 @@
+#include "platform/ios/iOSDevice.h"
+
+#include <map>
+#include <openssl/rand.h>
+
+#include "core/Application.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "platform/host/AppOrientation.h"
+#include "platform/host/BundleInfo.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostLocale.h"
+#include "platform/host/HostQuitRequest.h"
+#include "platform/host/HostUserDefaults.h"
+#include "platform/ios/IOSDeviceDelegate.h"
+
+namespace iosdevice_detail {
+
+// Keys of the settings file that hold the per-install identifiers.
+const char* const kVendorIdKey = "device_vendor_id";
+const char* const kPersistentIdKey = "device_persistent_id";
+
+// A random (version 4) UUID in upper-case hexadecimal with dashes; empty when
+// the random source fails.
+std::string randomUuid()
+{
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        return std::string();
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 0x0f];
+    }
+    return text;
+}
+
+// An identifier made only of "0" and "-" (or nothing) counts as none.
+std::string unlessAllZero(const std::string& identifier)
+{
+    return identifier.find_first_not_of("0-") == std::string::npos ? std::string() : identifier;
+}
+
+std::string bundleString(const char* key)
+{
+    return BundleInfo::main()->getString(key);
+}
+
+} // namespace iosdevice_detail
+
+iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(documentsFolder)
+{
+    if (!documentsFolder_.empty())
+        HostFiles::makeFolders(documentsFolder_, 0700);
+    defaults_ = HostUserDefaults::forFolder(documentsFolder_);
+    delegate_ = std::make_unique<IOSDeviceDelegate>(this);
+    // The rewards service starts here once the advertising subsystem exists.
+}
+
+iOSDevice::~iOSDevice()
+{
+    delegate_.reset();
+}
+
+void iOSDevice::exitApplication()
+{
+    // On a phone the platform never lets an application end itself; on the
+    // desktop the player who confirmed the exit box expects the window to close.
+    HostQuitRequest::request();
+}
+
+std::string iOSDevice::getHardwareAddressId()
+{
+    // Systems up to version 6 were asked for an identifier derived from the
+    // network hardware address. No identifier here is ever derived from a
+    // machine fact, so this step gives nothing on every system version.
+    return std::string();
+}
+
+std::string iOSDevice::getAdvertisingId()
+{
+    return iosdevice_detail::unlessAllZero(DeviceProfile::current().advertisingId);
+}
+
+std::string iOSDevice::getVendorId()
+{
+    std::call_once(vendorOnce_, [this] {
+        vendorId_ = iosdevice_detail::unlessAllZero(
+            defaults_->textOrStore(iosdevice_detail::kVendorIdKey, iosdevice_detail::randomUuid));
+    });
+    return vendorId_;
+}
+
+std::string iOSDevice::getPersistentId()
+{
+    std::call_once(persistentOnce_, [this] {
+        persistentId_ = defaults_->textOrStore(iosdevice_detail::kPersistentIdKey, iosdevice_detail::randomUuid);
+    });
+    return persistentId_;
+}
+
+std::string iOSDevice::getUDID()
+{
+    std::call_once(udidOnce_, [this] {
+        if (udid_.empty())
+            udid_ = getHardwareAddressId();
+        if (udid_.empty())
+            udid_ = getAdvertisingId();
+        if (udid_.empty())
+            udid_ = getVendorId();
+        if (udid_.empty())
+            udid_ = getPersistentId();
+    });
+    return udid_;
+}
+
+std::string iOSDevice::getPushToken()
+{
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    return config ? config->getString(cfgkey::social_net_PushToken) : std::string();
+}
+
+std::string iOSDevice::getVersion()
+{
+    return iosdevice_detail::bundleString("CFBundleShortVersionString");
+}
+
+std::string iOSDevice::getRegion()
+{
+    return HostLocale::region();
+}
+
+std::string iOSDevice::getPlatform()
+{
+    std::string platform = iosdevice_detail::bundleString("VTPlatform");
+    if (platform == "UNIVERSAL")
+        platform = DeviceProfile::current().idiom == DeviceProfile::Idiom::Phone ? "IPHONE" : "IPAD";
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    if (config && config->getBool(cfgkey::internal_advanced_configuration))
+        platform += "_DEV";
+    return platform;
+}
+
+std::string iOSDevice::getGameID()
+{
+    return iosdevice_detail::bundleString("VTGameID");
+}
+
+std::string iOSDevice::getShortGameID()
+{
+    return iosdevice_detail::bundleString("VTGameShortID");
+}
+
+std::string iOSDevice::getGameVariant()
+{
+    return iosdevice_detail::bundleString("VTGameVariant");
+}
+
+std::string iOSDevice::getShortGameVariant()
+{
+    return iosdevice_detail::bundleString("VTGameShortVariant");
+}
+
+std::string iOSDevice::getDeviceDesc()
+{
+    return DeviceProfile::current().model;
+}
+
+std::string iOSDevice::formatTimeZone(long offsetSeconds)
+{
+    long halfHours = offsetSeconds / 1800; // truncated toward zero
+    long hours = halfHours / 2;
+    std::string text = (halfHours < 0 && hours == 0) ? "-0" : std::to_string(hours);
+    if (halfHours % 2 != 0)
+        text += ".5";
+    return text;
+}
+
+std::string iOSDevice::getTimeZone()
+{
+    return formatTimeZone(HostLocale::utcOffsetSeconds());
+}
+
+std::string iOSDevice::getDeviceResolution()
+{
+    DeviceProfile profile = DeviceProfile::current();
+    auto width = static_cast<unsigned long>(profile.screenWidth * profile.scale);
+    auto height = static_cast<unsigned long>(profile.screenHeight * profile.scale);
+    unsigned long larger = width > height ? width : height;
+    unsigned long smaller = width > height ? height : width;
+    if (getDeviceType() == DEVICE_TYPE_TABLET)
+        return std::to_string(larger) + "x" + std::to_string(smaller);
+    return std::to_string(smaller) + "x" + std::to_string(larger);
+}
+
+int iOSDevice::getDeviceType()
+{
+    return applicationOrientation(*BundleInfo::main(), DeviceProfile::current()) == 1 ? DEVICE_TYPE_TABLET
+                                                                                        : DEVICE_TYPE_PHONE;
+}
+
+bool iOSDevice::isWaitScreenDisabled()
+{
+    return BundleInfo::main()->getBool("disableWaitScreen", false);
+}
+
+bool iOSDevice::isAchievementSharingReady()
+{
+    return BundleInfo::main()->getBool("Achievement_Sharing_Ready", true);
+}
+
+int iOSDevice::getBaseGameType()
+{
+    return parseGameType(iosdevice_detail::bundleString("VTGameType"));
+}
+
+int iOSDevice::getGameType()
+{
+    return getBaseGameType();
+}
+
+std::string iOSDevice::getDeviceIdsQuery()
+{
+    std::call_once(gameCenterOnce_, [this] {
+        gameCenterId_ = DeviceProfile::current().playerId;
+    });
+    std::map<std::string, std::string> ids;
+    auto add = [&ids](const char* key, const std::string& value) {
+        if (!value.empty())
+            ids[key] = value;
+    };
+    add("gcid", gameCenterId_);
+    add("mac_id", getHardwareAddressId());
+    add("adv_id", getAdvertisingId());
+    add("vendor_id", getVendorId());
+    add("openudid", getPersistentId());
+    std::string query;
+    for (const auto& [key, value] : ids) {
+        if (!query.empty())
+            query += '&';
+        query += key + "=" + value;
+    }
+    return query;
+}
+
+VertexBuffer* iOSDevice::createVertexBuffer(unsigned)
+{
+    // The graphics layer's vertex buffer comes with the drawing code.
+    return nullptr;
+}
+
+void iOSDevice::log(const char*, ...) {}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Device.h"
+#include "core/JMutex.h"
+
+class GameSocialNetwork;
+class HostUserDefaults;
+class IOSDeviceDelegate;
+
+// The platform's Device on the Linux desktop: files on POSIX with atomic writes,
+// identity and facts from the bundle's information dictionary and the device
+// profile in force, per-install identifiers kept in the settings file of the
+// documents folder.
+class iOSDevice : public Device {
+public:
+    // The documents folder is created (owner-only) when it does not exist yet.
+    explicit iOSDevice(const std::string& documentsFolder);
+    ~iOSDevice() override;
+
+    // Identity and facts.
+    void exitApplication() override;
+    std::string getUDID() override;
+    std::string getPushToken() override;
+    std::string getVersion() override;
+    std::string getRegion() override;
+    std::string getPlatform() override;
+    std::string getGameID() override;
+    std::string getShortGameID() override;
+    std::string getGameVariant() override;
+    std::string getShortGameVariant() override;
+    std::string getDeviceDesc() override;
+    std::string getTimeZone() override;
+    std::string getDeviceResolution() override;
+    int getDeviceType() override;
+    bool isWaitScreenDisabled() override;
+    bool isAchievementSharingReady() override;
+    int getBaseGameType() override;
+    int getGameType() override;
+    std::string getDeviceIdsQuery() override;
+    VertexBuffer* createVertexBuffer(unsigned capacity) override;
+    void log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+
+    // Files.
+    bool fileExists(const std::string& path) override;
+    bool readResource(const std::string& path, std::string& out) override;
+    bool readFile(const std::string& path, std::string& out) override;
+    bool writeFile(const std::string& path, const std::string& data) override;
+    bool removeFile(const std::string& path) override;
+    bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) override;
+    std::vector<std::string> getPreferredLanguages() override;
+    bool removeDirectory(const std::string& path) override;
+
+    // Store purchases (answers of a device without a store for now).
+    bool canMakePayments() override;
+    void requestProducts(std::vector<InAppItem>* items, JMutex* lock, std::function<void()> completion) override;
+    int getProductsState() override;
+    void restorePurchases(std::vector<InAppPurchase>* purchases, JMutex* lock,
+                          std::function<void(bool)> completion) override;
+    bool hasSystemBank() override;
+    void showSystemBank() override;
+    bool hasInAppSupport() override;
+    bool hasNonConsumableInApps() override;
+    bool buy(const std::string& productId, PurchaseCallback callback) override;
+    void completeFreePurchase(const std::string& productId, const std::string& receipt,
+                              PurchaseCallback callback) override;
+    void trackPurchase(const std::string& productId, const std::string& priceText, int priceNumber) override;
+
+    // Links, sharing, social login and mail (answers of a device without them for now).
+    std::string getReviewLink() override;
+    void openLink(const std::string& nameOrAddress) override;
+    void sendMail(const std::string& recipient, const std::string& subject, const std::string& body) override;
+    bool canSendMail() override;
+    bool canSendHTMLMail() override;
+    void showWebPage(const std::string& address) override;
+    void connectToFacebook(SocialHandler* handler) override;
+    void rateGame() override;
+    bool hasTwitterSupport() override;
+    bool hasFacebookSupport() override;
+    bool hasGooglePlusSupport() override;
+    bool hasSystemShareSupport() override;
+    std::string getFreeGameLink() override;
+    std::string getFullGameLink() override;
+    std::string getLink(const std::string& name) override;
+    std::string getGiftLink() override;
+    std::string getMarketLink() override;
+    std::string getInviteImageUrl() override;
+    std::string getAllVantrelGamesLink() override;
+    std::string getZOLink() override;
+    std::string getZVLink() override;
+    std::string getZTLink() override;
+    std::string getZPLink() override;
+    std::string getZMLink() override;
+    std::string getZBLink() override;
+    std::string getZOFreeLink() override;
+    std::string getZVFreeLink() override;
+    std::string getZTFreeLink() override;
+    std::string getZPFreeLink() override;
+    std::string getZMFreeLink() override;
+    std::string getZBFreeLink() override;
+    bool canOpenScheme(const std::string& scheme) override;
+
+    // Notifications, video and other services (answers of a device without them for now).
+    void logStatEvent(const std::string& name, const std::string& data) override;
+    int loadImage(const std::string& path, unsigned flags, ofImage* image) override;
+    bool hasRemoteNotifications() override;
+    void setRemoteNotificationsEnabled(bool enabled) override;
+    bool areRemoteNotificationsEnabled() override;
+    bool hasLocalNotifications() override;
+    void scheduleLocalNotification(const std::string& text, const std::string& action,
+                                   unsigned secondsFromNow) override;
+    void cancelLocalNotifications() override;
+    GameSocialNetwork* getSocialNetwork() override;
+    bool hasSystemAchievementsScreen() override;
+    bool hasSystemLeaderboardsScreen() override;
+    bool hasLeaderboard() override;
+    bool canOverlapMusic() override;
+    bool canShowVideoAd(const std::string& name) override;
+    bool canCheckInstalledApps() override;
+    bool hasFullscreenSupport() override;
+    bool isFullscreen() override;
+    void toggleFullscreen() override;
+    bool isReachableViaWiFi() override;
+
+    // Stores the game-service object that getSocialNetwork hands out (not owned).
+    void setSocialNetwork(GameSocialNetwork* network) { socialNetwork_ = network; }
+
+    const std::string& documentsFolder() const { return documentsFolder_; }
+
+    // The time-zone text of an offset from UTC in seconds: whole hours, ".5" for
+    // an odd half hour, "-" for any zone west of UTC ("-0.5").
+    static std::string formatTimeZone(long offsetSeconds);
+
+private:
+    std::string getHardwareAddressId();
+    std::string getAdvertisingId();
+    std::string getVendorId();
+    std::string getPersistentId();
+    bool writeConfigFile(const std::string& path, const std::string& data);
+
+    std::unique_ptr<IOSDeviceDelegate> delegate_;
+    std::string documentsFolder_;
+    std::shared_ptr<HostUserDefaults> defaults_;
+
+    // Identifier caches: each filled once, whichever thread asks first.
+    std::once_flag udidOnce_;
+    std::string udid_;
+    std::once_flag vendorOnce_;
+    std::string vendorId_;
+    std::once_flag persistentOnce_;
+    std::string persistentId_;
+
+    GameSocialNetwork* socialNetwork_ = nullptr;
+
+    // The game-service player, read on the first identifier query only (the
+    // flag is the "read" mark: a player who signs in later is not seen).
+    std::once_flag gameCenterOnce_;
+    std::string gameCenterId_;
+
+    // Serialises whole-file reads and writes.
+    JMutex fileLock_;
+};

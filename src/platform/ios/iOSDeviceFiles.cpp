@@ -1,0 +1,134 @@
+// The device's file operations: whole files, atomic writes, the backup and the
+// read-back check of the user configuration file, listing and removal.
+#include "platform/ios/iOSDevice.h"
+
+#include <fmt/format.h>
+
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+#include "core/FileNames.h"
+#include "core/JMutexLock.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostLocale.h"
+#include "platform/host/HostLog.h"
+
+namespace iosdevicefiles_detail {
+
+void sendStat(const char* name, const std::string& data)
+{
+    sendNamedEvent(kEventCommonSendStatCstring, EventValue(name), EventValue(data.c_str()));
+}
+
+std::string lastComponent(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string siblingPath(const std::string& path, const std::string& name)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
+// Removes a file or a folder with its content; a failure other than "nothing
+// there" goes to the platform log.
+bool removeItem(const std::string& path, const char* kind)
+{
+    std::string error;
+    if (HostFiles::removeTree(path, &error))
+        return true;
+    if (!error.empty())
+        HostLog::write("Error removing %s %s: %s", kind, path.c_str(), error.c_str());
+    return false;
+}
+
+} // namespace iosdevicefiles_detail
+
+bool iOSDevice::fileExists(const std::string& path)
+{
+    return HostFiles::exists(path);
+}
+
+bool iOSDevice::readResource(const std::string& path, std::string& out)
+{
+    return readFile(path, out);
+}
+
+bool iOSDevice::readFile(const std::string& path, std::string& out)
+{
+    JMutexLock lock(fileLock_);
+    return HostFiles::readAll(path, out);
+}
+
+bool iOSDevice::writeFile(const std::string& path, const std::string& data)
+{
+    JMutexLock lock(fileLock_);
+    // Only the user configuration file itself gets the backup and the check;
+    // a folder of that name or a longer name does not.
+    if (iosdevicefiles_detail::lastComponent(path) == kConfigFileName)
+        return writeConfigFile(path, data);
+    std::string error;
+    if (!HostFiles::writeAtomic(path, data, &error)) {
+        HostLog::write("Error writing file %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Runs under the file lock.
+bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data)
+{
+    const size_t expected = data.size();
+    std::string error;
+    if (HostFiles::exists(path)) {
+        std::string previous;
+        std::string backup = iosdevicefiles_detail::siblingPath(path, kConfigBackupFileName);
+        if (!HostFiles::readAll(path, previous, &error) || !HostFiles::writeAtomic(backup, previous, &error))
+            iosdevicefiles_detail::sendStat("ios_stat_config_fail_1", error);
+    }
+    error.clear();
+    bool written = HostFiles::writeAtomic(path, data, &error);
+    if (!written)
+        HostLog::write("Error writing file %s: %s", path.c_str(), error.c_str());
+
+    std::string readBack;
+    if (!HostFiles::readAll(path, readBack, &error))
+        iosdevicefiles_detail::sendStat("ios_stat_config_fail_2", error);
+    if (readBack.size() != expected)
+        iosdevicefiles_detail::sendStat("ios_stat_config_fail_3", fmt::format("{}_vs_{}", readBack.size(), expected));
+    return written;
+}
+
+bool iOSDevice::removeFile(const std::string& path)
+{
+    return iosdevicefiles_detail::removeItem(path, "file");
+}
+
+bool iOSDevice::removeDirectory(const std::string& path)
+{
+    return iosdevicefiles_detail::removeItem(path, "directory");
+}
+
+bool iOSDevice::listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries)
+{
+    std::vector<HostFiles::Entry> items;
+    std::string error;
+    if (!HostFiles::list(path, items, &error)) {
+        HostLog::write("Error requesting directory content %s: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    for (HostFiles::Entry& item : items) {
+        DirectoryEntry entry;
+        entry.path = path;
+        entry.name = std::move(item.name);
+        entry.isDirectory = item.folder;
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+std::vector<std::string> iOSDevice::getPreferredLanguages()
+{
+    return HostLocale::preferredLanguages();
+}

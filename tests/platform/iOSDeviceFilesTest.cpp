@@ -1,0 +1,241 @@
+#include "platform/ios/iOSDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <dirent.h>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/Event.h"
+#include "core/EventListener.h"
+#include "core/EventNames.h"
+#include "platform/StderrCapture.h"
+#include "platform/host/HostFiles.h"
+#include "platform/FolderNames.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct StatRecord {
+    std::string sender;
+    std::string data;
+};
+
+class StatListener : public EventListener {
+public:
+    StatListener() { subscribe(kEventCommonSendStatCstring); }
+    bool onEvent(const Event& event) override
+    {
+        const char* sender = event.sender.text();
+        const char* data = event.data.text();
+        stats.push_back({sender ? sender : "(none)", data ? data : "(none)"});
+        return false;
+    }
+    std::vector<StatRecord> stats;
+};
+
+size_t lineCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class iOSDeviceFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { HostFiles::clearFailingWrites(); }
+    TempDir documents;
+    TempDir dir;
+    iOSDevice device{documents.path()};
+};
+
+} // namespace
+
+TEST_F(iOSDeviceFilesTest, ReadsWholeFilesOrNothing)
+{
+    std::string out = "held text";
+    EXPECT_FALSE(device.readFile(dir.file("missing.xml"), out));
+    EXPECT_TRUE(out.empty());
+    out = "held text";
+    EXPECT_FALSE(device.readResource(dir.file("missing.xml"), out));
+    EXPECT_TRUE(out.empty());
+
+    std::string content(1024, '\0');
+    content[100] = 'x';
+    content[1023] = 'y';
+    std::string path = dir.write("zeros.bin", content);
+    ASSERT_TRUE(device.readFile(path, out));
+    EXPECT_EQ(out, content);
+    ASSERT_TRUE(device.readResource(path, out));
+    EXPECT_EQ(out.size(), 1024u);
+    EXPECT_TRUE(device.fileExists(path));
+    EXPECT_TRUE(device.fileExists(dir.path()));
+    EXPECT_FALSE(device.fileExists(dir.file("missing.xml")));
+}
+
+TEST_F(iOSDeviceFilesTest, ConfigurationWriteKeepsABackupOfThePreviousContent)
+{
+    StatListener listener;
+    std::string path = dir.file("config.txt");
+    ASSERT_TRUE(device.writeFile(path, "first 1\n"));
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"config.txt"});
+
+    ASSERT_TRUE(device.writeFile(path, "second 2\n"));
+    EXPECT_EQ(TempDir::read(path), "second 2\n");
+    EXPECT_EQ(TempDir::read(dir.file("config_bk.txt")), "first 1\n");
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"}));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(stat(dir.file("config_bk.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_TRUE(listener.stats.empty());
+}
+
+TEST_F(iOSDeviceFilesTest, FailedConfigurationWriteReportsTheLengthsReadBack)
+{
+    std::string path = dir.write("config.txt", "old content\n"); // 12 bytes
+    HostFiles::failWritesTo(path);
+    StatListener listener;
+    StderrCapture log;
+    EXPECT_FALSE(device.writeFile(path, "new content of another length\n"));
+    log.finish();
+    EXPECT_EQ(TempDir::read(path), "old content\n");
+    ASSERT_EQ(listener.stats.size(), 1u);
+    EXPECT_EQ(listener.stats[0].sender, "ios_stat_config_fail_3");
+    EXPECT_EQ(listener.stats[0].data, "12_vs_30");
+    EXPECT_EQ(TempDir::read(dir.file("config_bk.txt")), "old content\n");
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"}));
+
+    // A backup that cannot be written is reported with the system's text.
+    HostFiles::clearFailingWrites();
+    HostFiles::failWritesTo(dir.file("config_bk.txt"));
+    listener.stats.clear();
+    EXPECT_TRUE(device.writeFile(path, "newer\n"));
+    ASSERT_EQ(listener.stats.size(), 1u);
+    EXPECT_EQ(listener.stats[0].sender, "ios_stat_config_fail_1");
+    EXPECT_EQ(listener.stats[0].data, "No space left on device");
+}
+
+TEST_F(iOSDeviceFilesTest, OnlyTheConfigurationFileItselfGetsABackup)
+{
+    StatListener listener;
+    const char* lookAlikes[] = {"x/config.txt/y.txt", "config.txt.dtemp", "my_config.txt", "config.txt.d/config.txtx"};
+    for (const char* name : lookAlikes) {
+        std::string path = dir.write(name, "old");
+        ASSERT_TRUE(device.writeFile(path, "new and longer")) << name;
+        ASSERT_TRUE(device.writeFile(path, "newest")) << name;
+        EXPECT_EQ(TempDir::read(path), "newest") << name;
+    }
+    EXPECT_FALSE(HostFiles::exists(dir.file("config_bk.txt")));
+    EXPECT_FALSE(HostFiles::exists(dir.file("x/config_bk.txt")));
+    EXPECT_FALSE(HostFiles::exists(dir.file("x/config.txt/config_bk.txt")));
+    EXPECT_TRUE(listener.stats.empty());
+
+    // A plain file that cannot be written: false and one platform-log line.
+    std::string save = dir.write("save.xml", "kept");
+    HostFiles::failWritesTo(save);
+    StderrCapture log;
+    EXPECT_FALSE(device.writeFile(save, "lost"));
+    EXPECT_EQ(lineCount(log.finish()), 1u);
+    EXPECT_EQ(TempDir::read(save), "kept");
+}
+
+TEST_F(iOSDeviceFilesTest, KilledConfigurationWriterLeavesOneOfTheTwoContents)
+{
+    const std::string path = dir.file("config.txt");
+    const std::string first = std::string(4000, 'a') + "\n";
+    const std::string second = std::string(9000, 'b') + "\n";
+    ASSERT_TRUE(device.writeFile(path, first));
+
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> delay(200, 6000);
+    auto started = std::chrono::steady_clock::now();
+    int rounds = 0;
+    for (; rounds < 50 && std::chrono::steady_clock::now() - started < std::chrono::seconds(30); ++rounds) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (unsigned i = 0;; ++i)
+                device.writeFile(path, i % 2 ? first : second);
+        }
+        usleep(static_cast<useconds_t>(delay(random)));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        std::string content;
+        ASSERT_TRUE(device.readFile(path, content));
+        ASSERT_TRUE(content == first || content == second) << "round " << rounds << ": " << content.size();
+        std::string backup = TempDir::read(dir.file("config_bk.txt"));
+        ASSERT_TRUE(backup.empty() || backup == first || backup == second) << "round " << rounds;
+        ASSERT_TRUE(device.writeFile(path, first));
+        ASSERT_EQ(folderNames(dir.path()), (std::vector<std::string>{"config.txt", "config_bk.txt"})) << "round " << rounds;
+    }
+    EXPECT_GE(rounds, 10);
+}
+
+TEST_F(iOSDeviceFilesTest, ListingAppendsSortedEntries)
+{
+    std::vector<Device::DirectoryEntry> entries;
+    {
+        StderrCapture log;
+        EXPECT_FALSE(device.listDirectory(dir.file("missing/"), entries));
+        std::string text = log.finish();
+        EXPECT_EQ(lineCount(text), 1u);
+        EXPECT_NE(text.find("Error requesting directory content " + dir.file("missing/")), std::string::npos);
+    }
+    std::string folder = dir.path() + "/";
+    EXPECT_TRUE(device.listDirectory(folder, entries));
+    EXPECT_TRUE(entries.empty());
+
+    dir.write("b", "1");
+    dir.write(".hidden", "2");
+    dir.write("a/inner.txt", "3");
+    entries.push_back({"/elsewhere/", "kept", false});
+    ASSERT_TRUE(device.listDirectory(folder, entries));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].name, "kept");
+    const char* names[] = {".hidden", "a", "b"};
+    const bool folders[] = {false, true, false};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i + 1].path, folder);
+        EXPECT_EQ(entries[i + 1].name, names[i]);
+        EXPECT_EQ(entries[i + 1].isDirectory, folders[i]) << names[i];
+        EXPECT_TRUE(device.fileExists(entries[i + 1].path + entries[i + 1].name));
+    }
+}
+
+TEST_F(iOSDeviceFilesTest, RemovalNeverFollowsLinks)
+{
+    TempDir outside;
+    std::string kept = outside.write("folder/file.txt", "outside");
+    dir.write("tree/sub/one.txt", "1");
+    dir.write("tree/two.txt", "2");
+    ASSERT_EQ(symlink(outside.file("folder").c_str(), dir.file("tree/sub/link").c_str()), 0);
+
+    StderrCapture log;
+    EXPECT_TRUE(device.removeDirectory(dir.file("tree")));
+    EXPECT_FALSE(device.fileExists(dir.file("tree")));
+    EXPECT_EQ(TempDir::read(kept), "outside");
+
+    std::string file = dir.write("gone.txt", "x");
+    EXPECT_TRUE(device.removeFile(file));
+    EXPECT_FALSE(device.fileExists(file));
+
+    EXPECT_FALSE(device.removeFile(dir.file("missing.txt")));
+    EXPECT_FALSE(device.removeDirectory(dir.file("missing")));
+    EXPECT_EQ(log.finish(), "");
+}
+
+TEST_F(iOSDeviceFilesTest, DocumentsFolderIsMadeOwnerOnly)
+{
+    std::string folder = dir.file("new/documents");
+    iOSDevice other(folder);
+    struct stat info;
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
