@@ -15,11 +15,7 @@ phase_end "packages"
 
 configure() { # tree dir extra-args...
   local tree="$1" dir="$2"; shift 2
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$dir" -G Ninja -DZEMBLE_TREE="$tree" "$@" >/dev/null
-  else
-    cmake "$dir" >/dev/null
-  fi
+  cmake -S "$root" -B "$dir" -G Ninja -DZEMBLE_TREE="$tree" "$@" >/dev/null
 }
 
 phase "build/tsan"

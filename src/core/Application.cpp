@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
+#include "model/conditions/ConditionClasses.h"
 
 #include <ctime>
 
@@ -19,7 +20,12 @@ std::string applicationStripTrailingSlashes(const std::string& path)
 
 } // namespace
 
-Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr))) {}
+Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr)))
+{
+    // The class names of the data files. The condition classes join the widget
+    // vocabulary once it exists.
+    registerConditionClasses();
+}
 
 Application::~Application()
 {

@@ -1,0 +1,239 @@
+// Loading a generated package (2,000 elements, 10,000 reactions, in XML and CSV)
+// and its game file, and looking pairs up in reaction lists of growing size.
+#include "../../tests/support/NullDevice.cpp"
+
+#include "core/Device.h"
+#include "model/LogicEpisode.h"
+#include "model/LogicGame.h"
+#include "model/LogicReactionList.h"
+#include "model/conditions/ConditionClasses.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kSeed = 20261214;
+constexpr int kElements = 2000;
+constexpr int kReactions = 10000;
+
+std::string elementName(int index)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "e%04d", index);
+    return text;
+}
+
+// Distinct unordered pairs of element names with one or two results each.
+struct GeneratedReaction {
+    std::string a, b;
+    std::vector<std::string> results;
+};
+
+std::vector<GeneratedReaction> generateReactions(int count, int elements, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pick(0, elements - 1);
+    std::set<std::pair<int, int>> used;
+    std::vector<GeneratedReaction> reactions;
+    while (static_cast<int>(reactions.size()) < count) {
+        int a = pick(random), b = pick(random);
+        if (a > b)
+            std::swap(a, b);
+        if (!used.insert({a, b}).second)
+            continue;
+        GeneratedReaction reaction{elementName(a), elementName(b), {elementName(pick(random))}};
+        if (random() % 4 == 0)
+            reaction.results.push_back(elementName(pick(random)));
+        reactions.push_back(std::move(reaction));
+    }
+    return reactions;
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string reactionsCsv(const std::vector<GeneratedReaction>& reactions)
+{
+    std::string text;
+    for (const GeneratedReaction& r : reactions) {
+        text += r.a + "," + r.b;
+        for (const std::string& result : r.results)
+            text += "," + result;
+        text += "\n";
+    }
+    return text;
+}
+
+// The generated game in a temporary folder, removed at exit; the benchmark
+// device reads it by full path.
+class GeneratedGame {
+public:
+    GeneratedGame()
+    {
+        char pattern[] = "/tmp/zemble-model-bench-XXXXXX";
+        if (char* made = mkdtemp(pattern))
+            root_ = made;
+        Device::setInstance(new NullDevice);
+        registerConditionClasses();
+
+        std::string elements = "<Elements>\n";
+        for (int i = 0; i < kElements; ++i)
+            elements += "\t<Element group=\"g" + std::to_string(i % 40) + "\"" + (i % 50 == 0 ? " adult=\"yes\"" : "") +
+                        ">" + elementName(i) + "</Element>\n";
+        writeFile(path("elements.xml"), elements + "</Elements>\n");
+
+        std::vector<GeneratedReaction> reactions = generateReactions(kReactions, kElements, kSeed);
+        std::string xml = "<Reactions>\n";
+        for (const GeneratedReaction& r : reactions) {
+            xml += "\t<Reaction e0=\"" + r.a + "\" e1=\"" + r.b + "\"";
+            for (size_t i = 0; i < r.results.size(); ++i)
+                xml += " r" + std::to_string(i) + "=\"" + r.results[i] + "\"";
+            xml += "/>\n";
+        }
+        writeFile(path("reactions.xml"), xml + "</Reactions>\n");
+        writeFile(path("reactions.csv"), reactionsCsv(reactions));
+
+        std::string actions = "\t<Actions>\n";
+        for (int i = 0; i < 50; ++i) {
+            std::string number = std::to_string(i);
+            actions += "\t\t<Condition class=\"initial\" id=\"c" + number + "\" cmd=\"show_teaser\" param=\"t" +
+                       number + "\">\n\t\t\t<Action cmd=\"unlock\" param=\"x\"/>\n\t\t</Condition>\n";
+        }
+        actions += "\t</Actions>\n";
+        std::string start = "\t<Start><Element>e0000</Element><Element>e0001</Element></Start>\n";
+        for (const char* form : {"xml", "csv"}) {
+            std::string csv = std::string(form) == "csv" ? " type=\"csv\"" : "";
+            writeFile(path(std::string("episode_") + form + ".xml"),
+                      "<Episode>\n\t<Elements>elements.xml</Elements>\n\t<Reactions" + csv + ">reactions." + form +
+                          "</Reactions>\n\t<Save>" + form + ".xml</Save>\n" + start + actions + "</Episode>\n");
+        }
+        writeFile(path("zemble_orin.xml"),
+                  "<Game>\n"
+                  "\t<Package name=\"xml\" file=\"episode_xml.xml\" next=\"csv\" unlocked=\"1\"/>\n"
+                  "\t<Package name=\"csv\" file=\"episode_csv.xml\" create_if=\"1 == 1\"/>\n"
+                  "</Game>\n");
+    }
+    ~GeneratedGame()
+    {
+        Device::setInstance(nullptr);
+        std::error_code ec;
+        if (!root_.empty())
+            std::filesystem::remove_all(root_, ec);
+    }
+
+    std::string path(const std::string& name) const { return root_ + "/" + name; }
+
+private:
+    std::string root_;
+};
+
+const GeneratedGame& generatedGame()
+{
+    static GeneratedGame game;
+    return game;
+}
+
+void BM_LoadEpisode(benchmark::State& state, const char* file)
+{
+    std::string path = generatedGame().path(file);
+    LogicEpisode episode("bench");
+    for (auto _ : state) {
+        episode.load(path);
+        benchmark::DoNotOptimize(episode.getReactionList().getReactionSet().size());
+    }
+    state.counters["reactions"] = static_cast<double>(episode.getReactionList().getReactionSet().size());
+    state.counters["elements"] = static_cast<double>(episode.getElementList().getMap().size());
+}
+BENCHMARK_CAPTURE(BM_LoadEpisode, xml, "episode_xml.xml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadEpisode, csv, "episode_csv.xml")->Unit(benchmark::kMillisecond);
+
+// The game file with both packages: their two episodes dominate.
+void BM_LoadGameFile(benchmark::State& state)
+{
+    std::string path = generatedGame().path("zemble_orin.xml");
+    LogicGame game;
+    for (auto _ : state) {
+        game.load(path);
+        benchmark::DoNotOptimize(game.getFirstPackageName().size());
+    }
+}
+BENCHMARK(BM_LoadGameFile)->Unit(benchmark::kMillisecond);
+
+// A reaction list of `count` reactions read from a CSV file, with 4,096 pairs
+// that hit (in the other order) and 4,096 that miss; built once per size. The
+// names come from a pool as large as the list needs.
+struct LookupList {
+    LogicReactionList list;
+    std::vector<ReactionSource> hits;
+    std::vector<ReactionSource> misses;
+};
+
+const LookupList& lookupList(int count)
+{
+    static std::map<int, std::unique_ptr<LookupList>> built;
+    std::unique_ptr<LookupList>& entry = built[count];
+    if (entry)
+        return *entry;
+    entry = std::make_unique<LookupList>();
+    const int pool = count < 10000 ? 2000 : 20000;
+    std::vector<GeneratedReaction> reactions = generateReactions(count, pool, kSeed);
+    std::string file = generatedGame().path("lookup_" + std::to_string(count) + ".csv");
+    writeFile(file, reactionsCsv(reactions));
+    entry->list.setCsv(true);
+    entry->list.load(file);
+
+    std::mt19937 random(kSeed + 1);
+    std::uniform_int_distribution<int> pick(0, pool - 1);
+    const LogicReactionList::ReactionSet& set = entry->list.getReactionSet();
+    while (entry->hits.size() < 4096) {
+        const GeneratedReaction& r = reactions[random() % reactions.size()];
+        entry->hits.emplace_back(r.b, r.a);
+    }
+    while (entry->misses.size() < 4096) {
+        ReactionSource key(elementName(pick(random)), elementName(pick(random)));
+        if (set.find(key) == set.end())
+            entry->misses.push_back(key);
+    }
+    return *entry;
+}
+
+// One lookup of a pair in a list of state.range(0) reactions: a hit when
+// state.range(1) is 1, a miss when 0.
+void BM_ReactionLookup(benchmark::State& state)
+{
+    const LookupList& lookup = lookupList(static_cast<int>(state.range(0)));
+    const std::vector<ReactionSource>& keys = state.range(1) == 1 ? lookup.hits : lookup.misses;
+    const LogicReactionList::ReactionSet& set = lookup.list.getReactionSet();
+    size_t next = 0;
+    size_t found = 0;
+    for (auto _ : state) {
+        found += set.find(keys[next]) != set.end() ? 1 : 0;
+        next = (next + 1) & 4095;
+    }
+    benchmark::DoNotOptimize(found);
+    state.counters["found_share"] = state.iterations() > 0 ? double(found) / double(state.iterations()) : 0.0;
+}
+BENCHMARK(BM_ReactionLookup)
+    ->ArgNames({"reactions", "hit"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0});
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+class TiXmlElement;
+
+// Shared reading steps of the package data files (game file, episodes, elements,
+// reactions). None of them reports an error: a missing or unparsable file is
+// simply a document without a root.
+
+// Reads the bundle file at `path` through the process-wide Device and parses it
+// with the bounded XML reader. Returns whether the document has a root.
+bool readModelXml(const std::string& path, TiXmlDocument& document);
+
+// An integer attribute read as a leading decimal number (optional white space
+// and sign, then digits; values past the int range are clamped). A missing
+// attribute, or one that does not begin with a number, gives `def`.
+int readLeadingIntAttr(const TiXmlElement* element, const char* name, int def);

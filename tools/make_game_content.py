@@ -1,0 +1,414 @@
+#!/usr/bin/env python3
+"""Writes the sample game's content into bundle/ from the tables in tools/content/.
+
+    python3 tools/make_game_content.py [--bundle DIR]
+
+Source tables (UTF-8 CSV with a header row):
+  packages.csv   one row per package: name, game_type, next, unlocked, reset,
+                 inherit_progress, start (names, "Name:count" for a start count),
+                 final_element (tested by the package's end condition), layout,
+                 save, en, de (display names)
+  groups.csv     name, colour (AARRGGBB), en, de
+  elements.csv   name, group, packages (space-separated; a main package stands
+                 for itself and every main package after it), flags ("adult",
+                 "quest", "remember"), en, de
+  reactions.csv  package, source1, source2, results... (a main package's
+                 reactions also belong to the main packages after it)
+
+Written (every file is generated; regenerating reproduces them byte for byte):
+  bundle/data/zemble_orin.xml                    the game file
+  bundle/data/<package>/episode.xml              one episode file per package
+  bundle/data/<package>/elements.xml             its elements
+  bundle/data/<package>/reactions.xml|.csv       its reactions (CSV for quests)
+  bundle/resolution/<folder>/elements/elements.xml and elements_sheet.png
+  bundle/resolution/<folder>/groups/groups.xml and groups_sheet.png
+
+Pictures are tiles in the group colour with the initial of the name in DejaVu
+Sans; cells are 48 px where the folder's pixel scale is 1 and 96 px where it is
+2. Letters are drawn with python3-pil (apt-get install python3-pil) and the
+DejaVu fonts (fonts-dejavu-core); the PNG files are written here with zlib.
+"""
+
+import argparse
+import csv
+import os
+import struct
+import sys
+import zlib
+from xml.sax.saxutils import escape, quoteattr
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.join(HERE, "content")
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+# Resolution folder -> pixel scale of its pictures.
+RESOLUTIONS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
+CELL = 48  # design size of one picture
+SHEET_COLUMNS = 10
+
+
+def fail(message):
+    sys.exit("make_game_content: " + message)
+
+
+def read_table(name):
+    with open(os.path.join(CONTENT, name), encoding="utf-8", newline="") as f:
+        rows = list(csv.reader(f))
+    header, body = rows[0], [row for row in rows[1:] if row]
+    return header, body
+
+
+def read_records(name):
+    header, body = read_table(name)
+    records = []
+    for row in body:
+        if len(row) < len(header):
+            row = row + [""] * (len(header) - len(row))
+        records.append(dict(zip(header, row)))
+    return records
+
+
+# ---------------------------------------------------------------- the model
+
+class Content:
+    def __init__(self):
+        self.packages = read_records("packages.csv")
+        self.groups = read_records("groups.csv")
+        self.elements = read_records("elements.csv")
+        _, reaction_rows = read_table("reactions.csv")
+        self.reactions = [(row[0], (row[1], row[2]), row[3:]) for row in reaction_rows]
+
+        self.package_names = [p["name"] for p in self.packages]
+        self.main_chain = [p["name"] for p in self.packages if p["game_type"] == "main"]
+        self.group_colour = {g["name"]: g["colour"] for g in self.groups}
+        self.check_tables()
+
+    def check_tables(self):
+        seen = set()
+        for e in self.elements:
+            if e["name"] in seen:
+                fail("element %r listed twice" % e["name"])
+            seen.add(e["name"])
+            if e["group"] not in self.group_colour:
+                fail("element %r names unknown group %r" % (e["name"], e["group"]))
+            for package in e["packages"].split():
+                if package not in self.package_names:
+                    fail("element %r names unknown package %r" % (e["name"], package))
+        for package, _, _ in self.reactions:
+            if package not in self.package_names:
+                fail("reaction of unknown package %r" % package)
+
+    def packages_covered(self, package):
+        """The packages whose entries belong to `package`: a main package takes
+        those of every main package before it."""
+        if package in self.main_chain:
+            return self.main_chain[: self.main_chain.index(package) + 1]
+        return [package]
+
+    def package_elements(self, package):
+        covered = set(self.packages_covered(package))
+        return [e for e in self.elements if covered & set(e["packages"].split())]
+
+    def package_reactions(self, package):
+        covered = set(self.packages_covered(package))
+        reactions = [r for r in self.reactions if r[0] in covered]
+        names = {e["name"] for e in self.package_elements(package)}
+        pairs = set()
+        for _, sources, results in reactions:
+            key = tuple(sorted(sources))
+            if key in pairs:
+                fail("%s: two reactions of %s" % (package, " + ".join(key)))
+            pairs.add(key)
+            for name in list(sources) + list(results):
+                if name not in names:
+                    fail("%s: reaction names %r, which is no element of the package" % (package, name))
+        return reactions
+
+
+# ---------------------------------------------------------------- data files
+
+def xml_file(lines):
+    return '<?xml version="1.0" encoding="UTF-8"?>\n' + "\n".join(lines) + "\n"
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
+        f.write(data)
+
+
+def game_file(content):
+    lines = ["<Game>"]
+    for p in content.packages:
+        attributes = [("name", p["name"]), ("file", p["name"] + "/episode.xml")]
+        if p["next"]:
+            attributes.append(("next", p["next"]))
+        if p["unlocked"] == "1":
+            attributes.append(("unlocked", "1"))
+        if p["reset"]:
+            attributes.append(("reset", p["reset"]))
+        if p["inherit_progress"]:
+            attributes.append(("inherit_progress", p["inherit_progress"]))
+        if p["game_type"] == "main":
+            attributes.append(("main", "1"))
+        lines.append("\t<Package %s/>" % " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes))
+    lines.append("</Game>")
+    return xml_file(lines)
+
+
+def script(content, p):
+    """The "Actions" section: a teaser at the start and the end condition."""
+    name = p["name"]
+    actions = [("complete", "")]
+    if p["next"]:
+        actions.append(("unlock", p["next"]))
+    if name == content.main_chain[0]:
+        actions += [("unlock", q["name"]) for q in content.packages if q["game_type"] == "quest"]
+    if p["next"]:
+        actions.append(("inherit_progress", "%s,%s" % (name, p["next"])))
+    actions.append(("show_teaser", name + "_end"))
+    actions.append(("next_episode", p["next"]) if p["next"] else ("finish", ""))
+    lines = [
+        "\t<Actions>",
+        '\t\t<Condition class="initial" id="intro" cmd="show_teaser" param=%s/>' % quoteattr(name + "_intro"),
+        '\t\t<Condition class="check_elements" id="check_finish" elements=%s>' % quoteattr(p["final_element"]),
+    ]
+    for word, param in actions:
+        lines.append("\t\t\t<Action cmd=%s%s/>" % (quoteattr(word), " param=%s" % quoteattr(param) if param else ""))
+    lines += ["\t\t</Condition>", "\t</Actions>"]
+    return lines
+
+
+def episode_file(content, p):
+    name = p["name"]
+    csv_reactions = p["game_type"] == "quest"
+    lines = ["<Episode version=\"1\">"]
+    if p["layout"]:
+        lines.append("\t<Layout>%s</Layout>" % escape(p["layout"]))
+    lines.append("\t<GameType>%s</GameType>" % escape(p["game_type"]))
+    lines.append("\t<Elements>elements.xml</Elements>")
+    if csv_reactions:
+        lines.append('\t<Reactions type="csv">reactions.csv</Reactions>')
+    else:
+        lines.append("\t<Reactions>reactions.xml</Reactions>")
+    lines.append("\t<Save>%s</Save>" % escape(p["save"]))
+    lines.append("\t<Start>")
+    for entry in p["start"].split():
+        element, _, count = entry.partition(":")
+        count_attribute = ' count="%s"' % count if count else ""
+        lines.append("\t\t<Element%s>%s</Element>" % (count_attribute, escape(element)))
+    lines.append("\t</Start>")
+    lines += script(content, p)
+
+    properties = [("gameName", "EPISODE_NAME_" + name.upper())]
+    if p["game_type"] in ("main", "quest"):
+        properties.append(("openGraphId", name))
+    if p["unlocked"] != "1":
+        properties.append(("unlockNotificationMsg", "UNLOCK_NOTIFICATION_EPISODE"))
+        properties.append(("unlockNotificationIcon", "/notifications/unlock_episode.png"))
+    if p["game_type"] == "puzzle":
+        properties.append(("targetElement", p["final_element"]))
+    lines.append("\t<Properties>")
+    for key, value in properties:
+        lines.append("\t\t<Property key=%s>%s</Property>" % (quoteattr(key), escape(value)))
+    lines.append("\t</Properties>")
+    lines.append("</Episode>")
+    return xml_file(lines)
+
+
+def elements_file(content, package):
+    lines = ["<Elements>"]
+    for e in content.package_elements(package):
+        attributes = [("group", e["group"])]
+        flags = e["flags"].split()
+        for flag in ("adult", "quest", "remember"):
+            if flag in flags:
+                attributes.append((flag, "true"))
+        lines.append("\t<Element %s>%s</Element>" % (" ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes),
+                                                    escape(e["name"])))
+    lines.append("</Elements>")
+    return xml_file(lines)
+
+
+def reactions_xml(reactions):
+    lines = ["<Reactions>"]
+    for _, sources, results in reactions:
+        attributes = [("e%d" % i, s) for i, s in enumerate(sources)] + [("r%d" % i, r) for i, r in enumerate(results)]
+        lines.append("\t<Reaction %s/>" % " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes))
+    lines.append("</Reactions>")
+    return xml_file(lines)
+
+
+def csv_cell(text):
+    return '"%s"' % text.replace('"', '""') if any(c in text for c in ',"\n') else text
+
+
+def reactions_csv(reactions):
+    return "".join(",".join(csv_cell(c) for c in list(sources) + list(results)) + "\n"
+                   for _, sources, results in reactions)
+
+
+# ---------------------------------------------------------------- pictures
+
+def png(width, height, rgba):
+    """An 8-bit RGBA PNG; each row takes the filter (None, Sub or Up) that
+    leaves the smallest sum of bytes."""
+    stride = width * 4
+    raw = bytearray()
+    previous = bytes(stride)
+    for y in range(height):
+        row = rgba[y * stride:(y + 1) * stride]
+        sub = bytes((row[i] - (row[i - 4] if i >= 4 else 0)) & 0xFF for i in range(stride))
+        up = bytes((row[i] - previous[i]) & 0xFF for i in range(stride))
+        candidates = [(0, bytes(row)), (1, sub), (2, up)]
+        kind, data = min(candidates, key=lambda c: sum(b if b < 128 else 256 - b for b in c[1]))
+        raw.append(kind)
+        raw += data
+        previous = row
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + \
+        chunk(b"IEND", b"")
+
+
+def rounded_mask(size, inset, radius):
+    """Coverage (0-255) of a rounded square inset into a size x size cell, from
+    4 x 4 samples per pixel."""
+    mask = bytearray(size * size)
+    lo, hi = inset, size - inset
+    for y in range(size):
+        for x in range(size):
+            covered = 0
+            for sy in range(4):
+                for sx in range(4):
+                    px, py = x + (sx + 0.5) / 4, y + (sy + 0.5) / 4
+                    if not (lo <= px <= hi and lo <= py <= hi):
+                        continue
+                    cx = min(max(px, lo + radius), hi - radius)
+                    cy = min(max(py, lo + radius), hi - radius)
+                    if (px - cx) ** 2 + (py - cy) ** 2 <= radius * radius:
+                        covered += 1
+            mask[y * size + x] = covered * 255 // 16
+    return mask
+
+
+class TilePainter:
+    def __init__(self, size):
+        try:
+            from PIL import Image, ImageDraw, ImageFont
+        except ImportError:
+            fail("python3-pil is needed for the letters: apt-get install python3-pil")
+        if not os.path.exists(FONT):
+            fail("DejaVu Sans is needed for the letters: apt-get install fonts-dejavu-core")
+        self.Image, self.ImageDraw = Image, ImageDraw
+        self.font = ImageFont.truetype(FONT, size * 3 // 5)
+        self.size = size
+        border = max(1, size // 24)
+        self.outer = rounded_mask(size, size / 16, size / 6)
+        self.inner = rounded_mask(size, size / 16 + border, size / 6 - border)
+
+    def letter_mask(self, letter):
+        image = self.Image.new("L", (self.size, self.size), 0)
+        draw = self.ImageDraw.Draw(image)
+        left, top, right, bottom = draw.textbbox((0, 0), letter, font=self.font)
+        x = (self.size - (right - left)) / 2 - left
+        y = (self.size - (bottom - top)) / 2 - top
+        draw.text((round(x), round(y)), letter, fill=255, font=self.font)
+        return image.tobytes()
+
+    def tile(self, colour, letter):
+        """RGBA bytes of one cell: the colour with a darker rim and a white letter."""
+        a, r, g, b = (int(colour[i:i + 2], 16) for i in range(0, 8, 2))
+        rim = (r * 7 // 10, g * 7 // 10, b * 7 // 10)
+        glyph = self.letter_mask(letter)
+        out = bytearray(self.size * self.size * 4)
+        for i in range(self.size * self.size):
+            outer, inner, ink = self.outer[i], self.inner[i], glyph[i]
+            if outer == 0:
+                continue
+            base = [(rim[k] * (255 - inner) + (r, g, b)[k] * inner) // 255 for k in range(3)]
+            out[i * 4:i * 4 + 3] = bytes((base[k] * (255 - ink) + 255 * ink) // 255 for k in range(3))
+            out[i * 4 + 3] = outer * a // 255
+        return out
+
+
+def sheet(painter, tiles):
+    """Lays tiles (colour, letter) out row by row; returns (width, height, rgba)."""
+    size = painter.size
+    columns = min(SHEET_COLUMNS, len(tiles))
+    rows = (len(tiles) + columns - 1) // columns
+    width, height = columns * size, rows * size
+    pixels = bytearray(width * height * 4)
+    for index, (colour, letter) in enumerate(tiles):
+        cell = painter.tile(colour, letter)
+        x0, y0 = (index % columns) * size, (index // columns) * size
+        for y in range(size):
+            start = ((y0 + y) * width + x0) * 4
+            pixels[start:start + size * 4] = cell[y * size * 4:(y + 1) * size * 4]
+    return width, height, pixels
+
+
+def figure_file(size, sheet_path, layers):
+    lines = ["<Background>", '\t<Size width="%d" height="%d"/>' % (size, size)]
+    for index, (name, colour) in enumerate(layers):
+        extra = " bgcolor=%s" % quoteattr(colour) if colour else ""
+        lines.append("\t<Layer name=%s x=\"%d\" y=\"%d\" path=%s%s/>" % (
+            quoteattr(name), index % SHEET_COLUMNS, index // SHEET_COLUMNS, quoteattr(sheet_path), extra))
+    lines.append("</Background>")
+    return xml_file(lines)
+
+
+def initial(name):
+    return name[:1].upper()
+
+
+def write_pictures(content, bundle):
+    elements = content.elements
+    groups = content.groups
+    painted = {}
+    for folder, scale in sorted(RESOLUTIONS.items()):
+        size = CELL * scale
+        if size not in painted:
+            painter = TilePainter(size)
+            painted[size] = (
+                sheet(painter, [(content.group_colour[e["group"]], initial(e["name"])) for e in elements]),
+                sheet(painter, [(g["colour"], initial(g["name"])) for g in groups]),
+            )
+        element_sheet, group_sheet = painted[size]
+        root = os.path.join(bundle, "resolution", folder)
+        write(os.path.join(root, "elements", "elements.xml"),
+              figure_file(size, "elements_sheet.png", [(e["name"], None) for e in elements]))
+        write(os.path.join(root, "elements", "elements_sheet.png"), png(*element_sheet))
+        write(os.path.join(root, "groups", "groups.xml"),
+              figure_file(size, "groups_sheet.png", [(g["name"], g["colour"]) for g in groups]))
+        write(os.path.join(root, "groups", "groups_sheet.png"), png(*group_sheet))
+
+
+# ---------------------------------------------------------------- main
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bundle", default=os.path.join(os.path.dirname(HERE), "bundle"))
+    args = parser.parse_args()
+    content = Content()
+    data = os.path.join(args.bundle, "data")
+    write(os.path.join(data, "zemble_orin.xml"), game_file(content))
+    for p in content.packages:
+        folder = os.path.join(data, p["name"])
+        reactions = content.package_reactions(p["name"])
+        write(os.path.join(folder, "episode.xml"), episode_file(content, p))
+        write(os.path.join(folder, "elements.xml"), elements_file(content, p["name"]))
+        if p["game_type"] == "quest":
+            write(os.path.join(folder, "reactions.csv"), reactions_csv(reactions))
+        else:
+            write(os.path.join(folder, "reactions.xml"), reactions_xml(reactions))
+    write_pictures(content, args.bundle)
+
+
+if __name__ == "__main__":
+    main()
