@@ -2,7 +2,9 @@
 // and its game file, and looking pairs up in reaction lists of growing size.
 #include "../../tests/support/NullDevice.cpp"
 
+#include "core/Application.h"
 #include "core/Device.h"
+#include "model/Game.h"
 #include "model/LogicEpisode.h"
 #include "model/LogicGame.h"
 #include "model/LogicReactionList.h"
@@ -235,5 +237,115 @@ BENCHMARK(BM_ReactionLookup)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Args({100000, 0});
+
+// ---------------------------------------------------------------- package state
+
+// A package loaded as a Game that saves into the temporary folder, with pairs
+// to try: the generated package (2,000 elements, 10,000 reactions, CSV form)
+// for 10,000, and one made of the lookup list and its pool of 20,000 elements
+// for 100,000. Start elements are opened, and every fourth element besides: a
+// player well into the package.
+struct StatePackage {
+    std::unique_ptr<LogicEpisode> episode;
+    std::unique_ptr<Game> game;
+    std::string savePath;
+    std::vector<ReactionSource> misses; // 4,096 pairs without a reaction
+    std::vector<ReactionSource> hits;   // 64 reactions of the package
+};
+
+Application& benchApplication()
+{
+    static Application* application = [] {
+        auto* made = new Application;
+        made->setDocumentsRoot(generatedGame().path(""));
+        Application::setInstance(made);
+        return made;
+    }();
+    return *application;
+}
+
+StatePackage& statePackage(int count)
+{
+    static std::map<int, std::unique_ptr<StatePackage>> built;
+    std::unique_ptr<StatePackage>& entry = built[count];
+    if (entry)
+        return *entry;
+    benchApplication();
+    int pool = kElements;
+    std::string file = "episode_csv.xml";
+    std::string save = "csv.xml";
+    if (count != kReactions) {
+        lookupList(count); // writes its reactions file
+        pool = 20000;
+        std::string number = std::to_string(count);
+        std::string elements = "<Elements>\n";
+        for (int i = 0; i < pool; ++i)
+            elements += "\t<Element group=\"g" + std::to_string(i % 40) + "\">" + elementName(i) + "</Element>\n";
+        writeFile(generatedGame().path("state_elements_" + number + ".xml"), elements + "</Elements>\n");
+        file = "state_" + number + ".xml";
+        save = "state_" + number + "_save.xml";
+        writeFile(generatedGame().path(file), "<Episode>\n\t<Elements>state_elements_" + number +
+                                                  ".xml</Elements>\n\t<Reactions type=\"csv\">lookup_" + number +
+                                                  ".csv</Reactions>\n\t<Save>" + save + "</Save>\n</Episode>\n");
+    }
+
+    entry = std::make_unique<StatePackage>();
+    entry->episode = std::make_unique<LogicEpisode>("state");
+    entry->episode->load(generatedGame().path(file));
+    entry->game = std::make_unique<Game>();
+    entry->game->init(entry->episode.get());
+    entry->game->load(Game::LOAD_OPEN);
+    for (int i = 0; i < pool; i += 4)
+        entry->game->openElement(elementName(i), 0, false);
+    entry->game->updateElementMarks();
+    entry->savePath = benchApplication().getDocumentsPath(save);
+
+    const LogicReactionList::ReactionSet& set = entry->episode->getReactionList().getReactionSet();
+    std::mt19937 random(kSeed + 2);
+    std::uniform_int_distribution<int> pick(0, pool - 1);
+    while (entry->misses.size() < 4096) {
+        ReactionSource key(elementName(pick(random)), elementName(pick(random)));
+        if (set.find(key) == set.end())
+            entry->misses.push_back(key);
+    }
+    for (const LogicReactionInfo& reaction : entry->game->getAvailableReactions()) {
+        if (entry->hits.size() == 64)
+            break;
+        entry->hits.push_back(reaction.getSources());
+    }
+    return *entry;
+}
+
+// A reaction attempt of a pair without a reaction: the lookup alone, in a
+// package of state.range(0) reactions.
+void BM_GameReactMiss(benchmark::State& state)
+{
+    StatePackage& package = statePackage(static_cast<int>(state.range(0)));
+    size_t next = 0;
+    for (auto _ : state) {
+        package.game->react(package.misses[next]);
+        next = (next + 1) & 4095;
+    }
+    state.counters["available"] = static_cast<double>(package.game->getAvailableReactions().size());
+    state.counters["made"] = static_cast<double>(package.game->getMadeReactions().size());
+}
+BENCHMARK(BM_GameReactMiss)->ArgName("reactions")->Arg(kReactions)->Arg(100000);
+
+// One made reaction of the generated package: results opened, events, the
+// whole save file written, the marks updated. The same 64 reactions are made
+// in turn, so the file keeps its size: "save_bytes".
+void BM_GameReactMade(benchmark::State& state)
+{
+    StatePackage& package = statePackage(kReactions);
+    size_t next = 0;
+    for (auto _ : state) {
+        package.game->react(package.hits[next]);
+        next = (next + 1) & 63;
+    }
+    std::error_code ec;
+    state.counters["save_bytes"] = static_cast<double>(std::filesystem::file_size(package.savePath, ec));
+    state.counters["opened"] = static_cast<double>(package.game->getOpenedElements().size());
+}
+BENCHMARK(BM_GameReactMade)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "core/Device.h"
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
+#include "model/GameClasses.h"
+#include "model/GameFlow.h"
+#include "model/IZembleGame.h"
 #include "model/conditions/ConditionClasses.h"
 
 #include <ctime>
@@ -20,15 +23,22 @@ std::string applicationStripTrailingSlashes(const std::string& path)
 
 } // namespace
 
-Application::Application() : currentTime_(static_cast<int64_t>(std::time(nullptr)))
+Application::Application()
+    : currentTime_(static_cast<int64_t>(std::time(nullptr))), gameFlow_(std::make_unique<GameFlow>())
 {
     // The class names of the data files. The condition classes join the widget
     // vocabulary once it exists.
     registerConditionClasses();
+    registerGameClasses();
 }
 
 Application::~Application()
 {
+    if (IZembleGame* product = IZembleGame::getCurrent()) {
+        product->shutdown();
+        IZembleGame::setCurrent(nullptr);
+    }
+    gameFlow_.reset();
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;

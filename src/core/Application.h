@@ -5,10 +5,12 @@
 #include "core/StringStringProperty.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Commodity;
 class Config;
+class GameFlow;
 
 // The one application object: owns the managers, hands them out by getters and
 // knows the data and documents folders.
@@ -42,6 +44,7 @@ public:
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
+    GameFlow* getGameFlow() const { return gameFlow_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The good registered under the name; null while no goods exist.
@@ -60,4 +63,5 @@ private:
     int64_t currentTime_ = 0;
     std::string aspectFolder_;
     SchedulerTime scheduler_;
+    std::unique_ptr<GameFlow> gameFlow_;
 };

@@ -1,0 +1,368 @@
+// The package save file of Game: its "Save" document, writer and reader, the
+// save and episode versions and the episode conversion.
+
+#include "model/Game.h"
+
+#include "core/Application.h"
+#include "core/Device.h"
+#include "core/Factory.h"
+#include "core/XmlUtils.h"
+#include "model/EpisodeConverter.h"
+#include "model/LogicCondition.h"
+#include "model/LogicEpisode.h"
+#include "utils/ofUtils.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include <tinyxml.h>
+
+namespace game_save_detail {
+
+// A complete unsigned decimal number: at least one digit and nothing else.
+// Values past the signed 64-bit range are clamped to it.
+bool parseWholeUnsigned(const char* text, int64_t& out)
+{
+    if (text == nullptr || *text == '\0')
+        return false;
+    for (const char* p = text; *p != '\0'; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            return false;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, nullptr, 10);
+    out = errno == ERANGE || value > static_cast<unsigned long long>(INT64_MAX) ? INT64_MAX
+                                                                                : static_cast<int64_t>(value);
+    return true;
+}
+
+// A complete signed decimal number: an optional sign, then digits only.
+bool parseWholeSigned(const char* text, int64_t& out)
+{
+    if (text == nullptr)
+        return false;
+    const char* digits = (*text == '-' || *text == '+') ? text + 1 : text;
+    if (*digits == '\0')
+        return false;
+    for (const char* p = digits; *p != '\0'; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p)))
+            return false;
+    out = std::strtoll(text, nullptr, 10); // clamps on overflow
+    return true;
+}
+
+// The number at the start of the text (0 when it does not begin with one).
+int64_t leadingInt64(const char* text)
+{
+    return text != nullptr ? static_cast<int64_t>(std::strtoll(text, nullptr, 10)) : 0;
+}
+
+void writeNames(TiXmlElement* reaction, const char* tag, const ReactionInfoBase& names)
+{
+    TiXmlElement* list = xmlAppendElement(reaction, tag);
+    for (const std::string& name : names)
+        xmlAppendElement(list, "Element")->SetAttribute("name", name.c_str());
+}
+
+void readNames(const TiXmlElement* list, ReactionInfoBase& names)
+{
+    names.clear();
+    for (const TiXmlElement* entry = list->FirstChildElement("Element"); entry != nullptr;
+         entry = entry->NextSiblingElement("Element"))
+        if (const char* name = entry->Attribute("name"))
+            names.insert(name);
+}
+
+// One saved "Reaction"; false for an element of another name.
+bool readReaction(const TiXmlElement* element, Game::ReactionInfo& reaction)
+{
+    if (element->ValueStr() != "Reaction")
+        return false;
+    const char* count = element->Attribute("count");
+    int64_t value = 0;
+    if (count == nullptr)
+        reaction.setUseCount(0);
+    else if (parseWholeUnsigned(count, value))
+        reaction.setUseCount(value);
+    else
+        reaction.setUseCount(1);
+    for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        const std::string& tag = child->ValueStr();
+        if (tag == "Source")
+            readNames(child, reaction.getSources());
+        else if (tag == "Result")
+            readNames(child, reaction.getResults());
+        else if (tag == "Time")
+            reaction.setTime(leadingInt64(child->GetText()));
+    }
+    return true;
+}
+
+// "value" of a flag element when it is a complete unsigned number.
+void readFlag(const TiXmlElement* element, bool& flag)
+{
+    int64_t value = 0;
+    if (element != nullptr && parseWholeUnsigned(element->Attribute("value"), value))
+        flag = value == 1;
+}
+
+} // namespace game_save_detail
+
+// ---------------------------------------------------------------- element records
+
+bool Game::ElementInfo::save(TiXmlNode* node)
+{
+    TiXmlElement* element = node != nullptr ? node->ToElement() : nullptr;
+    if (element == nullptr)
+        return false;
+    element->SetValue("Element");
+    // Full 64-bit stamps: a 32-bit one wraps in 2038.
+    element->SetAttribute("ghost_time", std::to_string(ghostTime_).c_str());
+    element->SetAttribute("count", std::to_string(getCount()).c_str());
+    element->SetAttribute("initial", initial_);
+    xmlAppendBool(xmlAppendElement(element, "Final"), final_);
+    xmlAppendBool(xmlAppendElement(element, "HasPair"), hasPair_);
+    return LogicElementInfo::save(element);
+}
+
+bool Game::ElementInfo::load(const TiXmlElement* element)
+{
+    if (element == nullptr)
+        return true;
+    ghostTime_ = game_save_detail::leadingInt64(element->Attribute("ghost_time"));
+    setCount(game_save_detail::leadingInt64(element->Attribute("count")));
+    initial_ = xmlAttrInt(element, "initial", 0);
+    final_ = xmlTextInt(element->FirstChildElement("Final"), 0) != 0;
+    hasPair_ = xmlTextInt(element->FirstChildElement("HasPair"), 0) != 0;
+    return LogicElementInfo::load(element);
+}
+
+// ---------------------------------------------------------------- writing
+
+bool Game::save(TiXmlNode* node)
+{
+    using game_save_detail::writeNames;
+    TiXmlElement* save = node != nullptr ? node->ToElement() : nullptr;
+    if (save == nullptr)
+        return false;
+    save->SetValue("Save");
+    save->SetAttribute("completed", completed_ ? "1" : "0");
+    save->SetAttribute("save_version", saveVersion_);
+    save->SetAttribute("episode_version", episodeVersion_);
+
+    TiXmlElement* list = xmlAppendElement(save, "ElementList");
+    for (const auto& [name, element] : openedElements_)
+        element->save(xmlAppendElement(list, "Element"));
+
+    TiXmlElement* last = xmlAppendElement(save, "LastReactions");
+    for (const LogicReactionInfo& reaction : lastReactions_) {
+        TiXmlElement* entry = xmlAppendElement(last, "Reaction");
+        writeNames(entry, "Source", reaction.getSources());
+        writeNames(entry, "Result", reaction.getResults());
+        xmlAppendText(xmlAppendElement(entry, "Time"), std::to_string(reaction.getTime()));
+    }
+
+    TiXmlElement* all = xmlAppendElement(save, "AllReactions");
+    for (const ReactionInfo& reaction : madeReactions_) {
+        TiXmlElement* entry = xmlAppendElement(all, "Reaction");
+        entry->SetAttribute("count", std::to_string(static_cast<uint64_t>(reaction.getUseCount())).c_str());
+        writeNames(entry, "Source", reaction.getSources());
+        writeNames(entry, "Result", reaction.getResults());
+    }
+
+    TiXmlElement* actions = xmlAppendElement(save, "Actions");
+    if (episode_ != nullptr)
+        saveConditionStates(episode_->getConditions(), actions);
+    if (!rememberedElement_.empty())
+        xmlAppendElement(save, "Rememeber")->SetAttribute("name", rememberedElement_.c_str());
+    xmlAppendElement(save, "Unlocked")->SetAttribute("value", unlocked_ ? "1" : "0");
+    xmlAppendElement(save, "CanOpened")->SetAttribute("value", canOpen_ ? "1" : "0");
+    return StringStringProperty::save(save);
+}
+
+std::string Game::getSavePath() const
+{
+    Application* application = Application::instance();
+    if (application == nullptr || episode_ == nullptr || episode_->getSaveName().empty())
+        return std::string();
+    return application->getDocumentsPath(episode_->getSaveName());
+}
+
+void Game::saveToFile()
+{
+    std::string path = getSavePath();
+    Device* device = Device::instance();
+    if (path.empty() || device == nullptr)
+        return;
+    auto* root = new TiXmlElement("Save");
+    TiXmlDocument document;
+    document.LinkEndChild(root);
+    save(root);
+    root->SetAttribute("version", device->getVersion().c_str());
+    if (!device->writeFile(path, xmlPrint(document)))
+        ofLog(OF_LOG_ERROR, "package %s: the save file %s could not be written", episode_->getName().c_str(),
+              path.c_str());
+}
+
+// ---------------------------------------------------------------- reading
+
+bool Game::readSaveFile(std::string& text)
+{
+    text.clear();
+    std::string path = getSavePath();
+    Device* device = Device::instance();
+    return !path.empty() && device != nullptr && device->readFile(path, text);
+}
+
+void Game::keepUnreadableSave(const std::string& text)
+{
+    std::string path = getSavePath();
+    Device* device = Device::instance();
+    if (path.empty() || device == nullptr)
+        return;
+    std::string aside = path + ".unreadable";
+    if (device->writeFile(aside, text))
+        ofLog(OF_LOG_WARNING, "package %s: the save file %s is unreadable; kept as %s, the package starts again",
+              episode_->getName().c_str(), path.c_str(), aside.c_str());
+    else
+        ofLog(OF_LOG_ERROR, "package %s: the save file %s is unreadable and could not be kept as %s",
+              episode_->getName().c_str(), path.c_str(), aside.c_str());
+}
+
+bool Game::load(const std::string& text)
+{
+    using game_save_detail::readFlag;
+    TiXmlDocument document;
+    if (!xmlParseDocument(document, text, getSavePath()))
+        return false;
+    const TiXmlElement* save = document.RootElement();
+    if (save == nullptr || save->ValueStr() != "Save")
+        return false;
+
+    if (save->Attribute("completed") != nullptr)
+        completed_ = xmlAttrInt(save, "completed", 0) != 0;
+    if (saveVersion_ < 0)
+        saveVersion_ = xmlAttrInt(save, "save_version", 0);
+    if (save->Attribute("episode_version") != nullptr)
+        episodeVersion_ = xmlAttrInt(save, "episode_version", 0);
+    readFlag(save->FirstChildElement("Unlocked"), unlocked_);
+
+    for (const TiXmlElement* child = save->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        const std::string& tag = child->ValueStr();
+        if (tag == "ElementList") {
+            readElementList(child);
+        } else if (tag == "LastReactions") {
+            for (const TiXmlElement* entry = child->FirstChildElement(); entry != nullptr;
+                 entry = entry->NextSiblingElement()) {
+                ReactionInfo reaction;
+                if (game_save_detail::readReaction(entry, reaction))
+                    lastReactions_.push_back(reaction);
+            }
+        } else if (tag == "AllReactions") {
+            readMadeReactions(child);
+        } else if (tag == "Actions") {
+            if (episode_ != nullptr)
+                loadConditionStates(episode_->getConditions(), child);
+        } else if (tag == "Rememeber") {
+            if (const char* name = child->Attribute("name"))
+                rememberedElement_ = name;
+        } else if (tag == "Unlocked") {
+            readFlag(child, unlocked_);
+        } else if (tag == "CanOpened") {
+            readFlag(child, canOpen_);
+        }
+    }
+
+    for (const auto& [name, element] : openedElements_)
+        if (element->getGhostTime() >= 1)
+            ghostList_.emplace(element->getGhostTime(), name);
+    StringStringProperty::load(save);
+    return true;
+}
+
+void Game::readElementList(const TiXmlElement* list)
+{
+    using game_save_detail::parseWholeSigned;
+    using game_save_detail::parseWholeUnsigned;
+    for (const TiXmlElement* entry = list->FirstChildElement("Element"); entry != nullptr;
+         entry = entry->NextSiblingElement("Element")) {
+        const char* name = entry->Attribute("name");
+        if (name == nullptr)
+            continue;
+        int64_t ghost = 0;
+        if (!parseWholeUnsigned(entry->Attribute("ghost_time"), ghost))
+            ghost = 0;
+        openElement(name, ghost, false);
+        auto opened = openedElements_.find(name);
+        if (opened == openedElements_.end())
+            continue;
+        int64_t value = 0;
+        if (parseWholeUnsigned(entry->Attribute("count"), value))
+            opened->second->setCount(value);
+        if (parseWholeSigned(entry->Attribute("initial"), value))
+            opened->second->setInitial(value == 1 ? 1 : 0);
+    }
+}
+
+void Game::readMadeReactions(const TiXmlElement* list)
+{
+    if (episode_ == nullptr)
+        return;
+    // Every reaction of the episode is kept, also one that kids-safe hides
+    // from the views: the history survives switching the option on.
+    const LogicReactionList::ReactionSet& known = episode_->getReactionList().getReactionSet();
+    for (const TiXmlElement* entry = list->FirstChildElement(); entry != nullptr; entry = entry->NextSiblingElement()) {
+        ReactionInfo reaction;
+        if (game_save_detail::readReaction(entry, reaction) && known.find(reaction.getSources()) != known.end())
+            madeReactions_.insert(reaction);
+    }
+}
+
+// ---------------------------------------------------------------- versions
+
+int Game::getSaveVersion()
+{
+    if (saveVersion_ >= 0)
+        return saveVersion_;
+    saveVersion_ = 2;
+    std::string text;
+    TiXmlDocument document;
+    if (readSaveFile(text) && xmlParseDocument(document, text, getSavePath())) {
+        const TiXmlElement* save = document.RootElement();
+        if (save != nullptr && save->ValueStr() == "Save")
+            saveVersion_ = xmlAttrInt(save, "save_version", 0);
+    }
+    return saveVersion_;
+}
+
+void Game::convertEpisode()
+{
+    if (episode_ == nullptr)
+        return;
+    while (episodeVersion_ != episode_->getVersion()) {
+        int before = episodeVersion_;
+        EpisodeConverter* converter = findEpisodeConverter(episode_->getName(), episodeVersion_);
+        converter->convert(this);
+        delete converter;
+        if (episodeVersion_ == before) {
+            // A converter that does not move the version on would loop for ever.
+            ofLog(OF_LOG_ERROR, "package %s: the episode converter left version %d; taking version %d",
+                  episode_->getName().c_str(), before, episode_->getVersion());
+            episodeVersion_ = episode_->getVersion();
+        }
+    }
+}
+
+EpisodeConverter* Game::findEpisodeConverter(const std::string& episodeName, int version)
+{
+    std::string base = "episode_converter_" + episodeName;
+    if (EpisodeConverter* converter = im::Factory::create<EpisodeConverter>(base + "_" + std::to_string(version)))
+        return converter;
+    if (EpisodeConverter* converter = im::Factory::create<EpisodeConverter>(base))
+        return converter;
+    return new EpisodeConverter;
+}
