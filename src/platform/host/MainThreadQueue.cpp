@@ -1,0 +1,94 @@
+#include "platform/host/MainThreadQueue.h"
+
+namespace {
+
+// Static initialisation runs on the thread that starts the program.
+MainThreadQueue& mainThreadQueueAtStart = MainThreadQueue::instance();
+
+} // namespace
+
+MainThreadQueue& MainThreadQueue::instance()
+{
+    static MainThreadQueue queue;
+    return queue;
+}
+
+MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void MainThreadQueue::bindToCurrentThread()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    mainThread_ = std::this_thread::get_id();
+}
+
+bool MainThreadQueue::isMainThread() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return mainThread_ == std::this_thread::get_id();
+}
+
+void MainThreadQueue::post(std::function<void()> fn)
+{
+    if (!fn)
+        return;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (closed_)
+        return;
+    items_.push_back(Item{std::move(fn), nullptr});
+}
+
+bool MainThreadQueue::postAndWait(std::function<void()> fn)
+{
+    if (!fn)
+        return false;
+    std::unique_lock<std::mutex> guard(lock_);
+    if (closed_)
+        return false;
+    if (mainThread_ == std::this_thread::get_id()) {
+        guard.unlock();
+        fn();
+        return true;
+    }
+    auto waiter = std::make_shared<Waiter>();
+    items_.push_back(Item{std::move(fn), waiter});
+    finished_.wait(guard, [&] { return waiter->done || closed_; });
+    return waiter->ran;
+}
+
+void MainThreadQueue::drain()
+{
+    std::deque<Item> batch;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        batch.swap(items_);
+    }
+    for (Item& item : batch) {
+        {
+            // Work still listed when the queue closed does not run.
+            std::lock_guard<std::mutex> guard(lock_);
+            if (closed_)
+                break;
+        }
+        item.fn();
+        if (item.waiter) {
+            std::lock_guard<std::mutex> guard(lock_);
+            item.waiter->ran = true;
+            item.waiter->done = true;
+            finished_.notify_all();
+        }
+    }
+}
+
+void MainThreadQueue::close()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    closed_ = true;
+    items_.clear();
+    finished_.notify_all();
+}
+
+bool MainThreadQueue::isClosed() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return closed_;
+}
