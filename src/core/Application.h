@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CharsetRetriever.h"
 #include "core/CommandHandler.h"
 #include "core/EventListener.h"
 #include "core/FPSManager.h"
@@ -29,8 +30,11 @@
 
 class Commodity;
 class Config;
+class FontManager;
 class GameFlow;
 class Layout;
+class Localization;
+class QuoteManager;
 
 // The one application object: owns the managers, hands them out by getters,
 // knows the data and documents folders, and drives start-up (init on the main
@@ -103,6 +107,8 @@ public:
 
     // Language steps.
     void reloadLanguage(bool withWaitScreen);
+    // The characters every text of the language needs, collected by the steps.
+    const CharsetRetriever& getCharset() const { return charset_; }
 
     // Roots are kept without trailing "/".
     void setDocumentsRoot(const std::string& path);
@@ -127,6 +133,11 @@ public:
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
     GameFlow* getGameFlow() const { return gameFlow_.get(); }
+    // The font registry (made by init), the localisation (made by setup) and the
+    // quotes and messages (made by the first language step); null before.
+    FontManager* getFontManager() const { return fontManager_.get(); }
+    Localization* getLocalization() const { return localization_.load(std::memory_order_acquire); }
+    QuoteManager* getQuoteManager() const { return quoteManager_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The sound effects and voice lines, and the music; never null.
@@ -220,4 +231,9 @@ private:
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
     std::unique_ptr<GameFlow> gameFlow_;
+    std::unique_ptr<FontManager> fontManager_;
+    // Made on the set-up thread, used on the main thread.
+    std::atomic<Localization*> localization_{nullptr};
+    std::unique_ptr<QuoteManager> quoteManager_;
+    CharsetRetriever charset_;
 };

@@ -5,6 +5,11 @@
 #include "core/Device.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
+#include "graphics/ScalingFont.h"
+#include "utils/ofUtils.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace font_manager_detail {
 
@@ -42,7 +47,28 @@ void readFonts(ofxXmlSettings& xml, const std::string& configPath, FontManager::
     }
 }
 
+// A path of the configuration made readable: relative ones from the data root.
+std::string fontFilePath(const std::string& path)
+{
+    Application* application = Application::instance();
+    if (application == nullptr || path.empty() || path[0] == '/')
+        return path;
+    return application->getDataPath(path);
+}
+
 } // namespace font_manager_detail
+
+FontManager::FontManager() = default;
+
+float FontManager::glyphScaleForFit(float fitScale)
+{
+    return std::max(1.0f, std::ceil(fitScale));
+}
+
+FontManager::~FontManager()
+{
+    unloadAll();
+}
 
 void FontManager::loadConfig(const std::string& path)
 {
@@ -83,4 +109,49 @@ FontManager::Section FontManager::descriptionsFor(const std::string& language) c
             fonts[name] = font;
     }
     return fonts;
+}
+
+void FontManager::applyLanguage(const std::string& language, uniMapper* charset,
+                                const std::set<std::string>& keepCanvases)
+{
+    unloadAll();
+    if (configuration_ == nullptr)
+        return;
+    for (const auto& [name, font] : descriptionsFor(language))
+        loadFont(name, font_manager_detail::fontFilePath(font.path), static_cast<int>(font.lineHeight),
+                 keepCanvases.count(name) != 0, charset, font.size);
+}
+
+ScalingFont* FontManager::loadFont(const std::string& name, const std::string& path, int lineHeight,
+                                   bool keepCanvases, uniMapper* charset, float size)
+{
+    auto font = std::make_unique<ScalingFont>();
+    removeFont(name);
+    font->setCharset(charset);
+    font->setGlyphScale(glyphScale_);
+    font->loadFont(path, size, keepCanvases);
+    if (!font->isLoaded()) {
+        ofLog(OF_LOG_FATAL_ERROR, "Font \"%s\" failed to load from file \"%s\"", name.c_str(), path.c_str());
+        return nullptr;
+    }
+    font->ofTrueTypeFont::setLineHeight(static_cast<float>(lineHeight));
+    ScalingFont* registered = font.get();
+    fonts_[name] = std::move(font);
+    return registered;
+}
+
+ScalingFont* FontManager::getFont(const std::string& name) const
+{
+    auto found = fonts_.find(name);
+    return found == fonts_.end() ? nullptr : found->second.get();
+}
+
+void FontManager::removeFont(const std::string& name)
+{
+    fonts_.erase(name);
+}
+
+void FontManager::unloadAll()
+{
+    fonts_.clear();
 }
