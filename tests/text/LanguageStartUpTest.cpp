@@ -12,6 +12,7 @@
 #include "graphics/uniMapper.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneExtras.h"
+#include "platform/audio/SoundFactory.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
 #include "resources/Localization.h"
@@ -24,6 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <GLES/gl.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TEXT_TEST_DRIVER_ALLOCATIONS __lsan::ScopedDisabler textTestDriverAllocations
+#else
+#define TEXT_TEST_DRIVER_ALLOCATIONS
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -76,6 +84,8 @@ bool holdsEveryCharacter(const ScalingFont& font, const std::string& text)
 
 TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
 {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     GLTestContext gl(512, 96);
     ASSERT_TRUE(gl.ok()) << gl.error();
     // The process's window: its screen size comes from the default tablet profile.
@@ -120,7 +130,11 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
         // The sample draws: ink only inside its measured box.
         gl.beginFrame();
         ofSetHexColor(0xFFFFFFFF);
-        small->drawString(sample, 4, 4);
+        {
+            // llvmpipe keeps small allocations of the draw code it compiles.
+            TEXT_TEST_DRIVER_ALLOCATIONS;
+            small->drawString(sample, 4, 4);
+        }
         ofRectangle box = small->getStringBoundingBox(sample, false, 0, 4, 4);
         float ps = small->ofTrueTypeFont::getLineHeight() / small->getLineHeight();
         int inked = 0;
@@ -164,6 +178,7 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
         std::cerr << text;
     delete Application::instance();
     Application::setInstance(nullptr);
+    SoundFactory::setInstance(nullptr);
     Device::setInstance(nullptr);
     HostClock::useRealTime();
     unsetenv("LANGUAGE");
