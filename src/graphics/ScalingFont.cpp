@@ -29,6 +29,12 @@ void ScalingFont::drawString(const std::string& text, float x, float y)
     ofTrueTypeFont::drawString(text, ps * x, ps * y);
 }
 
+void ScalingFont::drawStringToCanvas(PixelCanvas* canvas, const std::string& text, float x, float y, uint32_t colour)
+{
+    float ps = scaling_font_detail::pixelScale();
+    ofTrueTypeFont::drawStringToCanvas(canvas, text, static_cast<int>(x * ps), static_cast<int>(y * ps), colour);
+}
+
 ofRectangle ScalingFont::getStringBoundingBox(const std::string& text, bool withMargin, float lineHeight, float x,
                                               float y) const
 {

@@ -9,6 +9,7 @@ public:
     void setLineHeight(float height);
     float getLineHeight() const;
     void drawString(const std::string& text, float x, float y);
+    void drawStringToCanvas(PixelCanvas* canvas, const std::string& text, float x, float y, uint32_t colour);
     ofRectangle getStringBoundingBox(const std::string& text, bool withMargin, float lineHeight, float x,
                                      float y) const;
     float stringWidth(const std::string& text, bool withMargin) const;

@@ -1,6 +1,8 @@
 #include "graphics/ofTrueTypeFont.h"
 
 #include "graphics/GlyphAtlasPacker.h"
+#include "graphics/PixelCanvas.h"
+#include "graphics/ofGraphics.h"
 #include "graphics/uniMapper.h"
 #include "utils/ofUtils.h"
 
@@ -47,6 +49,20 @@ void fillCell(std::vector<unsigned char>& cell, int cellWidth, int cellHeight, c
     }
 }
 
+// A canvas of the cell: white with the cell's coverage as alpha.
+PixelCanvas* makeGlyphCanvas(const std::vector<unsigned char>& cell, int cellWidth, int cellHeight)
+{
+    auto* canvas = new PixelCanvas(cellWidth, cellHeight);
+    uint32_t* pixels = canvas->getPixels();
+    size_t count = static_cast<size_t>(cellWidth) * static_cast<size_t>(cellHeight);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t luminance = cell[i * 2];
+        uint32_t alpha = cell[i * 2 + 1];
+        pixels[i] = (alpha << 24) | (luminance << 16) | (luminance << 8) | luminance;
+    }
+    return canvas;
+}
+
 } // namespace true_type_font_detail
 
 ofTrueTypeFont::ofTrueTypeFont()
@@ -73,9 +89,17 @@ void ofTrueTypeFont::setCharset(uniMapper* charset)
     charset_ = charset;
 }
 
+void ofTrueTypeFont::freeGlyphCanvases()
+{
+    for (GlyphRecord& glyph : glyphs_) {
+        delete glyph.canvas;
+        glyph.canvas = nullptr;
+    }
+}
+
 void ofTrueTypeFont::freeGlyphs()
 {
-    // Glyph canvases are created only with the keep flag, by the canvas code.
+    freeGlyphCanvases();
     glyphs_.clear();
     glyphCount_ = 0;
 }
@@ -195,6 +219,8 @@ bool ofTrueTypeFont::rasterise(const std::string& resolvedPath)
         glyph.cellY = static_cast<float>(position.y) / side;
         glyph.atlas = position.atlas;
         true_type_font_detail::fillCell(cell, cellWidth, cellHeight, bitmap, kCellMargin);
+        if (keepGlyphCanvases_)
+            glyph.canvas = true_type_font_detail::makeGlyphCanvas(cell, cellWidth, cellHeight);
         packer.copyCell(position, cell.data(), cellWidth, cellHeight);
     }
     packer.end();
@@ -233,6 +259,7 @@ bool ofTrueTypeFont::atlasesAlive() const
 void ofTrueTypeFont::unloadTextures()
 {
     if (loaded_) {
+        freeGlyphCanvases();
         keepGlyphCanvases_ = false;
         for (unsigned int texture : atlasTextures_) {
             if (glIsTexture(texture) == GL_TRUE)
@@ -444,4 +471,52 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y)
     if (!blendWasOn)
         glDisable(GL_BLEND);
     glBlendFunc(static_cast<GLenum>(blendSource), static_cast<GLenum>(blendTarget));
+}
+
+void ofTrueTypeFont::drawStringToCanvas(PixelCanvas* canvas, const std::string& text, int x, int y, uint32_t colour)
+{
+    if (canvas == nullptr) {
+        ofSetHexColor(colour);
+        drawString(text, static_cast<float>(x), static_cast<float>(y));
+        return;
+    }
+    if (!loaded_) {
+        ofLog(OF_LOG_ERROR, "Error : font not allocated -- line %d in %s", __LINE__, __FILE__);
+        return;
+    }
+    if (!keepGlyphCanvases_)
+        return;
+    const float g = glyphScale_;
+    const float q = static_cast<float>(kCellMargin);
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    uint32_t previous = 0;
+    const char* cursor = text.data();
+    const char* end = cursor + text.size();
+    while (cursor < end) {
+        uint32_t code = uniMapper::fromUTF8(cursor, end);
+        if (code == '\n') {
+            vertical += lineHeight_;
+            horizontal = 0.0f;
+            previous = code;
+            continue;
+        }
+        const GlyphRecord* glyph = getGlyph(code);
+        if (glyph == nullptr)
+            continue;
+        if (code == ' ') {
+            horizontal += static_cast<float>(glyph->width);
+        } else {
+            float kerning = static_cast<float>(static_cast<int>(static_cast<float>(getKerning(previous, code)) / g));
+            if (glyph->canvas != nullptr) {
+                int left = static_cast<int>(kerning + static_cast<float>(x) + horizontal +
+                                            static_cast<float>(glyph->left) / g - q / g);
+                int top = static_cast<int>(static_cast<float>(y) + vertical + baselineOffset_ -
+                                           static_cast<float>(glyph->top) / g - q / g);
+                canvas->blit(left, top, *glyph->canvas, nullptr, colour);
+            }
+            horizontal += static_cast<float>(glyph->advance) + kerning;
+        }
+        previous = code;
+    }
 }

@@ -72,6 +72,10 @@ public:
 
     // Draws with GL at the current colour.
     void drawString(const std::string& text, float x, float y);
+    // Composes the text into the canvas in rasterised pixels (needs the keep
+    // flag), each glyph tinted with the colour (0xAARRGGBB); with a null canvas
+    // sets the colour and draws with GL.
+    void drawStringToCanvas(PixelCanvas* canvas, const std::string& text, int x, int y, uint32_t colour);
 
     // The box of the text drawn at (x, y); `lineHeight` 0 takes the font's.
     ofRectangle getStringBoundingBox(const std::string& text, bool withMargin, int lineHeight, float x, float y) const;
@@ -105,6 +109,7 @@ private:
     float drawingLineHeight() const { return lineHeight_ / glyphScale_; }
     float marginExtra(bool withMargin) const;
     void computeBaseline();
+    void freeGlyphCanvases();
     void freeGlyphs();
     bool rasterise(const std::string& resolvedPath);
     void uploadAtlas(int side, const std::vector<unsigned char>& pixels);
