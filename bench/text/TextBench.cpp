@@ -1,13 +1,21 @@
+// Glyph atlases, the font step of a language, measuring and drawing text, and
+// the string-table look-ups, over the sample bundle. Nothing is written.
 #include "core/CharsetRetriever.h"
 #include "core/Device.h"
+#include "graphics/FontManager.h"
+#include "graphics/ofGraphics.h"
 #include "graphics/ofTrueTypeFont.h"
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
+#include "support/GLTestContext.h"
+#include "utils/ofUtils.h"
 
 #include "../../tests/support/NullDevice.h"
 
+#include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -61,8 +69,22 @@ std::string largeSet()
     return text;
 }
 
+// The one GL context of the program, current on the benchmark thread.
+GLTestContext& gl()
+{
+    static GLTestContext& context = *[] {
+        setenv("LP_NUM_THREADS", "0", 0);
+        return new GLTestContext(256, 256);
+    }();
+    return context;
+}
+
 void buildFont(benchmark::State& state, const std::string& characters, float glyphScale)
 {
+    if (!gl().ok()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
     uniMapper* set = new uniMapper(characters);
     state.counters["glyphs"] = set->size();
     for (auto _ : state) {
@@ -102,6 +124,52 @@ void BM_StringBoundingBox(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 64);
 }
 BENCHMARK(BM_StringBoundingBox);
+
+// The font step of a language: every font of the sample "fontconfig.xml".
+void BM_ApplyLanguageFonts(benchmark::State& state)
+{
+    if (!gl().ok()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    installDevice();
+    ofSetDataPathRoot(kBundle + "/");
+    uniMapper* set = new uniMapper(sampleCharacters());
+    FontManager fonts;
+    fonts.loadConfig(kBundle + "/resolution/1024x768/fontconfig.xml");
+    for (auto _ : state) {
+        fonts.applyLanguage("RU", set, {"small"});
+        glFinish();
+    }
+    state.counters["fonts"] = static_cast<double>(fonts.getFonts().size());
+    fonts.unloadAll();
+    set->release();
+    ofSetDataPathRoot("");
+}
+BENCHMARK(BM_ApplyLanguageFonts)->Unit(benchmark::kMillisecond);
+
+// Submitting 100 strings of 20 characters (Latin and Cyrillic) to GL.
+void BM_DrawString100(benchmark::State& state)
+{
+    if (!gl().ok()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    uniMapper* set = new uniMapper(sampleCharacters());
+    ofTrueTypeFont font;
+    font.setCharset(set);
+    set->release();
+    font.loadFont(kBundle + "/fonts/DejaVuSans.ttf", 24, false);
+    const std::string texts[2] = {"Fire + Water = Steam", "Огонь и вода: пар!!!"};
+    ofSetColor(255, 255, 255, 255);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i)
+            font.drawString(texts[i % 2], 0.0f, static_cast<float>(i % 10) * 20.0f);
+        glFlush();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 100);
+}
+BENCHMARK(BM_DrawString100)->Unit(benchmark::kMicrosecond);
 
 void BM_SetLanguageRussian(benchmark::State& state)
 {
