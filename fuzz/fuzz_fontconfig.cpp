@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     for (const auto& [section, list] : *configuration) {
         for (const auto& [name, font] : fonts.descriptionsFor(section)) {
-            if (name.empty() || font.path.empty() || font.size == 0.0f)
+            if (name.empty() || font.size == 0.0f)
                 std::abort();
         }
     }

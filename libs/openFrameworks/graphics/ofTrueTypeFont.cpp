@@ -302,6 +302,11 @@ int ofTrueTypeFont::getKerning(uint32_t previous, uint32_t current) const
     return found != kerning_.end() && found->key == key ? found->value : 0;
 }
 
+float ofTrueTypeFont::drawingKerning(uint32_t previous, uint32_t current) const
+{
+    return static_cast<float>(static_cast<int>(static_cast<float>(getKerning(previous, current)) / glyphScale_));
+}
+
 ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& text, bool withMargin, int lineHeight, float x,
                                                  float y) const
 {
@@ -329,8 +334,7 @@ ofRectangle ofTrueTypeFont::getStringBoundingBox(const std::string& text, bool w
             maxX = std::max(maxX, right);
             minY = std::min(minY, top);
             maxY = std::max(maxY, bottom);
-            horizontal += static_cast<float>(static_cast<int>(static_cast<float>(getKerning(previous, code)) / glyphScale_)) +
-                          static_cast<float>(glyph->advance) / glyphScale_;
+            horizontal += drawingKerning(previous, code) + static_cast<float>(glyph->advance) / glyphScale_;
         }
         previous = code;
     }
@@ -365,8 +369,7 @@ float ofTrueTypeFont::getCharWidth(std::string_view character, std::string_view 
         const char* back = previous.data();
         before = uniMapper::fromUTF8(back, previous.data() + previous.size());
     }
-    return static_cast<float>(static_cast<int>(static_cast<float>(getKerning(before, code)) / glyphScale_)) +
-           static_cast<float>(glyph->advance) / glyphScale_;
+    return drawingKerning(before, code) + static_cast<float>(glyph->advance) / glyphScale_;
 }
 
 void ofTrueTypeFont::flushQuads()
@@ -441,7 +444,7 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y)
             if (glyph == nullptr)
                 continue;
         }
-        float kerning = static_cast<float>(static_cast<int>(static_cast<float>(getKerning(previous, code)) / g));
+        float kerning = drawingKerning(previous, code);
         if (code != ' ' && glyph->cellWidth > 0.0f) {
             float px = pen + kerning;
             float top = baselineOffset_ - static_cast<float>(glyph->top) / g + y;
@@ -507,7 +510,7 @@ void ofTrueTypeFont::drawStringToCanvas(PixelCanvas* canvas, const std::string& 
         if (code == ' ') {
             horizontal += static_cast<float>(glyph->width);
         } else {
-            float kerning = static_cast<float>(static_cast<int>(static_cast<float>(getKerning(previous, code)) / g));
+            float kerning = drawingKerning(previous, code);
             if (glyph->canvas != nullptr) {
                 int left = static_cast<int>(kerning + static_cast<float>(x) + horizontal +
                                             static_cast<float>(glyph->left) / g - q / g);

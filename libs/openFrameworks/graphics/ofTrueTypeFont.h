@@ -108,6 +108,8 @@ private:
     // The line height in drawing units, as measuring and drawing use it.
     float drawingLineHeight() const { return lineHeight_ / glyphScale_; }
     float marginExtra(bool withMargin) const;
+    // The kerning of a pair in drawing units, cut to a whole number.
+    float drawingKerning(uint32_t previous, uint32_t current) const;
     void computeBaseline();
     void freeGlyphCanvases();
     void freeGlyphs();
