@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
+#include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
@@ -90,6 +91,12 @@ std::string Application::getAspectPath(const std::string& relative) const
 Commodity* Application::getCommodity(const std::string&) const
 {
     return nullptr;
+}
+
+void Application::createNotifications()
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<NotificationMng>();
 }
 
 void Application::createConfig()

@@ -11,6 +11,7 @@
 class Commodity;
 class Config;
 class GameFlow;
+class NotificationMng;
 
 // The one application object: owns the managers, hands them out by getters and
 // knows the data and documents folders.
@@ -49,6 +50,10 @@ public:
     SchedulerTime& getScheduler() { return scheduler_; }
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
+    // The in-game notification log; null until set-up creates it.
+    NotificationMng* getNotificationMng() const { return notifications_.get(); }
+    // Creates the notification log unless it exists.
+    void createNotifications();
 
     // Replaces the configuration store by a new one with every default, the
     // bundle file "data/config.txt" and the user file "config.txt" of the
@@ -63,5 +68,7 @@ private:
     int64_t currentTime_ = 0;
     std::string aspectFolder_;
     SchedulerTime scheduler_;
+    std::unique_ptr<NotificationMng> notifications_;
+    // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
 };
