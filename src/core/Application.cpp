@@ -8,6 +8,7 @@
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
+#include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
 
 #include <ctime>
@@ -31,6 +32,7 @@ Application::Application()
     // vocabulary once it exists.
     registerConditionClasses();
     registerGameClasses();
+    registerModelEventTexts();
 }
 
 Application::~Application()
