@@ -3,6 +3,8 @@
 #include "core/MessageQueue.h"
 #include "core/SchedulerTime.h"
 #include "core/StringStringProperty.h"
+#include "platform/audio/MusicManager.h"
+#include "platform/audio/SoundManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +50,9 @@ public:
     GameFlow* getGameFlow() const { return gameFlow_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
+    // The sound effects and voice lines, and the music; never null.
+    SoundManager* getSoundManager() { return &sounds_; }
+    MusicManager* getMusicManager() { return &music_; }
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
     // The in-game notification log; null until set-up creates it.
@@ -68,6 +73,8 @@ private:
     int64_t currentTime_ = 0;
     std::string aspectFolder_;
     SchedulerTime scheduler_;
+    SoundManager sounds_;
+    MusicManager music_;
     std::unique_ptr<NotificationMng> notifications_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;

@@ -12,6 +12,7 @@
 #include "core/TextFormat.h"
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
+#include "platform/audio/SoundManager.h"
 #include "model/Game.h"
 #include "utils/ofUtils.h"
 
@@ -315,9 +316,10 @@ int64_t GameFlow::getHintCount(int) const
 
 void GameFlow::useHint(int)
 {
-    // Without hint goods nothing is used; the sound "hint" plays here once the
-    // sound library exists.
-    ofLog(OF_LOG_VERBOSE, "game flow: no sound library for the hint sound");
+    // The hint goods come with the shop; until then nothing is used, and the
+    // sound plays all the same.
+    if (Application* application = Application::instance())
+        application->getSoundManager()->playSound("hint", false);
 }
 
 LogicReactionInfo GameFlow::getHintReaction()

@@ -49,9 +49,10 @@ bool iOSDevice::hasLeaderboard()
     return false;
 }
 
+// Music is mixed on channels of its own, so two play lists can crossfade.
 bool iOSDevice::canOverlapMusic()
 {
-    return false;
+    return true;
 }
 
 bool iOSDevice::canShowVideoAd(const std::string&)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Work handed to the main thread by other threads (the mixer's callback thread,
+// sound loaders, the set-up thread). The frame loop drains it once per
+// iteration. Closing it at quit releases every waiter at once.
+class MainThreadQueue {
+public:
+    // The process-wide queue; its main thread is the one that started the program.
+    static MainThreadQueue& instance();
+
+    MainThreadQueue();
+    MainThreadQueue(const MainThreadQueue&) = delete;
+    MainThreadQueue& operator=(const MainThreadQueue&) = delete;
+
+    // Makes the calling thread the main thread.
+    void bindToCurrentThread();
+    bool isMainThread() const;
+
+    // Runs `fn` on the main thread at its next drain; dropped once closed.
+    void post(std::function<void()> fn);
+    // Runs `fn` on the main thread and waits for it: at once when called there.
+    // False, without running it, once the queue is closed (also while waiting).
+    bool postAndWait(std::function<void()> fn);
+    // Main thread: runs what was posted before this call started.
+    void drain();
+    // Refuses further work and releases every waiter; pending work is dropped.
+    void close();
+    bool isClosed() const;
+
+private:
+    struct Waiter {
+        bool done = false;
+        bool ran = false;
+    };
+    struct Item {
+        std::function<void()> fn;
+        std::shared_ptr<Waiter> waiter;
+    };
+
+    mutable std::mutex lock_;
+    std::condition_variable finished_;
+    std::deque<Item> items_;
+    bool closed_ = false;
+    std::thread::id mainThread_;
+};

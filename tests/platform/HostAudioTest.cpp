@@ -1,0 +1,125 @@
+#include "AudioTestSupport.h"
+
+#include "platform/host/HostAudio.h"
+#include "platform/host/HostAudioClip.h"
+#include "platform/host/HostAudioPlayer.h"
+#include "platform/host/MainThreadQueue.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CountingDelegate : HostAudioPlayer::Delegate {
+    int finished = 0;
+    bool onMainThread = true;
+    void playerDidFinish(HostAudioPlayer&) override
+    {
+        ++finished;
+        onMainThread = onMainThread && MainThreadQueue::instance().isMainThread();
+    }
+};
+
+class HostAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(audiotest::openDummyAudio()); }
+    void TearDown() override
+    {
+        HostAudio::close();
+        MainThreadQueue::instance().drain();
+    }
+
+    std::shared_ptr<HostAudioClip> tone(double seconds)
+    {
+        const std::string path = dir.file("tone.wav");
+        audiotest::writeTone(path, seconds);
+        std::string error;
+        auto clip = HostAudioClip::load(path, &error);
+        EXPECT_TRUE(clip) << error;
+        return clip;
+    }
+
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(HostAudioTest, NaturalEndIsReportedOnceOnTheMainThreadAndAStopNever)
+{
+    auto clip = tone(0.2);
+    auto delegate = std::make_shared<CountingDelegate>();
+    auto ended = HostAudioPlayer::create(HostAudioPlayer::Kind::Effect, clip);
+    auto stopped = HostAudioPlayer::create(HostAudioPlayer::Kind::Effect, clip);
+    ended->setDelegate(delegate);
+    stopped->setDelegate(delegate);
+
+    ASSERT_TRUE(ended->play());
+    ASSERT_TRUE(stopped->play());
+    EXPECT_NE(ended->channel(), stopped->channel());
+    EXPECT_GE(ended->channel(), HostAudio::kMusicChannelCount);
+    EXPECT_EQ(HostAudio::playingChannels(false), 2);
+    stopped->stop();
+    EXPECT_FALSE(stopped->isPlaying());
+
+    EXPECT_TRUE(audiotest::waitFor([&] { return !ended->isPlaying(); }));
+    audiotest::pump(200);
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_TRUE(delegate->onMainThread);
+    EXPECT_EQ(HostAudio::playingChannels(false), 0);
+}
+
+TEST_F(HostAudioTest, ChannelsRunOutPerKind)
+{
+    auto clip = tone(2.0);
+    std::vector<std::shared_ptr<HostAudioPlayer>> players;
+    for (int i = 0; i < HostAudio::kChannelCount; ++i) {
+        const auto kind = i < HostAudio::kMusicChannelCount ? HostAudioPlayer::Kind::Music
+                                                             : HostAudioPlayer::Kind::Effect;
+        players.push_back(HostAudioPlayer::create(kind, clip));
+        EXPECT_TRUE(players.back()->play()) << i;
+    }
+    auto extraEffect = HostAudioPlayer::create(HostAudioPlayer::Kind::Effect, clip);
+    auto extraMusic = HostAudioPlayer::create(HostAudioPlayer::Kind::Music, clip);
+    EXPECT_FALSE(extraEffect->play());
+    EXPECT_FALSE(extraMusic->play());
+
+    players[0]->stop();
+    EXPECT_TRUE(extraMusic->play());
+    EXPECT_EQ(extraMusic->channel(), 0);
+}
+
+TEST_F(HostAudioTest, MusicPositionIsCountedKeptAcrossAStopAndMovedBySeek)
+{
+    auto player = HostAudioPlayer::create(HostAudioPlayer::Kind::Music, tone(3.0));
+    ASSERT_TRUE(player->play());
+    audiotest::pump(300);
+    player->stop();
+    const double stoppedAt = player->currentTime();
+    EXPECT_GT(stoppedAt, 0.1);
+    audiotest::pump(100);
+    EXPECT_DOUBLE_EQ(player->currentTime(), stoppedAt);
+
+    ASSERT_TRUE(player->play());
+    audiotest::pump(100);
+    EXPECT_GT(player->currentTime(), stoppedAt);
+
+    player->setCurrentTime(2.5);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_GE(player->currentTime(), 2.5);
+    EXPECT_TRUE(audiotest::waitFor([&] { return !player->isPlaying(); }, 2000));
+    EXPECT_EQ(player->currentTime(), 0.0);
+}
+
+TEST_F(HostAudioTest, ClipsAndPlayersMayOutliveTheDevice)
+{
+    auto clip = tone(1.0);
+    auto player = HostAudioPlayer::create(HostAudioPlayer::Kind::Music, clip);
+    ASSERT_TRUE(player->play());
+    player->setCurrentTime(0.5);  // plays a view over the clip's data
+    HostAudio::close();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(player->play());
+    MainThreadQueue::instance().drain();
+    player.reset();
+    clip.reset();
+}

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Makes the sample bundle's sound effects, voice line and music, with sox and
+# espeak-ng, together with "sounds/sounds.xml" and "sounds/music.xml".
+# The generated files are committed; run this again only to change them.
+#   apt-get install sox libsox-fmt-all espeak-ng
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+out=bundle/sounds
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+for tool in sox espeak-ng; do
+  command -v "$tool" >/dev/null || { echo "error: $tool is not installed" >&2; exit 1; }
+done
+
+# sox -R: repeatable output (no random dither or stream serial numbers).
+fx() { # name, then sox effects/synth arguments
+  local name="$1"; shift
+  sox -R -n -r 22050 -c 1 -b 16 "$out/$name.wav" "$@"
+}
+
+# Effects: short, quiet enough to overlap.
+fx click_1        synth 0.06 sine 1800 fade q 0.002 0.06 0.05 vol 0.5
+fx click_2        synth 0.06 sine 2100 fade q 0.002 0.06 0.05 vol 0.5
+fx wrong_click    synth 0.25 square 180:120 fade q 0.01 0.25 0.1 vol 0.3
+fx new_element    synth 0.4 pluck 523.25 pluck 659.25 delay 0 0.08 remix - fade q 0.01 0.4 0.2 vol 0.6
+fx old_element    synth 0.3 pluck 392 fade q 0.01 0.3 0.2 vol 0.5
+fx sfx_dlg_appear synth 0.3 sine 400:900 fade q 0.02 0.3 0.15 vol 0.4
+fx hint           synth 0.5 sine 880 sine 1320 delay 0 0.12 remix - tremolo 12 40 fade q 0.02 0.5 0.2 vol 0.5
+
+# One voice line.
+espeak-ng -v en -s 150 -w "$work/voice.wav" "Well done. A new element."
+sox -R "$work/voice.wav" -r 22050 -c 1 -b 16 "$out/voice_well_done.wav" vol 0.8
+
+# Music: three tracks of ten seconds, each a repeated four-note figure over a drone.
+track() { # name, drone frequency, four note frequencies
+  local name="$1" drone="$2"; shift 2
+  local parts=()
+  for round in 1 2 3 4 5; do
+    for note in "$@"; do
+      local f="$work/$name-$round-$note.wav"
+      sox -R -n -r 22050 -c 1 "$f" synth 0.5 pluck "$note" fade q 0.005 0.5 0.3 vol 0.5
+      parts+=("$f")
+    done
+  done
+  sox -R "${parts[@]}" "$work/$name-melody.wav"
+  sox -R -n -r 22050 -c 1 "$work/$name-drone.wav" synth 10 sine "$drone" fade q 0.5 10 1 vol 0.15
+  sox -R -m "$work/$name-melody.wav" "$work/$name-drone.wav" -C 0 "$out/$name.ogg" reverb 30 fade q 0.05 10 0.5
+}
+track m_menu   110    220 277.18 329.63 440
+track m_game_1 130.81 261.63 329.63 392 523.25
+track m_game_2 98     196 246.94 293.66 392
+
+cat > "$out/sounds.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<Sounds>
+	<Sound name="click" volume="0.8" preload="1">click_1.wav</Sound>
+	<Sound name="click" volume="0.8" preload="1">click_2.wav</Sound>
+	<Sound name="wrong_click" preload="1">wrong_click.wav</Sound>
+	<Sound name="new_element" preload="1">new_element.wav</Sound>
+	<Sound name="old_element" preload="1">old_element.wav</Sound>
+	<Sound name="sfx_dlg_appear" volume="0.7" preload="1">sfx_dlg_appear.wav</Sound>
+	<Sound name="hint" preload="0">hint.wav</Sound>
+	<Voice name="voice_well_done" preload="0">voice_well_done.wav</Voice>
+</Sounds>
+XML
+
+cat > "$out/music.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<Musics>
+	<Music name="m_menu" volume="0.7">m_menu.ogg</Music>
+	<Music name="m_game_1" volume="0.6">m_game_1.ogg</Music>
+	<Music name="m_game_2" volume="0.6">m_game_2.ogg</Music>
+	<PlayLists crossfade="0.5">
+		<List id="menu">
+			<Item name="m_menu"/>
+		</List>
+		<List id="game" type="SHUFFLE">
+			<Item name="m_game_1" min="1" max="2"/>
+			<Item name="m_game_2" min="1" max="3"/>
+		</List>
+	</PlayLists>
+</Musics>
+XML
+
+ls -l "$out"
