@@ -4,6 +4,7 @@
 // read must be named by its key, and what is written must read back as the
 // same lists.
 #include "../tests/support/NullDevice.cpp"
+#include "../tests/support/MemoryDevice.h"
 
 #include "core/Application.h"
 #include "core/XmlUtils.h"
@@ -20,25 +21,8 @@
 
 namespace {
 
-class FuzzRegistryDevice : public NullDevice {
-public:
-    std::map<std::string, std::string> files;
-
-    bool readFile(const std::string& path, std::string& out) override
-    {
-        auto found = files.find(path);
-        out = found != files.end() ? found->second : std::string();
-        return found != files.end();
-    }
-    bool writeFile(const std::string& path, const std::string& data) override
-    {
-        files[path] = data;
-        return true;
-    }
-};
-
 struct FuzzRegistryWorld {
-    FuzzRegistryDevice* device = new FuzzRegistryDevice;
+    MemoryDevice* device = new MemoryDevice;
     Application application;
     LogicEpisode episode{"fuzz"};
     Game game;

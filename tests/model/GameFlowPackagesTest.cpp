@@ -22,18 +22,6 @@ protected:
     }
 };
 
-// Counts one event name.
-class EventCounter : public EventListener {
-public:
-    explicit EventCounter(const std::string& name) { subscribe(name); }
-    bool onEvent(const Event&) override
-    {
-        ++count;
-        return false;
-    }
-    int count = 0;
-};
-
 } // namespace
 
 TEST_F(GameFlowPackagesTest, FinishedPackagesUnlockTheirFollowersSilentlyAtLoad)

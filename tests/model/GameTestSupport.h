@@ -97,6 +97,18 @@ public:
     std::vector<SeenEvent> events;
 };
 
+// Counts the events of one name.
+class EventCounter : public EventListener {
+public:
+    explicit EventCounter(const std::string& name) { subscribe(name); }
+    bool onEvent(const Event&) override
+    {
+        ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 // A NullDevice that counts its file writes.
 class CountingDevice : public NullDevice {
 public:

@@ -10,15 +10,9 @@
 namespace {
 
 // Counts "pentagram_power_changed".
-class PowerEvents : public EventListener {
+class PowerEvents : public EventCounter {
 public:
-    PowerEvents() { subscribe(kPentagramPowerChanged); }
-    bool onEvent(const Event&) override
-    {
-        ++count;
-        return false;
-    }
-    int count = 0;
+    PowerEvents() : EventCounter(kPentagramPowerChanged) {}
 };
 
 // A light edition with the default costs: 10 for a new result, 0 for an opened
