@@ -1,40 +1,205 @@
-// zemble-orin: the desktop program. For now it accepts its options and exits.
+// zemble-orin: the desktop program. Reads its options, checks the bundle and
+// the documents folder, then runs the game in the shell's window.
+#include "core/Trace.h"
+#include "core/ZOApp.h"
+#include "ofAppiPhoneWindow.h"
+#include "ofxiPhoneExtras.h"
+#include "platform/host/BundleInfo.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostLoop.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
-const char* const kValueOptions[] = {"--bundle", "--documents", "--frames", "--fixed-step", "--size",
-                                     "--profile", "--script", "--trace", "--screenshot"};
-const char* const kFlagOptions[] = {"--headless"};
+const char* const kUsage =
+    "usage: zemble-orin [options]\n"
+    "  --bundle DIR        the bundle folder (default: \"bundle\" beside the program, else the source tree's)\n"
+    "  --documents DIR     the documents folder (default: $XDG_DATA_HOME/zemble-orin)\n"
+    "  --headless          no window: offscreen GL, dummy audio, fixed frame step\n"
+    "  --frames N          stop after N steps\n"
+    "  --fixed-step MS     advance the clock MS milliseconds a step (headless default 16.667)\n"
+    "  --size WxH          the screen in pixels\n"
+    "  --profile NAME      phone or tablet (default tablet)\n"
+    "  --script FILE       play a script of commands\n"
+    "  --trace FILE        write the trace of events, commands and screens\n"
+    "  --screenshot FILE   write the last frame as a PNG at the end\n"
+    "  --help              this text\n";
 
-bool isOneOf(const char* arg, const char* const* list, size_t count)
+int usageError(const std::string& message)
 {
-    for (size_t i = 0; i < count; ++i)
-        if (std::strcmp(arg, list[i]) == 0)
-            return true;
-    return false;
+    std::fprintf(stderr, "zemble-orin: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+int startupError(const std::string& message)
+{
+    std::fprintf(stderr, "zemble-orin: %s\n", message.c_str());
+    return 1;
+}
+
+bool readWhole(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value >= 0;
+}
+
+bool readPositive(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    return errno == 0 && *end == '\0' && value > 0.0 && value < 1e7;
+}
+
+bool readSize(const std::string& text, unsigned& width, unsigned& height)
+{
+    char x = 0;
+    char extra = 0;
+    return std::sscanf(text.c_str(), "%u%c%u%c", &width, &x, &height, &extra) == 3 && x == 'x' && width > 0 &&
+           height > 0 && width <= 16384 && height <= 16384;
+}
+
+std::string programFolder()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return std::string();
+    std::string exe(path, static_cast<size_t>(n));
+    size_t slash = exe.find_last_of('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+std::string defaultBundle()
+{
+    std::string beside = programFolder() + "/bundle";
+    if (HostFiles::isFolder(beside))
+        return beside;
+    return ZEMBLE_SOURCE_BUNDLE_DIR;
+}
+
+std::string defaultDocuments()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/')
+        return std::string(data) + "/zemble-orin";
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.local/share/zemble-orin";
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    HostOptions options;
+    std::string profileName = "tablet";
+    std::string size;
+    bool fixedStepGiven = false;
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (isOneOf(arg, kFlagOptions, std::size(kFlagOptions)))
-            continue;
-        if (isOneOf(arg, kValueOptions, std::size(kValueOptions))) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zemble-orin: option %s needs a value\n", arg);
-                return 2;
-            }
-            ++i;
+        std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--headless") {
+            options.headless = true;
             continue;
         }
-        std::fprintf(stderr, "zemble-orin: unknown option %s\n", arg);
-        return 2;
+        static const char* const valued[] = {"--bundle", "--documents", "--frames", "--fixed-step", "--size",
+                                             "--profile", "--script", "--trace", "--screenshot"};
+        bool known = false;
+        for (const char* name : valued)
+            known = known || arg == name;
+        if (!known)
+            return usageError("unknown option " + arg);
+        if (i + 1 >= argc)
+            return usageError("option " + arg + " needs a value");
+        std::string value = argv[++i];
+        if (arg == "--bundle") {
+            options.bundle = value;
+        } else if (arg == "--documents") {
+            options.documents = value;
+        } else if (arg == "--frames") {
+            if (!readWhole(value, options.frames))
+                return usageError("--frames needs a whole number");
+        } else if (arg == "--fixed-step") {
+            if (!readPositive(value, options.fixedStep))
+                return usageError("--fixed-step needs a positive number of milliseconds");
+            fixedStepGiven = true;
+        } else if (arg == "--size") {
+            size = value;
+        } else if (arg == "--profile") {
+            profileName = value;
+        } else if (arg == "--script") {
+            options.script = value;
+        } else if (arg == "--trace") {
+            options.trace = value;
+        } else if (arg == "--screenshot") {
+            options.screenshot = value;
+        }
     }
-    return 0;
+
+    DeviceProfile profile;
+    if (!DeviceProfile::byName(profileName, profile))
+        return usageError("--profile takes phone or tablet");
+    if (!size.empty()) {
+        unsigned width = 0, height = 0;
+        if (!readSize(size, width, height))
+            return usageError("--size takes WIDTHxHEIGHT in pixels");
+        profile.screenWidth = static_cast<float>(width) / profile.scale;
+        profile.screenHeight = static_cast<float>(height) / profile.scale;
+    }
+
+    if (options.bundle.empty())
+        options.bundle = defaultBundle();
+    while (options.bundle.size() > 1 && options.bundle.back() == '/')
+        options.bundle.pop_back();
+    if (!HostFiles::exists(options.bundle + "/Info.plist"))
+        return startupError("no Info.plist in the bundle folder " + options.bundle);
+    if (options.documents.empty())
+        options.documents = defaultDocuments();
+    if (!HostFiles::exists(options.documents))
+        HostFiles::makeFolders(options.documents, 0700);
+    if (!HostFiles::isFolder(options.documents) || access(options.documents.c_str(), W_OK | X_OK) != 0)
+        return startupError("the documents path is not a writable folder: " + options.documents);
+    if (!options.trace.empty() && !Trace::open(options.trace))
+        return startupError("cannot write the trace file " + options.trace);
+
+    if (options.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (options.headless || fixedStepGiven)
+        HostClock::setFixedStep(fixedStepGiven ? options.fixedStep : 1000.0 / 60.0);
+
+    DeviceProfile::setCurrent(profile);
+    BundleInfo::loadMain(options.bundle);
+    ofxiPhoneSetDocumentsDirectory(options.documents);
+    Trace::observeEventsAndCommands();
+
+    HostLoop& loop = HostLoop::instance();
+    loop.setOptions(options);
+    std::string scriptError;
+    if (!loop.loadScript(scriptError))
+        return startupError(scriptError);
+
+    ofSetupOpenGL(1024, 768, 1);
+    int code = ofRunApp(new ZOApp());
+    Trace::close();
+    return code;
 }

@@ -1,15 +1,27 @@
 #include "core/Application.h"
 
+#include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigKeys.h"
 #include "core/Device.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "core/FileNames.h"
 #include "core/PathUtils.h"
+#include "graphics/PostProcess.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
+#include "graphics/ofGraphics.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
+#include "ui/ScreenScaler.h"
+#include "utils/ofUtils.h"
+
+#include <GLES/gl.h>
 
 #include <ctime>
 
@@ -23,20 +35,41 @@ std::string applicationStripTrailingSlashes(const std::string& path)
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
+JTime applicationProcessorTime()
+{
+    return JTime::fromSeconds(static_cast<double>(std::clock()) / 1000000.0);
+}
+
+std::vector<std::string> applicationListFolder(const std::string& folder)
+{
+    std::vector<HostFiles::Entry> entries;
+    std::vector<std::string> names;
+    if (!HostFiles::list(folder + "/", entries))
+        return names;
+    for (const HostFiles::Entry& entry : entries)
+        names.push_back(entry.name);
+    return names;
+}
+
 } // namespace
 
-Application::Application()
-    : currentTime_(static_cast<int64_t>(std::time(nullptr))), gameFlow_(std::make_unique<GameFlow>())
+Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(std::make_unique<GameFlow>())
 {
     // The class names of the data files. The condition classes join the widget
     // vocabulary once it exists.
     registerConditionClasses();
     registerGameClasses();
     registerModelEventTexts();
+    subscribe(kSystemAspectChangedEvent);
+    subscribe(kSystemAspectChangingEvent);
+    subscribe(kEventInappBuy);
+    subscribe(kEventReturnToGameFromReaction);
 }
 
 Application::~Application()
 {
+    CommandDispatcher::instance().unregisterHandler("", this);
+    scheduler_.cancel(this);
     if (IZembleGame* product = IZembleGame::getCurrent()) {
         product->shutdown();
         IZembleGame::setCurrent(nullptr);
@@ -56,6 +89,459 @@ void Application::setInstance(Application* application)
 {
     gApplicationInstance = application;
 }
+
+// ------------------------------------------------------------------ start-up
+
+void Application::init()
+{
+    currentTime_ = HostClock::wallSeconds();
+    frameClock_[0] = frameClock_[1] = applicationProcessorTime();
+    ofDisableDataPath();
+    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    std::string extensionText = extensions != nullptr ? reinterpret_cast<const char*>(extensions) : "";
+    ofSetUsePowerOfTwoTextures(extensionText.find("GL_APPLE_texture_2D_limited_npot") == std::string::npos);
+    createNetworking();
+    createConfig();
+    countLaunch();
+    if (config_->getString(cfgkey::notify_first_run_time).empty())
+        config_->setInt(cfgkey::notify_first_run_time, currentTime_);
+    createImageManager();
+    chooseAspect();
+    chooseResolution();
+    loadShrinkLists();
+    loadFontConfig();
+    loadLayouts();
+    createDownloadManager();
+    justLaunched_ = true;
+}
+
+void Application::setup()
+{
+    loadFeatured();
+    createRemoteNotifications();
+    createLocalization();
+    loadSoundsAndMusic();
+    loadCommodities();
+    loadGameFlow();
+    createNotifications();
+    convertSaves();
+    startNetworking();
+    createStatistics();
+    createAchievementsAndCloud();
+    enqueue(&Application::loadGroupImages);
+    enqueue(&Application::loadElementImages);
+    prepareShowcase();
+    reloadLanguage(false);
+    createAutoAction();
+    createCurrentGame();
+    createInAppManager();
+    planLocalNotifications();
+    setupBudget_ = 1000 / 60 - 2;
+    currentTime_ = HostClock::wallSeconds();
+    frameClock_[0] = frameClock_[1] = applicationProcessorTime();
+    CommandDispatcher::instance().registerHandler("", this);
+    loadVideoAds();
+    startOffersAndPromotions();
+    if (justLaunched_)
+        sendNamedEvent(kEventApplicationLaunch, EventValue(this));
+    gotoMainMenu();
+    setupComplete_.store(true);
+}
+
+bool Application::isSetupQueueEmpty()
+{
+    return isEmpty();
+}
+
+void Application::createConfig()
+{
+    delete config_;
+    config_ = new Config;
+    config_->setDefaults();
+    config_->setBundleFile(getDataPath(kBundleConfigFileName));
+    config_->setUserFileProvider([this](Device*) { return getDocumentsPath(kConfigFileName); });
+    config_->load();
+}
+
+void Application::chooseAspect()
+{
+    ScreenScaler& scaler = ScreenScaler::instance();
+    AspectFolderChoice choice = chooseAspectFolder(applicationListFolder(getDataPath(kAspectFolder)),
+                                                   static_cast<float>(scaler.getScreenWidth()),
+                                                   static_cast<float>(scaler.getScreenHeight()));
+    if (!choice.found) {
+        ofLog(OF_LOG_FATAL_ERROR, "%s", "Cannot find proper aspect for current resolution; build fail");
+        aspectFolder_.clear();
+        return;
+    }
+    aspectFolder_ = choice.name;
+    if (choice.width != 0 && choice.height != 0) {
+        scaler.setDesignSize(choice.width, choice.height);
+        overlayRoot_.setFrame(ofRectangle(0, 0, static_cast<float>(choice.width), static_cast<float>(choice.height)));
+    }
+}
+
+void Application::chooseResolution()
+{
+    ScreenScaler& scaler = ScreenScaler::instance();
+    ResolutionFolderChoice choice = chooseResolutionFolder(
+        applicationListFolder(getDataPath(kResolutionFolder)), scaler.getDesignWidth(), scaler.getDesignHeight(),
+        static_cast<float>(scaler.getScreenWidth()), static_cast<float>(scaler.getScreenHeight()));
+    if (!choice.found) {
+        ofLog(OF_LOG_FATAL_ERROR, "%s", "Cannot find proper images for current resolution; build fail");
+        return;
+    }
+    resolutionFolders_.clear();
+    resolutionFolders_.push_back(FallbackEntry{choice.name, 1.0f});
+    std::string text;
+    Device* device = Device::instance();
+    if (device != nullptr && device->readResource(getResolutionPath("fallback.xml", 0), text)) {
+        for (const FallbackEntry& entry : parseFallbackList(text))
+            resolutionFolders_.push_back(entry);
+    }
+    scaler.setPixelScale(choice.pixelScale);
+}
+
+void Application::loadShrinkLists()
+{
+    Device* device = Device::instance();
+    std::string devices;
+    if (device == nullptr || !device->readResource(getResolutionPath("shrink_images_devices.txt", 0), devices))
+        return;
+    std::string file = findShrinkListFile(devices, device->getDeviceDesc());
+    std::string list;
+    if (file.empty() || !device->readResource(getResolutionPath(file, 0), list))
+        return;
+    for (const auto& entry : parseShrinkList(list))
+        shrinkFactors_[entry.first] = entry.second;
+}
+
+// ------------------------------------------------------------------ the frame
+
+void Application::update(JTime frameTime)
+{
+    currentTime_ = HostClock::wallSeconds();
+    layoutSwitcher_.update(frameTime);
+    overlayRoot_.update(frameTime);
+    if (run(setupBudget_) || !setupComplete_.load())
+        return;
+    dialogs_.update(frameTime);
+    scheduler_.update(frameTime);
+    configRefreshTimer_ += frameTime;
+    if (config_ != nullptr) {
+        if (configRefreshTimer_.seconds() >= static_cast<double>(config_->getUInt(cfgkey::config_update_time))) {
+            // The server client asks for the configuration here once it exists.
+            configRefreshTimer_ = JTime();
+        }
+        config_->saveIfDirty();
+    }
+    justLaunched_ = false;
+    justReturned_ = false;
+    playTime_ += static_cast<float>(frameTime.seconds());
+}
+
+void Application::draw()
+{
+    frameClock_[0] = frameClock_[1];
+    frameClock_[1] = applicationProcessorTime();
+    ofSetColor(255, 255, 255, 255);
+    ofPushMatrix();
+    PostProcess::instance().begin();
+    applyScreenTransform();
+    ofEnableAlphaBlending();
+    layoutSwitcher_.draw();
+    overlayRoot_.render();
+    PostProcess::instance().end();
+    ofPopMatrix();
+}
+
+void Application::applyScreenTransform()
+{
+    const ScreenScaler& scaler = ScreenScaler::instance();
+    if (scaler.getOffsetX() != 0 || scaler.getOffsetY() != 0)
+        ofTranslate(static_cast<float>(scaler.getOffsetX()), static_cast<float>(scaler.getOffsetY()), 0.0f);
+    if (scaler.getFitScale() != 1.0f)
+        ofScale(scaler.getFitScale(), scaler.getFitScale(), 1.0f);
+}
+
+bool Application::touchDown(const ofPoint& point)
+{
+    lastTouch_ = point;
+    return overlayRoot_.touchDown(point);
+}
+
+bool Application::touchMoved(const ofPoint& point)
+{
+    lastTouch_ = point;
+    return overlayRoot_.touchMoved(point);
+}
+
+bool Application::touchUp(const ofPoint& point)
+{
+    lastTouch_ = point;
+    return overlayRoot_.touchUp(point);
+}
+
+bool Application::touchCancelled(const ofPoint& point)
+{
+    lastTouch_ = point;
+    return overlayRoot_.touchCancelled(point);
+}
+
+bool Application::multiTouchDown(const TouchMap& touches)
+{
+    return overlayRoot_.multiTouchDown(touches);
+}
+
+bool Application::multiTouchMoved(const TouchMap& touches)
+{
+    return overlayRoot_.multiTouchMoved(touches);
+}
+
+bool Application::multiTouchUp(const TouchMap& touches)
+{
+    return overlayRoot_.multiTouchUp(touches);
+}
+
+bool Application::multiTouchCancelled(const TouchMap& touches)
+{
+    return overlayRoot_.multiTouchCancelled(touches);
+}
+
+void Application::handleBack()
+{
+    if (layoutSwitcher_.getState() != 0)
+        return;
+    if (dialogs_.getCurrentDialog() != nullptr)
+        return;
+    // Without a current layout the back key does nothing.
+}
+
+void Application::lostFocus()
+{
+    JMutexLock lock(focusLock_);
+    if (focusState_ == 1 || focusState_ == 2)
+        return;
+    layoutSwitcher_.finishTransition();
+    focusState_ = 2;
+    purgeCaches();
+    stopSoundsAndMusic();
+    if (config_ != nullptr) {
+        config_->setInt(cfgkey::social_net_session_end, currentTime_);
+        config_->save();
+        sessionCounted_ = false;
+    }
+    sendNamedEvent(kEventApplicationClose, EventValue(this));
+    focusState_ = 0;
+}
+
+void Application::gotFocus()
+{
+    JMutexLock lock(focusLock_);
+    if (focusState_ == 1 || focusState_ == 2)
+        return;
+    focusState_ = 1;
+    countLaunch();
+    if (config_ != nullptr) {
+        // A clock set back makes the absence negative: it counts as none.
+        int64_t absence = HostClock::wallSeconds() - config_->getInt(cfgkey::social_net_session_end);
+        if (absence < 0)
+            absence = 0;
+        if (static_cast<uint64_t>(absence) > config_->getUInt(cfgkey::initgame_params_reset_to_main_menu_timeout))
+            resetToMainMenu();
+    }
+    justReturned_ = true;
+    if (!justLaunched_)
+        sendNamedEvent(kEventApplicationReturn, EventValue(this));
+    focusState_ = 0;
+    scheduler_.schedule(this, 0, 0.0f);
+}
+
+void Application::onMemoryWarning()
+{
+    // The caches this purges come with the image manager.
+}
+
+void Application::countLaunch()
+{
+    if (config_ == nullptr || sessionCounted_)
+        return;
+    config_->setUInt(cfgkey::social_net_session_number, config_->getUInt(cfgkey::social_net_session_number) + 1);
+    config_->setInt(cfgkey::social_net_session_begin, currentTime_);
+    config_->save();
+    sessionCounted_ = true;
+}
+
+// ------------------------------------------------------------------ screens
+
+Layout* Application::getCurrentLayout() const
+{
+    // Screens come with the layout manager.
+    return nullptr;
+}
+
+void Application::changeLayout(const std::string& name, const std::string& param)
+{
+    if (name == "back")
+        layoutSwitcher_.goBack(param);
+    else
+        layoutSwitcher_.changeWidget(name, param);
+}
+
+void Application::gotoMainMenu()
+{
+    if (layoutSwitcher_.getCurrentName() != "MainMenu")
+        changeLayout("MainMenu", "");
+}
+
+void Application::resetToMainMenu()
+{
+    layoutSwitcher_.reset();
+    gotoMainMenu();
+    purgeCaches();
+    if (!run(setupBudget_) && setupComplete_.load())
+        layoutSwitcher_.update(JTime());
+}
+
+// ------------------------------------------------------------------ launch sources and payloads
+
+void Application::handleLaunchNotification(const std::string& payload)
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    launchNotificationSeen_ = 1;
+    if (!pushHandlerReady_)
+        heldLaunchPayload_ = payload;
+    else
+        remoteNotifications_.push_back(payload);
+}
+
+void Application::handleRemoteNotification(const std::string& payload)
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    remoteNotifications_.push_back(payload);
+}
+
+void Application::markLaunchedFromLocalNotification()
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    launchNotificationSeen_ = 2;
+}
+
+void Application::clearLaunchSource()
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    launchNotificationSeen_ = 0;
+}
+
+int Application::getLaunchSource() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return launchNotificationSeen_;
+}
+
+std::string Application::getHeldLaunchPayload() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return heldLaunchPayload_;
+}
+
+std::vector<std::string> Application::getRemoteNotifications() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return remoteNotifications_;
+}
+
+void Application::createRemoteNotifications()
+{
+    Device* device = Device::instance();
+    if (device == nullptr || !device->hasRemoteNotifications())
+        return;
+    std::string held;
+    {
+        std::lock_guard<std::mutex> guard(pushLock_);
+        pushHandlerReady_ = true;
+        held.swap(heldLaunchPayload_);
+    }
+    if (!held.empty())
+        handleLaunchNotification(held);
+}
+
+// ------------------------------------------------------------------ commands, timers, events
+
+bool Application::handleCommand(const std::string&, const std::vector<std::string>&)
+{
+    return false;
+}
+
+void Application::onTimer(const JTime&) {}
+
+bool Application::onEvent(const Event&)
+{
+    return false;
+}
+
+// ------------------------------------------------------------------ language steps
+
+void Application::reloadLanguage(bool withWaitScreen)
+{
+    if (withWaitScreen)
+        enqueue(&Application::showWaitScreen);
+    enqueue(&Application::loadStringTables);
+    enqueue(&Application::loadQuotes);
+    enqueue(&Application::loadFonts);
+    enqueue(&Application::languageStepsDone);
+    if (withWaitScreen)
+        enqueue(&Application::hideWaitScreen);
+}
+
+void Application::showWaitScreen() {}
+void Application::loadStringTables() {}
+void Application::loadQuotes() {}
+void Application::loadFonts() {}
+void Application::languageStepsDone() {}
+void Application::hideWaitScreen() {}
+
+// ------------------------------------------------------------------ game model steps
+
+void Application::loadGameFlow()
+{
+    gameFlow_->load();
+}
+
+void Application::createNotifications()
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<NotificationMng>();
+}
+
+// ------------------------------------------------------------------ steps of other subsystems
+
+void Application::createNetworking() {}
+void Application::createImageManager() {}
+void Application::loadFontConfig() {}
+void Application::loadLayouts() {}
+void Application::createDownloadManager() {}
+void Application::loadFeatured() {}
+void Application::createLocalization() {}
+void Application::loadSoundsAndMusic() {}
+void Application::loadCommodities() {}
+void Application::convertSaves() {}
+void Application::startNetworking() {}
+void Application::createStatistics() {}
+void Application::createAchievementsAndCloud() {}
+void Application::loadGroupImages() {}
+void Application::loadElementImages() {}
+void Application::prepareShowcase() {}
+void Application::createAutoAction() {}
+void Application::createCurrentGame() {}
+void Application::createInAppManager() {}
+void Application::planLocalNotifications() {}
+void Application::loadVideoAds() {}
+void Application::startOffersAndPromotions() {}
+void Application::purgeCaches() {}
+void Application::stopSoundsAndMusic() {}
+
+// ------------------------------------------------------------------ paths
 
 void Application::setDocumentsRoot(const std::string& path)
 {
@@ -79,10 +565,11 @@ std::string Application::getDocumentsPath(const std::string& relative) const
     return joinPath(documentsRoot_, relative);
 }
 
-std::string Application::getResolutionPath(const std::string&, int) const
+std::string Application::getResolutionPath(const std::string& relative, int resolutionClass) const
 {
-    // Resolution folders belong to the image cache, which does not exist yet.
-    return std::string();
+    if (resolutionClass < 0 || static_cast<size_t>(resolutionClass) >= resolutionFolders_.size())
+        return std::string();
+    return getDataPath(joinPath(kResolutionFolder, joinPath(resolutionFolders_[static_cast<size_t>(resolutionClass)].folder, relative)));
 }
 
 std::string Application::getAspectPath(const std::string& relative) const
@@ -93,20 +580,4 @@ std::string Application::getAspectPath(const std::string& relative) const
 Commodity* Application::getCommodity(const std::string&) const
 {
     return nullptr;
-}
-
-void Application::createNotifications()
-{
-    if (!notifications_)
-        notifications_ = std::make_unique<NotificationMng>();
-}
-
-void Application::createConfig()
-{
-    delete config_;
-    config_ = new Config;
-    config_->setDefaults();
-    config_->setBundleFile(getDataPath(kBundleConfigFileName));
-    config_->setUserFileProvider([this](Device*) { return getDocumentsPath(kConfigFileName); });
-    config_->load();
 }

@@ -1,26 +1,52 @@
 #pragma once
 
+#include "core/CommandHandler.h"
+#include "core/EventListener.h"
+#include "core/FPSManager.h"
+#include "core/IUpdatable.h"
+#include "core/JMutex.h"
+#include "core/JTime.h"
 #include "core/MessageQueue.h"
 #include "core/SchedulerTime.h"
+#include "core/ScreenFolders.h"
+#include "core/SetupQueue.h"
 #include "core/StringStringProperty.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
+#include "core/TimerListener.h"
+#include "types/ofPoint.h"
+#include "ui/ChangeWidgetController.h"
+#include "ui/DialogManager.h"
+#include "ui/Widget.h"
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class Commodity;
 class Config;
 class GameFlow;
 class NotificationMng;
+class Layout;
 
-// The one application object: owns the managers, hands them out by getters and
-// knows the data and documents folders.
-class Application : public StringStringProperty {
+// The one application object: owns the managers, hands them out by getters,
+// knows the data and documents folders, and drives start-up (init on the main
+// thread, setup on the set-up thread) and every frame.
+class Application : public IUpdatable,
+                    public SetupQueue<Application>,
+                    public CommandHandler,
+                    public TimerListener,
+                    public EventListener,
+                    public StringStringProperty {
 public:
+    using TouchMap = std::map<int, ofPoint>;
+
     Application();
-    virtual ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -28,6 +54,56 @@ public:
     // not delete a previous object.
     static Application* instance();
     static void setInstance(Application* application);
+
+    // Start-up: `init` on the main thread with a GL context current, `setup` on
+    // the set-up thread.
+    virtual void init();
+    virtual void setup();
+    bool isSetupComplete() const { return setupComplete_.load(); }
+    virtual bool isSetupQueueEmpty();
+
+    // The frame.
+    void update(JTime frameTime) override;
+    virtual void draw();
+    virtual bool touchDown(const ofPoint& point);
+    virtual bool touchMoved(const ofPoint& point);
+    virtual bool touchUp(const ofPoint& point);
+    virtual bool touchCancelled(const ofPoint& point);
+    virtual bool multiTouchDown(const TouchMap& touches);
+    virtual bool multiTouchMoved(const TouchMap& touches);
+    virtual bool multiTouchUp(const TouchMap& touches);
+    virtual bool multiTouchCancelled(const TouchMap& touches);
+    virtual void handleBack();
+    virtual void lostFocus();
+    virtual void gotFocus();
+    virtual void onMemoryWarning();
+
+    // Screens.
+    Layout* getCurrentLayout() const;
+    void changeLayout(const std::string& name, const std::string& param);
+    void gotoMainMenu();
+    void resetToMainMenu();
+    void countLaunch();
+    ChangeWidgetController& getLayoutSwitcher() { return layoutSwitcher_; }
+    Widget& getOverlayRoot() { return overlayRoot_; }
+    const ofPoint& getLastTouch() const { return lastTouch_; }
+
+    // Launch sources and push payloads.
+    virtual void handleLaunchNotification(const std::string& payload);
+    virtual void handleRemoteNotification(const std::string& payload);
+    void markLaunchedFromLocalNotification();
+    void clearLaunchSource();
+    int getLaunchSource() const;
+    std::string getHeldLaunchPayload() const;
+    std::vector<std::string> getRemoteNotifications() const;
+
+    // Commands, timers and events.
+    bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
+    void onTimer(const JTime& elapsed) override;
+    bool onEvent(const Event& event) override;
+
+    // Language steps.
+    void reloadLanguage(bool withWaitScreen);
 
     // Roots are kept without trailing "/".
     void setDocumentsRoot(const std::string& path);
@@ -39,10 +115,14 @@ public:
     // The documents root and the path joined with exactly one "/".
     std::string getDocumentsPath(const std::string& relative) const;
     const std::string& getDocumentsRoot() const { return documentsRoot_; }
-    // The data path of an image of a resolution class; empty while no image cache exists.
+    // The data path of an image of a resolution class; empty while no folder is chosen.
     std::string getResolutionPath(const std::string& relative, int resolutionClass) const;
     // The data path below the chosen aspect folder.
     std::string getAspectPath(const std::string& relative) const;
+    const std::string& getAspectFolder() const { return aspectFolder_; }
+    // The resolution folders by class (0 the chosen one, then its fall-backs).
+    const std::vector<FallbackEntry>& getResolutionFolders() const { return resolutionFolders_; }
+    const std::map<std::string, float>& getShrinkFactors() const { return shrinkFactors_; }
 
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
@@ -55,6 +135,7 @@ public:
     MusicManager* getMusicManager() { return &music_; }
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
+    float getPlayTime() const { return playTime_; }
     // The in-game notification log; null until set-up creates it.
     NotificationMng* getNotificationMng() const { return notifications_.get(); }
     // Creates the notification log unless it exists.
@@ -65,16 +146,83 @@ public:
     // documents folder, and loads it.
     void createConfig();
 
+    // Start-up steps that fit the bundle to the screen.
+    void chooseAspect();
+    void chooseResolution();
+    void loadShrinkLists();
+
 private:
+    void applyScreenTransform();
+
+    // Steps whose managers come with their own subsystems.
+    void createNetworking();
+    void createImageManager();
+    void loadFontConfig();
+    void loadLayouts();
+    void createDownloadManager();
+    void loadFeatured();
+    void createRemoteNotifications();
+    void createLocalization();
+    void loadSoundsAndMusic();
+    void loadCommodities();
+    void loadGameFlow();
+    void convertSaves();
+    void startNetworking();
+    void createStatistics();
+    void createAchievementsAndCloud();
+    void loadGroupImages();
+    void loadElementImages();
+    void prepareShowcase();
+    void createAutoAction();
+    void createCurrentGame();
+    void createInAppManager();
+    void planLocalNotifications();
+    void loadVideoAds();
+    void startOffersAndPromotions();
+    void purgeCaches();
+    void stopSoundsAndMusic();
+
+    // The language steps.
+    void showWaitScreen();
+    void loadStringTables();
+    void loadQuotes();
+    void loadFonts();
+    void languageStepsDone();
+    void hideWaitScreen();
+
     Config* config_ = nullptr;
+    ChangeWidgetController layoutSwitcher_;
     MessageQueue messages_;
+    FPSManager fps_{60};
+    uint64_t setupBudget_ = 14;
     std::string documentsRoot_;
     std::string dataRoot_;
     int64_t currentTime_ = 0;
+    JTime frameClock_[2];
     std::string aspectFolder_;
+    std::vector<FallbackEntry> resolutionFolders_;
+    std::map<std::string, float> shrinkFactors_;
+    ofPoint lastTouch_;
+    bool sessionCounted_ = false;
+    DialogManager dialogs_;
     SchedulerTime scheduler_;
     SoundManager sounds_;
     MusicManager music_;
+    Widget overlayRoot_;
+    JTime configRefreshTimer_;
+    std::atomic<bool> setupComplete_{false};
+    JMutex focusLock_;
+    int focusState_ = 0;
+    bool justLaunched_ = false;
+    bool justReturned_ = false;
+    float playTime_ = 0.0f;
+    // The launch source and the push payloads arrive on the main thread while
+    // the set-up thread creates the push handler.
+    mutable std::mutex pushLock_;
+    int launchNotificationSeen_ = 0;
+    std::string heldLaunchPayload_;
+    bool pushHandlerReady_ = false;
+    std::vector<std::string> remoteNotifications_;
     std::unique_ptr<NotificationMng> notifications_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;

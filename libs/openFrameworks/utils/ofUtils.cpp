@@ -1,5 +1,6 @@
 #include "utils/ofUtils.h"
 
+#include "platform/host/HostClock.h"
 #include "types/ofPoint.h"
 
 #include <cerrno>
@@ -35,9 +36,8 @@ const char* levelName(int level)
 
 unsigned long long ofGetSystemTime()
 {
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<unsigned long long>(now.tv_sec) * 1000ULL + static_cast<unsigned long long>(now.tv_usec) / 1000ULL;
+    // The host clock: real time, or the virtual clock of a fixed-step run.
+    return static_cast<unsigned long long>(HostClock::systemTimeMillis());
 }
 
 void ofResetElapsedTimeCounter()

@@ -2,55 +2,56 @@
 
 namespace {
 
-// Constructed during static initialisation, on the thread that starts the program.
-MainThreadQueue& mainThreadQueueEarly = MainThreadQueue::instance();
+// Static initialisation runs on the thread that starts the program.
+MainThreadQueue& mainThreadQueueAtStart = MainThreadQueue::instance();
 
 } // namespace
 
 MainThreadQueue& MainThreadQueue::instance()
 {
-    static MainThreadQueue* queue = new MainThreadQueue;  // outlives every thread
-    return *queue;
+    static MainThreadQueue queue;
+    return queue;
 }
 
 MainThreadQueue::MainThreadQueue() : mainThread_(std::this_thread::get_id()) {}
 
 void MainThreadQueue::bindToCurrentThread()
 {
-    std::lock_guard<std::mutex> lock(lock_);
+    std::lock_guard<std::mutex> guard(lock_);
     mainThread_ = std::this_thread::get_id();
 }
 
 bool MainThreadQueue::isMainThread() const
 {
-    std::lock_guard<std::mutex> lock(lock_);
-    return std::this_thread::get_id() == mainThread_;
+    std::lock_guard<std::mutex> guard(lock_);
+    return mainThread_ == std::this_thread::get_id();
 }
 
 void MainThreadQueue::post(std::function<void()> fn)
 {
-    std::unique_lock<std::mutex> lock(lock_);
-    if (closed_) {
-        lock.unlock();
-        return;  // `fn` is destroyed outside the lock
-    }
+    if (!fn)
+        return;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (closed_)
+        return;
     items_.push_back(Item{std::move(fn), nullptr});
 }
 
 bool MainThreadQueue::postAndWait(std::function<void()> fn)
 {
-    if (isMainThread()) {
-        if (isClosed())
-            return false;
+    if (!fn)
+        return false;
+    std::unique_lock<std::mutex> guard(lock_);
+    if (closed_)
+        return false;
+    if (mainThread_ == std::this_thread::get_id()) {
+        guard.unlock();
         fn();
         return true;
     }
     auto waiter = std::make_shared<Waiter>();
-    std::unique_lock<std::mutex> lock(lock_);
-    if (closed_)
-        return false;
     items_.push_back(Item{std::move(fn), waiter});
-    finished_.wait(lock, [&] { return waiter->done || closed_; });
+    finished_.wait(guard, [&] { return waiter->done || closed_; });
     return waiter->ran;
 }
 
@@ -58,15 +59,19 @@ void MainThreadQueue::drain()
 {
     std::deque<Item> batch;
     {
-        std::lock_guard<std::mutex> lock(lock_);
+        std::lock_guard<std::mutex> guard(lock_);
         batch.swap(items_);
     }
     for (Item& item : batch) {
-        if (isClosed())
-            break;
+        {
+            // Work still listed when the queue closed does not run.
+            std::lock_guard<std::mutex> guard(lock_);
+            if (closed_)
+                break;
+        }
         item.fn();
         if (item.waiter) {
-            std::lock_guard<std::mutex> lock(lock_);
+            std::lock_guard<std::mutex> guard(lock_);
             item.waiter->ran = true;
             item.waiter->done = true;
             finished_.notify_all();
@@ -76,17 +81,14 @@ void MainThreadQueue::drain()
 
 void MainThreadQueue::close()
 {
-    std::deque<Item> dropped;
-    {
-        std::lock_guard<std::mutex> lock(lock_);
-        closed_ = true;
-        dropped.swap(items_);
-        finished_.notify_all();
-    }
+    std::lock_guard<std::mutex> guard(lock_);
+    closed_ = true;
+    items_.clear();
+    finished_.notify_all();
 }
 
 bool MainThreadQueue::isClosed() const
 {
-    std::lock_guard<std::mutex> lock(lock_);
+    std::lock_guard<std::mutex> guard(lock_);
     return closed_;
 }

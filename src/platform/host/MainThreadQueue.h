@@ -7,9 +7,9 @@
 #include <mutex>
 #include <thread>
 
-// Work handed to the main thread by other threads (the mixer's callback thread,
-// sound loaders, the set-up thread). The frame loop drains it once per
-// iteration. Closing it at quit releases every waiter at once.
+// Work handed to the main thread by other threads (the set-up thread, sound
+// loaders, HTTP replies). The frame loop drains it once per iteration, also
+// while set-up runs. Closing it at quit releases every waiter at once.
 class MainThreadQueue {
 public:
     // The process-wide queue; its main thread is the one that started the program.

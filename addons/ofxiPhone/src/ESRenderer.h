@@ -1,0 +1,23 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+class HostWindow;
+
+// What the GL view asks of a renderer: a current context, the frame start and
+// presentation, and the frame buffer rebuilt from the window ("the layer").
+class ESRenderer {
+public:
+    virtual ~ESRenderer() = default;
+    virtual void startRender() = 0;
+    virtual void finishRender() = 0;
+    virtual bool resizeFromLayer(HostWindow& layer) = 0;
+    virtual SDL_GLContext context() const = 0;
+    virtual int getBackingWidth() const = 0;
+    virtual int getBackingHeight() const = 0;
+
+protected:
+    // Reads the window's drawable size, which holds the colour buffer; false
+    // (logged) when it is empty.
+    static bool readBackingSize(HostWindow& layer, int& width, int& height);
+};

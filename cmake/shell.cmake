@@ -1,0 +1,10 @@
+# The desktop shell: an SDL2 window with an OpenGL ES context (EGL under the
+# offscreen driver), the 1.1 fixed-function library the drawing layer calls, and
+# libpng for the splash pictures and screenshots. The 2.0 renderer reaches its
+# functions through SDL_GL_GetProcAddress, so only the 1.1 library is linked.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(GLESV1 REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+target_link_libraries(zemble PUBLIC PkgConfig::SDL2 PkgConfig::GLESV1 PkgConfig::LIBPNG)
+# The bundle in the source tree, the program's fall-back when none sits beside it.
+target_compile_definitions(zemble PUBLIC ZEMBLE_SOURCE_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/bundle")

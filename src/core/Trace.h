@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The run's trace: one line per thing that crosses a subsystem edge ("event
+// NAME DATA", "command HANDLER WORD PARAMS", "layout NAME", ...), flushed at
+// once, for tests and reviewers. Any thread may write; configuration values are
+// never traced. Without an open file nothing is written.
+class Trace {
+public:
+    // Opens (truncates) the trace file; false when it cannot be written.
+    static bool open(const std::string& path);
+    static void close();
+    static bool isOpen();
+    // Writes "KIND TEXT" (or "KIND" for an empty text) with every line break
+    // inside written as the two characters "\n".
+    static void write(const std::string& kind, const std::string& text);
+    // Traces every event the bus sends and every command the registry dispatches.
+    static void observeEventsAndCommands();
+};

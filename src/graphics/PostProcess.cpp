@@ -1,0 +1,7 @@
+#include "graphics/PostProcess.h"
+
+PostProcess& PostProcess::instance()
+{
+    static PostProcess postProcess;
+    return postProcess;
+}

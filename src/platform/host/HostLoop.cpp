@@ -1,0 +1,317 @@
+#include "platform/host/HostLoop.h"
+
+#include "EAGLView.h"
+#include "core/Application.h"
+#include "core/ZOApp.h"
+#include "ofAppiPhoneWindow.h"
+#include "ofxiPhoneAppDelegate.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostOverlay.h"
+#include "platform/host/HostQuitRequest.h"
+#include "platform/host/HostWindow.h"
+#include "platform/host/MainThreadQueue.h"
+#include "platform/host/ScriptPlayer.h"
+#include "platform/ios/IOSAutoSplashView.h"
+#include "ui/ScreenScaler.h"
+
+#include <GLES/gl.h>
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+const uint64_t kHostFramePeriodMicros = 1000000 / 60;
+const int64_t kHostMouseKey = -1;
+const int64_t kHostScriptKey = -2;
+
+// Names the driver and the GL version before anything else is logged.
+void hostLoopAnnounce()
+{
+    std::string error;
+    std::string version = "unknown";
+    if (HostWindow::initVideo(error)) {
+        // The probe lives as long as the program: the driver drops what a
+        // destroyed surface held without freeing it.
+        static HostWindow* probe = new HostWindow();
+        if (probe->open(1, 1, false, error)) {
+            SDL_GLContext context = probe->createContext(1, 1);
+            if (context != nullptr) {
+                probe->setMainContext(context);
+                const GLubyte* text = glGetString(GL_VERSION);
+                if (text != nullptr)
+                    version = reinterpret_cast<const char*>(text);
+            }
+        }
+    }
+    std::fprintf(stderr, "zemble-orin: video driver %s, GL %s\n", HostWindow::videoDriver().c_str(), version.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+HostLoop& HostLoop::instance()
+{
+    static HostLoop loop;
+    return loop;
+}
+
+ZOApp* HostLoop::zoApp() const
+{
+    return dynamic_cast<ZOApp*>(ofGetAppPtr());
+}
+
+bool HostLoop::loadScript(std::string& error)
+{
+    haveScript_ = false;
+    if (options_.script.empty())
+        return true;
+    if (!script_.load(options_.script, error))
+        return false;
+    haveScript_ = true;
+    return true;
+}
+
+void HostLoop::run()
+{
+    MainThreadQueue::instance().bindToCurrentThread();
+    hostLoopAnnounce();
+    delegate_ = std::make_unique<ofxiPhoneAppDelegate>(options_.bundle, !options_.headless);
+    std::string error;
+    if (!delegate_->didFinishLaunchingWithOptions("", false, error)) {
+        std::fprintf(stderr, "zemble-orin: cannot start: %s\n", error.c_str());
+        exitCode_ = 1;
+        if (ZOApp* app = zoApp())
+            app->finishSetup();
+        MainThreadQueue::instance().close();
+        delegate_.reset();
+        return;
+    }
+    if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
+        window->setBeforePresent([this] { beforePresent(); });
+    if (haveScript_)
+        player_ = std::make_unique<ScriptPlayer>(script_, *this);
+    becomeActive();
+
+    uint64_t deadline = HostClock::monotonicMicros();
+    long steps = 0;
+    while (!quitRequested_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0)
+            handleEvent(event);
+        if (HostQuitRequest::pending())
+            quitRequested_ = true;
+        if (quitRequested_)
+            break;
+        if (player_ && scriptStarted_) {
+            std::string scriptError;
+            ScriptPlayer::Outcome outcome = player_->step(scriptError);
+            if (outcome == ScriptPlayer::Outcome::Failed) {
+                std::fprintf(stderr, "%s\n", scriptError.c_str());
+                exitCode_ = 1;
+                break;
+            }
+            if (outcome == ScriptPlayer::Outcome::Quit || quitRequested_)
+                break;
+        }
+        MainThreadQueue::instance().drain();
+        if (active_ && delegate_->isAnimating())
+            delegate_->timerLoop();
+        if (player_ && !scriptStarted_ && scriptMayStart())
+            scriptStarted_ = true;
+        ++steps;
+        if (options_.frames >= 0 && steps >= options_.frames)
+            break;
+        if (HostClock::isFixed()) {
+            HostClock::advance();
+        } else {
+            uint64_t now = HostClock::monotonicMicros();
+            HostClock::FrameSlot slot = HostClock::scheduleFrame(now, deadline, kHostFramePeriodMicros);
+            if (slot.startAt > now)
+                std::this_thread::sleep_for(std::chrono::microseconds(slot.startAt - now));
+            deadline = slot.nextDeadline;
+        }
+    }
+    quit();
+}
+
+bool HostLoop::scriptMayStart() const
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return false;
+    Application* application = app->getApplication();
+    return application != nullptr && application->isSetupComplete() && application->isSetupQueueEmpty();
+}
+
+void HostLoop::quit()
+{
+    // The set-up thread ends before anything it uses goes away; the focus
+    // changes held meanwhile reach the application, then resigning saves.
+    if (ZOApp* app = zoApp())
+        app->finishSetup();
+    resignActive();
+    MainThreadQueue::instance().close();
+    delegate_->applicationWillTerminate();
+    if (!options_.screenshot.empty() && exitCode_ == 0) {
+        std::string png;
+        if (lastFrame_.width == 0 || !lastFrame_.encode(png) ||
+            !HostFiles::writeAtomic(options_.screenshot, png, nullptr, 0644)) {
+            std::fprintf(stderr, "zemble-orin: cannot write the screenshot %s\n", options_.screenshot.c_str());
+            exitCode_ = 1;
+        }
+    }
+    if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
+        window->setBeforePresent(nullptr);
+}
+
+void HostLoop::becomeActive()
+{
+    if (active_ || !delegate_)
+        return;
+    active_ = true;
+    // The splash view restarts its animations when the application comes back.
+    if (IOSAutoSplashView* splash = HostOverlay::instance().getSplash())
+        splash->handleEnterForeground();
+    delegate_->applicationDidBecomeActive();
+}
+
+void HostLoop::resignActive()
+{
+    if (!active_ || !delegate_)
+        return;
+    active_ = false;
+    delegate_->applicationWillResignActive();
+}
+
+void HostLoop::handleEvent(const SDL_Event& event)
+{
+    float scale = 1.0f;
+    if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
+        scale = window->getRetinaScale();
+    switch (event.type) {
+    case SDL_QUIT:
+        quitRequested_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            resignActive();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            becomeActive();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_LOWMEMORY:
+        delegate_->applicationDidReceiveMemoryWarning();
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+            backKey();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            mouseDown_ = true;
+            hostTouch(TouchPhase::Down, kHostMouseKey, event.button.x / scale, event.button.y / scale);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+            hostTouch(TouchPhase::Move, kHostMouseKey, event.motion.x / scale, event.motion.y / scale);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            hostTouch(TouchPhase::Up, kHostMouseKey, event.button.x / scale, event.button.y / scale);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int w = ofGetWidth();
+        int h = ofGetHeight();
+        float x = event.tfinger.x * static_cast<float>(w) / scale;
+        float y = event.tfinger.y * static_cast<float>(h) / scale;
+        TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Down
+                           : event.type == SDL_FINGERUP ? TouchPhase::Up
+                                                        : TouchPhase::Move;
+        hostTouch(phase, static_cast<int64_t>(event.tfinger.fingerId), x, y);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void HostLoop::hostTouch(TouchPhase phase, int64_t key, float pointsX, float pointsY)
+{
+    EAGLView* view = delegate_ ? delegate_->getGLView() : nullptr;
+    if (view == nullptr)
+        return;
+    std::vector<HostTouch> touches{HostTouch{key, pointsX, pointsY}};
+    switch (phase) {
+    case TouchPhase::Down: view->touchesBegan(touches); break;
+    case TouchPhase::Move: view->touchesMoved(touches); break;
+    case TouchPhase::Up: view->touchesEnded(touches); break;
+    case TouchPhase::Cancel: view->touchesCancelled(touches); break;
+    }
+}
+
+void HostLoop::scriptTouch(TouchPhase phase, float designX, float designY)
+{
+    float scale = 1.0f;
+    if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
+        scale = window->getRetinaScale();
+    ofPoint points = designToHostPoints(designX, designY, scale);
+    hostTouch(phase, kHostScriptKey, points.x, points.y);
+}
+
+ofPoint HostLoop::designToHostPoints(float designX, float designY, float retinaScale)
+{
+    ofRectangle pixels = ScreenScaler::instance().designRectToScreen(ofRectangle(designX, designY, 0.0f, 0.0f));
+    return ofPoint(pixels.x / retinaScale, pixels.y / retinaScale);
+}
+
+void HostLoop::backKey()
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return;
+    Application* application = app->getApplication();
+    if (application != nullptr && application->isSetupComplete())
+        application->handleBack();
+}
+
+void HostLoop::requestScreenshot(const std::string& path)
+{
+    pendingScreenshot_ = path;
+}
+
+void HostLoop::beforePresent()
+{
+    if (pendingScreenshot_.empty() && options_.screenshot.empty())
+        return;
+    Screenshot shot;
+    if (!shot.capture(ofGetWidth(), ofGetHeight()))
+        return;
+    if (!pendingScreenshot_.empty()) {
+        std::string png;
+        if (!shot.encode(png) || !HostFiles::writeAtomic(pendingScreenshot_, png, nullptr, 0644))
+            std::fprintf(stderr, "zemble-orin: cannot write the screenshot %s\n", pendingScreenshot_.c_str());
+        pendingScreenshot_.clear();
+    }
+    if (!options_.screenshot.empty())
+        lastFrame_ = std::move(shot);
+}

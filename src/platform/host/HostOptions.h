@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// How the desktop program runs, from its command line.
+struct HostOptions {
+    std::string bundle;
+    std::string documents;
+    bool headless = false;
+    long frames = -1;           // steps to run; -1 until the window closes
+    double fixedStep = 0.0;     // > 0: the virtual clock advances this much a step
+    std::string script;
+    std::string trace;
+    std::string screenshot;
+};

@@ -1,0 +1,152 @@
+#include "platform/host/HostOverlay.h"
+
+#include "platform/host/PngImage.h"
+#include "platform/ios/IOSAutoSplashView.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+
+namespace {
+
+uint32_t overlayPowerOfTwo(uint32_t n)
+{
+    uint32_t p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+// Draws the part [u0, u1] x [0, v] of a texture into a pixel rectangle.
+void overlayQuad(float x, float y, float w, float h, float u0, float u1, float v)
+{
+    const GLfloat corners[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
+    const GLfloat coords[8] = {u0, 0.0f, u1, 0.0f, u1, v, u0, v};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glTexCoordPointer(2, GL_FLOAT, 0, coords);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+} // namespace
+
+HostOverlay& HostOverlay::instance()
+{
+    static HostOverlay overlay;
+    return overlay;
+}
+
+void HostOverlay::setSplash(IOSAutoSplashView* splash)
+{
+    if (splash_ != nullptr && splash != splash_)
+        staleTextures_ = true;
+    splash_ = splash;
+}
+
+void HostOverlay::releaseTextures()
+{
+    for (auto& entry : textures_)
+        if (entry.second.id != 0)
+            glDeleteTextures(1, &entry.second.id);
+    textures_.clear();
+    staleTextures_ = false;
+}
+
+const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
+{
+    if (image.width == 0 || image.height == 0)
+        return nullptr;
+    auto found = textures_.find(&image);
+    if (found != textures_.end())
+        return &found->second;
+    Texture texture;
+    uint32_t tw = overlayPowerOfTwo(image.width);
+    uint32_t th = overlayPowerOfTwo(image.height);
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(tw), static_cast<GLsizei>(th), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
+                    GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    texture.u = static_cast<float>(image.width) / static_cast<float>(tw);
+    texture.v = static_cast<float>(image.height) / static_cast<float>(th);
+    return &(textures_[&image] = texture);
+}
+
+void HostOverlay::prepareTextures()
+{
+    if (splash_ == nullptr)
+        return;
+    textureFor(splash_->splashImage());
+    textureFor(splash_->barImage());
+    textureFor(splash_->starImage());
+}
+
+void HostOverlay::draw(int width, int height)
+{
+    if (staleTextures_)
+        releaseTextures();
+    if (splash_ != nullptr)
+        drawSplash(width, height);
+}
+
+void HostOverlay::drawSplash(int width, int height)
+{
+    IOSAutoSplashView& splash = *splash_;
+    splash.setBounds(static_cast<float>(width), static_cast<float>(height));
+    splash.layoutSubviews();
+    float alpha = splash.getAlpha();
+    if (alpha <= 0.0f)
+        return;
+    IOSAutoSplashView::AnimationState anim = splash.currentAnimation();
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    // The launch picture, aspect fit.
+    if (const Texture* t = textureFor(splash.splashImage())) {
+        ofRectangle frame = splash.splashFrame();
+        float iw = static_cast<float>(splash.splashImage().width);
+        float ih = static_cast<float>(splash.splashImage().height);
+        float fit = std::min(frame.width / iw, frame.height / ih);
+        float w = iw * fit, h = ih * fit;
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        overlayQuad(frame.x + (frame.width - w) / 2.0f, frame.y + (frame.height - h) / 2.0f, w, h, 0.0f, t->u, t->v);
+    }
+
+    // The loading bar inside its container, masked to the revealed part.
+    ofRectangle bar = splash.progressBarFrame();
+    float barAlpha = alpha * anim.barAlpha;
+    if (const Texture* t = textureFor(splash.barImage())) {
+        ofRectangle image = splash.loadingFrame();
+        float shown = std::min(anim.reveal * bar.width, image.width);
+        if (shown > 0.0f && image.width > 0.0f) {
+            glBindTexture(GL_TEXTURE_2D, t->id);
+            glColor4f(1.0f, 1.0f, 1.0f, barAlpha);
+            overlayQuad(image.x, image.y, shown, image.height, 0.0f, t->u * shown / image.width, t->v);
+        }
+    }
+    // The star, a square of the bar's height centred on the revealing edge.
+    if (const Texture* t = textureFor(splash.starImage())) {
+        float side = bar.height;
+        float cx = bar.x + anim.starX * bar.width;
+        float cy = bar.y + bar.height / 2.0f;
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        glColor4f(1.0f, 1.0f, 1.0f, barAlpha * anim.starAlpha);
+        overlayQuad(cx - side / 2.0f, cy - side / 2.0f, side, side, 0.0f, t->u, t->v);
+    }
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One command of a test script.
+struct ScriptCommand {
+    int line = 0;
+    std::string word;
+    std::vector<std::string> args; // the tokens after the word
+    std::string rest;              // `event`: the JSON text after the name, if any
+};
+
+// A script of the desktop program: one command a line, "#" starting a token
+// starts a comment (not inside the JSON of `event`). Every line is checked when
+// the script loads; the first bad one gives "FILE:LINE: message".
+class Script {
+public:
+    bool load(const std::string& path, std::string& error);
+    bool parse(const std::string& text, const std::string& fileName, std::string& error);
+
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+    const std::string& fileName() const { return fileName_; }
+    // "FILE:LINE: message" for a command.
+    std::string where(const ScriptCommand& command, const std::string& message) const;
+
+private:
+    bool parseLine(const std::string& line, int number, std::string& error);
+
+    std::string fileName_;
+    std::vector<ScriptCommand> commands_;
+};

@@ -1,0 +1,60 @@
+// The set-up thread against the main thread's frames: a whole start-up with the
+// real Application over the sample bundle, then 120 frames.
+#include "core/Application.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "core/ZOApp.h"
+#include "ofxiPhoneExtras.h"
+#include "platform/host/BundleInfo.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/MainThreadQueue.h"
+#include "support/NullDevice.h"
+#include "support/TempDir.h"
+#include "utils/ofUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
+{
+    TempDir dir;
+    Device::setInstance(new NullDevice);
+    ofxiPhoneSetDocumentsDirectory(dir.path());
+    ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
+    HostClock::setFixedStep(1000.0 / 60.0);
+    {
+        ZOApp zo;
+        zo.setup();
+        // Alerts and payloads arrive while set-up runs.
+        zo.gotFocus();
+        zo.queueRemoteNotification("{}");
+        std::thread poster([] { MainThreadQueue::instance().post([] {}); });
+        // Frames while set-up runs, then 120 more.
+        auto frame = [&] {
+            MainThreadQueue::instance().drain();
+            zo.update();
+            HostClock::advance();
+        };
+        for (int i = 0; i < 10000 && zo.isSetupRunning(); ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < 120; ++i)
+            frame();
+        poster.join();
+        zo.finishSetup();
+        Application* app = zo.getApplication();
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->isSetupComplete());
+        EXPECT_EQ(app->getLayoutSwitcher().getCurrentName(), "MainMenu");
+        EXPECT_EQ(zo.getSplash(), nullptr);
+        zo.lostFocus();
+        EXPECT_EQ(app->getConfig()->getUInt(cfgkey::social_net_session_number), 1u);
+    }
+    delete Application::instance();
+    Application::setInstance(nullptr);
+    Device::setInstance(nullptr);
+    HostClock::useRealTime();
+}

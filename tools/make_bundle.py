@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the sample bundle's shell files (bundle/) reproducibly: the bundle
+settings, the configuration, the aspect and resolution folders, the splash
+interface file and its pictures. The game content comes from
+tools/make_game_content.py.
+
+Run from anywhere: python3 tools/make_bundle.py. Uses only the standard
+library; the pictures are PNGs written with zlib. Running it again gives the
+same bytes.
+"""
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
+
+# The colour the launch pictures show at their corners (tests look for it).
+CORNER = (38, 84, 150)
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def png(width, height, pixel, alpha=False):
+    """An 8-bit RGB or RGBA PNG; pixel(x, y) gives the channel tuple."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, body):
+        out = struct.pack(">I", len(body)) + kind + body
+        return out + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def launch_picture(width, height):
+    cx, cy = width / 2.0, height * 0.42
+    radius = min(width, height) * 0.22
+    def pixel(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if d < radius:
+            t = d / radius
+            return (int(250 - 60 * t), int(200 - 40 * t), int(90 + 20 * t))
+        if d < radius * 1.08:
+            return (245, 240, 225)
+        return CORNER
+    return png(width, height, pixel)
+
+
+def loading_bar():
+    def pixel(x, y):
+        t = x / 383.0
+        edge = 1.0 if 3 <= y <= 28 else 0.6
+        return (int((255 - 40 * t) * edge), int((170 + 60 * t) * edge), int(40 * edge), 255)
+    return png(384, 32, pixel, alpha=True)
+
+
+def loading_star():
+    def pixel(x, y):
+        dx, dy = x - 15.5, y - 15.5
+        r = math.hypot(dx, dy)
+        angle = math.atan2(dy, dx)
+        reach = 9.0 + 6.0 * abs(math.cos(2.5 * angle))
+        if r <= reach:
+            glow = max(0.0, 1.0 - r / 16.0)
+            return (255, 250, int(180 + 70 * glow), 255)
+        return (255, 255, 255, 0)
+    return png(32, 32, pixel, alpha=True)
+
+
+INFO_PLIST = """<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+\t<key>CFBundleShortVersionString</key>
+\t<string>0.1.0</string>
+\t<key>VTPlatform</key>
+\t<string>UNIVERSAL</string>
+\t<key>VTGameID</key>
+\t<string>ZembleOrin</string>
+\t<key>VTGameShortID</key>
+\t<string>zo</string>
+\t<key>VTGameType</key>
+\t<string>free</string>
+\t<key>disableWaitScreen</key>
+\t<false/>
+\t<key>Achievement_Sharing_Ready</key>
+\t<true/>
+</dict>
+</plist>
+"""
+
+CONFIG = """config_update_time 3600
+initgame_params_reset_to_main_menu_timeout 43200
+options_sound 1
+options_music 1
+options_voice 1
+"""
+
+LAYOUTS = """<?xml version="1.0" encoding="UTF-8"?>
+<Layouts aspect="{aspect}">
+\t<Layout name="MainMenu" xml="main_menu.xml" class="Layout"/>
+</Layouts>
+"""
+
+FALLBACK = {
+    "1024x768": ["2048x1536"],
+    "2048x1536": ["1024x768"],
+    "640x1136": [],
+}
+
+
+
+
+
+SPLASH_VIEW = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- The launch splash: frames as fractions of the view. -->
+<IOSAutoSplashView>
+\t<splashImageView x="0" y="0" width="1" height="1"/>
+\t<progressBarView x="0.3125" y="0.86" width="0.375" height="0.04"/>
+\t<loadingImageView x="0.3125" y="0.86" width="0.375" height="0.04"/>
+</IOSAutoSplashView>
+"""
+
+
+def main():
+    write("Info.plist", INFO_PLIST)
+    write("data/config.txt", CONFIG)
+    write("aspect/1024x768/layouts.xml", LAYOUTS.format(aspect="landscape"))
+    write("aspect/320x568/layouts.xml", LAYOUTS.format(aspect="portrait"))
+    for folder, fallbacks in FALLBACK.items():
+        entries = "".join('\t<Resolution value="%s" upscale="1.0"/>\n' % f for f in fallbacks)
+        write("resolution/%s/fallback.xml" % folder,
+              '<?xml version="1.0" encoding="UTF-8"?>\n<Fallback>\n%s</Fallback>\n' % entries)
+        write("resolution/%s/shrink_images_devices.txt" % folder, "")
+    write("IOSAutoSplashView.xml", SPLASH_VIEW)
+    write("LaunchImage-700-Landscape~ipad.png", launch_picture(1024, 768))
+    write("LaunchImage-700-568h@2x.png", launch_picture(640, 1136))
+    write("loading_bar.png", loading_bar())
+    write("loading_star.png", loading_star())
+
+
+if __name__ == "__main__":
+    main()
