@@ -446,6 +446,6 @@ void BM_FlowReactMade(benchmark::State& state)
     state.counters["save_bytes"] =
         static_cast<double>(std::filesystem::file_size(benchApplication().getDocumentsPath("flow_save.xml"), ec));
 }
-BENCHMARK(BM_FlowReactMade)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowReactMade)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace
