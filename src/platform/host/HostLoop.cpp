@@ -118,8 +118,11 @@ void HostLoop::run()
                 break;
         }
         MainThreadQueue::instance().drain();
-        if (active_ && delegate_->isAnimating())
+        if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
+            if (frameStep_)
+                frameStep_();
+        }
         if (player_ && !scriptStarted_ && scriptMayStart())
             scriptStarted_ = true;
         ++steps;
