@@ -16,8 +16,10 @@
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
 #include "graphics/ofGraphics.h"
+#include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "resources/CocoaDownloadManager.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
@@ -100,6 +102,7 @@ void Application::init()
     const GLubyte* extensions = glGetString(GL_EXTENSIONS);
     std::string extensionText = extensions != nullptr ? reinterpret_cast<const char*>(extensions) : "";
     ofSetUsePowerOfTwoTextures(extensionText.find("GL_APPLE_texture_2D_limited_npot") == std::string::npos);
+    ofSetPvrtcTextureSupport(extensionText.find("GL_IMG_texture_compression_pvrtc") != std::string::npos);
     createNetworking();
     createConfig();
     countLaunch();
@@ -235,6 +238,7 @@ void Application::update(JTime frameTime)
         }
         config_->saveIfDirty();
     }
+    music_.update(frameTime);
     justLaunched_ = false;
     justReturned_ = false;
     playTime_ += static_cast<float>(frameTime.seconds());
@@ -325,7 +329,7 @@ void Application::lostFocus()
     layoutSwitcher_.finishTransition();
     focusState_ = 2;
     purgeCaches();
-    stopSoundsAndMusic();
+    stopMusic();
     if (config_ != nullptr) {
         config_->setInt(cfgkey::social_net_session_end, currentTime_);
         config_->save();
@@ -333,6 +337,7 @@ void Application::lostFocus()
     }
     sendNamedEvent(kEventApplicationClose, EventValue(this));
     focusState_ = 0;
+    sounds_.stopAll();
 }
 
 void Application::gotFocus()
@@ -349,6 +354,7 @@ void Application::gotFocus()
             absence = 0;
         if (static_cast<uint64_t>(absence) > config_->getUInt(cfgkey::initgame_params_reset_to_main_menu_timeout))
             resetToMainMenu();
+        music_.setMusicEnabled(config_->getBool(cfgkey::options_music));
     }
     justReturned_ = true;
     if (!justLaunched_)
@@ -520,10 +526,16 @@ void Application::createNetworking() {}
 void Application::createImageManager() {}
 void Application::loadFontConfig() {}
 void Application::loadLayouts() {}
-void Application::createDownloadManager() {}
+// The download queue continues what an earlier run left unfinished.
+void Application::createDownloadManager()
+{
+    auto* downloads = new CocoaDownloadManager();
+    CocoaDownloadManager::setInstance(downloads);
+    downloads->setChunkSize(0x60000);
+    downloads->resume();
+}
 void Application::loadFeatured() {}
 void Application::createLocalization() {}
-void Application::loadSoundsAndMusic() {}
 void Application::loadCommodities() {}
 void Application::convertSaves() {}
 void Application::startNetworking() {}
@@ -539,7 +551,27 @@ void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
 void Application::purgeCaches() {}
-void Application::stopSoundsAndMusic() {}
+
+// ------------------------------------------------------------------ sounds and music
+
+void Application::loadSoundsAndMusic()
+{
+    sounds_.load(getDataPath(kSoundsFileName));
+    if (config_ != nullptr) {
+        sounds_.setSoundsEnabled(config_->getBool(cfgkey::options_sound));
+        sounds_.setVoicesEnabled(config_->getBool(cfgkey::options_voice));
+    }
+    music_.load(getDataPath(kMusicFileName));
+    if (config_ != nullptr)
+        music_.setMusicEnabled(config_->getBool(cfgkey::options_music));
+}
+
+void Application::stopMusic()
+{
+    music_.setMusicEnabled(false);
+    music_.stopTrack(music_.getTrackName());
+    music_.update(JTime());
+}
 
 // ------------------------------------------------------------------ paths
 

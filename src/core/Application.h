@@ -180,7 +180,8 @@ private:
     void loadVideoAds();
     void startOffersAndPromotions();
     void purgeCaches();
-    void stopSoundsAndMusic();
+    // Switches the music off and stops the single track, at once.
+    void stopMusic();
 
     // The language steps.
     void showWaitScreen();

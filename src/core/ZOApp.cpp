@@ -13,12 +13,15 @@
 #include "ofxiPhoneAlertsHandler.h"
 #include "ofxiPhoneAppDelegate.h"
 #include "ofxiPhoneExtras.h"
+#include "platform/audio/SoundFactory.h"
 #include "platform/host/CrashReporter.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/ios/IOSAudioSession.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "platform/ios/IOSExternalConfig.h"
+#include "platform/ios/IOSSoundFactory.h"
 #include "platform/ios/iOSDevice.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
@@ -61,6 +64,11 @@ ZOApp::ZOApp() = default;
 ZOApp::~ZOApp()
 {
     finishSetup();
+    // The sound loaders are joined before the mixer closes: none may decode or
+    // play on a closed device.
+    if (application_ != nullptr)
+        application_->getSoundManager()->stopAll();
+    IOSAudioSession::deactivate();
     ofxiPhoneAlerts.removeListener(this);
     if (splash_ && HostOverlay::instance().getSplash() == splash_.get())
         HostOverlay::instance().setSplash(nullptr);
@@ -99,6 +107,9 @@ void ZOApp::setup()
     if (application_->getConfig() != nullptr)
         application_->getConfig()->setExternalConfig(settingsStore_.get());
     ofxiPhoneAlerts.addListener(this);
+    // Without an audio device the game goes on silent.
+    SoundFactory::setInstance(new IOSSoundFactory);
+    IOSAudioSession::activate(DeviceProfile::current().model);
     lastFrameTime_ = ofGetSystemTime();
     setupThread_ = std::make_unique<ZOAppThread>(application_);
     setupThread_->start();

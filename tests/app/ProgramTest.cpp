@@ -22,6 +22,9 @@ TEST(Program, HeadlessRunCountsTheLaunchAndSavesOnQuit)
     ProgramRun first = runProgram(dir, "--headless --frames 120 --documents " + docs + " --trace " + docs + "/t.txt");
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out.find("OF_FATAL_ERROR"), std::string::npos) << first.out;
+    // The sample sounds and music load on the dummy audio driver without an error.
+    EXPECT_EQ(first.err.find("Sound error"), std::string::npos) << first.err;
+    EXPECT_EQ(first.out.find("Sound error"), std::string::npos) << first.out;
     EXPECT_EQ(lines(first.err).at(0).rfind("zemble-orin: video driver offscreen, GL OpenGL ES-CM 1.1", 0), 0u)
         << first.err;
     std::string config = TempDir::read(docs + "/config.txt");

@@ -4,6 +4,7 @@
 #include "core/Trace.h"
 #include "core/ZOApp.h"
 #include "ofxiPhoneExtras.h"
+#include "platform/audio/SoundFactory.h"
 #include "VTTouchManager.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostLoop.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -75,6 +77,7 @@ protected:
     void SetUp() override
     {
         Device::setInstance(new NullDevice);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         ofxiPhoneSetDocumentsDirectory(dir.path());
         app = new RecordingApplication;
         Application::setInstance(app);
@@ -87,6 +90,7 @@ protected:
         zo.reset();
         Application::setInstance(nullptr);
         delete app;
+        SoundFactory::setInstance(nullptr);
         Device::setInstance(nullptr);
     }
     void waitForSetup()

@@ -5,6 +5,7 @@
 #include "core/ConfigKeys.h"
 #include "core/ZOApp.h"
 #include "ofxiPhoneExtras.h"
+#include "platform/audio/SoundFactory.h"
 #include "platform/host/BundleInfo.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
@@ -15,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
 {
     TempDir dir;
     Device::setInstance(new NullDevice);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ofxiPhoneSetDocumentsDirectory(dir.path());
     ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
     HostClock::setFixedStep(1000.0 / 60.0);
@@ -55,6 +58,7 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
     }
     delete Application::instance();
     Application::setInstance(nullptr);
+    SoundFactory::setInstance(nullptr);
     Device::setInstance(nullptr);
     HostClock::useRealTime();
 }

@@ -1,6 +1,7 @@
 #include "ofAppiPhoneWindow.h"
 
 #include "EAGLView.h"
+#include "graphics/ofFreeImage.h"
 #include "graphics/ofGraphics.h"
 #include "ofxiPhoneAppDelegate.h"
 #include "platform/host/AppOrientation.h"
@@ -233,4 +234,5 @@ void ofExitCallback()
         app->exit();
         delete app;
     }
+    ofCloseFreeImage();
 }

@@ -60,7 +60,6 @@ private:
     int frameCount_ = 0;
     bool setupScreen_ = true;
     float smoothedFrameRate_ = 0.0f;
-    int orientation_ = 1;
     float retinaScale_ = -1000000.0f;
     std::function<void()> beforePresent_;
 };

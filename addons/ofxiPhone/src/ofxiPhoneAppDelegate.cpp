@@ -2,6 +2,7 @@
 
 #include "core/Application.h"
 #include "graphics/ofGraphics.h"
+#include "graphics/ofTexture.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneAlertsHandler.h"
 #include "platform/host/AppOrientation.h"
@@ -97,6 +98,7 @@ bool ofxiPhoneAppDelegate::applicationDidFinishLaunching(std::string& error)
         glViewController_.reset();
         return false;
     }
+    ofDisableTextureEdgeHack();
     float scale = ofWindow->getRetinaScale();
     getGLView()->layoutSubviews(size.x / scale, size.y / scale);
     std::string root = bundleFolder_ + "/";

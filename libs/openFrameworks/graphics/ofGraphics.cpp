@@ -19,7 +19,6 @@ struct DrawingState {
     float background[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     bool clearBackground = true;
     int rectMode = 0;
-    bool powerOfTwoTextures = true;
 };
 
 const std::size_t kMaxStyleHistory = 32;
@@ -309,16 +308,6 @@ float* ofBgColorPtr()
 bool ofbClearBg()
 {
     return drawingState().clearBackground;
-}
-
-void ofSetUsePowerOfTwoTextures(bool use)
-{
-    drawingState().powerOfTwoTextures = use;
-}
-
-bool ofGetUsePowerOfTwoTextures()
-{
-    return drawingState().powerOfTwoTextures;
 }
 
 void ofResetDrawingState()

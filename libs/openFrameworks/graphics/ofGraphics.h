@@ -57,9 +57,5 @@ void ofSetupScreen(int width, int height);
 float* ofBgColorPtr();
 bool ofbClearBg();
 
-// Texture sizes: whether textures are made with power-of-two sides.
-void ofSetUsePowerOfTwoTextures(bool use);
-bool ofGetUsePowerOfTwoTextures();
-
 // Back to the start-up state (tests): colour, tint, stacks and clip.
 void ofResetDrawingState();

@@ -3,6 +3,7 @@
 #include "core/Device.h"
 #include "core/JMutexLock.h"
 #include "core/StringUtils.h"
+#include "core/Trace.h"
 #include "core/XmlUtils.h"
 #include "platform/audio/Music.h"
 #include "platform/audio/SoundFactory.h"
@@ -60,6 +61,7 @@ void MusicManager::PlayList::playCurrent()
     if (!hasCurrent())
         return;
     const Item& item = items_[current_];
+    Trace::write("music", item.name);
     if (Music* music = musicOf(*item.track)) {
         music->setPlaybackVolume(item.track->volume * level_);
         music->play();
@@ -322,6 +324,7 @@ bool MusicManager::playTrack(const std::string& name)
     auto it = tracks_.find(name);
     if (it == tracks_.end())
         return false;
+    Trace::write("music", name);
     if (!singleTrack_ && current_)
         current_->pause();
     selected_ = &it->second;

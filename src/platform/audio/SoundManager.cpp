@@ -4,6 +4,7 @@
 #include "core/Device.h"
 #include "core/JMutexLock.h"
 #include "core/PathUtils.h"
+#include "core/Trace.h"
 #include "core/XmlUtils.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundFactory.h"
@@ -147,6 +148,7 @@ void* SoundManager::pickAndPlay(Table& table, const std::string& name, bool loop
     auto it = table.find(name);
     if (it == table.end() || it->second.empty())
         return nullptr;
+    Trace::write("sound", name);
     std::deque<SoundInfo>& variants = it->second;
     SoundInfo& entry = variants[static_cast<size_t>(std::rand()) % variants.size()];
     if (BaseSound* sound = entry.getSound())

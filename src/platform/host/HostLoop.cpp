@@ -13,6 +13,7 @@
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
+#include "resources/ofxHttpUtils.h"
 #include "ui/ScreenScaler.h"
 
 #include <GLES/gl.h>
@@ -158,6 +159,8 @@ void HostLoop::quit()
         app->finishSetup();
     resignActive();
     MainThreadQueue::instance().close();
+    // Network threads end while everything they use still exists.
+    httpUtils.stop();
     delegate_->applicationWillTerminate();
     if (!options_.screenshot.empty() && exitCode_ == 0) {
         std::string png;

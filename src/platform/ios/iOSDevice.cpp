@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
+#include "graphics/OGLVertexBuffer.h"
 #include "platform/host/AppOrientation.h"
 #include "platform/host/BundleInfo.h"
 #include "platform/host/DeviceProfile.h"
@@ -251,10 +252,9 @@ std::string iOSDevice::getDeviceIdsQuery()
     return query;
 }
 
-VertexBuffer* iOSDevice::createVertexBuffer(unsigned)
+VertexBuffer* iOSDevice::createVertexBuffer(unsigned capacity)
 {
-    // The graphics layer's vertex buffer comes with the drawing code.
-    return nullptr;
+    return capacity == 0 ? nullptr : new OGLVertexBuffer(capacity);
 }
 
 void iOSDevice::log(const char*, ...) {}
