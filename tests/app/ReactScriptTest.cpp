@@ -140,6 +140,8 @@ std::string scriptArgs(const std::string& docs, const std::string& script, const
     return "--headless --fixed-step 16 --documents " + docs + " --script " + script + " --trace " + trace;
 }
 
+const std::string kPackageSaves[] = {"main_game_1_save.xml", "main_game_2_save.xml", "main_game_3_save.xml",
+                                     "main_game_4_save.xml", "quest_1_save.xml",     "puzzle_1_save.xml"};
 const Names kSevenElements = {"Air", "Earth", "Fire", "Lava", "Sea", "Steam", "Water"};
 
 } // namespace
@@ -254,15 +256,21 @@ TEST(ReactScript, KilledInABurstLeavesWholeFiles)
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
             roots[name] = XmlFile(entry.path().string()).rootName();
     }
-    // Temporary files end in a random suffix, so every ".xml" is a state file.
+    // Temporary files end in a random suffix: every ".xml" is a whole state
+    // file, the packages' and the registry's with their own roots.
     for (const auto& [name, root] : roots) {
-        EXPECT_EQ(name.compare(name.size() - 9, 9, "_save.xml"), 0) << name;
-        const char* expected = name == "opened_elements_save.xml"         ? "Elements"
-                               : name == "quest_opened_elements_save.xml" ? "Quests"
-                                                                          : "Save";
-        EXPECT_EQ(root, expected) << name;
+        EXPECT_NE(root, "(none)") << name;
+        const std::string* end = std::end(kPackageSaves);
+        bool packageSave = std::find(std::begin(kPackageSaves), end, name) != end;
+        if (name == "opened_elements_save.xml")
+            EXPECT_EQ(root, "Elements");
+        else if (name == "quest_opened_elements_save.xml")
+            EXPECT_EQ(root, "Quests");
+        else if (packageSave)
+            EXPECT_EQ(root, "Save") << name;
     }
-    EXPECT_EQ(roots.count("main_game_1_save.xml"), 1u);
+    for (const std::string& save : kPackageSaves)
+        EXPECT_EQ(roots.count(save), 1u) << save;
     for (const std::string& line : lines(TempDir::read(docs + "/config.txt"))) {
         size_t space = line.find(' ');
         EXPECT_TRUE(space != std::string::npos && space > 0) << line;
@@ -305,8 +313,7 @@ TEST(ReactScript, StartUpWritesEverySaveAndTheLightEditionRefusesWithoutLight)
     const std::string docs = dir.file("D");
     ProgramRun run = runProgram(dir, "--headless --frames 120 --documents " + docs);
     ASSERT_EQ(run.code, 0) << run.err;
-    for (const char* save : {"main_game_1_save.xml", "main_game_2_save.xml", "main_game_3_save.xml",
-                             "main_game_4_save.xml", "quest_1_save.xml", "puzzle_1_save.xml"})
+    for (const std::string& save : kPackageSaves)
         EXPECT_EQ(XmlFile(docs + "/" + save).rootName(), "Save") << save;
     EXPECT_EQ(namesOf(savedElements(XmlFile(docs + "/opened_elements_save.xml").root())),
               (Names{"Air", "Earth", "Fire", "Water"}));
