@@ -519,6 +519,13 @@ GameFlow::Counts GameFlow::countPuzzleElements(bool includeStart)
     return countElementsOfType(GameTypes::kPuzzle, includeStart);
 }
 
+ProgressCounts GameFlow::getProgress()
+{
+    return ProgressCounts(static_cast<int32_t>(countMainChainElements(std::string(), true).first),
+                          static_cast<int32_t>(countQuestElements(true).first),
+                          static_cast<int32_t>(countPuzzleElements(true).first));
+}
+
 // ---------------------------------------------------------------- light values
 
 bool GameFlow::isLightEdition(int deviceGameType)
@@ -655,11 +662,4 @@ bool GameFlow::onEvent(const Event&)
 void GameFlow::runEpisodeStep()
 {
     // The episode conditions run here with the episode scripts.
-}
-
-ProgressCounts GameFlow::getProgress()
-{
-    return ProgressCounts(static_cast<int32_t>(countMainChainElements(std::string(), true).first),
-                          static_cast<int32_t>(countQuestElements(true).first),
-                          static_cast<int32_t>(countPuzzleElements(true).first));
 }
