@@ -15,14 +15,17 @@
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
 #include "graphics/PostProcess.h"
+#include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
+#include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "resources/CocoaDownloadManager.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
@@ -74,6 +77,7 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
     // vocabulary once it exists.
     registerConditionClasses();
     registerGameClasses();
+    registerModelEventTexts();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
     subscribe(kEventInappBuy);
@@ -583,6 +587,19 @@ void Application::loadFonts()
 void Application::languageStepsDone() {}
 void Application::hideWaitScreen() {}
 
+// ------------------------------------------------------------------ game model steps
+
+void Application::loadGameFlow()
+{
+    gameFlow_->load();
+}
+
+void Application::createNotifications()
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<NotificationMng>();
+}
+
 // ------------------------------------------------------------------ steps of other subsystems
 
 void Application::createNetworking() {}
@@ -594,7 +611,14 @@ void Application::loadFontConfig()
     fontManager_->setGlyphScale(FontManager::glyphScaleForFit(ScreenScaler::instance().getFitScale()));
 }
 void Application::loadLayouts() {}
-void Application::createDownloadManager() {}
+// The download queue continues what an earlier run left unfinished.
+void Application::createDownloadManager()
+{
+    auto* downloads = new CocoaDownloadManager();
+    CocoaDownloadManager::setInstance(downloads);
+    downloads->setChunkSize(0x60000);
+    downloads->resume();
+}
 void Application::loadFeatured() {}
 void Application::createLocalization()
 {
@@ -605,8 +629,6 @@ void Application::createLocalization()
     Localization::setInstance(localization);
 }
 void Application::loadCommodities() {}
-void Application::loadGameFlow() {}
-void Application::createNotifications() {}
 void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}

@@ -32,6 +32,7 @@ class Commodity;
 class Config;
 class FontManager;
 class GameFlow;
+class NotificationMng;
 class Layout;
 class Localization;
 class QuoteManager;
@@ -146,6 +147,10 @@ public:
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
     float getPlayTime() const { return playTime_; }
+    // The in-game notification log; null until set-up creates it.
+    NotificationMng* getNotificationMng() const { return notifications_.get(); }
+    // Creates the notification log unless it exists.
+    void createNotifications();
 
     // Replaces the configuration store by a new one with every default, the
     // bundle file "data/config.txt" and the user file "config.txt" of the
@@ -172,7 +177,6 @@ private:
     void loadSoundsAndMusic();
     void loadCommodities();
     void loadGameFlow();
-    void createNotifications();
     void convertSaves();
     void startNetworking();
     void createStatistics();
@@ -231,6 +235,8 @@ private:
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
+    std::unique_ptr<NotificationMng> notifications_;
+    // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
     std::unique_ptr<FontManager> fontManager_;
     // Made on the set-up thread, used on the main thread.

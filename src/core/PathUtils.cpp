@@ -50,3 +50,19 @@ std::string resolvePath(const std::string& baseFile, const std::string& relative
     }
     return result;
 }
+
+bool isContainedRelativePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -9,3 +9,8 @@ std::string joinPath(const std::string& folder, const std::string& relative);
 // is taken from the root of the data tree (its first "/" dropped). ".." steps
 // that follow a "/" are folded away.
 std::string resolvePath(const std::string& baseFile, const std::string& relative);
+
+// True for a path that stays below the folder it is taken from: not empty, not
+// starting with "/", no NUL, and no ".." component. Names from outside input
+// (archive entries, server-sent save paths) must pass it before they touch files.
+bool isContainedRelativePath(const std::string& path);

@@ -23,3 +23,14 @@ TEST(PathUtils, JoinAndResolve)
     for (const Case& c : cases)
         EXPECT_EQ(resolvePath(c.base, c.rel), c.want) << c.base << " + " << c.rel;
 }
+
+TEST(PathUtils, ContainedRelativePaths)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"a.xml", true}, {"promo/banner.png", true}, {"..x/y..z/a..", true}, {"a/./b", true},
+        {"", false}, {"/etc/x", false}, {"..", false}, {"../x", false}, {"a/../../x", false},
+        {"a/..", false}, {std::string("a\0b", 3), false},
+    };
+    for (const auto& [path, contained] : cases)
+        EXPECT_EQ(isContainedRelativePath(path), contained) << path;
+}

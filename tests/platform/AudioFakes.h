@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -95,6 +96,10 @@ class FakeFactory : public SoundFactory {
 public:
     Sound* newSound(const std::string& path, bool loop) override
     {
+        {
+            std::unique_lock<std::mutex> lock(gateMutex_);
+            gate_.wait(lock, [this] { return !held_; });
+        }
         auto* sound = new FakeSound(path, loop, &deletedSounds);
         std::lock_guard<std::mutex> lock(mutex_);
         made_[path].push_back(sound);
@@ -127,9 +132,27 @@ public:
         return music_[file];
     }
 
+    // While held, sound creation (on the loader threads) waits for release().
+    void hold()
+    {
+        std::lock_guard<std::mutex> lock(gateMutex_);
+        held_ = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(gateMutex_);
+            held_ = false;
+        }
+        gate_.notify_all();
+    }
+
     std::atomic<int> deletedSounds{0};
 
 private:
+    std::mutex gateMutex_;
+    std::condition_variable gate_;
+    bool held_ = false;
     std::mutex mutex_;
     std::map<std::string, std::vector<FakeSound*>> made_;  // not owned
     std::map<std::string, FakeMusic*> music_;              // not owned

@@ -92,7 +92,7 @@ TEST_F(HostAudioTest, MusicPositionIsCountedKeptAcrossAStopAndMovedBySeek)
 {
     auto player = HostAudioPlayer::create(HostAudioPlayer::Kind::Music, tone(3.0));
     ASSERT_TRUE(player->play());
-    audiotest::pump(300);
+    EXPECT_TRUE(audiotest::waitFor([&] { return player->currentTime() > 0.1; }));
     player->stop();
     const double stoppedAt = player->currentTime();
     EXPECT_GT(stoppedAt, 0.1);
@@ -100,8 +100,7 @@ TEST_F(HostAudioTest, MusicPositionIsCountedKeptAcrossAStopAndMovedBySeek)
     EXPECT_DOUBLE_EQ(player->currentTime(), stoppedAt);
 
     ASSERT_TRUE(player->play());
-    audiotest::pump(100);
-    EXPECT_GT(player->currentTime(), stoppedAt);
+    EXPECT_TRUE(audiotest::waitFor([&] { return player->currentTime() > stoppedAt; }));
 
     player->setCurrentTime(2.5);
     EXPECT_TRUE(player->isPlaying());

@@ -55,8 +55,8 @@ TEST_F(IOSMusicTest, PositionGrowsWhilePlayingAndPauseResumesWhereItStopped)
     EXPECT_TRUE(music.hasData());
     audiotest::pump(300);
     const double early = positionMs(music);
-    audiotest::pump(200);
-    EXPECT_GT(positionMs(music), early + 100);
+    // The mixer runs on its own thread; on a loaded machine give it time.
+    EXPECT_TRUE(audiotest::waitFor([&] { return positionMs(music) > early + 100; }));
 
     music.pause();
     const double paused = positionMs(music);

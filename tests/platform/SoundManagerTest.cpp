@@ -143,8 +143,10 @@ TEST_F(SoundManagerTest, FirstPlayOfALazyEntryLoadsAndPlaysOnceWithoutLoop)
 TEST_F(SoundManagerTest, TwoQuickPlaysOfAnUnloadedVariantMakeOneSound)
 {
     load("<Sound name=\"hint\">hint.wav</Sound>");
+    factory->hold();  // the first loader is still busy when the second play comes
     EXPECT_EQ(library->playSound("hint", false), nullptr);
     EXPECT_EQ(library->playSound("hint", false), nullptr);
+    factory->release();
     library->purge();  // waits for both loaders, then frees the lazy sound again
     EXPECT_EQ(factory->made(path("hint.wav")), 1);
     EXPECT_EQ(factory->deletedSounds.load(), 1);

@@ -13,6 +13,7 @@
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
+#include "resources/ofxHttpUtils.h"
 #include "ui/ScreenScaler.h"
 
 #include <GLES/gl.h>
@@ -118,8 +119,11 @@ void HostLoop::run()
                 break;
         }
         MainThreadQueue::instance().drain();
-        if (active_ && delegate_->isAnimating())
+        if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
+            if (frameStep_)
+                frameStep_();
+        }
         if (player_ && !scriptStarted_ && scriptMayStart())
             scriptStarted_ = true;
         ++steps;
@@ -155,6 +159,8 @@ void HostLoop::quit()
         app->finishSetup();
     resignActive();
     MainThreadQueue::instance().close();
+    // Network threads end while everything they use still exists.
+    httpUtils.stop();
     delegate_->applicationWillTerminate();
     if (!options_.screenshot.empty() && exitCode_ == 0) {
         std::string png;

@@ -1,6 +1,8 @@
 // Notifications, video and other services: not offered by this device yet.
 #include "platform/ios/iOSDevice.h"
 
+#include "platform/host/HostReachability.h"
+
 void iOSDevice::logStatEvent(const std::string&, const std::string&) {}
 
 int iOSDevice::loadImage(const std::string&, unsigned, ofImage*)
@@ -79,5 +81,5 @@ void iOSDevice::toggleFullscreen() {}
 
 bool iOSDevice::isReachableViaWiFi()
 {
-    return false;
+    return HostReachability::isReachableViaWiFi();
 }

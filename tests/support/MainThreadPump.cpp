@@ -1,0 +1,23 @@
+#include "support/MainThreadPump.h"
+
+#include "platform/host/MainThreadQueue.h"
+
+#include <thread>
+
+bool pumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        MainThreadQueue::instance().drain();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void pumpMainThreadFor(std::chrono::milliseconds time)
+{
+    pumpMainThreadUntil([] { return false; }, time);
+}
