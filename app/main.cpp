@@ -9,6 +9,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/ScriptReact.h"
 
 #include <cerrno>
 #include <climits>
@@ -195,6 +196,7 @@ int main(int argc, char** argv)
     BundleInfo::loadMain(options.bundle);
     ofxiPhoneSetDocumentsDirectory(options.documents);
     Trace::observeEventsAndCommands();
+    ScriptReact::install();
 
     HostLoop& loop = HostLoop::instance();
     loop.setOptions(options);

@@ -3,6 +3,7 @@
 // from it must stay within the package, and writing it and reading it back must
 // give the same state.
 #include "../tests/support/NullDevice.cpp"
+#include "../tests/support/MemoryDevice.h"
 
 #include "core/Application.h"
 #include "model/Game.h"
@@ -44,27 +45,8 @@ const char* const kReactions = R"(<Reactions>
 	<Reaction e0="Steam" e1="Water" r0="Beer" r1="Cloud"/>
 </Reactions>)";
 
-// Serves the package files and keeps the save file in memory.
-class FuzzGameDevice : public NullDevice {
-public:
-    std::map<std::string, std::string> files;
-
-    bool readResource(const std::string& path, std::string& out) override { return readFile(path, out); }
-    bool readFile(const std::string& path, std::string& out) override
-    {
-        auto found = files.find(path);
-        out = found != files.end() ? found->second : std::string();
-        return found != files.end();
-    }
-    bool writeFile(const std::string& path, const std::string& data) override
-    {
-        files[path] = data;
-        return true;
-    }
-};
-
 struct FuzzGameWorld {
-    FuzzGameDevice* device = new FuzzGameDevice;
+    MemoryDevice* device = new MemoryDevice;
     Application application;
     LogicEpisode episode{"fuzz"};
 

@@ -1,10 +1,12 @@
 // Loading a generated package (2,000 elements, 10,000 reactions, in XML and CSV)
-// and its game file, and looking pairs up in reaction lists of growing size.
+// and its game file, looking pairs up in reaction lists of growing size, and the
+// game flow's frame and reaction over that package.
 #include "../../tests/support/NullDevice.cpp"
 
 #include "core/Application.h"
 #include "core/Device.h"
 #include "model/Game.h"
+#include "model/GameFlow.h"
 #include "model/LogicEpisode.h"
 #include "model/LogicGame.h"
 #include "model/LogicReactionList.h"
@@ -347,5 +349,103 @@ void BM_GameReactMade(benchmark::State& state)
     state.counters["opened"] = static_cast<double>(package.game->getOpenedElements().size());
 }
 BENCHMARK(BM_GameReactMade)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- game flow
+
+// The game flow over a game file of one unlocked main package, the generated
+// package (CSV reactions) with its own save: start elements and every fourth
+// element opened, so the registry of discovered elements holds about 500.
+GameFlow& benchFlow()
+{
+    static GameFlow* flow = [] {
+        Application& application = benchApplication();
+        std::filesystem::create_directories(generatedGame().path("flow/data"));
+        writeFile(generatedGame().path("flow/episode.xml"),
+                  "<Episode>\n\t<Elements>../elements.xml</Elements>\n\t<Reactions type=\"csv\">../reactions.csv"
+                  "</Reactions>\n\t<Save>flow_save.xml</Save>\n"
+                  "\t<Start><Element>e0000</Element><Element>e0001</Element></Start>\n</Episode>\n");
+        writeFile(generatedGame().path("flow/data/zemble_orin.xml"),
+                  "<Game>\n\t<Package name=\"main\" file=\"../episode.xml\" unlocked=\"1\"/>\n</Game>\n");
+        application.setDataRoot(generatedGame().path("flow"));
+        return application.getGameFlow();
+    }();
+    return *flow;
+}
+
+// Loads the flow afresh from empty saves and makes the package current.
+Game& freshFlowGame()
+{
+    GameFlow& flow = benchFlow();
+    for (const char* file : {"flow_save.xml", OpenedElementsManager::kMainFile, OpenedElementsManager::kQuestFile})
+        std::filesystem::remove(benchApplication().getDocumentsPath(file));
+    if (flow.getGames().empty())
+        flow.load();
+    else
+        flow.reload();
+    flow.setCurrentGame("main");
+    Game& game = *flow.getCurrentGame();
+    for (int i = 0; i < kElements; i += 4)
+        game.openElement(elementName(i), 0, false);
+    game.saveToFile();
+    flow.update(JTime::fromSeconds(1.0f / 60.0f));
+    return game;
+}
+
+// One frame of the game flow while nothing changed: the registry has nothing
+// to write, the current game advances, the episode step runs.
+void BM_FlowUpdateIdle(benchmark::State& state)
+{
+    GameFlow& flow = benchFlow();
+    freshFlowGame();
+    const JTime frame = JTime::fromSeconds(1.0f / 60.0f);
+    for (auto _ : state)
+        flow.update(frame);
+    state.counters["registry"] = static_cast<double>(flow.getOpenedElementsMap().size());
+}
+BENCHMARK(BM_FlowUpdateIdle);
+
+// A reaction made through the game flow as a drop makes it (light rules, the
+// package's reaction and its save file), then the next frame, which writes the
+// registry because the reaction found a new element. Each iteration makes
+// another reaction whose results are all new.
+void BM_FlowReactMade(benchmark::State& state)
+{
+    GameFlow& flow = benchFlow();
+    Game& game = freshFlowGame();
+    std::vector<LogicReactionInfo> pending;
+    std::set<std::string> opening;
+    for (const LogicReactionInfo& reaction : game.getAvailableReactions()) {
+        bool ready = true;
+        for (const std::string& name : reaction.getSources())
+            ready = ready && game.isElementReady(name);
+        bool fresh = true;
+        for (const std::string& name : reaction.getResults())
+            fresh = fresh && !game.findElement(name)->isOpened() && opening.count(name) == 0 &&
+                    !reaction.getSources().contains(name);
+        if (!ready || !fresh)
+            continue;
+        for (const std::string& name : reaction.getResults())
+            opening.insert(name);
+        pending.push_back(reaction);
+    }
+    const JTime frame = JTime::fromSeconds(1.0f / 60.0f);
+    size_t next = 0;
+    for (auto _ : state) {
+        if (next == pending.size()) {
+            state.SkipWithError("no reaction with new results left");
+            break;
+        }
+        const LogicReactionInfo& reaction = pending[next++];
+        flow.react(reaction.getSources(), reaction.getResults());
+        flow.update(frame);
+    }
+    std::error_code ec;
+    state.counters["registry"] = static_cast<double>(flow.getOpenedElementsMap().size());
+    state.counters["registry_bytes"] = static_cast<double>(
+        std::filesystem::file_size(benchApplication().getDocumentsPath(OpenedElementsManager::kMainFile), ec));
+    state.counters["save_bytes"] =
+        static_cast<double>(std::filesystem::file_size(benchApplication().getDocumentsPath("flow_save.xml"), ec));
+}
+BENCHMARK(BM_FlowReactMade)->Iterations(50)->Unit(benchmark::kMillisecond);
 
 } // namespace

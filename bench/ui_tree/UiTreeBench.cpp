@@ -34,6 +34,8 @@ public:
     BenchImage(float width, float height) : width_(width), height_(height) {}
     float getWidth() override { return width_; }
     float getHeight() override { return height_; }
+    // Nothing to rebuild: the picture has no pixels.
+    void reload() override {}
 
 private:
     float width_;

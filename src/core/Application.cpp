@@ -7,11 +7,19 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/FileNames.h"
+#include "addons/ofxDirList.h"
 #include "core/PathUtils.h"
+#include "core/StringUtils.h"
+#include "graphics/FontManager.h"
+#include "graphics/uniMapper.h"
+#include "resources/Localization.h"
+#include "resources/QuoteManager.h"
 #include "graphics/PostProcess.h"
+#include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
+#include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -42,6 +50,16 @@ JTime applicationProcessorTime()
     return JTime::fromSeconds(static_cast<double>(std::clock()) / 1000000.0);
 }
 
+// The characters every language's fonts hold, whatever its texts say.
+const char* const kApplicationBaseCharacters =
+    " 0123456789~!@#$%^&*()_+|\\/?><'-=.,:;`abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ£¥€ бру"
+    "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯяюэьыъщшчцхфутсрпонмлкйизжёедгвба₽";
+
+bool applicationEndsWith(const std::string& name, const std::string& ending)
+{
+    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 std::vector<std::string> applicationListFolder(const std::string& folder)
 {
     std::vector<HostFiles::Entry> entries;
@@ -61,6 +79,7 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
     registerWidgetClasses();
     registerConditionClasses();
     registerGameClasses();
+    registerModelEventTexts();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
     subscribe(kEventInappBuy);
@@ -69,6 +88,18 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
 
 Application::~Application()
 {
+    // Fonts hold the character set: they go first.
+    fontManager_.reset();
+    if (defaultCharset != nullptr) {
+        defaultCharset->release();
+        defaultCharset = nullptr;
+    }
+    quoteManager_.reset();
+    if (Localization* localization = localization_.exchange(nullptr)) {
+        if (Localization::instance() == localization)
+            Localization::setInstance(nullptr);
+        delete localization;
+    }
     CommandDispatcher::instance().unregisterHandler("", this);
     scheduler_.cancel(this);
     if (IZembleGame* product = IZembleGame::getCurrent()) {
@@ -507,11 +538,76 @@ void Application::reloadLanguage(bool withWaitScreen)
 }
 
 void Application::showWaitScreen() {}
-void Application::loadStringTables() {}
-void Application::loadQuotes() {}
-void Application::loadFonts() {}
+
+void Application::loadStringTables()
+{
+    Localization* localization = getLocalization();
+    if (localization == nullptr)
+        return;
+    std::string code = config_ != nullptr ? config_->getString(cfgkey::options_language) : std::string();
+    charset_.clear();
+    charset_.addText(kApplicationBaseCharacters);
+    std::set<std::string> available = localization->scanLanguages();
+    if (available.count(localization->resolveLanguage(code)) == 0) {
+        code = "EN";
+        if (available.count(localization->resolveLanguage(code)) == 0 && !available.empty())
+            code = *available.begin();
+    }
+    if (localization->getLanguage() == toUpper(code)) {
+        // The same language again loads nothing: its texts still need their glyphs.
+        for (const auto& [key, text] : localization->getStrings())
+            charset_.addText(text);
+    }
+    localization->setLanguage(code, &charset_);
+}
+
+void Application::loadQuotes()
+{
+    if (quoteManager_ == nullptr)
+        quoteManager_ = std::make_unique<QuoteManager>();
+    else
+        quoteManager_->clear();
+    Localization* localization = getLocalization();
+    std::string folder = localization != nullptr ? localization->currentLanguageFolder() : std::string();
+    if (folder.empty())
+        return;
+    quoteManager_->loadQuotes(joinPath(folder, kQuotesFileName), &charset_, false);
+    quoteManager_->loadMessages(joinPath(folder, kMessagesFileName), &charset_, false);
+    // The kit lists names sorted byte-wise, so the extra files apply alike everywhere.
+    for (const std::string& name : ofxDirList::listDir(folder)) {
+        if (name.size() > kQuotesFileEnding.size() && applicationEndsWith(name, kQuotesFileEnding))
+            quoteManager_->loadQuotes(joinPath(folder, name), &charset_, true);
+        else if (name.size() > kMessagesFileEnding.size() && applicationEndsWith(name, kMessagesFileEnding))
+            quoteManager_->loadMessages(joinPath(folder, name), &charset_, true);
+    }
+}
+
+void Application::loadFonts()
+{
+    if (defaultCharset != nullptr)
+        defaultCharset->release();
+    defaultCharset = new uniMapper(charset_.toString());
+    Localization* localization = getLocalization();
+    if (fontManager_ != nullptr && localization != nullptr)
+        fontManager_->applyLanguage(localization->resolveLanguage(localization->getLanguage()), defaultCharset,
+                                    {"small"});
+}
+
 void Application::languageStepsDone() {}
 void Application::hideWaitScreen() {}
+
+// ------------------------------------------------------------------ game model steps
+
+void Application::loadGameFlow()
+{
+    gameFlow_->load();
+}
+
+void Application::createNotifications()
+{
+    if (!notifications_)
+        notifications_ = std::make_unique<NotificationMng>();
+}
 
 // ------------------------------------------------------------------ steps of other subsystems
 
@@ -520,7 +616,12 @@ void Application::createImageManager()
 {
     getImageManager();
 }
-void Application::loadFontConfig() {}
+void Application::loadFontConfig()
+{
+    fontManager_ = std::make_unique<FontManager>();
+    fontManager_->loadConfig(getResolutionPath(kFontConfigFileName, 0));
+    fontManager_->setGlyphScale(FontManager::glyphScaleForFit(ScreenScaler::instance().getFitScale()));
+}
 void Application::loadLayouts() {}
 // The download queue continues what an earlier run left unfinished.
 void Application::createDownloadManager()
@@ -531,10 +632,15 @@ void Application::createDownloadManager()
     downloads->resume();
 }
 void Application::loadFeatured() {}
-void Application::createLocalization() {}
+void Application::createLocalization()
+{
+    if (getLocalization() != nullptr)
+        return;
+    auto* localization = new Localization(getDataPath(kLocalizationFolder), "EN");
+    localization_.store(localization, std::memory_order_release);
+    Localization::setInstance(localization);
+}
 void Application::loadCommodities() {}
-void Application::loadGameFlow() {}
-void Application::createNotifications() {}
 void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CharsetRetriever.h"
 #include "core/CommandHandler.h"
 #include "core/EventListener.h"
 #include "core/FPSManager.h"
@@ -29,9 +30,13 @@
 
 class Commodity;
 class Config;
+class FontManager;
 class ImageManager;
 class GameFlow;
+class NotificationMng;
 class Layout;
+class Localization;
+class QuoteManager;
 
 // The one application object: owns the managers, hands them out by getters,
 // knows the data and documents folders, and drives start-up (init on the main
@@ -104,6 +109,8 @@ public:
 
     // Language steps.
     void reloadLanguage(bool withWaitScreen);
+    // The characters every text of the language needs, collected by the steps.
+    const CharsetRetriever& getCharset() const { return charset_; }
 
     // Roots are kept without trailing "/".
     void setDocumentsRoot(const std::string& path);
@@ -130,6 +137,11 @@ public:
     // The image cache; made on first use while the cache is a stand-in.
     ImageManager* getImageManager();
     GameFlow* getGameFlow() const { return gameFlow_.get(); }
+    // The font registry (made by init), the localisation (made by setup) and the
+    // quotes and messages (made by the first language step); null before.
+    FontManager* getFontManager() const { return fontManager_.get(); }
+    Localization* getLocalization() const { return localization_.load(std::memory_order_acquire); }
+    QuoteManager* getQuoteManager() const { return quoteManager_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The sound effects and voice lines, and the music; never null.
@@ -138,6 +150,10 @@ public:
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
     float getPlayTime() const { return playTime_; }
+    // The in-game notification log; null until set-up creates it.
+    NotificationMng* getNotificationMng() const { return notifications_.get(); }
+    // Creates the notification log unless it exists.
+    void createNotifications();
 
     // Replaces the configuration store by a new one with every default, the
     // bundle file "data/config.txt" and the user file "config.txt" of the
@@ -164,7 +180,6 @@ private:
     void loadSoundsAndMusic();
     void loadCommodities();
     void loadGameFlow();
-    void createNotifications();
     void convertSaves();
     void startNetworking();
     void createStatistics();
@@ -224,5 +239,12 @@ private:
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
+    std::unique_ptr<NotificationMng> notifications_;
+    // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
+    std::unique_ptr<FontManager> fontManager_;
+    // Made on the set-up thread, used on the main thread.
+    std::atomic<Localization*> localization_{nullptr};
+    std::unique_ptr<QuoteManager> quoteManager_;
+    CharsetRetriever charset_;
 };

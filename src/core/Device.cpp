@@ -1,7 +1,9 @@
 #include "core/Device.h"
 
+#include "core/Application.h"
 #include "core/FileNames.h"
 #include "core/StringUtils.h"
+#include "resources/Localization.h"
 #include "resources/PlistReader.h"
 
 #include <climits>
@@ -150,8 +152,9 @@ bool Device::isCurrentGameOver()
 
 unsigned long Device::getLanguagesCount()
 {
-    // No localisation exists yet.
-    return 0;
+    Application* application = Application::instance();
+    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    return localization != nullptr ? static_cast<unsigned long>(localization->scanLanguages().size()) : 0;
 }
 
 int extractNumber(const Device::InAppItem& item)

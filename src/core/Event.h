@@ -14,6 +14,11 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
+    // What the trace writes after the name: the sender's text form when its
+    // class has one, then the data's text (skipped when the data is the sender
+    // itself), joined by a space.
+    std::string valuesText() const;
+
 protected:
     struct BorrowName {};
     // Refers to the caller's name without copying it; for events that live

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -59,10 +60,35 @@ public:
     }
 
     // One line for the trace: nothing for none, the text, the decimal number, the
-    // list joined by ",", the document on one line, or the object's class name.
+    // list joined by ",", the document on one line, or the object's text form
+    // (its class name when its class has none).
     std::string toString() const;
 
+    // Whether the value is an object whose class has a text form.
+    bool hasObjectText() const;
+    // Whether both values are objects at the same address.
+    bool isSameObject(const EventValue& other) const
+    {
+        return kind_ == Kind::Object && other.kind_ == Kind::Object && object_ == other.object_;
+    }
+
+    // Gives objects of class T (exactly T, as senders pass it) a one-line text
+    // form for the trace. A later call replaces the earlier form; null removes it.
+    template <class T>
+        requires std::is_class_v<T>
+    static void setObjectText(std::string (*text)(const T& object))
+    {
+        if (text == nullptr) {
+            setObjectTextFor(typeid(T), nullptr);
+            return;
+        }
+        setObjectTextFor(typeid(T), [text](const void* object) { return text(*static_cast<const T*>(object)); });
+    }
+
 private:
+    using ObjectText = std::function<std::string(const void* object)>;
+    static void setObjectTextFor(const std::type_info& type, ObjectText text);
+
     Kind kind_ = Kind::None;
     union {
         const char* text_ = nullptr;

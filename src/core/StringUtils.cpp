@@ -90,6 +90,58 @@ void splitString(std::vector<std::string>& out, const std::string& text, const s
     }
 }
 
+std::string quoteField(const std::string& text)
+{
+    if (!text.empty() && text.find_first_of(" \t\n\r\"\\#") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+bool splitFields(const std::string& line, std::vector<std::string>& out, std::string& error)
+{
+    out.clear();
+    size_t i = 0;
+    const size_t n = line.size();
+    while (true) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i >= n || line[i] == '#')
+            return true;
+        std::string field;
+        while (i < n && line[i] != ' ' && line[i] != '\t') {
+            if (line[i] != '"') {
+                field += line[i++];
+                continue;
+            }
+            size_t open = i++;
+            bool closed = false;
+            while (i < n) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < n && (line[i] == '"' || line[i] == '\\'))
+                    c = line[i++];
+                field += c;
+            }
+            if (!closed) {
+                error = "the quote at column " + std::to_string(open + 1) + " is not closed";
+                out.clear();
+                return false;
+            }
+        }
+        out.push_back(std::move(field));
+    }
+}
+
 bool parseIntList(const std::string& text, int* array, int n)
 {
     if (array == nullptr || n <= 0)

@@ -23,6 +23,18 @@ void trimRight(std::string& text);
 void splitString(std::vector<std::string>& out, const std::string& text, const std::string& delimiters,
                  bool skipEmpty);
 
+// ---- fields of a line (script lines, trace lines)
+
+// The field as it is, or, when it is empty or holds white space, '"', '\\' or
+// '#', in double quotes with '"' and '\\' escaped by a backslash.
+std::string quoteField(const std::string& text);
+// Cuts a line into fields (`out` emptied first) at spaces and tabs. A part in
+// double quotes may hold spaces and tabs, and \" and \\ for a quote and a
+// backslash; other backslashes are kept. An unquoted "#" that begins a field
+// starts a comment, which ends the line. False, with a message in `error`, for
+// a quote that is not closed.
+bool splitFields(const std::string& line, std::vector<std::string>& out, std::string& error);
+
 // ---- lists of numbers (pieces cut at " ,;", empty ones dropped)
 
 // Stores the first n numbers into `array`; the rest of the array is untouched.

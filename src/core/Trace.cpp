@@ -4,6 +4,7 @@
 #include "core/CommandDispatcher.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/StringUtils.h"
 
 #include <cstdio>
 #include <mutex>
@@ -71,20 +72,24 @@ void Trace::write(const std::string& kind, const std::string& text)
 void Trace::observeEventsAndCommands()
 {
     EventDispatcher::instance().setObserver([](const Event& event) {
+        // The sender's text form, when its class has one (the package of a
+        // package event), then the data.
         std::string text = event.name;
-        if (!event.data.isNone()) {
+        std::string values = event.valuesText();
+        if (!values.empty()) {
             text += ' ';
-            text += event.data.toString();
+            text += values;
         }
         Trace::write("event", text);
     });
     CommandDispatcher::instance().setObserver([](const Command& command) {
-        std::string text = command.handler.empty() ? "-" : command.handler;
+        // Fields with spaces are quoted as script lines quote them.
+        std::string text = command.handler.empty() ? "-" : quoteField(command.handler);
         text += ' ';
-        text += command.cmd;
+        text += quoteField(command.cmd);
         for (const std::string& param : command.params) {
             text += ' ';
-            text += param;
+            text += quoteField(param);
         }
         Trace::write("command", text);
     });

@@ -15,6 +15,8 @@ public:
     // Writes "KIND TEXT" (or "KIND" for an empty text) with every line break
     // inside written as the two characters "\n".
     static void write(const std::string& kind, const std::string& text);
-    // Traces every event the bus sends and every command the registry dispatches.
+    // Traces every event the bus sends ("event NAME DATA", the sender first when
+    // its class has a text form) and every command the registry dispatches
+    // ("command HANDLER WORD PARAMS", fields with spaces in double quotes).
     static void observeEventsAndCommands();
 };

@@ -1,32 +1,46 @@
 #pragma once
 
-#include <string>
+#include "graphics/ofImage.h"
 
-// STAND-IN for the design-unit image until images and fonts land: a picture
-// size in pixels and an effective scale, measured in design units; drawing
-// only reports to the drawing layer's observer. Its owner replaces this file; callers use only what the real class
-// offers.
-class ScalingImage {
+#include <cstddef>
+
+// An image drawn and measured in design units, carrying the scale factors the
+// image cache sets: the base scale of the resolution folder or size suffix, the
+// shrink applied while loading, and the effective scale they give.
+class ScalingImage : public ofImage {
 public:
-    ScalingImage() = default;
-    virtual ~ScalingImage() = default;
-    ScalingImage(const ScalingImage&) = delete;
-    ScalingImage& operator=(const ScalingImage&) = delete;
+    using ofImage::loadImage;
 
-    // Design units: effective scale × pixels / the screen scaler's pixel scale.
-    virtual float getWidth();
-    virtual float getHeight();
-    float getUnscaledWidth() const { return static_cast<float>(pixelWidth_); }
-    float getUnscaledHeight() const { return static_cast<float>(pixelHeight_); }
-    void setScale(float scale) { scale_ = scale; }
-    const std::string& getFileName() const { return fileName; }
+    // Effective scale = base scale × load downscale × f.
+    void setScale(float f);
+    void setBaseScale(float base);
+    // The shrink applied by the next load; the effective scale follows.
+    void setLoadDownscale(float downscale);
+    float getEffectiveScale() const { return effectiveScale_; }
+    float getBaseScale() const { return baseScale_; }
+    float getLoadDownscale() const { return loadDownscale_; }
 
-    // Destination in design units, source in the image's units.
+    // Design units: the effective scale times the pixels, over the pixel scale.
+    float getWidth() override;
+    float getHeight() override;
+    float getUnscaledWidth() { return ofImage::getWidth(); }
+    float getUnscaledHeight() { return ofImage::getHeight(); }
+    void draw(float x, float y) override;
+    void draw(float x, float y, float width, float height) override;
+    // Destination in design units, source in design units of the image.
     void drawSubsection(float x, float y, float width, float height, float sx, float sy, float sw, float sh);
+    void drawSubsection(float x, float y, float z, float width, float height, float sx, float sy, float sw, float sh);
 
-protected:
-    std::string fileName;
-    int pixelWidth_ = 0;
-    int pixelHeight_ = 0;
-    float scale_ = 1.0f;
+    // Loads shrinking by the load downscale.
+    int loadImage(const std::string& path, bool freePixels) override;
+    // After a context loss: uploads the kept pixels again, or decodes the file
+    // again when its pixels were freed.
+    void reload() override;
+    // Width × height × bits per pixel / 8.
+    size_t getImageMemorySize() const;
+
+private:
+    float effectiveScale_ = 1.0f;
+    float baseScale_ = 1.0f;
+    float loadDownscale_ = 1.0f;
 };

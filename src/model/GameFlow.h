@@ -1,7 +1,14 @@
 #pragma once
 
+#include "bonus/ProgressCounts.h"
+#include "core/EventListener.h"
+#include "core/IReload.h"
+#include "core/IUpdatable.h"
+#include "model/Game.h"
 #include "model/LogicGame.h"
 #include "model/LogicReactionInfo.h"
+#include "model/OpenedElementsManager.h"
+#include "model/Pentagram.h"
 
 #include <cstdint>
 #include <map>
@@ -10,44 +17,130 @@
 #include <string>
 #include <utility>
 
-class Game;
+struct Command;
 
 // The front of the game model: the package list of the game file, one Game per
-// package, the current game, the first chain's reaction caches, the element
-// counts over packages and the light values of the configuration. One exists,
-// owned by the Application. Not locked: the set-up thread loads it before the
-// main thread uses it.
-class GameFlow {
+// package, the current game, the registry of every element ever discovered,
+// the first chain's reaction caches, the element counts over packages and the
+// light. One exists, owned by the Application. Not locked: the set-up thread
+// loads it before the main thread uses it, and afterwards only the main thread
+// does.
+class GameFlow : public IUpdatable, public IReload, public EventListener {
 public:
     using ReactionSet = std::set<LogicReactionInfo, LogicReactionInfo::Less>;
+    using GameMap = std::map<std::string, std::unique_ptr<Game>>;
     // (opened, total).
     using Counts = std::pair<size_t, size_t>;
 
-    static constexpr const char* kGameFile = "data/zemble_orin.xml";
+    // A screen that an episode command asked for, with the command to mark done
+    // once the screen is shown.
+    struct ShowLayout {
+        std::string layout;
+        std::string param;
+        Command* command = nullptr;
+    };
 
+    static constexpr const char* kGameFile = "data/zemble_orin.xml";
+    // The message list of the next package's notice.
+    static constexpr const char* kShowLocation = "showLocation";
+
+    // Listens to "pentagram_power_changed".
     GameFlow();
-    virtual ~GameFlow();
+    ~GameFlow() override;
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
 
-    // Reads the game file and creates, in name order, the game of every package
-    // that has none yet: by its game type through the object factory (a plain
-    // Game when the type names no game class), loaded from its save file, and
-    // unlocked when its progress shows an opened element.
+    // ---- loading
+
+    // Starts the light timer and the registry, reads the game file, creates the
+    // game of every package that has none yet (by its game type through the
+    // object factory, a plain Game when the type names no game class; loaded
+    // from its save file, unlocked when its progress shows an opened element),
+    // applies kids-safe, unlocks what finished packages unlock, and lets the
+    // registry write its files.
     void load();
+    // After the saves were replaced (cloud download): every game is deleted and
+    // everything loaded again. Nothing before the first load.
+    void reload() override;
+
+    // ---- packages
 
     LogicGame& getLogicGame() { return logicGame_; }
     const LogicGame& getLogicGame() const { return logicGame_; }
     // Null for an empty name and a name without a package.
     Game* getGame(const std::string& name) const;
-    const std::map<std::string, std::unique_ptr<Game>>& getGames() const { return games_; }
+    // Every game by package name.
+    const GameMap& getGames() const { return games_; }
     const std::string& getCurrentGameName() const { return currentGameName_; }
     Game* getCurrentGame() const;
     bool isMainGameCurrent() const { return currentIsMain_; }
-    // Makes the named package current and reads its save file again; the first
-    // package remembers a main package as the one to play. A name without a
+    // Makes the named package current and reads its save file again (nothing is
+    // read when it is current already); the first package remembers a main
+    // package as the one to play. Then the episode step runs. A name without a
     // package changes nothing.
     void setCurrentGame(const std::string& name);
+    // The package remembered by the first package, else by the configuration,
+    // else the first unfinished package of the first chain (its last when all
+    // are finished).
+    std::string getEpisodeToPlay() const;
+    // Remembers the package to play in the first package's save.
+    void setEpisodeToPlay(const std::string& name);
+    bool isUnlocked(const std::string& name) const;
+    std::set<std::string> getUnlockedGameNames() const;
+    // Unlocks the package and, the first time unless `silent`, adds the
+    // episode's unlock notice to the notification log. Null for an empty or
+    // unknown name; an unlocked package is returned as it is.
+    Game* unlockGame(const std::string& name, bool silent = false);
+    // Starts the package again, and the packages its reset="next" links reach
+    // (each once, so a ring of links ends).
+    void resetGame(const std::string& name);
+    // The target package opens the source package's opened elements.
+    void inheritProgress(const std::string& source, const std::string& target);
+    void completeCurrentGame();
+    // Applies "options_kids_safe" to every package and the registry; no package
+    // is current afterwards.
+    void applyKidsSafe();
+    // An adult package while kids-safe is on.
+    bool isBlockedByKidsSafe(const std::string& name) const;
+    // Clears the "new" mark of every package of the type; one "e_change_flag_new"
+    // when any changed.
+    void clearNewFlagForType(const std::string& gameType);
+
+    // ---- hints, ghosts, screens
+
+    // The amount of the good "hint" followed by the number; 0 without it.
+    int64_t getHintCount(int number) const;
+    void useHint(int number);
+    LogicReactionInfo getHintReaction();
+    // Releases a ghost for mana; false without a current game or a mana good.
+    bool openGhostElementForMana(const std::string& element, int64_t price);
+    const ShowLayout& getShowLayout() const { return showLayout_; }
+    // An episode command asks for a screen.
+    void setShowLayout(const std::string& layout, const std::string& param, Command* command);
+    // The asked screen is shown: the command is done and the current game saved.
+    void onShowLayoutDone();
+    // Fills the "showLocation" list with the package after the current one;
+    // true when the game screens may go on.
+    bool queueNextLocation();
+    // Announces the switch to the current package when it is the one the
+    // "showLocation" list names.
+    void showSwitchedToEpisode();
+    // The announcement: the translated format with only its first "%s" (and
+    // "%%") replaced, through the checked formatter; other "%" stay as they are.
+    static std::string switchedToEpisodeText(const std::string& format, const std::string& episodeName);
+    // The game screens mark changed groups; nothing reads the mark yet.
+    void setGroupsChanged(bool changed) { groupsChanged_ = changed; }
+    bool isGroupsChanged() const { return groupsChanged_; }
+    bool isFinalMarkActive() const;
+    bool isNoPairMarkActive() const;
+
+    // ---- discovered elements
+
+    // The discovered main-game elements, without adult ones under kids-safe.
+    const Game::ElementMap& getOpenedElementsMap() const { return registry_.getElements(); }
+    OpenedElementsManager& getOpenedElementsManager() { return registry_; }
+    // Rebuilds the first chain's caches and the registry's view.
+    void rebuildElementIndex();
 
     // ---- reactions of the first chain
 
@@ -72,6 +165,9 @@ public:
     // The same over every package of game type "quest", or "puzzle".
     Counts countQuestElements(bool includeStart);
     Counts countPuzzleElements(bool includeStart);
+    // The opened counts of the first chain, the quests and the puzzles, start
+    // elements included.
+    ProgressCounts getProgress();
 
     // ---- light values, read from the configuration on every call
 
@@ -93,16 +189,46 @@ public:
     // Power in percent of the maximum; 0 when the maximum's low 8 bits are 0.
     int getLightPercent() const;
 
+    // ---- light changes
+
+    // In the light editions: stores the power (at most the maximum), counts an
+    // empty light for the glow tutorials, starts or stops the regeneration
+    // stamp, and sends "pentagram_power_changed". Nothing when it is the
+    // current power.
+    void setLightPower(uint64_t power);
+    // What making these results costs in the current game: the cost of a new or
+    // of an opened element per name, repeats included, at most 255.
+    unsigned getReactionCost(const ReactionResult& results);
+    // The reaction of a drop: ghost mode when light is short, the light charged
+    // in a main package, then the current game makes the reaction. Always 0.
+    int react(const ReactionSource& sources, const ReactionResult& results);
+    // One regeneration step of the light timer.
+    void regenerateLight();
+
+    // ---- per frame and events
+
+    // Lets the registry write its files, then advances the current game and
+    // its episode.
+    void update(JTime frameTime) override;
+    bool onEvent(const Event& event) override;
+
 private:
     Counts countElements(const std::vector<std::string>& packages, const std::string& stopPackage,
                          bool includeStart);
     Counts countElementsOfType(const std::string& gameType, bool includeStart);
     void createGame(const std::string& name);
+    void unlockByFinishedPackages();
+    void runEpisodeStep();
+    void clear();
 
     LogicGame logicGame_;
     std::string currentGameName_;
-    std::map<std::string, std::unique_ptr<Game>> games_;
+    GameMap games_;
     bool currentIsMain_ = false;
+    ShowLayout showLayout_;
+    OpenedElementsManager registry_;
+    Pentagram pentagram_{*this};
     ReactionSet mainChainAvailable_;
     ReactionSet mainChainMade_;
+    bool groupsChanged_ = false;
 };

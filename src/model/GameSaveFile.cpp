@@ -10,6 +10,7 @@
 #include "model/EpisodeConverter.h"
 #include "model/LogicCondition.h"
 #include "model/LogicEpisode.h"
+#include "model/ModelFiles.h"
 #include "utils/ofUtils.h"
 
 #include <cctype>
@@ -219,17 +220,7 @@ bool Game::readSaveFile(std::string& text)
 
 void Game::keepUnreadableSave(const std::string& text)
 {
-    std::string path = getSavePath();
-    Device* device = Device::instance();
-    if (path.empty() || device == nullptr)
-        return;
-    std::string aside = path + ".unreadable";
-    if (device->writeFile(aside, text))
-        ofLog(OF_LOG_WARNING, "package %s: the save file %s is unreadable; kept as %s, the package starts again",
-              episode_->getName().c_str(), path.c_str(), aside.c_str());
-    else
-        ofLog(OF_LOG_ERROR, "package %s: the save file %s is unreadable and could not be kept as %s",
-              episode_->getName().c_str(), path.c_str(), aside.c_str());
+    keepUnreadableFile("package " + (episode_ != nullptr ? episode_->getName() : std::string()), getSavePath(), text);
 }
 
 bool Game::load(const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 #include "core/XmlUtils.h"
+#include "utils/ofUtils.h"
 
 #include <cctype>
 #include <climits>
@@ -41,4 +42,20 @@ int readLeadingIntAttr(const TiXmlElement* element, const char* name, int def)
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+bool keepUnreadableFile(const std::string& owner, const std::string& path, const std::string& text)
+{
+    Device* device = Device::instance();
+    if (path.empty() || device == nullptr)
+        return false;
+    std::string aside = path + ".unreadable";
+    if (device->writeFile(aside, text)) {
+        ofLog(OF_LOG_WARNING, "%s: the file %s is unreadable; kept as %s, starting again", owner.c_str(),
+              path.c_str(), aside.c_str());
+        return true;
+    }
+    ofLog(OF_LOG_ERROR, "%s: the file %s is unreadable and could not be kept as %s", owner.c_str(), path.c_str(),
+          aside.c_str());
+    return false;
 }

@@ -17,3 +17,10 @@ bool readModelXml(const std::string& path, TiXmlDocument& document);
 // and sign, then digits; values past the int range are clamped). A missing
 // attribute, or one that does not begin with a number, gives `def`.
 int readLeadingIntAttr(const TiXmlElement* element, const char* name, int def);
+
+// Keeps the text of a state file of the documents folder that could not be read
+// beside it, under its path followed by ".unreadable", so that the next write
+// does not lose it; one log line says what happened. `owner` names who reads
+// the file ("package main_game_1", "discovered elements"). False when the copy
+// could not be written.
+bool keepUnreadableFile(const std::string& owner, const std::string& path, const std::string& text);

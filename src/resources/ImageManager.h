@@ -8,9 +8,10 @@
 class ScalingImage;
 
 // STAND-IN for the image cache until it lands: synchronous and reference
-// counted by name. `getImage` hands out the cached picture of a name (loading
-// it at once when it can), `releaseImage` drops one count, `preloadImage` only
-// records the request. Its owner replaces this file and keeps these calls.
+// counted by name. `getImage` hands out the cached picture of a name, loading
+// it at once from the first resolution folder that has it; `releaseImage`
+// drops one count (pictures stay cached); `preloadImage` only records the
+// request. Its owner replaces this file and keeps these calls.
 class ImageManager {
 public:
     ImageManager();

@@ -1,4 +1,5 @@
 // End-to-end runs of the desktop program (the test tree's build), headless.
+#include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
@@ -13,63 +14,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-namespace {
-
-const std::string kProgram = std::string(ZEMBLE_BINARY_DIR) + "/zemble-orin";
-const std::string kBundle = ZEMBLE_BUNDLE_DIR;
-const std::string kEnv = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 SDL_VIDEODRIVER=offscreen ";
-
-struct ProgramRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun runProgram(const TempDir& dir, const std::string& args, const std::string& env = "",
-               const std::string& program = kProgram)
-{
-    ProgramRun run;
-    std::string out = dir.file("stdout.txt");
-    std::string err = dir.file("stderr.txt");
-    std::string ignored;
-    run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY " + kEnv + env + " " + program + " " + args + " >" +
-                              out + " 2>" + err + " )",
-                          ignored);
-    run.out = TempDir::read(out);
-    run.err = TempDir::read(err);
-    return run;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        result.push_back(line);
-    return result;
-}
-
-std::string configValue(const std::string& config, const std::string& key)
-{
-    for (const std::string& line : lines(config))
-        if (line.rfind(key + " ", 0) == 0)
-            return line.substr(key.size() + 1);
-    return "";
-}
-
-// Positions of the trace lines, in order; npos for a missing one.
-size_t traceLine(const std::string& trace, const std::string& line, size_t from = 0)
-{
-    std::vector<std::string> all = lines(trace);
-    for (size_t i = from; i < all.size(); ++i)
-        if (all[i] == line)
-            return i;
-    return std::string::npos;
-}
-
-} // namespace
 
 TEST(Program, HeadlessRunCountsTheLaunchAndSavesOnQuit)
 {
@@ -213,10 +157,10 @@ TEST(Program, BadScriptsStopWithTheirLine)
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.err.find(":1: "), std::string::npos) << run.err;
 
-    dir.write("react.txt", "wait 1\nreact main_game_1 fire water\n");
+    dir.write("react.txt", "wait 1\nreact main_game_9 Fire Water\n");
     run = runProgram(dir, "--headless --documents " + dir.file("D") + " --script " + dir.file("react.txt"));
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find(":2: react is not available yet"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(":2: react: no package main_game_9"), std::string::npos) << run.err;
 }
 
 TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)

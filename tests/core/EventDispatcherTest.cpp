@@ -220,6 +220,35 @@ TEST(EventDispatcher, ValueKinds)
     EXPECT_EQ(EventValue(std::string("s")).toString(), "s");
 }
 
+TEST(EventDispatcher, ObjectTextForms)
+{
+    struct Sender {
+        std::string name;
+    };
+    struct Payload {
+        int value = 0;
+    };
+    Sender sender{"s1"};
+    Payload payload{42};
+    EXPECT_NE(EventValue(&payload).toString().find("Payload"), std::string::npos) << "the class name by default";
+    Event plain("e", &sender, &payload);
+    EXPECT_NE(plain.valuesText().find("Payload"), std::string::npos) << "a sender without a text form is left out";
+    EXPECT_EQ(plain.valuesText().find("Sender"), std::string::npos);
+
+    EventValue::setObjectText<Sender>(+[](const Sender& s) { return s.name; });
+    EventValue::setObjectText<Payload>(+[](const Payload& p) { return std::to_string(p.value); });
+    EXPECT_TRUE(EventValue(&sender).hasObjectText());
+    EXPECT_FALSE(EventValue(std::string("text")).hasObjectText());
+    EXPECT_EQ(Event("e", &sender, &payload).valuesText(), "s1 42");
+    EXPECT_EQ(Event("e", &sender, &sender).valuesText(), "s1") << "sender and data alike: once";
+    EXPECT_EQ(Event("e", &sender).valuesText(), "s1");
+    EXPECT_EQ(Event("e", EventValue(), 7).valuesText(), "7");
+    EXPECT_EQ(Event("e").valuesText(), "");
+    EventValue::setObjectText<Sender>(nullptr);
+    EventValue::setObjectText<Payload>(nullptr);
+    EXPECT_EQ(Event("e", &sender, &payload).valuesText().find("s1"), std::string::npos);
+}
+
 TEST(EventDispatcher, ReadsEventsFromXml)
 {
     struct Button {};

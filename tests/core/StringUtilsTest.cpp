@@ -99,3 +99,35 @@ TEST(StringUtils, TextForms)
     EXPECT_EQ(rectFromString(rectToString(rect)), rect);
     EXPECT_EQ(rectFromString("1,2"), ofRectangle(1.0f, 2.0f, 0.0f, 0.0f));
 }
+
+TEST(StringUtils, QuotedFields)
+{
+    struct Case {
+        const char* text;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"Steam", "Steam"},           {"White russian", "\"White russian\""}, {"", "\"\""},
+        {"a\"b", "\"a\\\"b\""},       {"back\\slash", "\"back\\\\slash\""},    {"#tag", "\"#tag\""},
+        {"tab\there", "\"tab\there\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(quoteField(c.text), c.quoted) << c.text;
+        std::vector<std::string> fields;
+        std::string error;
+        ASSERT_TRUE(splitFields(std::string("react ") + quoteField(c.text) + " x", fields, error)) << error;
+        EXPECT_EQ(fields, (std::vector<std::string>{"react", c.text, "x"}));
+    }
+
+    std::vector<std::string> fields;
+    std::string error;
+    EXPECT_TRUE(splitFields("  react main_game_1\t\"White russian\" Ice # a comment", fields, error));
+    EXPECT_EQ(fields, (std::vector<std::string>{"react", "main_game_1", "White russian", "Ice"}));
+    EXPECT_TRUE(splitFields("a#b \"#c\" \\d \"e\\f\" x\"y z\"", fields, error));
+    EXPECT_EQ(fields, (std::vector<std::string>{"a#b", "#c", "\\d", "e\\f", "xy z"}));
+    EXPECT_TRUE(splitFields("# only a comment", fields, error));
+    EXPECT_TRUE(fields.empty());
+    EXPECT_FALSE(splitFields("react \"White russian", fields, error));
+    EXPECT_TRUE(fields.empty());
+    EXPECT_NE(error.find("column 7"), std::string::npos) << error;
+}

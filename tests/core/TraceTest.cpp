@@ -40,7 +40,7 @@ TEST(Trace, OneLinePerEventKindCommandAndLayout)
                            "event e_json " + json.toString("") + "\n"
                            "event e_object " + EventValue(&sender).toString() + "\n"
                            "command - exit\n"
-                           "command cur_layout show a b c\n"
+                           "command cur_layout show a \"b c\"\n"
                            "layout MainMenu\n";
     EXPECT_EQ(text, expected);
     EXPECT_FALSE(Trace::open(dir.file("missing/folder/t.txt")));

@@ -35,6 +35,7 @@ void GlCalls::reset()
     draws.clear();
     binds.clear();
     texImages = 0;
+    texImageCalls.clear();
     injectOutOfMemory = 0;
 }
 
@@ -61,9 +62,10 @@ void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count)
                 BatchVertex vertex;
                 std::memcpy(&vertex, base + i * sizeof(BatchVertex), sizeof vertex);
                 draw.batch.push_back(vertex);
-            } else if (vertexArray.stride == 0) {
+            } else {
                 float xy[2];
-                std::memcpy(xy, base + i * sizeof xy, sizeof xy);
+                size_t stride = vertexArray.stride == 0 ? sizeof xy : static_cast<size_t>(vertexArray.stride);
+                std::memcpy(xy, base + static_cast<size_t>(i) * stride, sizeof xy);
                 draw.corners.push_back(xy[0]);
                 draw.corners.push_back(xy[1]);
             }
@@ -91,6 +93,7 @@ void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsiz
                          GLenum format, GLenum type, const void* pixels)
 {
     ++GlCalls::get().texImages;
+    GlCalls::get().texImageCalls.push_back({internalformat, width, height});
     __real_glTexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
 }
 

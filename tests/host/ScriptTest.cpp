@@ -68,3 +68,22 @@ TEST(Script, MissingFileIsAnError)
     EXPECT_FALSE(script.load("/nonexistent/script.txt", error));
     EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
 }
+
+TEST(Script, QuotedFieldsHoldSpaces)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse("react main_game_1 \"White russian\" \"a \\\"b\\\" \\\\c\" # comment\n"
+                             "cmd - show \"two words\"\n",
+                             "s.txt", error))
+        << error;
+    ASSERT_EQ(script.commands().size(), 2u);
+    EXPECT_EQ(script.commands()[0].args, (std::vector<std::string>{"main_game_1", "White russian", "a \"b\" \\c"}));
+    EXPECT_EQ(script.commands()[1].args, (std::vector<std::string>{"-", "show", "two words"}));
+
+    EXPECT_FALSE(script.parse("wait 1\nreact main_game_1 \"White russian Ice\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:2: the quote at column 19 is not closed");
+    // The JSON of an event is not split into fields.
+    ASSERT_TRUE(script.parse("event e_json {\"a\": \"x\\\"}\n", "s.txt", error)) << error;
+    EXPECT_EQ(script.commands()[0].rest, "{\"a\": \"x\\\"}");
+}

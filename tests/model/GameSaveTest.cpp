@@ -247,12 +247,14 @@ TEST_F(GameSaveTest, VersionsAndConversion)
 {
     flow().load();
     // Every package with a save name has its file; the refused name writes none.
+    // The discovered-element registry writes its two files beside them.
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(documents_.path()))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"first_save.xml", "quest_save.xml", "second_save.xml",
-                                               "versioned_save.xml"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"first_save.xml", "opened_elements_save.xml",
+                                               "quest_opened_elements_save.xml", "quest_save.xml",
+                                               "second_save.xml", "versioned_save.xml"}));
     EXPECT_EQ(flow().getGame("unsaved")->getSavePath(), "");
 
     // A new package of episode version 3: converted by the default converter.

@@ -23,6 +23,14 @@ inline std::string stateBundle()
     return std::string(ZEMBLE_FIXTURES_DIR) + "/model/state";
 }
 
+// The fixture bundle of the game flow tests: a chain m1 → m2 → m3 (m2 resets
+// m3 with it), quests q1 and q2 (q2 adult), a puzzle p1 and a ring of reset
+// links ring1 ↔ ring2, all over one element and reaction file.
+inline std::string flowBundle()
+{
+    return std::string(ZEMBLE_FIXTURES_DIR) + "/model/flow";
+}
+
 inline std::string stateSaves()
 {
     return std::string(ZEMBLE_FIXTURES_DIR) + "/model/saves";
@@ -89,6 +97,18 @@ public:
     std::vector<SeenEvent> events;
 };
 
+// Counts the events of one name.
+class EventCounter : public EventListener {
+public:
+    explicit EventCounter(const std::string& name) { subscribe(name); }
+    bool onEvent(const Event&) override
+    {
+        ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 // A NullDevice that counts its file writes.
 class CountingDevice : public NullDevice {
 public:
@@ -146,6 +166,42 @@ protected:
     CountingDevice* device_ = nullptr;
     TempDir documents_;
     Application application_;
+};
+
+// StateTest over the game flow fixture, with a notification log.
+class FlowTest : public StateTest {
+protected:
+    void SetUp() override
+    {
+        StateTest::SetUp();
+        application_.createNotifications();
+    }
+    std::string dataRoot() const override { return flowBundle(); }
+
+    Game& game(const std::string& name)
+    {
+        Game* found = flow().getGame(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    // The names of a list of the registry, in order.
+    template <class List>
+    static std::vector<std::string> namesOf(const List& list)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : list)
+            names.push_back(entry.first);
+        return names;
+    }
+    // The "name" attributes of the "Element" children of an element.
+    static std::vector<std::string> elementNames(const TiXmlElement* parent)
+    {
+        std::vector<std::string> names;
+        for (const TiXmlElement* e = parent != nullptr ? parent->FirstChildElement("Element") : nullptr; e != nullptr;
+             e = e->NextSiblingElement("Element"))
+            names.push_back(e->Attribute("name") != nullptr ? e->Attribute("name") : "");
+        return names;
+    }
 };
 
 // The pair in either order.

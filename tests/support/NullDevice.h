@@ -7,12 +7,15 @@
 
 // A Device for tests: every operation without a default answer gives false, 0,
 // null or the empty text; file operations work on real files by full path; the
-// game type, base game type, game id, version and device type are settable.
+// game type, base game type, game id, platform, preferred languages, version and
+// device type are settable.
 class NullDevice : public Device {
 public:
     int gameType = GAME_TYPE_DEBUG;
     int baseGameType = GAME_TYPE_DEBUG;
     std::string gameId;
+    std::string platform;
+    std::vector<std::string> preferredLanguages;
     std::string version;
     int deviceType = 0;
     // When set, writeFile fails without touching the file.
@@ -23,7 +26,7 @@ public:
     std::string getPushToken() override { return {}; }
     std::string getVersion() override { return version; }
     std::string getRegion() override { return {}; }
-    std::string getPlatform() override { return {}; }
+    std::string getPlatform() override { return platform; }
     std::string getGameID() override { return gameId; }
     std::string getShortGameID() override { return {}; }
     std::string getDeviceDesc() override { return {}; }
@@ -44,7 +47,7 @@ public:
     bool writeFile(const std::string& path, const std::string& data) override;
     bool removeFile(const std::string& path) override;
     bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) override;
-    std::vector<std::string> getPreferredLanguages() override { return {}; }
+    std::vector<std::string> getPreferredLanguages() override { return preferredLanguages; }
 
     bool canMakePayments() override { return false; }
     void requestProducts(std::vector<InAppItem>*, JMutex*, std::function<void()>) override {}

@@ -24,6 +24,8 @@ public:
     FakeImage(float width, float height) : width_(width), height_(height) {}
     float getWidth() override { return width_; }
     float getHeight() override { return height_; }
+    // Nothing to rebuild: the picture has no pixels.
+    void reload() override {}
 
 private:
     float width_;

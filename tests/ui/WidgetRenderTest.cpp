@@ -26,6 +26,8 @@ public:
     }
     float getWidth() override { return width_; }
     float getHeight() override { return height_; }
+    // Nothing to rebuild: the picture has no pixels.
+    void reload() override {}
 
 private:
     float width_;

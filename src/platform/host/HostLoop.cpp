@@ -140,8 +140,11 @@ void HostLoop::run()
             }
         }
         MainThreadQueue::instance().drain();
-        if (active_ && delegate_->isAnimating())
+        if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
+            if (frameStep_)
+                frameStep_();
+        }
         if (!overlayAttached_ && !options_.overlay.empty() && scriptMayStart())
             attachOverlay();
         if (player_ && !scriptStarted_ && scriptMayStart())

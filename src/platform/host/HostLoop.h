@@ -5,6 +5,7 @@
 #include "platform/host/Script.h"
 #include "types/ofPoint.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ public:
     // Captures this step's frame (the next frame drawn) into the file.
     void requestScreenshot(const std::string& path);
     void requestQuit() { quitRequested_ = true; }
+    // Runs after every frame the application drew (main thread).
+    void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
 
 private:
     HostLoop() = default;
@@ -70,4 +73,5 @@ private:
     int exitCode_ = 0;
     std::string pendingScreenshot_;
     Screenshot lastFrame_;
+    std::function<void()> frameStep_;
 };

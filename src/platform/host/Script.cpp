@@ -1,5 +1,7 @@
 #include "platform/host/Script.h"
 
+#include "core/StringUtils.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -28,19 +30,6 @@ bool scriptIsCount(const std::string& text)
         if (c < '0' || c > '9')
             return false;
     return true;
-}
-
-std::vector<std::string> scriptTokens(const std::string& text)
-{
-    std::vector<std::string> tokens;
-    std::istringstream in(text);
-    std::string token;
-    while (in >> token) {
-        if (token[0] == '#')
-            break;
-        tokens.push_back(token);
-    }
-    return tokens;
 }
 
 } // namespace
@@ -95,17 +84,27 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
 {
     ScriptCommand command;
     command.line = number;
-    std::vector<std::string> tokens = scriptTokens(line);
-    if (tokens.empty())
-        return true;
     auto fail = [&](const std::string& message) {
         error = where(command, message);
         return false;
     };
+    // Fields are separated by spaces and tabs; a field in double quotes may
+    // hold spaces ("White russian"), \" and \\. The JSON of `event` is taken
+    // from the line as it is.
+    std::vector<std::string> tokens;
+    std::string tokenError;
+    bool split = splitFields(line, tokens, tokenError);
+    std::string first;
+    std::istringstream(line) >> first;
+    bool isEvent = first == "event";
+    if (!split && !isEvent)
+        return fail(tokenError);
+    if (!isEvent && tokens.empty())
+        return true;
     for (char c : line)
         if (c == '\0')
             return fail("unexpected NUL character");
-    command.word = tokens[0];
+    command.word = isEvent ? first : tokens[0];
     const std::string& w = command.word;
     if (w == "event") {
         // The JSON is the rest of the line after the name, comments included.

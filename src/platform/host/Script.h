@@ -11,9 +11,11 @@ struct ScriptCommand {
     std::string rest;              // `event`: the JSON text after the name, if any
 };
 
-// A script of the desktop program: one command a line, "#" starting a token
-// starts a comment (not inside the JSON of `event`). Every line is checked when
-// the script loads; the first bad one gives "FILE:LINE: message".
+// A script of the desktop program: one command a line, fields separated by
+// spaces or tabs; a field in double quotes ("White russian") may hold spaces,
+// and a backslash before a quote or a backslash stands for it. "#" starting a
+// field starts a comment (not inside quotes or the JSON of `event`). Every line is checked when the script loads; the
+// first bad one gives "FILE:LINE: message".
 class Script {
 public:
     bool load(const std::string& path, std::string& error);

@@ -1,0 +1,2 @@
+// The text benchmarks read the bundle through the tests' NullDevice.
+#include "../../tests/support/NullDevice.cpp"

@@ -1,0 +1,94 @@
+#include "graphics/ScalingFont.h"
+
+#include "graphics/Utf8.h"
+#include "ui/ScreenScaler.h"
+#include "utils/ofUtils.h"
+
+namespace scaling_font_detail {
+
+float pixelScale()
+{
+    return ScreenScaler::instance().getPixelScale();
+}
+
+} // namespace scaling_font_detail
+
+void ScalingFont::setLineHeight(float height)
+{
+    ofTrueTypeFont::setLineHeight(scaling_font_detail::pixelScale() * height);
+}
+
+float ScalingFont::getLineHeight() const
+{
+    return ofTrueTypeFont::getLineHeight() / scaling_font_detail::pixelScale();
+}
+
+void ScalingFont::drawString(const std::string& text, float x, float y)
+{
+    float ps = scaling_font_detail::pixelScale();
+    ofTrueTypeFont::drawString(text, ps * x, ps * y);
+}
+
+void ScalingFont::drawStringToCanvas(PixelCanvas* canvas, const std::string& text, float x, float y, uint32_t colour)
+{
+    float ps = scaling_font_detail::pixelScale();
+    ofTrueTypeFont::drawStringToCanvas(canvas, text, static_cast<int>(x * ps), static_cast<int>(y * ps), colour);
+}
+
+ofRectangle ScalingFont::getStringBoundingBox(const std::string& text, bool withMargin, float lineHeight, float x,
+                                              float y) const
+{
+    float ps = scaling_font_detail::pixelScale();
+    ofRectangle box = ofTrueTypeFont::getStringBoundingBox(text, withMargin, static_cast<int>(lineHeight * ps),
+                                                           ps * x, ps * y);
+    return ofRectangle(box.x / ps, box.y / ps, box.width / ps, box.height / ps);
+}
+
+float ScalingFont::stringWidth(const std::string& text, bool withMargin) const
+{
+    return ofTrueTypeFont::stringWidth(text, withMargin) / scaling_font_detail::pixelScale();
+}
+
+float ScalingFont::stringHeight(const std::string& text, bool withMargin, float lineHeight) const
+{
+    float ps = scaling_font_detail::pixelScale();
+    return ofTrueTypeFont::stringHeight(text, withMargin, static_cast<int>(lineHeight * ps)) / ps;
+}
+
+float ScalingFont::getCharWidth(std::string_view character, std::string_view previous, bool full,
+                                bool withMargin) const
+{
+    return ofTrueTypeFont::getCharWidth(character, previous, full, withMargin) / scaling_font_detail::pixelScale();
+}
+
+float ScalingFont::getSpanWidth(const char* begin, const char* end, bool withMargin) const
+{
+    if (begin == nullptr || end == nullptr || begin >= end)
+        return 0.0f;
+    float ps = scaling_font_detail::pixelScale();
+    float sum = 0.0f;
+    const char* previous = nullptr;
+    const char* current = begin;
+    auto view = [end](const char* from) {
+        return from == nullptr ? std::string_view() : std::string_view(from, static_cast<size_t>(end - from));
+    };
+    while (true) {
+        const char* next =
+            current + utf8StepLength(static_cast<unsigned char>(*current), static_cast<size_t>(end - current));
+        if (next >= end)
+            break;
+        sum += ofTrueTypeFont::getCharWidth(view(current), view(previous), false, withMargin) / ps;
+        previous = current;
+        current = next;
+    }
+    return sum + ofTrueTypeFont::getCharWidth(view(current), view(previous), true, withMargin) / ps;
+}
+
+void ScalingFont::reloadTextures()
+{
+    float lineHeight = ofTrueTypeFont::getLineHeight();
+    float oldScale = scaling_font_detail::pixelScale();
+    ofLog(OF_LOG_ERROR, "Reloading font: loading %s of size %f", getPath().c_str(), static_cast<double>(getSize()));
+    ofTrueTypeFont::reloadTextures();
+    ofTrueTypeFont::setLineHeight(lineHeight / oldScale * scaling_font_detail::pixelScale());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "menus/NotificationInfo.h"
+
+#include <string>
+
+// A notification whose message takes one value (a package name, a good).
+class NotificationInfo2 : public NotificationInfo {
+public:
+    NotificationInfo2(const std::string& messageKey, std::string value1, const std::string& icon,
+                      const std::string& clickCmd, const std::string& clickParam, const std::string& clickHandler);
+
+    const std::string& getValue1() const { return value1_; }
+
+private:
+    std::string value1_;
+};

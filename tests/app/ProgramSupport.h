@@ -1,0 +1,63 @@
+#pragma once
+
+// Running the desktop program (the test tree's build) headless from the
+// end-to-end tests, and reading what it leaves behind.
+#include "support/TempDir.h"
+#include "support/XvfbServer.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline const std::string kProgram = std::string(ZEMBLE_BINARY_DIR) + "/zemble-orin";
+inline const std::string kBundle = ZEMBLE_BUNDLE_DIR;
+inline const std::string kEnv = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 SDL_VIDEODRIVER=offscreen ";
+
+struct ProgramRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+inline ProgramRun runProgram(const TempDir& dir, const std::string& args, const std::string& env = "",
+                             const std::string& program = kProgram)
+{
+    ProgramRun run;
+    std::string out = dir.file("stdout.txt");
+    std::string err = dir.file("stderr.txt");
+    std::string ignored;
+    run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY " + kEnv + env + " " + program + " " + args + " >" +
+                              out + " 2>" + err + " )",
+                          ignored);
+    run.out = TempDir::read(out);
+    run.err = TempDir::read(err);
+    return run;
+}
+
+inline std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        result.push_back(line);
+    return result;
+}
+
+inline std::string configValue(const std::string& config, const std::string& key)
+{
+    for (const std::string& line : lines(config))
+        if (line.rfind(key + " ", 0) == 0)
+            return line.substr(key.size() + 1);
+    return "";
+}
+
+// Positions of the trace lines, in order; npos for a missing one.
+inline size_t traceLine(const std::string& trace, const std::string& line, size_t from = 0)
+{
+    std::vector<std::string> all = lines(trace);
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i] == line)
+            return i;
+    return std::string::npos;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "NullDevice.h"
+
+#include <map>
+#include <string>
+
+// A NullDevice whose files, bundle resources included, live in memory by full
+// path: for fuzz targets that must not touch the disk.
+class MemoryDevice : public NullDevice {
+public:
+    std::map<std::string, std::string> files;
+
+    bool readResource(const std::string& path, std::string& out) override { return readFile(path, out); }
+    bool readFile(const std::string& path, std::string& out) override
+    {
+        auto found = files.find(path);
+        out = found != files.end() ? found->second : std::string();
+        return found != files.end();
+    }
+    bool writeFile(const std::string& path, const std::string& data) override
+    {
+        files[path] = data;
+        return true;
+    }
+};
