@@ -122,6 +122,45 @@ TEST(OverlayProgram, ClipsDrawAndDump)
     EXPECT_EQ(pixel(run.shot, 120, 120), (std::vector<int>{0, 0, 0}));    // the parent outside the child
 }
 
+TEST(OverlayProgram, BackgroundCoversTheLetterbox)
+{
+    TempDir dir;
+    std::string bundle = makeBundle(dir);
+    // A plain 1024 x 768 picture in every resolution folder.
+    std::vector<uint8_t> pixels(1024u * 768u * 3u);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i] = 200;
+        pixels[i + 1] = 60;
+        pixels[i + 2] = 30;
+    }
+    std::string png;
+    ASSERT_TRUE(PngImage::encode(1024, 768, 3, pixels, png));
+    for (const auto& folder : std::filesystem::directory_iterator(bundle + "/resolution"))
+        dir.write("bundle/resolution/" + folder.path().filename().string() + "/bkg.png", png);
+
+    OverlayRun run = runOverlay(dir, bundle, "1136x640", "test/bkg.xml");
+    ASSERT_EQ(run.code, 0) << run.err << run.out;
+    std::vector<std::string> lines = dumpLines(run.dump);
+    ASSERT_GE(lines.size(), 2u) << run.dump;
+    const std::string& scaler = lines[1];
+    EXPECT_EQ(field(scaler, "design"), "1024x768") << scaler;
+    EXPECT_EQ(field(scaler, "window"), "1136x640") << scaler;
+    EXPECT_EQ(field(scaler, "offset"), "141,0") << scaler;
+    float fit = std::strtof(field(scaler, "fit").c_str(), nullptr);
+    float pixelScale = std::strtof(field(scaler, "pixel_scale").c_str(), nullptr);
+    EXPECT_NEAR(fit * pixelScale, 0.8333f, 1e-3f) << scaler;
+
+    std::string background = widgetLine(run.dump, "background");
+    EXPECT_EQ(field(background, "frame"), "-169.2,-127.2,1363.2,1022.4") << run.dump;
+    EXPECT_NE(background.find("image=bkg.png"), std::string::npos) << background;
+
+    ASSERT_EQ(run.shot.width, 1136u);
+    std::vector<int> band = pixel(run.shot, 10, 320);
+    EXPECT_NEAR(band[0], 200, 2);
+    EXPECT_NEAR(band[1], 60, 2);
+    EXPECT_NEAR(band[2], 30, 2);
+}
+
 TEST(OverlayProgram, AnchorsAndIncludeCycles)
 {
     TempDir dir;
