@@ -8,6 +8,7 @@
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
+#include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
@@ -42,20 +43,41 @@ private:
     float height_;
 };
 
+// A 64 x 64 picture decoded from PNG bytes made in memory, with its texture
+// when a GL context is current.
+std::unique_ptr<ScalingImage> pngPicture(int index)
+{
+    std::vector<uint8_t> pixels(64u * 64u * 4u);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<uint8_t>(60 * index);
+        pixels[i + 1] = static_cast<uint8_t>(i / 64);
+        pixels[i + 2] = 128;
+        pixels[i + 3] = 255;
+    }
+    std::string png;
+    PngImage::encode(64, 64, 4, pixels, png);
+    auto image = std::make_unique<ScalingImage>();
+    image->loadImage("pic" + std::to_string(index) + ".png", png, false);
+    return image;
+}
+
 struct UiTree {
     Application application;
     Widget root{"root"};
     int rects = 0;
     int images = 0;
 
-    UiTree()
+    // With `realPictures` the images draw textures (a GL context must be
+    // current); otherwise they are pictures of a size that draw nothing.
+    explicit UiTree(bool realPictures)
     {
         Application::setInstance(&application);
         ScreenScaler::instance().setDesignSize(1024, 768);
         ScreenScaler::instance().setWindowSize(1024, 768);
         ImageManager* cache = application.getImageManager();
         for (int i = 0; i < 4; ++i)
-            cache->addImage("pic" + std::to_string(i) + ".png", std::make_unique<BenchImage>(64, 64));
+            cache->addImage("pic" + std::to_string(i) + ".png",
+                            realPictures ? pngPicture(i) : std::make_unique<BenchImage>(64, 64));
         root.setFrame(ofRectangle(0, 0, 1024, 768));
         for (int g = 0; g < 10; ++g) {
             RectWidget* group = addRect(root, ofRectangle(static_cast<float>(g % 5) * 200, g < 5 ? 0.0f : 384.0f, 200, 384));
@@ -123,7 +145,7 @@ void reportAllocations(benchmark::State& state, UiTree& tree)
 
 void BM_UiTreeFrameRecorded(benchmark::State& state)
 {
-    UiTree tree;
+    UiTree tree(false);
     DrawRecorder recorder;
     tree.frame();
     for (auto _ : state) {
@@ -154,7 +176,7 @@ void BM_UiTreeFrameGL(benchmark::State& state)
         state.SkipWithError(gl.error().c_str());
         return;
     }
-    UiTree tree;
+    UiTree tree(true);
     ofEnableAlphaBlending();
     gl.beginFrame();
     tree.frame();
@@ -178,7 +200,7 @@ void BM_UiTreeGLFinish(benchmark::State& state)
         state.SkipWithError(gl.error().c_str());
         return;
     }
-    UiTree tree;
+    UiTree tree(true);
     ofEnableAlphaBlending();
     for (auto _ : state) {
         state.PauseTiming();
