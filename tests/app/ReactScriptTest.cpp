@@ -262,12 +262,13 @@ TEST(ReactScript, KilledInABurstLeavesWholeFiles)
         EXPECT_NE(root, "(none)") << name;
         const std::string* end = std::end(kPackageSaves);
         bool packageSave = std::find(std::begin(kPackageSaves), end, name) != end;
-        if (name == "opened_elements_save.xml")
+        if (name == "opened_elements_save.xml") {
             EXPECT_EQ(root, "Elements");
-        else if (name == "quest_opened_elements_save.xml")
+        } else if (name == "quest_opened_elements_save.xml") {
             EXPECT_EQ(root, "Quests");
-        else if (packageSave)
+        } else if (packageSave) {
             EXPECT_EQ(root, "Save") << name;
+        }
     }
     for (const std::string& save : kPackageSaves)
         EXPECT_EQ(roots.count(save), 1u) << save;

@@ -44,8 +44,9 @@ TEST_F(ScriptReactTest, OutcomesOfADrop)
         std::vector<std::string> results;
         EXPECT_EQ(ScriptReact::react(flow(), c.package, c.first, c.second, results), c.outcome);
         EXPECT_EQ(results, c.results);
-        if (c.outcome != Outcome::UnknownPackage)
+        if (c.outcome != Outcome::UnknownPackage) {
             EXPECT_EQ(flow().getCurrentGameName(), c.package) << "the package becomes current";
+        }
     }
     EXPECT_EQ(game("m1").findElement("Steam")->getCount(), 1);
     EXPECT_EQ(game("m1").getMadeReactions().find(pair("Water", "Water")), game("m1").getMadeReactions().end())
