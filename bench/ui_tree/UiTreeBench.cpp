@@ -12,6 +12,7 @@
 #include "resources/ImageManager.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
+#include "support/SizedImage.h"
 #include "ui/JImage.h"
 #include "ui/RectWidget.h"
 #include "ui/ScreenScaler.h"
@@ -28,20 +29,6 @@
 namespace {
 
 std::atomic<long> gUiTreeAllocations{0};
-
-// A picture of a fixed design size.
-class BenchImage : public ScalingImage {
-public:
-    BenchImage(float width, float height) : width_(width), height_(height) {}
-    float getWidth() override { return width_; }
-    float getHeight() override { return height_; }
-    // Nothing to rebuild: the picture has no pixels.
-    void reload() override {}
-
-private:
-    float width_;
-    float height_;
-};
 
 // A 64 x 64 picture decoded from PNG bytes made in memory, with its texture
 // when a GL context is current.
@@ -77,7 +64,7 @@ struct UiTree {
         ImageManager* cache = application.getImageManager();
         for (int i = 0; i < 4; ++i)
             cache->addImage("pic" + std::to_string(i) + ".png",
-                            realPictures ? pngPicture(i) : std::make_unique<BenchImage>(64, 64));
+                            realPictures ? pngPicture(i) : std::make_unique<SizedImage>(64, 64));
         root.setFrame(ofRectangle(0, 0, 1024, 768));
         for (int g = 0; g < 10; ++g) {
             RectWidget* group = addRect(root, ofRectangle(static_cast<float>(g % 5) * 200, g < 5 ? 0.0f : 384.0f, 200, 384));
@@ -169,23 +156,31 @@ GLTestContext& uiTreeGl()
     return context;
 }
 
-void BM_UiTreeFrameGL(benchmark::State& state)
+// The context, or null after marking the benchmark skipped.
+GLTestContext* uiTreeGlOrSkip(benchmark::State& state)
 {
     GLTestContext& gl = uiTreeGl();
-    if (!gl.ok()) {
-        state.SkipWithError(gl.error().c_str());
+    if (gl.ok())
+        return &gl;
+    state.SkipWithError(gl.error().c_str());
+    return nullptr;
+}
+
+void BM_UiTreeFrameGL(benchmark::State& state)
+{
+    GLTestContext* gl = uiTreeGlOrSkip(state);
+    if (gl == nullptr)
         return;
-    }
     UiTree tree(true);
     ofEnableAlphaBlending();
-    gl.beginFrame();
+    gl->beginFrame();
     tree.frame();
     glFinish();
     for (auto _ : state) {
         tree.frame();
         state.PauseTiming();
         glFinish();
-        gl.beginFrame();
+        gl->beginFrame();
         state.ResumeTiming();
     }
     reportAllocations(state, tree);
@@ -195,16 +190,14 @@ BENCHMARK(BM_UiTreeFrameGL)->Unit(benchmark::kMicrosecond);
 
 void BM_UiTreeGLFinish(benchmark::State& state)
 {
-    GLTestContext& gl = uiTreeGl();
-    if (!gl.ok()) {
-        state.SkipWithError(gl.error().c_str());
+    GLTestContext* gl = uiTreeGlOrSkip(state);
+    if (gl == nullptr)
         return;
-    }
     UiTree tree(true);
     ofEnableAlphaBlending();
     for (auto _ : state) {
         state.PauseTiming();
-        gl.beginFrame();
+        gl->beginFrame();
         tree.frame();
         state.ResumeTiming();
         glFinish();

@@ -2,6 +2,7 @@
 
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
+#include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
 #include "ui/BkgImage.h"
 #include "ui/DynamicImage.h"
@@ -18,23 +19,9 @@
 
 namespace {
 
-// A picture of a given size in design units.
-class FakeImage : public ScalingImage {
-public:
-    FakeImage(float width, float height) : width_(width), height_(height) {}
-    float getWidth() override { return width_; }
-    float getHeight() override { return height_; }
-    // Nothing to rebuild: the picture has no pixels.
-    void reload() override {}
-
-private:
-    float width_;
-    float height_;
-};
-
 ScalingImage* addPicture(ImageManager& cache, const std::string& name, float width, float height)
 {
-    auto image = std::make_unique<FakeImage>(width, height);
+    auto image = std::make_unique<SizedImage>(width, height);
     ScalingImage* raw = image.get();
     cache.addImage(name, std::move(image));
     return raw;

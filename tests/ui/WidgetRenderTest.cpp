@@ -4,6 +4,7 @@
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
 #include "support/DrawRecorder.h"
+#include "support/SizedImage.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
 #include "ui/RectWidget.h"
@@ -16,23 +17,6 @@
 namespace {
 
 using Kind = DrawRecorder::Kind;
-
-// A picture of a given size in design units, drawn under its name.
-class NamedImage : public ScalingImage {
-public:
-    NamedImage(const std::string& name, float width, float height) : width_(width), height_(height)
-    {
-        fileName = name;
-    }
-    float getWidth() override { return width_; }
-    float getHeight() override { return height_; }
-    // Nothing to rebuild: the picture has no pixels.
-    void reload() override {}
-
-private:
-    float width_;
-    float height_;
-};
 
 RectWidget* rect(Widget& parent, const char* name, const ofRectangle& frame, uint32_t color, int z)
 {
@@ -204,9 +188,9 @@ TEST_F(WidgetRender, ImagesStretchFitFillFlipAndSlice)
     ScreenScaler::instance().setDesignSize(1024, 768);
     ScreenScaler::instance().setWindowSize(1024, 768);
     ImageManager& cache = *env.application().getImageManager();
-    cache.addImage("test/pic.png", std::make_unique<NamedImage>("pic", 200, 100));
-    cache.addImage("test/wide.png", std::make_unique<NamedImage>("wide", 200, 100));
-    cache.addImage("frame.png", std::make_unique<NamedImage>("frame", 30, 30));
+    cache.addImage("test/pic.png", std::make_unique<SizedImage>(200, 100, "pic"));
+    cache.addImage("test/wide.png", std::make_unique<SizedImage>(200, 100, "wide"));
+    cache.addImage("frame.png", std::make_unique<SizedImage>(30, 30, "frame"));
     Widget root;
     root.loadXmlFile("test/images.xml");
     root.willAppear();
