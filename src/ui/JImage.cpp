@@ -116,6 +116,10 @@ void JImage::loadResources(bool async)
         cache->releaseImage(imageName_);
     ScalingImage* image = cache->getImage(imageName_, false);
     holdsCachedImage_ = image != nullptr;
+    if (image == nullptr && !missingReported_) {
+        missingReported_ = true;
+        ofLog(OF_LOG_ERROR, fmt::format("image {} cannot be loaded", imageName_));
+    }
     const ofRectangle& rect = region_.getRect();
     if (rect.width != 0.0f && rect.height != 0.0f)
         region_ = ImageRegion(image, rect);

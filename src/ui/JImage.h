@@ -70,4 +70,6 @@ private:
     int contentMode_ = kContentStretch;
     // The picture of imageName_ was taken from the cache and is owed back.
     bool holdsCachedImage_ = false;
+    // A picture that could not be had was reported once.
+    bool missingReported_ = false;
 };

@@ -221,3 +221,27 @@ TEST(DynamicImage, TakesTheCurrentGamesPictureOrItsOwn)
     EXPECT_EQ(cache.getReferenceCount("test/pic.png"), 0u);
     EXPECT_EQ(cache.getReferenceCount("packages/first.png"), 0u);
 }
+
+TEST(JImage, AMissingPictureIsReportedOnceAndDrawsNothing)
+{
+    UiEnvironment env;
+    JImage image;
+    image.setFrame(ofRectangle(0, 0, 30, 20));
+    image.setImageName("missing.png");
+    StdoutCapture capture;
+    for (int i = 0; i < 2; ++i) {
+        image.willAppear();
+        image.didAppear();
+        image.willDisappear();
+        image.didDisappear();
+    }
+    std::string log = capture.finish();
+    size_t lines = 0;
+    for (size_t at = log.find("image missing.png cannot be loaded"); at != std::string::npos;
+         at = log.find("image missing.png cannot be loaded", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_EQ(image.getImage(), nullptr);
+    EXPECT_EQ(image.getFrame(), ofRectangle(0, 0, 30, 20));
+    EXPECT_EQ(env.application().getImageManager()->getReferenceCount("missing.png"), 0u);
+}
