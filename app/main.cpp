@@ -33,6 +33,7 @@ const char* const kUsage =
     "  --script FILE       play a script of commands\n"
     "  --trace FILE        write the trace of events, commands and screens\n"
     "  --screenshot FILE   write the last frame as a PNG at the end\n"
+    "  --overlay FILE      show a layout file (below the aspect folder) over the screen\n"
     "  --help              this text\n";
 
 int usageError(const std::string& message)
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
             continue;
         }
         static const char* const valued[] = {"--bundle", "--documents", "--frames", "--fixed-step", "--size",
-                                             "--profile", "--script", "--trace", "--screenshot"};
+                                             "--profile", "--script", "--trace", "--screenshot",
+                                             "--overlay"};
         bool known = false;
         for (const char* name : valued)
             known = known || arg == name;
@@ -152,6 +154,8 @@ int main(int argc, char** argv)
             options.trace = value;
         } else if (arg == "--screenshot") {
             options.screenshot = value;
+        } else if (arg == "--overlay") {
+            options.overlay = value;
         }
     }
 

@@ -26,7 +26,9 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "resources/CocoaDownloadManager.h"
+#include "resources/ImageManager.h"
 #include "ui/ScreenScaler.h"
+#include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
 
 #include <GLES/gl.h>
@@ -73,8 +75,8 @@ std::vector<std::string> applicationListFolder(const std::string& folder)
 
 Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(std::make_unique<GameFlow>())
 {
-    // The class names of the data files. The condition classes join the widget
-    // vocabulary once it exists.
+    // The class names of the data files.
+    registerWidgetClasses();
     registerConditionClasses();
     registerGameClasses();
     registerModelEventTexts();
@@ -105,6 +107,7 @@ Application::~Application()
         IZembleGame::setCurrent(nullptr);
     }
     gameFlow_.reset();
+    delete imageManager_;
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -305,19 +308,22 @@ bool Application::touchDown(const ofPoint& point)
 bool Application::touchMoved(const ofPoint& point)
 {
     lastTouch_ = point;
-    return overlayRoot_.touchMoved(point);
+    overlayRoot_.touchMoved(point);
+    return false;
 }
 
 bool Application::touchUp(const ofPoint& point)
 {
     lastTouch_ = point;
-    return overlayRoot_.touchUp(point);
+    overlayRoot_.touchUp(point);
+    return false;
 }
 
 bool Application::touchCancelled(const ofPoint& point)
 {
     lastTouch_ = point;
-    return overlayRoot_.touchCancelled(point);
+    overlayRoot_.touchCancelled(point);
+    return false;
 }
 
 bool Application::multiTouchDown(const TouchMap& touches)
@@ -327,17 +333,20 @@ bool Application::multiTouchDown(const TouchMap& touches)
 
 bool Application::multiTouchMoved(const TouchMap& touches)
 {
-    return overlayRoot_.multiTouchMoved(touches);
+    overlayRoot_.multiTouchMoved(touches);
+    return false;
 }
 
 bool Application::multiTouchUp(const TouchMap& touches)
 {
-    return overlayRoot_.multiTouchUp(touches);
+    overlayRoot_.multiTouchUp(touches);
+    return false;
 }
 
 bool Application::multiTouchCancelled(const TouchMap& touches)
 {
-    return overlayRoot_.multiTouchCancelled(touches);
+    overlayRoot_.multiTouchCancelled(touches);
+    return false;
 }
 
 void Application::handleBack()
@@ -603,7 +612,10 @@ void Application::createNotifications()
 // ------------------------------------------------------------------ steps of other subsystems
 
 void Application::createNetworking() {}
-void Application::createImageManager() {}
+void Application::createImageManager()
+{
+    getImageManager();
+}
 void Application::loadFontConfig()
 {
     fontManager_ = std::make_unique<FontManager>();
@@ -642,7 +654,12 @@ void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
-void Application::purgeCaches() {}
+// The other caches (screens, images, particle effects, message boxes) join
+// with their owners.
+void Application::purgeCaches()
+{
+    Widget::clearXmlCache();
+}
 
 // ------------------------------------------------------------------ sounds and music
 
@@ -699,6 +716,13 @@ std::string Application::getResolutionPath(const std::string& relative, int reso
 std::string Application::getAspectPath(const std::string& relative) const
 {
     return getDataPath(joinPath(kAspectFolder, joinPath(aspectFolder_, relative)));
+}
+
+ImageManager* Application::getImageManager()
+{
+    if (imageManager_ == nullptr)
+        imageManager_ = new ImageManager;
+    return imageManager_;
 }
 
 Commodity* Application::getCommodity(const std::string&) const

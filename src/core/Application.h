@@ -31,6 +31,7 @@
 class Commodity;
 class Config;
 class FontManager;
+class ImageManager;
 class GameFlow;
 class NotificationMng;
 class Layout;
@@ -133,6 +134,8 @@ public:
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
+    // The image cache; made on first use while the cache is a stand-in.
+    ImageManager* getImageManager();
     GameFlow* getGameFlow() const { return gameFlow_.get(); }
     // The font registry (made by init), the localisation (made by setup) and the
     // quotes and messages (made by the first language step); null before.
@@ -203,6 +206,7 @@ private:
     void hideWaitScreen();
 
     Config* config_ = nullptr;
+    ImageManager* imageManager_ = nullptr;
     ChangeWidgetController layoutSwitcher_;
     MessageQueue messages_;
     FPSManager fps_{60};

@@ -1,5 +1,6 @@
 #include "graphics/ScalingImage.h"
 
+#include "graphics/ofDrawSink.h"
 #include "ui/ScreenScaler.h"
 
 namespace scaling_image_detail {
@@ -51,6 +52,8 @@ void ScalingImage::draw(float x, float y, float width, float height)
 
 void ScalingImage::drawSubsection(float x, float y, float width, float height, float sx, float sy, float sw, float sh)
 {
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->image(fileName, ofRectangle(x, y, width, height), ofRectangle(sx, sy, sw, sh));
     float ps = scaling_image_detail::pixelScale();
     float source = ps / effectiveScale_;
     ofImage::drawSubsection(x * ps, y * ps, width * ps, height * ps, sx * source, sy * source, sw * source,
@@ -60,6 +63,8 @@ void ScalingImage::drawSubsection(float x, float y, float width, float height, f
 void ScalingImage::drawSubsection(float x, float y, float z, float width, float height, float sx, float sy, float sw,
                                   float sh)
 {
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->image(fileName, ofRectangle(x, y, width, height), ofRectangle(sx, sy, sw, sh));
     float ps = scaling_image_detail::pixelScale();
     float source = ps / effectiveScale_;
     ofImage::drawSubsection(x * ps, y * ps, z, width * ps, height * ps, sx * source, sy * source, sw * source,

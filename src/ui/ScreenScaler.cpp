@@ -2,26 +2,15 @@
 
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/XmlUtils.h"
+#include "graphics/ofGraphics.h"
 
 #include <algorithm>
 
-namespace {
-
-unsigned scalerOffset(unsigned part, unsigned near, unsigned far, unsigned screen, unsigned scaled)
-{
-    if (part == far)
-        return screen - scaled;
-    if (part == near)
-        return 0;
-    return (screen - scaled) / 2;
-}
-
-} // namespace
-
 ScreenScaler& ScreenScaler::instance()
 {
-    static ScreenScaler scaler;
-    return scaler;
+    static ScreenScaler* scaler = new ScreenScaler;
+    return *scaler;
 }
 
 void ScreenScaler::reset()
@@ -63,27 +52,74 @@ void ScreenScaler::recompute()
     fitScale_ = std::min(static_cast<float>(screenWidth_) / static_cast<float>(designWidth_),
                          static_cast<float>(screenHeight_) / static_cast<float>(designHeight_)) /
                 pixelScale_;
-    unsigned scaledWidth = static_cast<unsigned>(pixelScale_ * (static_cast<float>(designWidth_) * fitScale_));
-    unsigned scaledHeight = static_cast<unsigned>(pixelScale_ * (static_cast<float>(designHeight_) * fitScale_));
-    offsetX_ = scalerOffset(alignment_ & 0x0F, 0x1, 0x3, screenWidth_, scaledWidth);
-    offsetY_ = scalerOffset(alignment_ & 0xF0, 0x10, 0x30, screenHeight_, scaledHeight);
+    auto scaledWidth = static_cast<long>(pixelScale_ * (static_cast<float>(designWidth_) * fitScale_));
+    auto scaledHeight = static_cast<long>(pixelScale_ * (static_cast<float>(designHeight_) * fitScale_));
+    auto place = [](unsigned part, unsigned low, unsigned high, long screen, long scaled) -> unsigned {
+        long offset;
+        if (part == high)
+            offset = screen - scaled;
+        else if (part == low)
+            offset = 0;
+        else
+            offset = (screen - scaled) / 2;
+        return static_cast<unsigned>(std::max(0L, offset));
+    };
+    offsetX_ = place(alignHorizontal(alignment_), kAlignWest, kAlignEast, screenWidth_, scaledWidth);
+    offsetY_ = place(alignVertical(alignment_), kAlignNorth, kAlignSouth, screenHeight_, scaledHeight);
 }
 
-ofPoint ScreenScaler::screenToDesign(const ofPoint& p) const
+void ScreenScaler::translate(float x, float y, float z)
 {
-    return ofPoint((p.x - static_cast<float>(offsetX_)) / fitScale_ / pixelScale_,
-                   (p.y - static_cast<float>(offsetY_)) / fitScale_ / pixelScale_, 0.0f);
+    ofTranslate(x * pixelScale_, y * pixelScale_, z);
 }
 
-ofRectangle ScreenScaler::screenRectToDesign(const ofRectangle& r) const
+void ScreenScaler::drawRect(const ofRectangle& rect)
 {
-    ofPoint origin = screenToDesign(ofPoint(r.x, r.y));
-    return ofRectangle(origin.x, origin.y, r.width / fitScale_ / pixelScale_, r.height / fitScale_ / pixelScale_);
+    ofRect(rect.x * pixelScale_, rect.y * pixelScale_, rect.width * pixelScale_, rect.height * pixelScale_);
 }
 
-ofRectangle ScreenScaler::designRectToScreen(const ofRectangle& r) const
+void ScreenScaler::setClipRect(const ofRectangle& design)
 {
-    float k = fitScale_ * pixelScale_;
-    return ofRectangle(r.x * k + static_cast<float>(offsetX_), r.y * k + static_cast<float>(offsetY_), r.width * k,
-                       r.height * k);
+    ofRectangle pixels = designRectToScreen(design);
+    ofRectangle active;
+    if (ofGetClipRect(active))
+        pixels = intersectRects(pixels, active);
+    ofEnableClip(pixels, static_cast<float>(screenHeight_));
+}
+
+void ScreenScaler::disableClip()
+{
+    ofDisableClip();
+}
+
+ofPoint ScreenScaler::screenToDesign(const ofPoint& pixels) const
+{
+    return ofPoint((pixels.x - static_cast<float>(offsetX_)) / fitScale_ / pixelScale_,
+                   (pixels.y - static_cast<float>(offsetY_)) / fitScale_ / pixelScale_, 0.0f);
+}
+
+ofRectangle ScreenScaler::screenRectToDesign(const ofRectangle& pixels) const
+{
+    ofPoint origin = screenToDesign(ofPoint(pixels.x, pixels.y));
+    return ofRectangle(origin.x, origin.y, pixels.width / fitScale_ / pixelScale_,
+                       pixels.height / fitScale_ / pixelScale_);
+}
+
+ofRectangle ScreenScaler::designRectToScreen(const ofRectangle& design) const
+{
+    float factor = fitScale_ * pixelScale_;
+    return ofRectangle(design.x * factor + static_cast<float>(offsetX_),
+                       design.y * factor + static_cast<float>(offsetY_), design.width * factor,
+                       design.height * factor);
+}
+
+ofRectangle intersectRects(const ofRectangle& a, const ofRectangle& b)
+{
+    float left = std::max(a.x, b.x);
+    float top = std::max(a.y, b.y);
+    float right = std::min(a.x + a.width, b.x + b.width);
+    float bottom = std::min(a.y + a.height, b.y + b.height);
+    if (left <= right && top <= bottom)
+        return ofRectangle(left, top, right - left, bottom - top);
+    return ofRectangle();
 }

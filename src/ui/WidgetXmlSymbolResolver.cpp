@@ -1,8 +1,11 @@
 #include "ui/WidgetXmlSymbolResolver.h"
 
+#include "bonus/AutoAction.h"
+#include "bonus/AutoOffers.h"
 #include "core/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
+#include "ui/Widget.h"
 
 WidgetXmlSymbolResolver::WidgetXmlSymbolResolver(Widget* widget) : widget_(widget) {}
 
@@ -24,12 +27,10 @@ std::string WidgetXmlSymbolResolver::resolve(const std::string& symbol)
         return config != nullptr ? config->getString(name) : std::string();
     }
     if (source == "offers" && name == "doWeHaveOffers") {
-        // No timed offer runs until the offers exist.
-        return "false";
+        bool offers = AutoOffers::instance()->countActiveOffers() > 0 || getInappBonusTimeLeft() > 0;
+        return offers ? "true" : "false";
     }
-    if (source == "property" && widget_ != nullptr) {
-        // Widget properties join with the widget tree.
-        return std::string();
-    }
+    if (source == "property" && widget_ != nullptr)
+        return getPropertyUpwards(widget_, name);
     return std::string();
 }

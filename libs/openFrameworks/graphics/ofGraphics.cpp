@@ -1,6 +1,7 @@
 #include "graphics/ofGraphics.h"
 
 #include "graphics/Matrix4x4.h"
+#include "graphics/ofDrawSink.h"
 
 #include <GLES/gl.h>
 
@@ -19,6 +20,7 @@ struct DrawingState {
     float background[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     bool clearBackground = true;
     int rectMode = 0;
+    ofBlendMode blendMode = OF_BLENDMODE_DISABLED;
 };
 
 const std::size_t kMaxStyleHistory = 32;
@@ -44,7 +46,20 @@ void ofGraphicsSendColor()
     const DrawingState& s = drawingState();
     const ofColor& c = s.style.color;
     const ofColor& t = s.style.tint;
-    glColor4f(c.r / 255.0f * t.r, c.g / 255.0f * t.g, c.b / 255.0f * t.b, c.a / 255.0f * t.a);
+    float r = c.r / 255.0f * t.r;
+    float g = c.g / 255.0f * t.g;
+    float b = c.b / 255.0f * t.b;
+    float a = c.a / 255.0f * t.a;
+    glColor4f(r, g, b, a);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->color(r, g, b, a);
+}
+
+void ofGraphicsSetBlendMode(ofBlendMode mode)
+{
+    drawingState().blendMode = mode;
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->blendMode(mode);
 }
 
 void ofGraphicsScissor(const ofRectangle& r, float screenHeight)
@@ -86,6 +101,8 @@ void ofPushTint(int r, int g, int b, int a)
     t.g *= ofGraphicsUnit(g);
     t.b *= ofGraphicsUnit(b);
     t.a *= ofGraphicsUnit(a);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->pushTint(t.r, t.g, t.b, t.a);
 }
 
 void ofPushTint(unsigned int argb)
@@ -101,6 +118,8 @@ void ofPopTint()
         return;
     s.style.tint = s.tints.back();
     s.tints.pop_back();
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->popTint(s.style.tint.r, s.style.tint.g, s.style.tint.b, s.style.tint.a);
     ofGraphicsSendColor();
 }
 
@@ -127,9 +146,11 @@ void ofSetStyle(const ofStyle& style)
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         s.style.blending = true;
+        ofGraphicsSetBlendMode(OF_BLENDMODE_ALPHA);
     } else {
         glDisable(GL_BLEND);
         s.style.blending = false;
+        ofGraphicsSetBlendMode(OF_BLENDMODE_DISABLED);
     }
 }
 
@@ -171,6 +192,7 @@ void ofEnableAlphaBlending()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawingState().style.blending = true;
+    ofGraphicsSetBlendMode(OF_BLENDMODE_ALPHA);
 }
 
 void ofEnableAdditiveBlending()
@@ -178,6 +200,12 @@ void ofEnableAdditiveBlending()
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     drawingState().style.blending = true;
+    ofGraphicsSetBlendMode(OF_BLENDMODE_ADD);
+}
+
+ofBlendMode ofGetBlendMode()
+{
+    return drawingState().blendMode;
 }
 
 void ofRect(float x, float y, float width, float height)
@@ -194,41 +222,55 @@ void ofRect(float x, float y, float width, float height)
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, corners);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->rect(x, y, width, height);
 }
 
 void ofPushMatrix()
 {
     glPushMatrix();
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->pushMatrix();
 }
 
 void ofPopMatrix()
 {
     glPopMatrix();
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->popMatrix();
 }
 
 void ofTranslate(float x, float y, float z)
 {
     glTranslatef(x, y, z);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->translate(x, y, z);
 }
 
 void ofScale(float x, float y, float z)
 {
     glScalef(x, y, z);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->scale(x, y, z);
 }
 
 void ofRotate(float degrees, float x, float y, float z)
 {
     glRotatef(degrees, x, y, z);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->rotate(degrees, x, y, z);
 }
 
 void ofRotate(float degrees)
 {
-    glRotatef(degrees, 0.0f, 0.0f, 1.0f);
+    ofRotate(degrees, 0.0f, 0.0f, 1.0f);
 }
 
 void ofMultMatrix(const float* matrix)
 {
     glMultMatrixf(matrix);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->multMatrix(matrix);
 }
 
 void ofEnableClip(const ofRectangle& rect, float screenHeight)
@@ -238,6 +280,8 @@ void ofEnableClip(const ofRectangle& rect, float screenHeight)
     clip.active = true;
     clip.screenHeight = screenHeight;
     clip.rect = rect;
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->enableClip(rect, screenHeight);
 }
 
 void ofDisableClip()
@@ -245,12 +289,16 @@ void ofDisableClip()
     glFlush();
     glDisable(GL_SCISSOR_TEST);
     drawingState().clip.active = false;
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->disableClip();
 }
 
 void ofPushClip()
 {
     DrawingState& s = drawingState();
     s.clips.push_back(s.clip);
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->pushClip();
 }
 
 void ofPopClip()
@@ -262,11 +310,13 @@ void ofPopClip()
     s.clips.pop_back();
     s.clip = saved;
     if (saved.active) {
-        ofEnableClip(saved.rect, saved.screenHeight);
+        ofGraphicsScissor(saved.rect, saved.screenHeight);
     } else {
         glFlush();
         glDisable(GL_SCISSOR_TEST);
     }
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->popClip(saved.active, saved.rect);
 }
 
 bool ofGetClipRect(ofRectangle& rect)

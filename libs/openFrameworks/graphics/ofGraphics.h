@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/ofColor.h"
+#include "graphics/ofDrawSink.h"
 #include "graphics/ofStyle.h"
 #include "types/ofRectangle.h"
 
@@ -33,6 +34,8 @@ int ofGetRectMode();
 
 void ofEnableAlphaBlending();
 void ofEnableAdditiveBlending();
+// The blending switched on last: alpha, additive, or none.
+ofBlendMode ofGetBlendMode();
 
 void ofRect(float x, float y, float width, float height);
 

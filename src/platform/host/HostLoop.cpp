@@ -15,6 +15,8 @@
 #include "platform/ios/IOSAutoSplashView.h"
 #include "resources/ofxHttpUtils.h"
 #include "ui/ScreenScaler.h"
+#include "ui/Widget.h"
+#include "ui/WidgetDump.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>
@@ -93,8 +95,23 @@ void HostLoop::run()
     }
     if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
         window->setBeforePresent([this] { beforePresent(); });
-    if (haveScript_)
+    if (haveScript_) {
+        ScriptPlayer::registerCommand("dump", [this](const ScriptCommand& command, std::string& error) {
+            ZOApp* app = zoApp();
+            Application* application = app != nullptr ? app->getApplication() : nullptr;
+            ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow();
+            if (application == nullptr) {
+                error = "there is no application to dump";
+                return false;
+            }
+            std::string text =
+                dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot());
+            if (!HostFiles::writeAtomic(command.args[0], text, &error, 0644))
+                return false;
+            return true;
+        });
         player_ = std::make_unique<ScriptPlayer>(script_, *this);
+    }
     becomeActive();
 
     uint64_t deadline = HostClock::monotonicMicros();
@@ -115,8 +132,12 @@ void HostLoop::run()
                 exitCode_ = 1;
                 break;
             }
-            if (outcome == ScriptPlayer::Outcome::Quit || quitRequested_)
+            if (outcome == ScriptPlayer::Outcome::Quit || quitRequested_) {
+                // A screenshot asked for in this step still gets this step's frame.
+                if (!pendingScreenshot_.empty() && active_ && delegate_->isAnimating())
+                    delegate_->timerLoop();
                 break;
+            }
         }
         MainThreadQueue::instance().drain();
         if (active_ && delegate_->isAnimating()) {
@@ -124,6 +145,8 @@ void HostLoop::run()
             if (frameStep_)
                 frameStep_();
         }
+        if (!overlayAttached_ && !options_.overlay.empty() && scriptMayStart())
+            attachOverlay();
         if (player_ && !scriptStarted_ && scriptMayStart())
             scriptStarted_ = true;
         ++steps;
@@ -149,6 +172,18 @@ bool HostLoop::scriptMayStart() const
         return false;
     Application* application = app->getApplication();
     return application != nullptr && application->isSetupComplete() && application->isSetupQueueEmpty();
+}
+
+void HostLoop::attachOverlay()
+{
+    overlayAttached_ = true;
+    Application* application = zoApp()->getApplication();
+    auto* overlay = new Widget;
+    overlay->setOwnedByParent(true);
+    overlay->loadXmlFile(options_.overlay);
+    application->getOverlayRoot().addChild(overlay, 0, true);
+    overlay->willAppear();
+    overlay->didAppear();
 }
 
 void HostLoop::quit()

@@ -55,6 +55,8 @@ private:
     void hostTouch(TouchPhase phase, int64_t key, float pointsX, float pointsY);
     void beforePresent();
     bool scriptMayStart() const;
+    // Shows the layout file of the options over the screen, as a dialog would be.
+    void attachOverlay();
     void quit();
     ZOApp* zoApp() const;
 
@@ -64,6 +66,7 @@ private:
     bool haveScript_ = false;
     std::unique_ptr<ScriptPlayer> player_;
     bool scriptStarted_ = false;
+    bool overlayAttached_ = false;
     bool active_ = false;
     bool quitRequested_ = false;
     bool mouseDown_ = false;

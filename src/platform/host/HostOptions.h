@@ -12,4 +12,5 @@ struct HostOptions {
     std::string script;
     std::string trace;
     std::string screenshot;
+    std::string overlay;        // a layout file shown over the screen once set-up has finished
 };

@@ -1,0 +1,101 @@
+// Feeds layout files to the widget loader with the real class vocabulary. The
+// input is cut at zero bytes into "main.xml", "a.xml" and "sub/b.xml" of the
+// layout folder, served by an in-memory device, so includes between them (and
+// cycles) resolve; every other path is missing. The tree that loads is then
+// shown, updated, touched, dumped and hidden.
+#include "../tests/support/NullDevice.cpp"
+
+#include "core/Application.h"
+#include "ui/ScreenScaler.h"
+#include "ui/Widget.h"
+#include "ui/WidgetDump.h"
+#include "ui/XmlDocumentCache.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+class FuzzLayoutDevice : public NullDevice {
+public:
+    std::map<std::string, std::string> files;
+
+    bool readResource(const std::string& path, std::string& out) override
+    {
+        auto found = files.find(path);
+        if (found == files.end()) {
+            out.clear();
+            return false;
+        }
+        out = found->second;
+        return true;
+    }
+};
+
+struct FuzzLayoutWorld {
+    FuzzLayoutDevice* device = new FuzzLayoutDevice;
+    Application* application = new Application;
+
+    FuzzLayoutWorld()
+    {
+        Device::setInstance(device);
+        Application::setInstance(application);
+        application->setDataRoot("/scratch");
+        ScreenScaler::instance().setDesignSize(1024, 768);
+        ScreenScaler::instance().setWindowSize(1024, 768);
+    }
+};
+
+FuzzLayoutWorld& fuzzLayoutWorld()
+{
+    static FuzzLayoutWorld world;
+    return world;
+}
+
+int treeDepth(const Widget& widget)
+{
+    int deepest = 0;
+    for (const Widget* child : widget.getChildren())
+        deepest = std::max(deepest, treeDepth(*child) + 1);
+    return deepest;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzLayoutWorld& world = fuzzLayoutWorld();
+    static const char* const names[] = {"main.xml", "a.xml", "sub/b.xml"};
+    world.device->files.clear();
+    std::string text(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    for (const char* name : names) {
+        size_t end = text.find('\0', start);
+        world.device->files[world.application->getAspectPath(name)] =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    XmlDocumentCache::purge();
+
+    Widget root("root");
+    root.setFrame(ofRectangle(0, 0, 1024, 768));
+    root.loadXmlFile("main.xml");
+    if (treeDepth(root) > 64)
+        std::abort();
+    root.willAppear();
+    root.didAppear();
+    root.update(JTime::fromMilliseconds(16));
+    root.touchDown(ofPoint(100, 100));
+    root.touchMoved(ofPoint(110, 120));
+    root.touchUp(ofPoint(110, 120));
+    std::string dump;
+    dumpWidgetTree(root, 0, dump);
+    root.willDisappear();
+    root.didDisappear();
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "bonus/AutoAction.h"
+
+int64_t getInappBonusTimeLeft()
+{
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "bonus/AutoOffers.h"
+
+AutoOffers* AutoOffers::instance()
+{
+    static auto* offers = new AutoOffers;
+    return offers;
+}

@@ -1,0 +1,11 @@
+#include "ui/RectWidget.h"
+
+#include "graphics/ofGraphics.h"
+#include "ui/ScreenScaler.h"
+
+void RectWidget::draw()
+{
+    // White through the tint: the widget's colour and its ancestors'.
+    ofSetHexColor(0xFFFFFFFFu);
+    ScreenScaler::instance().drawRect(getBounds());
+}

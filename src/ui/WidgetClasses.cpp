@@ -1,0 +1,21 @@
+#include "ui/WidgetClasses.h"
+
+#include "core/Factory.h"
+#include "ui/BkgImage.h"
+#include "ui/DynamicImage.h"
+#include "ui/JImage.h"
+#include "ui/JImageScale9.h"
+#include "ui/RectWidget.h"
+#include "ui/Widget.h"
+
+void registerWidgetClasses()
+{
+    // "Widget" and "ClipWidget" share one creator: clipping comes from attributes.
+    IM_FACTORY_REGISTER("Widget", Widget);
+    IM_FACTORY_REGISTER("ClipWidget", Widget);
+    IM_FACTORY_REGISTER("RectWidget", RectWidget);
+    IM_FACTORY_REGISTER("Image", JImage);
+    IM_FACTORY_REGISTER("ImageScale9", JImageScale9);
+    IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
+    IM_FACTORY_REGISTER("BkgImage", BkgImage);
+}

@@ -1,0 +1,97 @@
+#include "ui/WidgetDump.h"
+
+#include "ui/ScreenScaler.h"
+#include "ui/Widget.h"
+
+#include <cxxabi.h>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include <fmt/format.h>
+
+namespace widget_dump_detail {
+
+std::string className(const Widget& widget)
+{
+    const char* mangled = typeid(widget).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
+} // namespace widget_dump_detail
+
+std::string dumpNumber(float value)
+{
+    if (!std::isfinite(value))
+        return fmt::format("{}", value);
+    std::string text = fmt::format("{:.3f}", value);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+void dumpWidgetTree(const Widget& widget, int depth, std::string& out)
+{
+    ofRectangle frame = widget.getFrame();
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += widget_dump_detail::className(widget);
+    out += " name=" + widget_dump_detail::quoted(widget.getName());
+    out += " frame=" + dumpNumber(frame.x) + "," + dumpNumber(frame.y) + "," + dumpNumber(frame.width) + "," +
+           dumpNumber(frame.height);
+    out += fmt::format(" visible={} alpha={} z={}", widget.isVisible() ? 1 : 0, widget.getColor() >> 24,
+                       widget.getZOrder());
+    const ofPoint& scale = widget.getScale();
+    if (scale.x != 1.0f || scale.y != 1.0f)
+        out += " scale=" + dumpNumber(scale.x) + "," + dumpNumber(scale.y);
+    if (widget.getRotation().getDegrees() != 0.0f)
+        out += " rot=" + dumpNumber(widget.getRotation().getDegrees());
+    if (widget.getClipMode() != Widget::kClipNone)
+        out += fmt::format(" clip={}", widget.getClipMode());
+    widget.describe(out);
+    out += '\n';
+    for (const Widget* child : widget.getChildren()) {
+        if (child != nullptr)
+            dumpWidgetTree(*child, depth + 1, out);
+    }
+}
+
+std::string dumpScalerLine()
+{
+    const ScreenScaler& scaler = ScreenScaler::instance();
+    return fmt::format("scaler design={}x{} window={}x{} pixel_scale={} fit={} offset={},{}",
+                       scaler.getDesignWidth(), scaler.getDesignHeight(), scaler.getScreenWidth(),
+                       scaler.getScreenHeight(), dumpNumber(scaler.getPixelScale()), dumpNumber(scaler.getFitScale()),
+                       scaler.getOffsetX(), scaler.getOffsetY());
+}
+
+std::string dumpDocument(int frame, const Widget& overlayRoot)
+{
+    std::string out = fmt::format("frame {}\n", frame);
+    out += dumpScalerLine();
+    out += "\noverlay\n";
+    dumpWidgetTree(overlayRoot, 1, out);
+    return out;
+}

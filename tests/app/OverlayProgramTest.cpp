@@ -1,0 +1,187 @@
+// The desktop program showing fixture layouts over the screen (--overlay) and
+// dumping the widget tree, on a copy of the bundle made of symbolic links.
+#include "platform/host/PngImage.h"
+#include "support/TempDir.h"
+#include "support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kProgram = std::string(ZEMBLE_BINARY_DIR) + "/zemble-orin";
+
+struct OverlayRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+    std::string dump;
+    PngImage shot;
+};
+
+// A bundle of symbolic links with the widget fixtures as the layouts "test/...".
+std::string makeBundle(const TempDir& dir)
+{
+    std::string bundle = dir.file("bundle");
+    std::string ignored;
+    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
+    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    return bundle;
+}
+
+OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::string& size, const std::string& layout)
+{
+    // The launch splash fades out over ten frames after set-up: the screenshot waits for it.
+    dir.write("s.txt", "wait 2\ndump " + dir.file("d.txt") + "\nwait 10\nscreenshot " + dir.file("c.png") +
+                           "\nquit\n");
+    std::string out = dir.file("out.txt");
+    std::string err = dir.file("err.txt");
+    std::string ignored;
+    OverlayRun run;
+    // intercept_tls_get_addr=0: the leak check at exit otherwise walks a
+    // dynamic TLS block of the GL driver's threads that the toolchain's
+    // sanitizer misreads, and its tracer crashes now and then.
+    run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 " +
+                              kProgram + " --headless --bundle " + bundle + " --documents " + dir.file("D") +
+                              " --size " + size + " --overlay " + layout + " --script " + dir.file("s.txt") + " >" +
+                              out + " 2>" + err + " )",
+                          ignored);
+    run.out = TempDir::read(out);
+    run.err = TempDir::read(err);
+    run.dump = TempDir::read(dir.file("d.txt"));
+    run.shot.load(dir.file("c.png"));
+    return run;
+}
+
+std::vector<std::string> dumpLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+// The value of "key=" in a dump line.
+std::string field(const std::string& line, const std::string& key)
+{
+    size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return "";
+    at += key.size() + 2;
+    return line.substr(at, line.find(' ', at) - at);
+}
+
+// The dump line of the widget with the name.
+std::string widgetLine(const std::string& dump, const std::string& name)
+{
+    for (const std::string& line : dumpLines(dump))
+        if (line.find("name=\"" + name + "\"") != std::string::npos)
+            return line;
+    return "";
+}
+
+std::vector<int> pixel(const PngImage& image, int x, int y)
+{
+    size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+} // namespace
+
+TEST(OverlayProgram, ClipsDrawAndDump)
+{
+    TempDir dir;
+    std::string bundle = makeBundle(dir);
+    OverlayRun run = runOverlay(dir, bundle, "1024x768", "test/clip.xml");
+    ASSERT_EQ(run.code, 0) << run.err << run.out;
+    std::vector<std::string> lines = dumpLines(run.dump);
+    ASSERT_GE(lines.size(), 4u) << run.dump;
+    EXPECT_EQ(lines[0].rfind("frame ", 0), 0u);
+    EXPECT_EQ(lines[1], "scaler design=1024x768 window=1024x768 pixel_scale=1 fit=1 offset=0,0");
+    EXPECT_EQ(lines[2], "overlay");
+    EXPECT_EQ(lines[3].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u) << lines[3];
+    EXPECT_EQ(widgetLine(run.dump, "clip_test").rfind("    Widget ", 0), 0u) << run.dump;
+    EXPECT_EQ(field(widgetLine(run.dump, "parent"), "frame"), "100,100,200,200");
+    EXPECT_EQ(field(widgetLine(run.dump, "parent"), "clip"), "2");
+    EXPECT_EQ(field(widgetLine(run.dump, "free"), "clip"), "1");
+    EXPECT_EQ(widgetLine(run.dump, "fill").rfind("          RectWidget name=\"fill\" frame=0,0,300,300", 0), 0u)
+        << run.dump;
+
+    ASSERT_EQ(run.shot.width, 1024u);
+    EXPECT_EQ(pixel(run.shot, 200, 200), (std::vector<int>{0, 255, 0}));  // the child inside the parent's clip
+    EXPECT_EQ(pixel(run.shot, 400, 180), (std::vector<int>{0, 0, 0}));    // the child outside it
+    EXPECT_EQ(pixel(run.shot, 400, 400), (std::vector<int>{255, 0, 0}));  // under "clip" "0"
+    EXPECT_EQ(pixel(run.shot, 120, 120), (std::vector<int>{0, 0, 0}));    // the parent outside the child
+}
+
+TEST(OverlayProgram, BackgroundCoversTheLetterbox)
+{
+    TempDir dir;
+    std::string bundle = makeBundle(dir);
+    // A plain 1024 x 768 picture in every resolution folder.
+    std::vector<uint8_t> pixels(1024u * 768u * 3u);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i] = 200;
+        pixels[i + 1] = 60;
+        pixels[i + 2] = 30;
+    }
+    std::string png;
+    ASSERT_TRUE(PngImage::encode(1024, 768, 3, pixels, png));
+    for (const auto& folder : std::filesystem::directory_iterator(bundle + "/resolution"))
+        dir.write("bundle/resolution/" + folder.path().filename().string() + "/bkg.png", png);
+
+    OverlayRun run = runOverlay(dir, bundle, "1136x640", "test/bkg.xml");
+    ASSERT_EQ(run.code, 0) << run.err << run.out;
+    std::vector<std::string> lines = dumpLines(run.dump);
+    ASSERT_GE(lines.size(), 2u) << run.dump;
+    const std::string& scaler = lines[1];
+    EXPECT_EQ(field(scaler, "design"), "1024x768") << scaler;
+    EXPECT_EQ(field(scaler, "window"), "1136x640") << scaler;
+    EXPECT_EQ(field(scaler, "offset"), "141,0") << scaler;
+    float fit = std::strtof(field(scaler, "fit").c_str(), nullptr);
+    float pixelScale = std::strtof(field(scaler, "pixel_scale").c_str(), nullptr);
+    EXPECT_NEAR(fit * pixelScale, 0.8333f, 1e-3f) << scaler;
+
+    std::string background = widgetLine(run.dump, "background");
+    EXPECT_EQ(field(background, "frame"), "-169.2,-127.2,1363.2,1022.4") << run.dump;
+    EXPECT_NE(background.find("image=bkg.png"), std::string::npos) << background;
+
+    ASSERT_EQ(run.shot.width, 1136u);
+    std::vector<int> band = pixel(run.shot, 10, 320);
+    EXPECT_NEAR(band[0], 200, 2);
+    EXPECT_NEAR(band[1], 60, 2);
+    EXPECT_NEAR(band[2], 30, 2);
+}
+
+TEST(OverlayProgram, AnchorsAndIncludeCycles)
+{
+    TempDir dir;
+    std::string bundle = makeBundle(dir);
+    OverlayRun run = runOverlay(dir, bundle, "1024x768", "test/anchors.xml");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::map<std::string, std::string> expected = {
+        {"v1", "130,0,40,10"}, {"v2", "130,10,40,20"}, {"v3", "130,30,40,30"}, {"h1", "90,0,40,10"},
+        {"h2", "130,0,40,20"}, {"h3", "170,0,40,30"},  {"c40", "50,45,40,10"},  {"c60", "90,45,60,10"},
+        {"snapped", "25,45,50,10"}, {"smooth", "25.5,45,50,10"}, {"cv", "7,45,20,10"},
+    };
+    for (const auto& [name, frame] : expected)
+        EXPECT_EQ(field(widgetLine(run.dump, name), "frame"), frame) << name << "\n" << run.dump;
+
+    TempDir second;
+    OverlayRun cycle = runOverlay(second, makeBundle(second), "1024x768", "test/cycle.xml");
+    EXPECT_EQ(cycle.code, 0) << cycle.err;
+    size_t errors = 0;
+    for (const std::string& line : dumpLines(cycle.out))
+        if (line.find("OF_ERROR") != std::string::npos && line.find("includes itself") != std::string::npos)
+            ++errors;
+    EXPECT_EQ(errors, 1u) << cycle.out;
+    EXPECT_NE(widgetLine(cycle.dump, "after"), "") << cycle.dump;
+}
