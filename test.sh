@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 root="$(pwd)"
-jobs="$(nproc)"
+jobs="${ZEMBLE_JOBS:-$(nproc)}"
 phase_start=0
 phase() { phase_start=$(date +%s); echo "==> $1"; }
 phase_end() { echo "==> $1 took $(( $(date +%s) - phase_start ))s"; }
