@@ -26,7 +26,9 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "resources/CocoaDownloadManager.h"
+#include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
+#include "graphics/ElementImagesManager2.h"
 #include "ui/ScreenScaler.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
@@ -73,7 +75,9 @@ std::vector<std::string> applicationListFolder(const std::string& folder)
 
 } // namespace
 
-Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(std::make_unique<GameFlow>())
+Application::Application()
+    : currentTime_(HostClock::wallSeconds()), gameFlow_(std::make_unique<GameFlow>()),
+      groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
     // The class names of the data files.
     registerWidgetClasses();
@@ -107,6 +111,9 @@ Application::~Application()
         IZembleGame::setCurrent(nullptr);
     }
     gameFlow_.reset();
+    // The registries give their pictures back before the cache goes.
+    elementImages_.reset();
+    groupImages_.reset();
     delete imageManager_;
     delete config_;
     if (gApplicationInstance == this)
@@ -225,13 +232,14 @@ void Application::chooseResolution()
         ofLog(OF_LOG_FATAL_ERROR, "%s", "Cannot find proper images for current resolution; build fail");
         return;
     }
-    resolutionFolders_.clear();
-    resolutionFolders_.push_back(FallbackEntry{choice.name, 1.0f});
+    ImageManager* images = getImageManager();
+    images->setResolution(0, ImageResolution{choice.name, 1.0f});
     std::string text;
     Device* device = Device::instance();
     if (device != nullptr && device->readResource(getResolutionPath("fallback.xml", 0), text)) {
+        int level = 1;
         for (const FallbackEntry& entry : parseFallbackList(text))
-            resolutionFolders_.push_back(entry);
+            images->setResolution(level++, ImageResolution{entry.folder, entry.upscale});
     }
     scaler.setPixelScale(choice.pixelScale);
 }
@@ -247,7 +255,7 @@ void Application::loadShrinkLists()
     if (file.empty() || !device->readResource(getResolutionPath(file, 0), list))
         return;
     for (const auto& entry : parseShrinkList(list))
-        shrinkFactors_[entry.first] = entry.second;
+        getImageManager()->setShrinkFactor(entry.first, entry.second);
 }
 
 // ------------------------------------------------------------------ the frame
@@ -402,7 +410,8 @@ void Application::gotFocus()
 
 void Application::onMemoryWarning()
 {
-    // The caches this purges come with the image manager.
+    if (imageManager_ != nullptr)
+        imageManager_->purgeUnused();
 }
 
 void Application::countLaunch()
@@ -645,8 +654,16 @@ void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}
 void Application::createAchievementsAndCloud() {}
-void Application::loadGroupImages() {}
-void Application::loadElementImages() {}
+void Application::loadGroupImages()
+{
+    if (!groupImages_->isLoaded())
+        groupImages_->load(getResolutionPath(kGroupImagesFileName, 0));
+}
+void Application::loadElementImages()
+{
+    if (!elementImages_->isLoaded())
+        elementImages_->load(kElementImagesFileName);
+}
 void Application::prepareShowcase() {}
 void Application::createAutoAction() {}
 void Application::createCurrentGame() {}
@@ -658,6 +675,8 @@ void Application::startOffersAndPromotions() {}
 // with their owners.
 void Application::purgeCaches()
 {
+    if (imageManager_ != nullptr)
+        imageManager_->purgeUnused();
     Widget::clearXmlCache();
 }
 
@@ -708,9 +727,27 @@ std::string Application::getDocumentsPath(const std::string& relative) const
 
 std::string Application::getResolutionPath(const std::string& relative, int resolutionClass) const
 {
-    if (resolutionClass < 0 || static_cast<size_t>(resolutionClass) >= resolutionFolders_.size())
-        return std::string();
-    return getDataPath(joinPath(kResolutionFolder, joinPath(resolutionFolders_[static_cast<size_t>(resolutionClass)].folder, relative)));
+    std::string path;
+    if (imageManager_ != nullptr)
+        imageManager_->appendResolutionPath(path, dataRoot_, relative, resolutionClass);
+    return path;
+}
+
+std::vector<FallbackEntry> Application::getResolutionFolders() const
+{
+    std::vector<FallbackEntry> folders;
+    if (imageManager_ == nullptr)
+        return folders;
+    for (int level = 0; level < imageManager_->getResolutionCount(); ++level) {
+        ImageResolution resolution = imageManager_->getResolution(level);
+        folders.push_back(FallbackEntry{resolution.folder, resolution.scale});
+    }
+    return folders;
+}
+
+std::map<std::string, float> Application::getShrinkFactors() const
+{
+    return imageManager_ != nullptr ? imageManager_->getShrinkFactors() : std::map<std::string, float>();
 }
 
 std::string Application::getAspectPath(const std::string& relative) const

@@ -32,6 +32,8 @@ class Commodity;
 class Config;
 class FontManager;
 class ImageManager;
+class GroupImagesManager;
+class ElementImagesManager2;
 class GameFlow;
 class NotificationMng;
 class Layout;
@@ -122,20 +124,25 @@ public:
     // The documents root and the path joined with exactly one "/".
     std::string getDocumentsPath(const std::string& relative) const;
     const std::string& getDocumentsRoot() const { return documentsRoot_; }
+    const std::string& getDataRoot() const { return dataRoot_; }
     // The data path of an image of a resolution class; empty while no folder is chosen.
     std::string getResolutionPath(const std::string& relative, int resolutionClass) const;
     // The data path below the chosen aspect folder.
     std::string getAspectPath(const std::string& relative) const;
     const std::string& getAspectFolder() const { return aspectFolder_; }
-    // The resolution folders by class (0 the chosen one, then its fall-backs).
-    const std::vector<FallbackEntry>& getResolutionFolders() const { return resolutionFolders_; }
-    const std::map<std::string, float>& getShrinkFactors() const { return shrinkFactors_; }
+    // The resolution folders by class (0 the chosen one, then its fall-backs),
+    // as the image cache holds them.
+    std::vector<FallbackEntry> getResolutionFolders() const;
+    std::map<std::string, float> getShrinkFactors() const;
 
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
     Config* getConfig() const { return config_; }
-    // The image cache; made on first use while the cache is a stand-in.
+    // The image cache; made by init (or on first use).
     ImageManager* getImageManager();
+    // The group and element image registries; empty until set-up loads them.
+    GroupImagesManager* getGroupImagesManager() const { return groupImages_.get(); }
+    ElementImagesManager2* getElementImagesManager() const { return elementImages_.get(); }
     GameFlow* getGameFlow() const { return gameFlow_.get(); }
     // The font registry (made by init), the localisation (made by setup) and the
     // quotes and messages (made by the first language step); null before.
@@ -216,8 +223,6 @@ private:
     int64_t currentTime_ = 0;
     JTime frameClock_[2];
     std::string aspectFolder_;
-    std::vector<FallbackEntry> resolutionFolders_;
-    std::map<std::string, float> shrinkFactors_;
     ofPoint lastTouch_;
     bool sessionCounted_ = false;
     DialogManager dialogs_;
@@ -246,5 +251,8 @@ private:
     // Made on the set-up thread, used on the main thread.
     std::atomic<Localization*> localization_{nullptr};
     std::unique_ptr<QuoteManager> quoteManager_;
+    // They hold references in the image cache.
+    std::unique_ptr<GroupImagesManager> groupImages_;
+    std::unique_ptr<ElementImagesManager2> elementImages_;
     CharsetRetriever charset_;
 };

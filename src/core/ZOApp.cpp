@@ -23,6 +23,7 @@
 #include "platform/ios/IOSExternalConfig.h"
 #include "platform/ios/IOSSoundFactory.h"
 #include "platform/ios/iOSDevice.h"
+#include "resources/ImageManager.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
@@ -68,6 +69,9 @@ ZOApp::~ZOApp()
     // play on a closed device.
     if (application_ != nullptr)
         application_->getSoundManager()->stopAll();
+    // Nor does the image loader go on past the program's end.
+    if (application_ != nullptr)
+        application_->getImageManager()->stopLoader();
     IOSAudioSession::deactivate();
     ofxiPhoneAlerts.removeListener(this);
     if (splash_ && HostOverlay::instance().getSplash() == splash_.get())

@@ -77,6 +77,7 @@ TEST(JImage, SizesReferencesAndPaths)
     EXPECT_EQ(child(root, "rect")->getImageRegion().getRect(), ofRectangle(0, 0, 64, 32));
 
     // A preloading step only queues.
+    cache.holdLoader(true);
     Widget::PreloadStack stack;
     child(root, "auto")->preloadStep(stack, true);
     EXPECT_EQ(cache.getPreloadRequests(), (std::vector<std::string>{"test/pic.png"}));

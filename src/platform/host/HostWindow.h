@@ -54,7 +54,8 @@ public:
     static bool makeSharedCurrent(const SharedContext& shared);
     // Releases whatever context is current on the calling thread.
     static void releaseCurrent();
-    void destroySharedContext(SharedContext& shared);
+    // Destroys the shared context and its window; it must be current nowhere.
+    static void destroySharedContext(SharedContext& shared);
 
 private:
     SDL_Window* window_ = nullptr;

@@ -1,13 +1,17 @@
 // Notifications, video and other services: not offered by this device yet.
 #include "platform/ios/iOSDevice.h"
 
+#include "graphics/ofImage.h"
 #include "platform/host/HostReachability.h"
 
 void iOSDevice::logStatEvent(const std::string&, const std::string&) {}
 
-int iOSDevice::loadImage(const std::string&, unsigned, ofImage*)
+// Any thread; no lock: the image belongs to the caller.
+int iOSDevice::loadImage(const std::string& path, unsigned keepPixels, ofImage* image)
 {
-    return 1; // not loaded
+    if (image == nullptr)
+        return OF_IMAGE_NOT_LOADED;
+    return image->loadImage(path, keepPixels == 0);
 }
 
 bool iOSDevice::hasRemoteNotifications()

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ui/ImageRegion.h"
+
+// An element's picture and its second picture (empty when it has none).
+struct ElementImageRecord {
+    ImageRegion picture;
+    ImageRegion addition;
+};
