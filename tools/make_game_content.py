@@ -20,8 +20,11 @@ Written (every file is generated; regenerating reproduces them byte for byte):
   bundle/data/<package>/episode.xml              one episode file per package
   bundle/data/<package>/elements.xml             its elements
   bundle/data/<package>/reactions.xml|.csv       its reactions (CSV for quests)
-  bundle/resolution/<folder>/elements/elements.xml and elements_sheet.png
-  bundle/resolution/<folder>/groups/groups.xml and groups_sheet.png
+  bundle/resolution/<folder>/elements/elements.xml, the two atlases
+                 elements_sheet.png and elements_sheet_b.png, one second
+                 picture, and the border style pictures of its "Layout"
+  bundle/resolution/<folder>/groups/groups.xml and its two sheets
+                 groups_sheet.png and groups_sheet_b.png
 
 Pictures are tiles in the group colour with the initial of the name in DejaVu
 Sans; cells are 48 px where the folder's pixel scale is 1 and 96 px where it is
@@ -353,40 +356,135 @@ def sheet(painter, tiles):
     return width, height, pixels
 
 
-def figure_file(size, sheet_path, layers):
+def figure_lines(size, sheets):
+    """The "Background" section: each sheet's layers (name, colour, addition)
+    laid out row by row from its top left cell."""
     lines = ["<Background>", '\t<Size width="%d" height="%d"/>' % (size, size)]
-    for index, (name, colour) in enumerate(layers):
-        extra = " bgcolor=%s" % quoteattr(colour) if colour else ""
-        lines.append("\t<Layer name=%s x=\"%d\" y=\"%d\" path=%s%s/>" % (
-            quoteattr(name), index % SHEET_COLUMNS, index // SHEET_COLUMNS, quoteattr(sheet_path), extra))
+    for sheet_path, layers in sheets:
+        for index, (name, colour, addition) in enumerate(layers):
+            extra = " bgcolor=%s" % quoteattr(colour) if colour else ""
+            extra += " addition=%s" % quoteattr(addition) if addition else ""
+            lines.append("\t<Layer name=%s x=\"%d\" y=\"%d\" path=%s%s/>" % (
+                quoteattr(name), index % SHEET_COLUMNS, index // SHEET_COLUMNS, quoteattr(sheet_path), extra))
     lines.append("</Background>")
-    return xml_file(lines)
+    return lines
 
 
 def initial(name):
     return name[:1].upper()
 
 
+def halves(items):
+    middle = (len(items) + 1) // 2
+    return items[:middle], items[middle:]
+
+
+# The element with a second picture drawn over it.
+ADDITION_ELEMENT = "Life"
+ADDITION_FILE = "addition_life.png"
+
+# Border styles: Layout tag, picture (below "elements/"), caption colour, and
+# how the picture looks: (kind, colour AARRGGBB). The pictures of the built-in
+# table are all among them.
+STYLES = [
+    ("Solid", "border_solid.png", "FF202020", ("frame", "FF404040")),
+    ("Dublicate", "border_gray.png", "FF505050", ("frame", "FF9E9E9E")),
+    ("Substrate", "substrate.png", "FF202020", ("fill", "40FFFFFF")),
+    ("NoPair", "border_dotted.png", "FF1565C0", ("dots", "FF1565C0")),
+    ("Final", "border_gray.png", "FF505050", ("frame", "FF9E9E9E")),
+    ("Ghost", "border_orange.png", "FFE65100", ("frame", "FFFB8C00")),
+    ("Shadow", "border_shadow.png", None, ("shadow", "60000000")),
+    ("SelectBorder", "border_select.png", None, ("thick", "FFFFD600")),
+    ("Transparency", "border_transparent.png", None, ("none", "00000000")),
+    ("Overflow", "border_overflow.png", None, ("badge", "FFD32F2F")),
+]
+STYLE_LAYOUT_COLOUR = "FF202020"
+
+
+def style_picture(size, kind, colour):
+    """RGBA bytes of a size x size border style picture."""
+    from PIL import Image, ImageDraw
+    a, r, g, b = (int(colour[i:i + 2], 16) for i in range(0, 8, 2))
+    ink = (r, g, b, a)
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    edge = max(1, size // 24)
+    box = (edge, edge, size - 1 - edge, size - 1 - edge)
+    if kind == "frame":
+        draw.rounded_rectangle(box, radius=size // 6, outline=ink, width=edge * 2)
+    elif kind == "thick":
+        draw.rounded_rectangle(box, radius=size // 6, outline=ink, width=edge * 4)
+    elif kind == "fill":
+        draw.rounded_rectangle(box, radius=size // 6, fill=ink)
+    elif kind == "shadow":
+        draw.rounded_rectangle((edge * 3, edge * 3, size - 1, size - 1), radius=size // 6, fill=ink)
+    elif kind == "dots":
+        step = max(4, size // 8)
+        for t in range(edge, size - edge, step):
+            for x, y in ((t, edge), (t, size - 1 - edge), (edge, t), (size - 1 - edge, t)):
+                draw.ellipse((x - edge, y - edge, x + edge, y + edge), fill=ink)
+    elif kind == "badge":
+        radius = size // 8
+        draw.ellipse((size - 3 * radius, edge, size - radius, edge + 2 * radius), fill=ink)
+    return image.tobytes()
+
+
+def addition_picture(size):
+    """A small white star-like dot for the element's second picture."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((size // 8, size // 8, size - 1 - size // 8, size - 1 - size // 8), fill=(255, 255, 255, 230),
+                 outline=(255, 200, 0, 255), width=max(1, size // 12))
+    return image.tobytes()
+
+
+def layout_lines():
+    lines = ["<Layout color=%s>" % quoteattr(STYLE_LAYOUT_COLOUR)]
+    for tag, picture, colour, _ in STYLES:
+        extra = " color=%s" % quoteattr(colour) if colour else ""
+        lines.append("\t<%s image=%s%s/>" % (tag, quoteattr("elements/" + picture), extra))
+    lines.append("</Layout>")
+    return lines
+
+
 def write_pictures(content, bundle):
+    """Element pictures on two atlases with one second picture, the border
+    styles of the "Layout" section (and of the built-in table), and group icons
+    on two sheets, at the pixel size of every resolution folder."""
     elements = content.elements
     groups = content.groups
+    element_halves = halves(elements)
+    group_halves = halves(groups)
+    element_sheets = ["elements_sheet.png", "elements_sheet_b.png"]
+    group_sheets = ["groups_sheet.png", "groups_sheet_b.png"]
     painted = {}
     for folder, scale in sorted(RESOLUTIONS.items()):
         size = CELL * scale
         if size not in painted:
             painter = TilePainter(size)
-            painted[size] = (
-                sheet(painter, [(content.group_colour[e["group"]], initial(e["name"])) for e in elements]),
-                sheet(painter, [(g["colour"], initial(g["name"])) for g in groups]),
-            )
-        element_sheet, group_sheet = painted[size]
+            painted[size] = {
+                "elements": [sheet(painter, [(content.group_colour[e["group"]], initial(e["name"])) for e in half])
+                             for half in element_halves],
+                "groups": [sheet(painter, [(g["colour"], initial(g["name"])) for g in half]) for half in group_halves],
+                "styles": {picture: png(size, size, style_picture(size, *look)) for _, picture, _, look in STYLES},
+                "addition": png(size // 2, size // 2, addition_picture(size // 2)),
+            }
+        pictures = painted[size]
         root = os.path.join(bundle, "resolution", folder)
+        element_layers = [[(e["name"], None, ADDITION_FILE if e["name"] == ADDITION_ELEMENT else None) for e in half]
+                          for half in element_halves]
         write(os.path.join(root, "elements", "elements.xml"),
-              figure_file(size, "elements_sheet.png", [(e["name"], None) for e in elements]))
-        write(os.path.join(root, "elements", "elements_sheet.png"), png(*element_sheet))
-        write(os.path.join(root, "groups", "groups.xml"),
-              figure_file(size, "groups_sheet.png", [(g["name"], g["colour"]) for g in groups]))
-        write(os.path.join(root, "groups", "groups_sheet.png"), png(*group_sheet))
+              xml_file(figure_lines(size, zip(element_sheets, element_layers)) + layout_lines()))
+        for name, picture in zip(element_sheets, pictures["elements"]):
+            write(os.path.join(root, "elements", name), png(*picture))
+        write(os.path.join(root, "elements", ADDITION_FILE), pictures["addition"])
+        for picture, data in sorted(pictures["styles"].items()):
+            write(os.path.join(root, "elements", picture), data)
+        group_layers = [[(g["name"], g["colour"], None) for g in half] for half in group_halves]
+        write(os.path.join(root, "groups", "groups.xml"), xml_file(figure_lines(size, zip(group_sheets, group_layers))))
+        for name, picture in zip(group_sheets, pictures["groups"]):
+            write(os.path.join(root, "groups", name), png(*picture))
 
 
 # ---------------------------------------------------------------- main
