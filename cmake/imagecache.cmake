@@ -9,3 +9,15 @@ function(zemble_imagecache_late_target_options)
   endif()
 endfunction()
 cmake_language(DEFER CALL zemble_imagecache_late_target_options)
+
+# The image cache benchmark runs on the tests' GL context over the tests'
+# fixture bundle, with the tests' plain device.
+function(zemble_imagecache_bench_options)
+  if(TARGET imagecache)
+    target_sources(imagecache PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GLTestContext.cpp
+                                      ${CMAKE_SOURCE_DIR}/tests/support/NullDevice.cpp)
+    target_include_directories(imagecache PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(imagecache PRIVATE ZEMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  endif()
+endfunction()
+cmake_language(DEFER CALL zemble_imagecache_bench_options)

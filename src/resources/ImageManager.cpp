@@ -9,6 +9,7 @@
 #include "graphics/ofImage.h"
 #include "platform/host/HostFiles.h"
 #include "resources/ImageLoaderThread.h"
+#include "utils/ofUtils.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>
@@ -50,13 +51,13 @@ bool mainContextIsCurrent(HostWindow* window)
 }
 
 // Whether the file the image load would open exists (a name whose last
-// component has no "." is read with ".png").
+// component has no "." is read with ".png", through the kit's data path).
 bool fileExists(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     if (path.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
-        return HostFiles::exists(path + ".png");
-    return HostFiles::exists(path);
+        return HostFiles::exists(ofToDataPath(path + ".png", false));
+    return HostFiles::exists(ofToDataPath(path, false));
 }
 
 } // namespace image_manager_detail
