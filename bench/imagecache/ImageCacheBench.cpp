@@ -102,44 +102,46 @@ void BM_HitBehindFailedLevel(benchmark::State& state)
 }
 BENCHMARK(BM_HitBehindFailedLevel);
 
-void BM_Preload40OnTheLoader(benchmark::State& state)
+// Times `load` on a fresh cache for each run; making and destroying the cache
+// are not timed.
+template <class Load>
+void onFreshCaches(benchmark::State& state, Load load)
 {
     world();
-    const std::vector<std::string> names = gridNames();
     for (auto _ : state) {
         state.PauseTiming();
         auto cache = std::make_unique<ImageManager>();
         setLevels(*cache);
         state.ResumeTiming();
-        for (const std::string& name : names)
-            cache->preloadImage(name, false, false, 0);
-        for (const std::string& name : names) {
-            ImageManager::EntryInfo info;
-            while (!cache->findEntry(cache->getKey(name, 0), info) || info.state == ImageEntryState::Loading)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
+        load(*cache);
         state.PauseTiming();
         cache.reset();
         state.ResumeTiming();
     }
 }
+
+void BM_Preload40OnTheLoader(benchmark::State& state)
+{
+    const std::vector<std::string> names = gridNames();
+    onFreshCaches(state, [&names](ImageManager& cache) {
+        for (const std::string& name : names)
+            cache.preloadImage(name, false, false, 0);
+        for (const std::string& name : names) {
+            ImageManager::EntryInfo info;
+            while (!cache.findEntry(cache.getKey(name, 0), info) || info.state == ImageEntryState::Loading)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+}
 BENCHMARK(BM_Preload40OnTheLoader)->Unit(benchmark::kMillisecond);
 
 void BM_Load40Synchronously(benchmark::State& state)
 {
-    world();
     const std::vector<std::string> names = gridNames();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto cache = std::make_unique<ImageManager>();
-        setLevels(*cache);
-        state.ResumeTiming();
+    onFreshCaches(state, [&names](ImageManager& cache) {
         for (const std::string& name : names)
-            benchmark::DoNotOptimize(cache->getImage(name));
-        state.PauseTiming();
-        cache.reset();
-        state.ResumeTiming();
-    }
+            benchmark::DoNotOptimize(cache.getImage(name));
+    });
 }
 BENCHMARK(BM_Load40Synchronously)->Unit(benchmark::kMillisecond);
 

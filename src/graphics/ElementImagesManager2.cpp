@@ -145,27 +145,29 @@ ScalingImage* ElementImagesManager2::getAtlasImage(const std::string& path)
     auto held = atlases_.find(path);
     if (held != atlases_.end())
         return held->second;
-    ImageManager* cache = element_images_detail::imageCache();
-    if (path.empty() || cache == nullptr || (cache_ != nullptr && cache != cache_))
-        return nullptr;
-    ScalingImage* image = cache->getImage(path, false);
-    if (image == nullptr)
-        return nullptr;
-    cache_ = cache;
-    atlases_.emplace(path, image);
+    ScalingImage* image = takeImage(path);
+    if (image != nullptr)
+        atlases_.emplace(path, image);
     return image;
 }
 
 ScalingImage* ElementImagesManager2::holdImage(const std::string& name)
 {
+    ScalingImage* image = takeImage(name);
+    if (image != nullptr)
+        held_.push_back(name);
+    return image;
+}
+
+ScalingImage* ElementImagesManager2::takeImage(const std::string& name)
+{
+    // Every reference is given back to the cache it came from.
     ImageManager* cache = element_images_detail::imageCache();
     if (name.empty() || cache == nullptr || (cache_ != nullptr && cache != cache_))
         return nullptr;
     ScalingImage* image = cache->getImage(name, false);
-    if (image == nullptr)
-        return nullptr;
-    cache_ = cache;
-    held_.push_back(name);
+    if (image != nullptr)
+        cache_ = cache;
     return image;
 }
 

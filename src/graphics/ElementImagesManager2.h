@@ -52,6 +52,8 @@ private:
     ScalingImage* getAtlasImage(const std::string& path);
     // A picture held until destruction; null when the cache has none.
     ScalingImage* holdImage(const std::string& name);
+    // One reference from the image cache; null when it has no such picture.
+    ScalingImage* takeImage(const std::string& name);
     void registerStyle(ElementBorderStyle style, const std::string& imageFile, uint32_t captionColor);
 
     std::map<std::string, ElementImageRecord> elements_;

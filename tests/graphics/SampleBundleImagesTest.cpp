@@ -2,48 +2,19 @@
 // every sample element and group has its picture and every border style of
 // the sample "Layout" its image.
 #include "core/Application.h"
-#include "core/Device.h"
-#include "core/ZOApp.h"
 #include "graphics/ElementImagesManager2.h"
 #include "graphics/ScalingImage.h"
-#include "ofAppiPhoneWindow.h"
-#include "ofxiPhoneExtras.h"
-#include "platform/audio/SoundFactory.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/MainThreadQueue.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
-#include "support/GLTestContext.h"
+#include "support/StartUpFrames.h"
 #include "support/StdoutCapture.h"
-#include "support/TempDir.h"
-#include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
 namespace {
-
-void sampleRunUntilSettled(ZOApp& zo)
-{
-    auto frame = [&zo] {
-        MainThreadQueue::instance().drain();
-        zo.update();
-        HostClock::advance();
-    };
-    for (int i = 0; i < 20000 && zo.isSetupRunning(); ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    zo.finishSetup();
-    for (int i = 0; i < 600 && !zo.getApplication()->isSetupQueueEmpty(); ++i)
-        frame();
-    frame();
-}
 
 // The first column of a content table, without its header.
 std::vector<std::string> sampleNames(const std::string& table)
@@ -62,20 +33,13 @@ std::vector<std::string> sampleNames(const std::string& table)
 
 TEST(SampleBundleImages, EveryElementGroupAndStyleHasItsPicture)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LP_NUM_THREADS", "0", 0);
-    GLTestContext gl(64, 64);
-    ASSERT_TRUE(gl.ok()) << gl.error();
-    ofAppiPhoneWindow window;
-    TempDir dir;
-    ofxiPhoneSetDocumentsDirectory(dir.path());
-    ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
-    HostClock::setFixedStep(1000.0 / 60.0);
+    SampleStartUp startUp(64, 64);
+    ASSERT_TRUE(startUp.gl().ok()) << startUp.gl().error();
     StdoutCapture log;
     [&] {
         ZOApp zo;
         zo.setup();
-        sampleRunUntilSettled(zo);
+        runStartUpUntilSettled(zo);
         Application* app = zo.getApplication();
         ASSERT_NE(app, nullptr);
         ElementImagesManager2* elements = app->getElementImagesManager();
@@ -111,9 +75,4 @@ TEST(SampleBundleImages, EveryElementGroupAndStyleHasItsPicture)
     EXPECT_EQ(text.find("OF_FATAL_ERROR"), std::string::npos);
     if (HasFailure())
         std::cerr << text;
-    delete Application::instance();
-    Application::setInstance(nullptr);
-    SoundFactory::setInstance(nullptr);
-    Device::setInstance(nullptr);
-    HostClock::useRealTime();
 }

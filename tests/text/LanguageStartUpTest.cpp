@@ -18,6 +18,7 @@
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
 #include "support/GLTestContext.h"
+#include "support/StartUpFrames.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
 #include "utils/ofUtils.h"
@@ -40,24 +41,6 @@
 #include <thread>
 
 namespace {
-
-// Runs frames until set-up has finished and its queue is empty.
-void runUntilSettled(ZOApp& zo)
-{
-    auto frame = [&zo] {
-        MainThreadQueue::instance().drain();
-        zo.update();
-        HostClock::advance();
-    };
-    for (int i = 0; i < 20000 && zo.isSetupRunning(); ++i) {
-        frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    zo.finishSetup();
-    for (int i = 0; i < 600 && !zo.getApplication()->isSetupQueueEmpty(); ++i)
-        frame();
-    frame();
-}
 
 // The font names of the language: the common section and the language's own.
 std::vector<std::string> configuredNames(const FontManager& fonts, const std::string& language)
@@ -84,23 +67,16 @@ bool holdsEveryCharacter(const ScalingFont& font, const std::string& text)
 
 TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LP_NUM_THREADS", "0", 0);
-    GLTestContext gl(512, 96);
+    SampleStartUp startUp(512, 96);
+    GLTestContext& gl = startUp.gl();
     ASSERT_TRUE(gl.ok()) << gl.error();
-    // The process's window: its screen size comes from the default tablet profile.
-    ofAppiPhoneWindow window;
-    TempDir dir;
     setenv("LANGUAGE", "ru:en", 1);
-    ofxiPhoneSetDocumentsDirectory(dir.path());
-    ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
-    HostClock::setFixedStep(1000.0 / 60.0);
     StdoutCapture log;
     // Run in a function of its own so the log is read back whatever fails.
     [&] {
         ZOApp zo;
         zo.setup();
-        runUntilSettled(zo);
+        runStartUpUntilSettled(zo);
         Application* app = zo.getApplication();
         ASSERT_NE(app, nullptr);
         Localization* localization = app->getLocalization();
@@ -160,7 +136,7 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
         app->getConfig()->setString(cfgkey::options_language, "EN");
         app->reloadLanguage(true);
         EXPECT_FALSE(app->isSetupQueueEmpty());
-        runUntilSettled(zo);
+        runStartUpUntilSettled(zo);
         EXPECT_EQ(localization->getLanguage(), "EN");
         EXPECT_EQ(localization->getString("LOCKED"), "Locked");
         EXPECT_EQ(app->getQuoteManager()->getEntries("Air")[0].getText(),
@@ -176,10 +152,5 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
     EXPECT_EQ(text.find("OF_FATAL_ERROR"), std::string::npos);
     if (HasFailure())
         std::cerr << text;
-    delete Application::instance();
-    Application::setInstance(nullptr);
-    SoundFactory::setInstance(nullptr);
-    Device::setInstance(nullptr);
-    HostClock::useRealTime();
     unsetenv("LANGUAGE");
 }
