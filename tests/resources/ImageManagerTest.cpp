@@ -8,12 +8,15 @@
 #include "graphics/HeadlessFrame.h"
 #include "graphics/ScalingImage.h"
 #include "platform/ios/iOSDevice.h"
+#include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -350,4 +353,21 @@ TEST_F(ImageCache, AspectChangeClearsTheLevelsAndDestructionJoinsTheLoader)
     const int after = loads.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(loads.load(), after);
+}
+
+// The loader's context under the x11 driver too: the forty pictures run in a
+// child of this program on a private X server (the driver keeps per-thread
+// state to the end, which the child's leak checker is told to ignore).
+TEST(ImageCacheUnderX11, FortyPicturesPreloadedOnTheLoaderThreadDraw)
+{
+    XvfbServer xvfb;
+    if (!xvfb.ok())
+        GTEST_SKIP() << "Xvfb is not available";
+    std::string output;
+    const int code = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 DISPLAY=" + xvfb.display() +
+                                    " /proc/" + std::to_string(getpid()) +
+                                    "/exe --gtest_filter=ImageCache.FortyPicturesPreloadedOnTheLoaderThreadDraw",
+                                output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
