@@ -64,7 +64,7 @@ bool fileExists(const std::string& path)
 
 ImageManager::ImageManager()
 {
-    HostWindow* window = HostWindow::current();
+    HostWindow* window = HostWindow::mainWindow();
     if (image_manager_detail::mainContextIsCurrent(window))
         loaderContext_ = window->createSharedContext();
     loader_ = std::make_unique<ImageLoaderThread>(this, loaderContext_);

@@ -371,3 +371,18 @@ TEST(ImageCacheUnderX11, FortyPicturesPreloadedOnTheLoaderThreadDraw)
     EXPECT_EQ(code, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
+
+// The loader shares the context of the window that was given a main context
+// last (the game's), not that of the first window the process opened.
+TEST(ImageCacheContext, TheLoaderSharesTheMainWindowsContext)
+{
+    setenv("LP_NUM_THREADS", "0", 0);
+    GLTestContext probe(4, 4);
+    GLTestContext game(16, 16);
+    ASSERT_TRUE(probe.ok() && game.ok()) << game.error();
+    ASSERT_EQ(SDL_GL_GetCurrentContext(), game.window().mainContext());
+    EXPECT_EQ(HostWindow::mainWindow(), &game.window());
+    ImageCacheEnvironment env;
+    env.cache().preloadImage("both.png", false, false, 0);
+    EXPECT_TRUE(env.waitFor({"both.png"}, ImageEntryState::Loaded)) << describe(env, "both.png", 0);
+}

@@ -14,6 +14,7 @@
 namespace {
 
 std::atomic<HostWindow*> firstHostWindow{nullptr};
+std::atomic<HostWindow*> mainHostWindow{nullptr};
 
 void hostWindowAskFor(int major, int minor)
 {
@@ -41,6 +42,20 @@ HostWindow::~HostWindow()
         SDL_DestroyWindow(window_);
     HostWindow* self = this;
     firstHostWindow.compare_exchange_strong(self, nullptr);
+    self = this;
+    mainHostWindow.compare_exchange_strong(self, nullptr);
+}
+
+void HostWindow::setMainContext(SDL_GLContext context)
+{
+    mainContext_ = context;
+    if (context != nullptr)
+        mainHostWindow.store(this);
+}
+
+HostWindow* HostWindow::mainWindow()
+{
+    return mainHostWindow.load();
 }
 
 bool HostWindow::initVideo(std::string& error)

@@ -39,8 +39,11 @@ public:
     SDL_GLContext createContext(int major, int minor);
     void destroyContext(SDL_GLContext context);
     bool makeCurrent(SDL_GLContext context);
-    // The context the main thread draws with (the renderer's).
-    void setMainContext(SDL_GLContext context) { mainContext_ = context; }
+    // The context the main thread draws with (the renderer's). The window
+    // given one last is the process's main window.
+    void setMainContext(SDL_GLContext context);
+    // The window whose main context was set last, or null.
+    static HostWindow* mainWindow();
     SDL_GLContext mainContext() const { return mainContext_; }
 
     void drawableSize(int& width, int& height) const;
