@@ -303,6 +303,19 @@ TEST_F(ImageCache, TexturesDecodedWithoutGlAreMadeByTheNextLookup)
     EXPECT_TRUE(near(pixel(24, 24), Rgba{255, 0, 0, 255}, 2));
     cache.releaseImage("both.png");
 
+    // Out of texture memory while making it: the entry is dropped and the
+    // lookup loads the picture afresh.
+    std::thread second([&cache] { cache.loadInBackground("grid/g01.png", false, 0); });
+    second.join();
+    EXPECT_EQ(describe(env, "grid/g01.png", 0), "TexturePending 0");
+    GlCalls::get().injectOutOfMemory = 1;
+    EXPECT_NE(cache.getImage("grid/g01.png"), nullptr);
+    EXPECT_EQ(GlCalls::get().injectOutOfMemory, 0);
+    // Decoded on the plain thread, then again here.
+    ASSERT_EQ(trace.count(), 2u);
+    EXPECT_EQ(trace.loads()[1].thread, std::this_thread::get_id());
+    EXPECT_EQ(describe(env, "grid/g01.png", 0), "Loaded 1");
+
     // A synchronous lookup on a thread without GL leaves the texture pending.
     std::thread other([&cache] { EXPECT_EQ(cache.getImage("shrink15.png"), nullptr); });
     other.join();
