@@ -140,6 +140,8 @@ public:
     // The font registry (made by init), the localisation (made by setup) and the
     // quotes and messages (made by the first language step); null before.
     FontManager* getFontManager() const { return fontManager_.get(); }
+    // For tests: replaces the font registry.
+    void setFontManager(std::unique_ptr<FontManager> fonts);
     Localization* getLocalization() const { return localization_.load(std::memory_order_acquire); }
     QuoteManager* getQuoteManager() const { return quoteManager_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }
