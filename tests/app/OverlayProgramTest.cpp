@@ -233,14 +233,14 @@ TEST(OverlayProgram, LabelsWrapLocaliseAndDrawMarkup)
     ASSERT_EQ(run.code, 0) << run.err << run.out;
 
     std::string words = widgetLine(run.dump, "words");
-    EXPECT_EQ(words.rfind("    Label ", 0), 0u) << run.dump;
+    EXPECT_EQ(words.rfind("      Label ", 0), 0u) << run.dump;
     EXPECT_EQ(field(words, "frame"), "20,80,100,90") << words;
     EXPECT_NE(words.find(" font=medium text=\"Lorem ipsum dolor\""), std::string::npos) << words;
     EXPECT_NE(widgetLine(run.dump, "title").find("text=\"Labels\""), std::string::npos) << run.dump;
     EXPECT_NE(widgetLine(run.dump, "missing").find(" font=font text=\"NO_SUCH_KEY\""), std::string::npos) << run.dump;
     EXPECT_NE(widgetLine(run.dump, "empty").find(" text=\"\""), std::string::npos) << run.dump;
     std::string version = widgetLine(run.dump, "version");
-    EXPECT_EQ(version.find("VersionWidget "), 4u) << version;
+    EXPECT_EQ(version.rfind("      VersionWidget ", 0), 0u) << version;
     EXPECT_NE(version.find(" text=\"" + bundleVersion() + "\""), std::string::npos) << version;
     std::string property = widgetLine(run.dump, "property");
     EXPECT_NE(property.find("PropertyLabel "), std::string::npos) << property;
