@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (width >= 1 && (outWidth < 0 || outHeight < 0))
         std::abort();
     TextRuns runs = layoutTextRuns(*font, canvas, ofRectangle(0, 0, static_cast<float>(width), 300), text, true,
-                                   0xFFFFFFFFu, 0, static_cast<unsigned>(data[0]) << 4 | 0x200);
+                                   0xFFFFFFFFu, 0, (static_cast<unsigned>(data[0]) << 4) | 0x200u);
     size_t textBytes = 0;
     for (const TextRun& run : runs)
         textBytes += run.text.size();

@@ -332,6 +332,18 @@ std::string writeColorMarkup(const std::string& text, const TextMarkers& markers
     return out;
 }
 
+// Where content of an extent starts in a span of room: at its start, centred,
+// or (anything else) at its end; snapped starts are rounded down.
+float alignedStart(float origin, float room, float content, bool centre, bool atStart, bool snapped)
+{
+    float start = origin;
+    if (centre)
+        start += (room - content) / 2.0f;
+    else if (!atStart)
+        start += room - content;
+    return snapped ? std::floor(start) : start;
+}
+
 struct ImageSize {
     float width = 0.0f;
     float height = 0.0f;
@@ -405,13 +417,8 @@ TextRuns layoutTextRuns(ScalingFont& font, PixelCanvas* canvas, const ofRectangl
     const float blockHeight = font.getStringBoundingBox(plain, false, static_cast<float>(lh), rect.x, rect.y).height;
     const bool snapped = alignMode(align) == kAlignSnapped;
 
-    float y = rect.y;
-    if (alignVertical(align) == kAlignCentreV)
-        y += (rect.height - blockHeight) / 2.0f;
-    else if (alignVertical(align) != kAlignNorth)
-        y += rect.height - blockHeight;
-    if (snapped)
-        y = std::floor(y);
+    float y = text_engine_detail::alignedStart(rect.y, rect.height, blockHeight, alignVertical(align) == kAlignCentreV,
+                                               alignVertical(align) == kAlignNorth, snapped);
 
     font.setLineHeight(static_cast<float>(lh));
     ImageManager* cache = text_engine_detail::imageCache();
@@ -465,14 +472,9 @@ TextRuns layoutTextRuns(ScalingFont& font, PixelCanvas* canvas, const ofRectangl
             extraHeight = std::trunc(std::max(static_cast<float>(lh), imageHeight));
         const float advance = std::max(static_cast<float>(lh), imageHeight);
 
-        float x = rect.x;
-        const float contentWidth = imageWidth + textWidth;
-        if (alignHorizontal(align) == kAlignCentreH)
-            x += (rect.width - contentWidth) / 2.0f;
-        else if (alignHorizontal(align) != kAlignWest)
-            x += rect.width - contentWidth;
-        if (snapped)
-            x = std::floor(x);
+        float x = text_engine_detail::alignedStart(rect.x, rect.width, imageWidth + textWidth,
+                                                   alignHorizontal(align) == kAlignCentreH,
+                                                   alignHorizontal(align) == kAlignWest, snapped);
         const float reference = extraHeight >= 1.0f ? std::trunc(advance) : static_cast<float>(lh);
 
         size_t pen = lineStart;
