@@ -2,6 +2,7 @@
 // width 600, with the fixed-advance test font (drawing recorded) and with
 // DejaVu Sans 24 (drawing on the headless GL context), and a label drawing its
 // cached runs. Each benchmark reports its heap allocations per call.
+#include "../AllocationCounter.h"
 #include "TextBenchGl.h"
 
 #include "core/Application.h"
@@ -18,21 +19,10 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace text_layout_bench {
-
-std::atomic<uint64_t> allocations{0};
-
-void* allocate(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
 
 // About 2,000 characters of words with a few colour tags and soft hyphens.
 const std::string& paragraph()
@@ -96,7 +86,7 @@ ScalingFont* fontFor(benchmark::State& state)
 
 void reportAllocations(benchmark::State& state, uint64_t before)
 {
-    uint64_t count = allocations.load() - before;
+    uint64_t count = benchAllocations.load() - before;
     state.counters["allocs_per_call"] =
         benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
 }
@@ -107,7 +97,7 @@ void BM_WrapParagraph(benchmark::State& state)
     if (font == nullptr)
         return;
     const std::string& text = state.range(1) == 0 ? paragraph() : hyphenDense();
-    uint64_t before = allocations.load();
+    uint64_t before = benchAllocations.load();
     for (auto _ : state) {
         int width = 0;
         int height = 0;
@@ -127,7 +117,7 @@ void BM_LayoutParagraph(benchmark::State& state)
     std::unique_ptr<DrawRecorder> recorder;
     if (state.range(0) == 0)
         recorder = std::make_unique<DrawRecorder>();
-    uint64_t before = allocations.load();
+    uint64_t before = benchAllocations.load();
     for (auto _ : state) {
         if (recorder)
             recorder->clear();
@@ -157,7 +147,7 @@ void BM_LabelDrawCached(benchmark::State& state)
         label.draw();
         label.draw();
         recorder.clear();
-        uint64_t before = allocations.load();
+        uint64_t before = benchAllocations.load();
         for (auto _ : state) {
             recorder.clear();
             label.draw();
@@ -170,47 +160,3 @@ void BM_LabelDrawCached(benchmark::State& state)
 BENCHMARK(BM_LabelDrawCached)->Unit(benchmark::kMicrosecond);
 
 } // namespace text_layout_bench
-
-void* operator new(std::size_t size)
-{
-    if (void* p = text_layout_bench::allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    if (void* p = text_layout_bench::allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return text_layout_bench::allocate(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return text_layout_bench::allocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
