@@ -32,6 +32,7 @@ const char* const kGlowEndCount = "glow_end_count";
 const char* const kEpisodeNameProperty = "initgame_params_episode_name";
 const std::string kChangeFlagNewEvent = "e_change_flag_new";
 const std::string kGameStatusChangeEvent = "game_status_change";
+const std::string kGameUnlockedEvent = "e_game_unlocked";
 const char* const kGlowConfig = "divine_glow_config";
 const char* const kReactionResultMessage = "REACTION_RESULT";
 
@@ -90,6 +91,9 @@ std::string localized(const std::string& key)
 GameFlow::GameFlow()
 {
     subscribe(kPentagramPowerChanged);
+    subscribe(kEventElementOpened);
+    subscribe(kEventGameReset);
+    subscribe(game_flow_detail::kGameUnlockedEvent);
 }
 
 GameFlow::~GameFlow()
@@ -131,6 +135,7 @@ void GameFlow::createGame(const std::string& name)
     game->init(episode);
     Game* raw = game.get();
     games_.emplace(name, std::move(game));
+    forgetMainChainCounts();
     raw->load(Game::LOAD_OPEN);
     raw->setClock(game_flow_detail::currentTime());
     if (raw->getProgress(false, false).first != 0)
@@ -167,6 +172,7 @@ void GameFlow::reload()
 void GameFlow::clear()
 {
     games_.clear();
+    forgetMainChainCounts();
     registry_.unsubscribeAll();
     registry_.clearMain();
     logicGame_.clear();
@@ -203,6 +209,7 @@ void GameFlow::setCurrentGame(const std::string& name)
         currentGameName_ = name;
         currentIsMain_ = game->getGameType() == GameTypes::kMain;
         pendingCommand_ = nullptr;
+        forgetMainChainCounts();
         game->load(Game::LOAD_OPEN);
         if (currentIsMain_)
             setEpisodeToPlay(name);
@@ -286,6 +293,7 @@ void GameFlow::resetGame(const std::string& name)
     while (Game* game = getGame(next)) {
         if (!reset.insert(next).second)
             break;
+        forgetMainChainCounts();
         game->load(Game::LOAD_RESET);
         if (game->getEpisode() == nullptr || !game->getEpisode()->isResetNext())
             break;
@@ -317,6 +325,7 @@ void GameFlow::applyKidsSafe()
     bool kidsSafe = config != nullptr && config->getBool(cfgkey::options_kids_safe);
     for (const auto& [name, game] : games_)
         game->setKidsSafe(kidsSafe);
+    forgetMainChainCounts();
     currentGameName_.clear();
     currentIsMain_ = false;
     registry_.refresh();
@@ -539,7 +548,13 @@ GameFlow::Counts GameFlow::countElements(const std::vector<std::string>& package
 
 GameFlow::Counts GameFlow::countMainChainElements(const std::string& package, bool includeStart)
 {
-    return countElements(logicGame_.getChain(logicGame_.getFirstPackageName(), true), package, includeStart);
+    auto key = std::make_pair(package, includeStart);
+    auto cached = mainChainCounts_.find(key);
+    if (cached != mainChainCounts_.end())
+        return cached->second;
+    Counts counts = countElements(logicGame_.getChain(logicGame_.getFirstPackageName(), true), package, includeStart);
+    mainChainCounts_.emplace(std::move(key), counts);
+    return counts;
 }
 
 GameFlow::Counts GameFlow::countElementsOfType(const std::string& gameType, bool includeStart)
@@ -817,6 +832,9 @@ bool GameFlow::onEvent(const Event& event)
         lightStart_ = lightTarget_;
         lightTarget_ = getLightPercent();
         lightAnimating_ = true;
+    } else {
+        // An element opened, a package reset, unlocked or locked.
+        forgetMainChainCounts();
     }
     return false;
 }
@@ -994,6 +1012,7 @@ void GameFlow::nextEpisode(Command& command)
     Game* next = getGame(name);
     if (next != nullptr && next->isUnlocked()) {
         const bool completed = next->isCompleted();
+        forgetMainChainCounts();
         next->load(completed ? Game::LOAD_RESET : Game::LOAD_REENTER);
         next->saveToFile();
         if (completed)

@@ -44,7 +44,8 @@ public:
     // The message list of the next package's notice.
     static constexpr const char* kShowLocation = "showLocation";
 
-    // Listens to "pentagram_power_changed".
+    // Listens to "pentagram_power_changed" and to the package events that
+    // change the first chain's counts.
     GameFlow();
     ~GameFlow() override;
     GameFlow(const GameFlow&) = delete;
@@ -160,7 +161,8 @@ public:
     // Over the first chain: the available elements of its packages, and the
     // opened available elements of its unlocked packages up to and including
     // `package` (all of them for an empty name). Start elements count only with
-    // `includeStart`.
+    // `includeStart`. Kept until an element opens, a package is read, reset,
+    // unlocked or locked, or kids-safe changes: conditions ask every frame.
     Counts countMainChainElements(const std::string& package, bool includeStart);
     // The same over every package of game type "quest", or "puzzle".
     Counts countQuestElements(bool includeStart);
@@ -239,13 +241,15 @@ public:
     // then advances the current game and runs its episode step.
     void update(JTime frameTime) override;
     // "pentagram_power_changed" starts easing the shown percentage from the
-    // last target to the new percentage.
+    // last target to the new percentage; an opened element, a reset and an
+    // unlock make the first chain be counted again.
     bool onEvent(const Event& event) override;
 
 private:
     Counts countElements(const std::vector<std::string>& packages, const std::string& stopPackage,
                          bool includeStart);
     Counts countElementsOfType(const std::string& gameType, bool includeStart);
+    void forgetMainChainCounts() { mainChainCounts_.clear(); }
     void createGame(const std::string& name);
     void unlockByFinishedPackages();
     void clear();
@@ -268,6 +272,8 @@ private:
     // The command whose screen request is pending: asked again by every step
     // until the screen was shown, its effects run only the first time.
     Command* pendingCommand_ = nullptr;
+    // countMainChainElements by (package, includeStart).
+    std::map<std::pair<std::string, bool>, Counts> mainChainCounts_;
     int64_t lightPeriod_ = -1;
     double lightStart_ = 0.0;
     double lightShown_ = 0.0;
