@@ -10,6 +10,7 @@
 #include <chrono>
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <ostream>
 #include <filesystem>
 #include <map>
@@ -355,7 +356,10 @@ TEST(ReactScript, StartUpWritesEverySaveAndTheLightEditionRefusesWithoutLight)
     const std::string bundle = f2pBundle(dir);
     ASSERT_FALSE(bundle.empty());
     const std::string f2pDocs = dir.file("E");
-    dir.write("E/config.txt", "initgame_params_light_power 5\n");
+    // The stamp of a light that is coming back: without one, the first tick of
+    // the light timer (the first frame after a long set-up may carry it) would
+    // fill the light.
+    dir.write("E/config.txt", "initgame_params_light_power 5\nlight_timer " + std::to_string(std::time(nullptr)) + "\n");
     dir.write("s.txt", "react main_game_1 Water Fire\nwait 2\nquit\n");
     run = runProgram(dir, "--bundle " + bundle + " " + scriptArgs(f2pDocs, dir.file("s.txt"), dir.file("t.txt")));
     ASSERT_EQ(run.code, 0) << run.err;
