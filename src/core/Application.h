@@ -133,6 +133,8 @@ public:
 
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
+    // Until the next frame takes the wall clock again; tests set the clock here.
+    void setCurrentTime(int64_t seconds) { currentTime_ = seconds; }
     Config* getConfig() const { return config_; }
     // The image cache; made on first use while the cache is a stand-in.
     ImageManager* getImageManager();
