@@ -4,6 +4,8 @@
 // real drawing layer on a headless GL context, with the closing glFinish timed
 // on its own. Steady frames should allocate nothing: each benchmark reports the
 // allocations of one frame after the first.
+#include "../AllocationCounter.h"
+
 #include "core/Application.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
@@ -27,8 +29,6 @@
 #include <string>
 
 namespace {
-
-std::atomic<long> gUiTreeAllocations{0};
 
 // A 64 x 64 picture decoded from PNG bytes made in memory, with its texture
 // when a GL context is current.
@@ -124,9 +124,9 @@ struct UiTree {
 
 void reportAllocations(benchmark::State& state, UiTree& tree)
 {
-    long before = gUiTreeAllocations.load();
+    uint64_t before = benchAllocations.load();
     tree.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(gUiTreeAllocations.load() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchAllocations.load() - before);
     state.counters["widgets"] = tree.rects + tree.images;
 }
 
@@ -206,70 +206,3 @@ void BM_UiTreeGLFinish(benchmark::State& state)
 BENCHMARK(BM_UiTreeGLFinish)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counts every allocation of the process (the benchmarks read the difference
-// across one frame). Every plain form is replaced, so each pairs with its own
-// release.
-namespace {
-
-void* uiTreeAllocate(std::size_t size)
-{
-    gUiTreeAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = uiTreeAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    if (void* p = uiTreeAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return uiTreeAllocate(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return uiTreeAllocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}

@@ -1,5 +1,6 @@
 #include "core/Application.h"
 
+#include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -81,6 +82,7 @@ Application::Application()
 {
     // The class names of the data files.
     registerWidgetClasses();
+    registerEffectorClasses();
     registerConditionClasses();
     registerGameClasses();
     registerModelEventTexts();
@@ -624,6 +626,10 @@ void Application::createNetworking() {}
 void Application::createImageManager()
 {
     getImageManager();
+}
+void Application::setFontManager(std::unique_ptr<FontManager> fonts)
+{
+    fontManager_ = std::move(fonts);
 }
 void Application::loadFontConfig()
 {

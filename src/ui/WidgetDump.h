@@ -10,6 +10,10 @@ class Widget;
 // A number in its shortest form with at most three decimals ("-0" prints as "0").
 std::string dumpNumber(float value);
 
+// A text in double quotes with quote and backslash escaped and a newline
+// written as \n.
+std::string dumpQuoted(const std::string& text);
+
 // One line per widget of the subtree, hidden ones included, indented two spaces
 // per depth (the widget itself at `depth`):
 //   CLASS name="NAME" frame=X,Y,W,H visible=0|1 alpha=A z=Z [scale=SX,SY] [rot=DEG] [clip=MODE] [extras]
