@@ -1,5 +1,6 @@
 #include "core/Application.h"
 
+#include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -32,6 +33,7 @@
 #include "ui/LayoutClasses.h"
 #include "ui/LayoutManager.h"
 #include "ui/ScreenScaler.h"
+#include "ui/TransitionClasses.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
 
@@ -82,6 +84,8 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
     // The class names of the data files.
     registerWidgetClasses();
     registerLayoutClasses();
+    registerEffectorClasses();
+    registerTransitionClasses();
     registerConditionClasses();
     registerGameClasses();
     registerModelEventTexts();

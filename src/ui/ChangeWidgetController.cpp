@@ -3,8 +3,10 @@
 #include "core/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/Factory.h"
 #include "core/MessageQueue.h"
 #include "ui/ChangeWidgetControllerDelegate.h"
+#include "ui/LayoutSwitchAnimation.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -417,26 +419,56 @@ bool ChangeWidgetController::stateFinish(JTime)
 
 // ------------------------------------------------------------------ transitions
 
-LayoutSwitchAnimation* ChangeWidgetController::createTransition(const std::string&)
+LayoutSwitchAnimation* ChangeWidgetController::createTransition(const std::string& name)
 {
-    return nullptr;
+    if (name.empty())
+        return nullptr;
+    return im::Factory::create<LayoutSwitchAnimation>(name);
 }
 
 void ChangeWidgetController::startTransition(const std::string& name)
 {
-    transition_ = createTransition(name);
+    LayoutSwitchAnimation* transition = createTransition(name);
+    if (transition == nullptr)
+        return;
+    transition->setLayouts(screen(previousName_), screen(currentName_));
+    transitions_.add(transition, true);
+    transition_ = transition;
+    // The starting state.
+    updateTransition(JTime());
 }
 
-void ChangeWidgetController::updateTransition(JTime) {}
+void ChangeWidgetController::updateTransition(JTime elapsed)
+{
+    if (transitions_.isEmpty())
+        return;
+    transitions_.update(elapsed);
+    if (transitions_.isEmpty())
+        transition_ = nullptr;
+}
 
 bool ChangeWidgetController::hasTransition() const
 {
-    return transition_ != nullptr;
+    return !transitions_.isEmpty();
 }
 
 void ChangeWidgetController::dropTransition()
 {
+    if (transition_ != nullptr)
+        transition_->makeOpaque();
+    transitions_.clear();
     transition_ = nullptr;
 }
 
-void ChangeWidgetController::finishTransition() {}
+void ChangeWidgetController::finishTransition()
+{
+    if (transition_ == nullptr)
+        return;
+    JTime remaining = transition_->getDelay() + transition_->getDuration() - transition_->getElapsed();
+    if (remaining < JTime::zero)
+        remaining = JTime::zero;
+    updateTransition(remaining);
+    // A remainder lost to rounding.
+    if (!transitions_.isEmpty())
+        updateTransition(JTime::fromMilliseconds(1.0));
+}

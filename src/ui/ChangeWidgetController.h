@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animation/EffectorGroup.h"
 #include "core/IUpdatable.h"
 #include "ui/Widget.h"
 
@@ -150,6 +151,7 @@ private:
     bool incomingHeld_ = false;
     std::thread::id owner_;
     Clock clock_;
-    // The running transition, while there is one.
+    // The running transition (owned by the group), while there is one.
+    EffectorGroup transitions_;
     LayoutSwitchAnimation* transition_ = nullptr;
 };

@@ -1,0 +1,8 @@
+#include "animation/EffectorWidgetMoveLeft.h"
+
+EffectorWidgetMoveLeft::EffectorWidgetMoveLeft() = default;
+
+void EffectorWidgetMoveLeft::setTarget(Widget* widget)
+{
+    targetFromEdge(widget, Edge::Left);
+}
