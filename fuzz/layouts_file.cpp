@@ -2,7 +2,7 @@
 // shows and releases every registered name, purges, and hands the manager the
 // aspect change. Screen files named by the registry are served from the same
 // in-memory device: "a.xml" holds a small screen, every other path is missing.
-#include "../tests/support/NullDevice.cpp"
+#include "FuzzMapDevice.h"
 
 #include "core/Application.h"
 #include "core/Event.h"
@@ -20,24 +20,8 @@
 
 namespace {
 
-class FuzzLayoutsDevice : public NullDevice {
-public:
-    std::map<std::string, std::string> files;
-
-    bool readResource(const std::string& path, std::string& out) override
-    {
-        auto found = files.find(path);
-        if (found == files.end()) {
-            out.clear();
-            return false;
-        }
-        out = found->second;
-        return true;
-    }
-};
-
 struct FuzzLayoutsWorld {
-    FuzzLayoutsDevice* device = new FuzzLayoutsDevice;
+    FuzzMapDevice* device = new FuzzMapDevice;
     Application* application = new Application;
 
     FuzzLayoutsWorld()

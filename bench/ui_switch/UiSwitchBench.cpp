@@ -12,6 +12,7 @@
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
+#include "support/AllocationCounter.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
@@ -25,16 +26,13 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
 
-std::atomic<long> gUiSwitchAllocations{0};
 const JTime kFrame = JTime::fromMilliseconds(16);
 
 // The 300-widget screen: 20 panels of 14 widgets (4 images, 10 rectangles).
@@ -187,9 +185,9 @@ void reportAllocations(benchmark::State& state, Screens& screens, bool fading)
 {
     if (fading)
         screens.keepFading(state);
-    long before = gUiSwitchAllocations.load();
+    long before = allocationCount();
     screens.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(gUiSwitchAllocations.load() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before);
 }
 
 void recordedFrames(benchmark::State& state, bool fading)
@@ -268,70 +266,3 @@ void BM_CrossFadeFrameGL(benchmark::State& state)
 BENCHMARK(BM_CrossFadeFrameGL)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counts every allocation of the process (the benchmarks read the difference
-// across one frame). Every plain form is replaced, so each pairs with its own
-// release.
-namespace {
-
-void* uiSwitchAllocate(std::size_t size)
-{
-    gUiSwitchAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = uiSwitchAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    if (void* p = uiSwitchAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return uiSwitchAllocate(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return uiSwitchAllocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
