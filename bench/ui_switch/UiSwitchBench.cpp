@@ -6,13 +6,14 @@
 // - one switcher update plus draw mid-crossfade against an idle frame, through
 //   the drawing recorder and on a headless GL context; each reports the
 //   allocations of one steady frame.
+#include "../AllocationCounter.h"
+
 #include "core/Application.h"
 #include "core/Device.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
-#include "support/AllocationCounter.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
@@ -185,9 +186,9 @@ void reportAllocations(benchmark::State& state, Screens& screens, bool fading)
 {
     if (fading)
         screens.keepFading(state);
-    long before = allocationCount();
+    uint64_t before = benchAllocations.load();
     screens.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchAllocations.load() - before);
 }
 
 void recordedFrames(benchmark::State& state, bool fading)

@@ -4,13 +4,14 @@
 // real drawing layer on a headless GL context, with the closing glFinish timed
 // on its own. Steady frames should allocate nothing: each benchmark reports the
 // allocations of one frame after the first.
+#include "../AllocationCounter.h"
+
 #include "core/Application.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
-#include "support/AllocationCounter.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/SizedImage.h"
@@ -21,12 +22,13 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
-
 
 // A 64 x 64 picture decoded from PNG bytes made in memory, with its texture
 // when a GL context is current.
@@ -122,9 +124,9 @@ struct UiTree {
 
 void reportAllocations(benchmark::State& state, UiTree& tree)
 {
-    long before = allocationCount();
+    uint64_t before = benchAllocations.load();
     tree.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchAllocations.load() - before);
     state.counters["widgets"] = tree.rects + tree.images;
 }
 
