@@ -48,8 +48,9 @@ TEST(SwitcherThreads, RequestsFromAnotherThreadRunOnTheMainThreadInOrder)
         switcher.update(JTime::fromMilliseconds(20));
 
     EXPECT_FALSE(screens.calledOffThread);
-    // Every request ran in order, each one that did not name the screen
-    // already shown: the entered screens never repeat and follow the cycle.
+    // The requests ran in order: the entered screens follow the cycle of the
+    // requests, skipping only requests dropped for naming the screen current
+    // at the time.
     Log screensEntered = entered(log);
     ASSERT_FALSE(screensEntered.empty());
     size_t at = 0;
@@ -59,7 +60,9 @@ TEST(SwitcherThreads, RequestsFromAnotherThreadRunOnTheMainThreadInOrder)
         ASSERT_LT(at, static_cast<size_t>(kRequests)) << "out of order: " << name;
         ++at;
     }
-    EXPECT_EQ(switcher.getCurrentName(), names[(kRequests - 1) % 3]);
+    // A request for the screen current when it is handed over is dropped, so
+    // the last one may not be entered; the last one entered is shown.
+    EXPECT_EQ(switcher.getCurrentName(), screensEntered.back());
     EXPECT_EQ(switcher.getRequestCount(), 0u);
 }
 
