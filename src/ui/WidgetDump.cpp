@@ -39,6 +39,11 @@ std::string dumpQuoted(const std::string& text)
     return out;
 }
 
+std::string dumpClassName(const Widget& widget)
+{
+    return widget_dump_detail::className(widget);
+}
+
 std::string dumpNumber(float value)
 {
     if (!std::isfinite(value))
@@ -87,11 +92,13 @@ std::string dumpScalerLine()
                        scaler.getOffsetX(), scaler.getOffsetY());
 }
 
-std::string dumpDocument(int frame, const Widget& overlayRoot)
+std::string dumpDocument(int frame, const Widget& overlayRoot, const std::string& sections)
 {
     std::string out = fmt::format("frame {}\n", frame);
     out += dumpScalerLine();
-    out += "\noverlay\n";
+    out += '\n';
+    out += sections;
+    out += "overlay\n";
     dumpWidgetTree(overlayRoot, 1, out);
     return out;
 }

@@ -10,6 +10,9 @@ class Widget;
 // A number in its shortest form with at most three decimals ("-0" prints as "0").
 std::string dumpNumber(float value);
 
+// The widget's class name as the dump prints it.
+std::string dumpClassName(const Widget& widget);
+
 // A text in double quotes with quote and backslash escaped and a newline
 // written as \n.
 std::string dumpQuoted(const std::string& text);
@@ -22,6 +25,7 @@ void dumpWidgetTree(const Widget& widget, int depth, std::string& out);
 // "scaler design=WxH window=WxH pixel_scale=P fit=F offset=X,Y" for the process-wide scaler.
 std::string dumpScalerLine();
 
-// The whole dump of the running program: "frame N", the scaler line, then the
-// section "overlay" with the overlay root's subtree one level in.
-std::string dumpDocument(int frame, const Widget& overlayRoot);
+// The whole dump of the running program: "frame N", the scaler line, the
+// sections given (each line ending in a line break), then the section
+// "overlay" with the overlay root's subtree one level in.
+std::string dumpDocument(int frame, const Widget& overlayRoot, const std::string& sections = std::string());
