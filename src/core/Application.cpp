@@ -27,12 +27,14 @@
 #include "platform/host/HostFiles.h"
 #include "resources/CocoaDownloadManager.h"
 #include "resources/ImageManager.h"
+#include "ui/Dialog.h"
 #include "ui/ScreenScaler.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -353,8 +355,10 @@ void Application::handleBack()
 {
     if (layoutSwitcher_.getState() != 0)
         return;
-    if (dialogs_.getCurrentDialog() != nullptr)
+    if (Dialog* dialog = dialogs_.currentDialog()) {
+        dialog->onBack();
         return;
+    }
     // Without a current layout the back key does nothing.
 }
 
@@ -444,6 +448,38 @@ void Application::resetToMainMenu()
     purgeCaches();
     if (!run(setupBudget_) && setupComplete_.load())
         layoutSwitcher_.update(JTime());
+}
+
+// ------------------------------------------------------------------ dialogs
+
+void Application::showDialog(Dialog* dialog, uint64_t)
+{
+    if (dialog == nullptr)
+        return;
+    overlayRoot_.addChild(dialog, 0, true);
+    // One that belongs to another parent stays there and is not ours to detach.
+    if (dialog->getParent() != &overlayRoot_)
+        return;
+    auto listed = std::find_if(shownDialogs_.begin(), shownDialogs_.end(),
+                               [dialog](const WeakRef<Dialog>& entry) { return entry.get() == dialog; });
+    if (listed == shownDialogs_.end())
+        shownDialogs_.emplace_back(dialog);
+}
+
+void Application::hideDialog(Dialog* dialog, uint64_t)
+{
+    // Destroyed dialogs have left the overlay already: their entries go.
+    shownDialogs_.erase(std::remove_if(shownDialogs_.begin(), shownDialogs_.end(),
+                                       [](const WeakRef<Dialog>& entry) { return entry.get() == nullptr; }),
+                        shownDialogs_.end());
+    if (dialog == nullptr)
+        return;
+    auto listed = std::find_if(shownDialogs_.begin(), shownDialogs_.end(),
+                               [dialog](const WeakRef<Dialog>& entry) { return entry.get() == dialog; });
+    if (listed == shownDialogs_.end())
+        return;
+    shownDialogs_.erase(listed);
+    dialog->detachFromParent();
 }
 
 // ------------------------------------------------------------------ launch sources and payloads

@@ -2,6 +2,7 @@
 
 #include "core/Factory.h"
 #include "ui/BkgImage.h"
+#include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
@@ -18,4 +19,5 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("ImageScale9", JImageScale9);
     IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
     IM_FACTORY_REGISTER("BkgImage", BkgImage);
+    IM_FACTORY_REGISTER("Dialog", Dialog);
 }

@@ -87,11 +87,13 @@ std::string dumpScalerLine()
                        scaler.getOffsetX(), scaler.getOffsetY());
 }
 
-std::string dumpDocument(int frame, const Widget& overlayRoot)
+std::string dumpDocument(int frame, const Widget& overlayRoot, const std::string& sections)
 {
     std::string out = fmt::format("frame {}\n", frame);
     out += dumpScalerLine();
-    out += "\noverlay\n";
+    out += '\n';
+    out += sections;
+    out += "overlay\n";
     dumpWidgetTree(overlayRoot, 1, out);
     return out;
 }

@@ -18,6 +18,7 @@ void dumpWidgetTree(const Widget& widget, int depth, std::string& out);
 // "scaler design=WxH window=WxH pixel_scale=P fit=F offset=X,Y" for the process-wide scaler.
 std::string dumpScalerLine();
 
-// The whole dump of the running program: "frame N", the scaler line, then the
-// section "overlay" with the overlay root's subtree one level in.
-std::string dumpDocument(int frame, const Widget& overlayRoot);
+// The whole dump of the running program: "frame N", the scaler line, the
+// given sections (whole lines), then the section "overlay" with the overlay
+// root's subtree one level in.
+std::string dumpDocument(int frame, const Widget& overlayRoot, const std::string& sections = std::string());

@@ -11,6 +11,7 @@
 #include "platform/host/HostQuitRequest.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/host/ScriptDialogs.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "resources/ofxHttpUtils.h"
@@ -105,7 +106,8 @@ void HostLoop::run()
                 return false;
             }
             std::string text =
-                dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot());
+                dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot(),
+                             ScriptDialogs::dumpLine(*application->getDialogManager()) + "\n");
             if (!HostFiles::writeAtomic(command.args[0], text, &error, 0644))
                 return false;
             return true;
@@ -192,6 +194,8 @@ void HostLoop::quit()
     // changes held meanwhile reach the application, then resigning saves.
     if (ZOApp* app = zoApp())
         app->finishSetup();
+    // The script's dialogs go while the application they were shown in lives.
+    ScriptDialogs::instance().releaseAll();
     resignActive();
     MainThreadQueue::instance().close();
     // Network threads end while everything they use still exists.
