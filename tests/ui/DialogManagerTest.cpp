@@ -4,10 +4,14 @@
 // delegates destroyed while queued or shown.
 #include "UiTestSupport.h"
 
+#include "platform/host/MainThreadQueue.h"
+#include "platform/host/Script.h"
+#include "platform/host/ScriptDialogs.h"
 #include "ui/Dialog.h"
 #include "ui/DialogDelegate.h"
 #include "ui/DialogLayoutDelegate.h"
 #include "ui/DialogManager.h"
+#include "ui/WidgetDump.h"
 
 #include <gtest/gtest.h>
 
@@ -466,6 +470,54 @@ TEST_F(DialogManagerTest, TheApplicationShowsDialogsOnItsOverlayRoot)
     ASSERT_EQ(overlay.getChildren().size(), 1u);
     app.hideDialog(a, 0);
     EXPECT_TRUE(app.canShowDialogs());
+}
+
+TEST_F(DialogManagerTest, TheScriptLineQueuesOnTheApplicationAndDeletesInTheNextFrame)
+{
+    Application& app = env.application();
+    DialogManager& queue = *app.getDialogManager();
+    queue.setHost(&host);
+    ScriptDialogs& script = ScriptDialogs::instance();
+    std::string error;
+    ScriptCommand first{1, "dialog", {"dlg/a.xml", "5"}, ""};
+    ScriptCommand second{2, "dialog", {"dlg/missing.xml"}, ""};
+    ASSERT_TRUE(script.run(first, error)) << error;
+    ASSERT_TRUE(script.run(second, error)) << error;
+    EXPECT_EQ(script.getDialogCount(), 2u);
+    EXPECT_EQ(ScriptDialogs::dumpLine(queue), "dialogs state=0 current=- queued=2");
+    queue.update(JTime());
+    queue.update(JTime());
+    EXPECT_EQ(ScriptDialogs::dumpLine(queue), "dialogs state=3 current=A queued=1");
+    ASSERT_EQ(app.getOverlayRoot().getChildren().size(), 1u);
+    Dialog* shown = queue.currentDialog();
+    EXPECT_EQ(app.getOverlayRoot().getChildren()[0], shown);
+    std::string line;
+    dumpWidgetTree(*shown, 0, line);
+    EXPECT_NE(line.find(" animating=0 dismissing=0\n"), std::string::npos) << line;
+
+    WeakRef<Dialog> watched(shown);
+    app.handleBack();  // the back key goes to the application's current dialog
+    for (int i = 0; i < 2; ++i)
+        queue.update(JTime());
+    // Closed and detached; deleted only in the next frame.
+    EXPECT_TRUE(app.getOverlayRoot().getChildren().empty());
+    EXPECT_TRUE(watched);
+    MainThreadQueue::instance().drain();
+    EXPECT_FALSE(watched);
+    // The missing one is closed in the next pass and deleted after it.
+    for (int i = 0; i < 4; ++i)
+        queue.update(JTime());
+    MainThreadQueue::instance().drain();
+    EXPECT_EQ(script.getDialogCount(), 0u);
+    EXPECT_EQ(ScriptDialogs::dumpLine(queue), "dialogs state=0 current=- queued=0");
+
+    // Those left at the end go at once.
+    ASSERT_TRUE(script.run(first, error)) << error;
+    script.releaseAll();
+    EXPECT_EQ(script.getDialogCount(), 0u);
+    for (int i = 0; i < 5; ++i)
+        queue.update(JTime());
+    EXPECT_TRUE(queue.isEmpty());
 }
 
 TEST(DialogFactoryTest, DialogIsRegisteredUnderItsTag)
