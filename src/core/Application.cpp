@@ -1,5 +1,6 @@
 #include "core/Application.h"
 
+#include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -79,6 +80,7 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
 {
     // The class names of the data files.
     registerWidgetClasses();
+    registerEffectorClasses();
     registerConditionClasses();
     registerGameClasses();
     registerModelEventTexts();

@@ -1,0 +1,115 @@
+#include "animation/EffectorWidgetMove.h"
+
+#include "animation/VisibleArea.h"
+#include "core/StringUtils.h"
+#include "core/XmlUtils.h"
+#include "ui/Widget.h"
+
+#include <utility>
+
+EffectorWidgetMove::EffectorWidgetMove()
+{
+    setDuration(JTime::fromSeconds(0.25));
+}
+
+EffectorWidgetMove* EffectorWidgetMove::moveTo(Widget* widget, const ofPoint& destination, EasingFunction easing,
+                                               double delaySeconds, double durationSeconds)
+{
+    auto* move = new EffectorWidgetMove;
+    move->setTarget(widget);
+    move->setDelay(JTime::fromSeconds(delaySeconds));
+    move->setDuration(JTime::fromSeconds(durationSeconds));
+    if (widget != nullptr)
+        move->from_ = widget->getPosition();
+    move->to_ = destination;
+    if (easing != nullptr)
+        move->setModifier(easing);
+    return move;
+}
+
+EffectorWidgetMove* EffectorWidgetMove::moveBy(Widget* widget, const ofPoint& offset, EasingFunction easing,
+                                               double delaySeconds, double durationSeconds)
+{
+    ofPoint start = widget != nullptr ? widget->getPosition() : ofPoint(0.0f, 0.0f, 0.0f);
+    return moveTo(widget, ofPoint(start.x + offset.x, start.y + offset.y, start.z + offset.z), easing, delaySeconds,
+                  durationSeconds);
+}
+
+void EffectorWidgetMove::captureEnds(Widget* target)
+{
+    capturePending_ = false;
+    if (target == nullptr)
+        return;
+    ofPoint position = target->getPosition();
+    if (mode_.find('f') == std::string::npos)
+        from_ = position;
+    if (mode_.find('t') == std::string::npos)
+        to_ = position;
+    if (mode_.find('o') != std::string::npos)
+        to_ = ofPoint(to_.x + from_.x, to_.y + from_.y, to_.z + from_.z);
+    if (mode_.find('x') != std::string::npos) {
+        from_.y = position.y;
+        to_.y = position.y;
+    }
+    if (mode_.find('y') != std::string::npos) {
+        from_.x = position.x;
+        to_.x = position.x;
+    }
+}
+
+void EffectorWidgetMove::apply(float value)
+{
+    Widget* target = getTarget();
+    if (capturePending_)
+        captureEnds(target);
+    if (target != nullptr)
+        target->setPosition(ofPoint(from_.x + (to_.x - from_.x) * value, from_.y + (to_.y - from_.y) * value,
+                                    from_.z + (to_.z - from_.z) * value));
+    if (getLocalTime() < getDuration())
+        return;
+    if (target != nullptr)
+        target->setPosition(to_);
+    setFinished(true);
+}
+
+void EffectorWidgetMove::reset()
+{
+    EffectorWidget::reset();
+    capturePending_ = true;
+}
+
+bool EffectorWidgetMove::load(const TiXmlElement* element)
+{
+    EffectorWidget::load(element);
+    from_ = xmlAttrPointXY(element, "from", ofPoint(0.0f, 0.0f, 0.0f));
+    to_ = xmlAttrPointXY(element, "to", ofPoint(0.0f, 0.0f, 0.0f));
+    setMode(xmlAttrString(element, "mode", "ft"));
+    return true;
+}
+
+void EffectorWidgetMove::reverse()
+{
+    std::swap(from_, to_);
+}
+
+void EffectorWidgetMove::setMode(const std::string& mode)
+{
+    mode_ = toLower(mode);
+}
+
+bool EffectorWidgetMove::targetWithWindow(Widget* widget, ofRectangle& frame, ofPoint& windowOrigin,
+                                          float& windowHeight)
+{
+    EffectorWidget::setTarget(widget);
+    if (widget == nullptr)
+        return false;
+    frame = widget->getFrame();
+    from_ = ofPoint(frame.x, frame.y, 0.0f);
+    to_ = from_;
+    ofRectangle window = visibleDesignArea();
+    windowOrigin = ofPoint(window.x, window.y, 0.0f);
+    windowHeight = window.height;
+    if (Widget* parent = widget->getParent())
+        windowOrigin = parent->convertPointFrom(nullptr, windowOrigin);
+    return true;
+}
