@@ -1,6 +1,9 @@
 #include "ui/Dialog.h"
 
+#include "animation/Easing.h"
+#include "animation/EffectorWidget.h"
 #include "core/Application.h"
+#include "core/Factory.h"
 #include "core/EventDispatcher.h"
 #include "core/XmlUtils.h"
 #include "platform/audio/MusicManager.h"
@@ -17,6 +20,7 @@ Dialog::Dialog(const std::string& name) : Widget(name) {}
 Dialog::~Dialog()
 {
     endLiveness();
+    animation_.clear();
 }
 
 void Dialog::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
@@ -34,7 +38,11 @@ void Dialog::loadFromXml(const std::string& xmlPath, const TiXmlElement* element
 void Dialog::willAppear()
 {
     Widget::willAppear();
+    animation_.clear();
     setFrame(savedFrame_);
+    startAnimation(&easeSinDiminish, 200.0, false);
+    // The starting state shows from the first frame on.
+    animation_.update(JTime());
     dismissing_ = false;
     dismissed_ = false;
     sendNamedEvent(kEventDialogShow, EventValue(this));
@@ -62,6 +70,7 @@ void Dialog::didDisappear()
 
 void Dialog::update(JTime elapsed)
 {
+    animation_.update(elapsed);
     Widget::update(elapsed);
 }
 
@@ -86,7 +95,9 @@ void Dialog::dismiss()
     if (dismissed_)
         return;
     dismissed_ = true;
-    if (!animationDisabled_ && !animateName_.empty())
+    // An appear animation still running stops where it is.
+    animation_.clear();
+    if (startAnimation(&easeSinExpand, 150.0, true))
         dismissing_ = true;
     if (manager_ != nullptr)
         manager_->onDialogDismissed(this);
@@ -113,9 +124,36 @@ void Dialog::resetFrame()
         setFrame(savedFrame_);
 }
 
+void Dialog::effectorFinished(Effector*)
+{
+    if (!dismissing_)
+        setFrame(savedFrame_);
+}
+
 bool Dialog::isAnimating() const
 {
-    return false;
+    return !animation_.isFinished();
+}
+
+EffectorWidget* Dialog::createEffector(const std::string& name)
+{
+    return im::Factory::create<EffectorWidget>(name);
+}
+
+bool Dialog::startAnimation(EasingFunction easing, double milliseconds, bool reversed)
+{
+    if (animationDisabled_ || animateName_.empty())
+        return false;
+    if (EffectorWidget* effector = createEffector(animateName_)) {
+        effector->setModifier(easing);
+        effector->setDuration(JTime::fromMilliseconds(milliseconds));
+        effector->setDelegate(this);
+        effector->setTarget(this);
+        if (reversed)
+            effector->reverse();
+        animation_.add(effector, true);
+    }
+    return true;
 }
 
 void Dialog::playPropertySound(const std::string& key)

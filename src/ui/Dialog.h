@@ -1,10 +1,14 @@
 #pragma once
 
+#include "animation/Easing.h"
+#include "animation/EffectorChain.h"
+#include "animation/EffectorDelegate.h"
 #include "ui/Widget.h"
 
 #include <string>
 
 class DialogManager;
+class EffectorWidget;
 
 // Sent by a dialog when it begins to appear and once it has disappeared, with
 // the dialog as sender and no data.
@@ -20,7 +24,7 @@ inline const std::string kEventDialogHide = "e_dialog_hide";
 //
 // Each showing may be dismissed once: a second dismiss before the next
 // willAppear does nothing.
-class Dialog : public Widget {
+class Dialog : public Widget, public EffectorDelegate {
 public:
     Dialog();
     explicit Dialog(const std::string& name);
@@ -44,6 +48,9 @@ public:
     // Back to the frame read from XML, unless dismissing.
     virtual void resetFrame();
 
+    // The appear animation ends with the dialog exactly at its XML frame.
+    void effectorFinished(Effector* effector) override;
+
     void setManager(DialogManager* manager) { manager_ = manager; }
     DialogManager* getManager() const { return manager_; }
     void setDialogId(const std::string& id) { dialogId_ = id; }
@@ -54,16 +61,23 @@ public:
     void disableAnimation() { animationDisabled_ = true; }
     // An appear or dismiss animation is running.
     bool isAnimating() const;
+    // The widget effector registered under the name; null for an unknown
+    // name or another class.
+    static EffectorWidget* createEffector(const std::string& name);
     const std::string& getAnimateName() const { return animateName_; }
     const std::string& getPlayList() const { return playList_; }
     ofRectangle getSavedFrame() const { return savedFrame_; }
 
 private:
     void playPropertySound(const std::string& key);
+    // Adds the animation effector with its easing and duration, unless
+    // animations are off; whether one was asked for.
+    bool startAnimation(EasingFunction easing, double milliseconds, bool reversed);
 
     DialogManager* manager_ = nullptr;
     std::string dialogId_;
     std::string animateName_;
+    EffectorChain animation_;
     bool dismissing_ = false;
     // Set by the first dismiss of a showing, cleared by willAppear.
     bool dismissed_ = false;

@@ -190,6 +190,59 @@ TEST_F(DialogManagerTest, PlainDialogsShowOneAtATimeInOrder)
     EXPECT_TRUE(delegates.root.getChildren().empty());
 }
 
+TEST_F(DialogManagerTest, AnAnimatedDialogIsWaitedForOnBothWays)
+{
+    ScreenScaler::instance().setDesignSize(1024, 768);
+    ScreenScaler::instance().setWindowSize(1024, 768);
+    env.writeLayout("dlg/anim.xml", "<Dialog name=\"A\" x=\"312\" y=\"234\" width=\"400\" height=\"300\" "
+                                    "animate=\"move_up\"/>");
+    RecordingDialog* a = make("dlg/anim.xml");
+    RecordingDialog* b = make("dlg/b.xml");
+    queue(a);
+    queue(b);
+    step(2);
+    EXPECT_EQ(take(), (Log{"willAppear(A)", "dialogWillShow(A)", "showDialog(A)"}));
+    EXPECT_EQ(a->getFrame().y, 768.0f);
+    // The appear animation takes 200 ms: ten steps.
+    step(9);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(manager->getState(), DialogManager::kAppearing);
+    step();
+    EXPECT_EQ(take(), (Log{"didAppear(A)"}));
+    EXPECT_EQ(a->getFrame().y, 234.0f);
+
+    a->dismiss();
+    EXPECT_TRUE(a->isDismissing());
+    step();
+    EXPECT_EQ(take(), (Log{"willDisappear(A)"}));
+    // The dismiss animation takes 150 ms: it ends in the eighth step.
+    step(6);
+    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(a->isAnimating());
+    step();
+    EXPECT_EQ(take(), (Log{"willAppear(B)", "dialogWillShow(B)", "showDialog(B)", "didDisappear(A)",
+                           "dialogDidClose(A)", "hideDialog(A)"}));
+    EXPECT_EQ(a->getFrame().y, 768.0f);
+    step();
+    EXPECT_EQ(take(), (Log{"didAppear(B)"}));
+
+    // Closing everything during the dismiss animation reports the leaving one.
+    b->dismiss();
+    queue(a, 1);
+    step(12);
+    ASSERT_EQ(manager->currentDialog(), a);
+    take();
+    a->dismiss();
+    step(2);
+    EXPECT_TRUE(a->isAnimating());
+    EXPECT_EQ(manager->getState(), DialogManager::kSwitching);
+    take();
+    manager->closeAll(false);
+    EXPECT_EQ(take(), (Log{"didDisappear(A)", "dialogDidClose(A,1)", "hideDialog(A,1)"}));
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_TRUE(manager->isEmpty());
+}
+
 TEST_F(DialogManagerTest, NothingMovesWithoutAScreenOrWhileDialogsAreNotAllowed)
 {
     RecordingDialog* a = make("dlg/a.xml");

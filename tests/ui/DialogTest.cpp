@@ -57,6 +57,72 @@ TEST(DialogTest, EveryShowingStartsFromTheXmlFrame)
     EXPECT_FALSE(dialog->isAnimating());
 }
 
+TEST(DialogTest, TheInfoDialogMovesUpFromTheBottomEdgeAndSwallowsTouchesMeanwhile)
+{
+    UiEnvironment env;
+    ScreenScaler::instance().setDesignSize(1024, 768);
+    ScreenScaler::instance().setWindowSize(1024, 768);
+    env.writeLayout("dialogs/info_dialog.xml",
+                    TempDir::read(ZEMBLE_BUNDLE_DIR "/aspect/1024x768/dialogs/info_dialog.xml"));
+    std::vector<std::string> log;  // outlives the probe
+    auto dialog = loadDialog("dialogs/info_dialog.xml");
+    auto* probe = new ProbeWidget("probe", &log);
+    probe->takesTouches = true;
+    probe->setOwnedByParent(true);
+    probe->setFrame(ofRectangle(0, 0, 400, 300));
+    dialog->addChild(probe, 200, true);
+
+    dialog->willAppear();
+    EXPECT_EQ(dialog->getName(), "info");
+    EXPECT_EQ(dialog->getFrame(), ofRectangle(312, 768, 400, 300));
+    EXPECT_TRUE(dialog->isAnimating());
+    EXPECT_NE(dialog->findChild("panel", false), nullptr);
+    dialog->update(JTime::fromMilliseconds(100));
+    EXPECT_NEAR(dialog->getFrame().y, 390.405f, 0.01f);
+    EXPECT_EQ(dialog->getFrame().x, 312.0f);
+    // Consumed wherever it lands, and no child sees it.
+    EXPECT_TRUE(dialog->touchDown(ofPoint(5000, 5000)));
+    EXPECT_TRUE(dialog->touchDown(ofPoint(400, 420)));
+    dialog->touchUp(ofPoint(400, 420));
+    EXPECT_TRUE(logWith(log, ":down").empty());
+    dialog->update(JTime::fromMilliseconds(100));
+    EXPECT_EQ(dialog->getFrame(), ofRectangle(312, 234, 400, 300));
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_FALSE(dialog->touchDown(ofPoint(5000, 5000)));
+    EXPECT_TRUE(dialog->touchDown(ofPoint(400, 300)));
+    EXPECT_EQ(logWith(log, ":down").size(), 1u);
+
+    // The dismiss animation runs back to the bottom edge and stays there.
+    dialog->dismiss();
+    EXPECT_TRUE(dialog->isDismissing());
+    EXPECT_TRUE(dialog->isAnimating());
+    dialog->update(JTime::fromMilliseconds(75));
+    EXPECT_GT(dialog->getFrame().y, 234.0f);
+    EXPECT_LT(dialog->getFrame().y, 768.0f);
+    dialog->update(JTime::fromMilliseconds(75));
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_EQ(dialog->getFrame().y, 768.0f);
+    dialog->resetFrame();
+    EXPECT_EQ(dialog->getFrame().y, 768.0f);
+    dialog->hideImmediately();
+
+    // Dismissed during the appear animation: it stops there and goes back down.
+    dialog->willAppear();
+    EXPECT_FALSE(dialog->isDismissing());
+    dialog->update(JTime::fromMilliseconds(100));
+    dialog->dismiss();
+    dialog->update(JTime::fromMilliseconds(150));
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_EQ(dialog->getFrame().y, 768.0f);
+
+    // With animations off it appears in place at once.
+    dialog->hideImmediately();
+    dialog->disableAnimation();
+    dialog->willAppear();
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_EQ(dialog->getFrame().y, 234.0f);
+}
+
 TEST(DialogTest, DismissingIsSetOnlyWhenAnAnimationIsWanted)
 {
     UiEnvironment env;
