@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -121,6 +122,20 @@ protected:
         return dialogs.back().get();
     }
     void queue(Dialog* dialog, uint64_t tag = 0) { manager->enqueue(dialog, &delegates, &delegates, tag); }
+    // A, B and C queued with the tags 1, 2 and 3, A shown, the log empty.
+    std::tuple<RecordingDialog*, RecordingDialog*, RecordingDialog*> showFirstOfThree()
+    {
+        RecordingDialog* a = make("dlg/a.xml");
+        RecordingDialog* b = make("dlg/b.xml");
+        RecordingDialog* c = make("dlg/c.xml");
+        queue(a, 1);
+        queue(b, 2);
+        queue(c, 3);
+        step(3);
+        EXPECT_EQ(manager->currentDialog(), a);
+        take();
+        return {a, b, c};
+    }
     // One frame in the application's order: the tree, then the queue.
     void step(int count = 1)
     {
@@ -363,14 +378,7 @@ TEST_F(DialogManagerTest, ARequestWithoutADialogTellsItsDelegatesWithNull)
 
 TEST_F(DialogManagerTest, CloseAllTakesDownTheLeavingDialogTooAndSilentTellsNoDelegate)
 {
-    RecordingDialog* a = make("dlg/a.xml");
-    RecordingDialog* b = make("dlg/b.xml");
-    RecordingDialog* c = make("dlg/c.xml");
-    queue(a, 1);
-    queue(b, 2);
-    queue(c, 3);
-    step(3);
-    take();
+    auto [a, b, c] = showFirstOfThree();
 
     // A is being taken down (not yet hidden), B is current, C queued; B and
     // C never appeared, so their files are not loaded and they have no name.
@@ -412,15 +420,7 @@ TEST_F(DialogManagerTest, CloseAllTakesDownTheLeavingDialogTooAndSilentTellsNoDe
 
 TEST_F(DialogManagerTest, DestroyedDialogsAndDelegatesLetTheQueueGoOn)
 {
-    RecordingDialog* a = make("dlg/a.xml");
-    RecordingDialog* b = make("dlg/b.xml");
-    RecordingDialog* c = make("dlg/c.xml");
-    queue(a, 1);
-    queue(b, 2);
-    queue(c, 3);
-    step(3);
-    ASSERT_EQ(manager->currentDialog(), a);
-    take();
+    auto [a, b, c] = showFirstOfThree();
 
     // Destroyed while current: it counts as dismissed, no layout call.
     dialogs[0].reset();
@@ -448,7 +448,6 @@ TEST_F(DialogManagerTest, DestroyedDialogsAndDelegatesLetTheQueueGoOn)
     step(3);
     EXPECT_EQ(take(), (Log{"willDisappear(A)", "didDisappear(A)"}));
     EXPECT_TRUE(manager->isEmpty());
-    (void)c;
 }
 
 TEST_F(DialogManagerTest, ADelegateThatDeletesTheDialogInItsCloseCallbackIsSafe)
