@@ -267,6 +267,11 @@ TEST_F(DialogManagerTest, NothingMovesWithoutAScreenOrWhileDialogsAreNotAllowed)
     step(5);
     EXPECT_EQ(manager->getState(), DialogManager::kSettled);
     EXPECT_EQ(manager->getQueuedCount(), 1u);
+    // Without a host the application answers: it has no current screen here.
+    manager->setHost(nullptr);
+    step(5);
+    EXPECT_EQ(manager->getQueuedCount(), 1u);
+    manager->setHost(&host);
     host.screen = true;
     host.allowed = false;
     step(5);
