@@ -124,11 +124,10 @@ void DialogManager::runSwitching()
 {
     if (!dialogsAllowed())
         return;
-    if (previousRequest_ != nullptr) {
-        Dialog* leaving = previousRequest_->getDialog();
-        if (leaving != nullptr && leaving->isAnimating())
-            return;
-    }
+    // A leaving dialog that is attached nowhere is not updated: its dismiss
+    // animation would never end (its layout delegate may be gone).
+    if (!isSettled(previousRequest_.get()))
+        return;
     state_ = kAppearing;
     const uint64_t mark = ++changes_;
 

@@ -256,6 +256,20 @@ TEST_F(DialogManagerTest, AnAnimatedDialogIsWaitedForOnBothWays)
     EXPECT_EQ(take(), (Log{"didDisappear(A)", "dialogDidClose(A,1)", "hideDialog(A,1)"}));
     EXPECT_EQ(a->getParent(), nullptr);
     EXPECT_TRUE(manager->isEmpty());
+
+    // With its layout delegate gone the dialog is attached nowhere and not
+    // updated: its animations do not hold the queue.
+    {
+        RecordingDelegates gone(&log);
+        manager->enqueue(a, &gone, &delegates, 2);
+    }
+    step(3);
+    EXPECT_EQ(take(), (Log{"willAppear(A)", "dialogWillShow(A,2)", "didAppear(A)"}));
+    a->dismiss();
+    step(2);
+    EXPECT_TRUE(a->isAnimating());
+    EXPECT_EQ(take(), (Log{"willDisappear(A)", "didDisappear(A)", "dialogDidClose(A,2)"}));
+    EXPECT_TRUE(manager->isEmpty());
 }
 
 TEST_F(DialogManagerTest, NothingMovesWithoutAScreenOrWhileDialogsAreNotAllowed)
