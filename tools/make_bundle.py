@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the sample bundle's shell files (bundle/) reproducibly: the bundle
-settings, the configuration, the aspect and resolution folders, the splash
+settings, the configuration, the resolution folders' lists, the splash
 interface file and its pictures. The game content comes from
-tools/make_game_content.py.
+tools/make_game_content.py, the screens from tools/make_screens.py.
 
 Run from anywhere: python3 tools/make_bundle.py. Uses only the standard
 library; the pictures are PNGs written with zlib. Running it again gives the
@@ -107,12 +107,6 @@ options_music 1
 options_voice 1
 """
 
-LAYOUTS = """<?xml version="1.0" encoding="UTF-8"?>
-<Layouts aspect="{aspect}">
-\t<Layout name="MainMenu" xml="main_menu.xml" class="Layout"/>
-</Layouts>
-"""
-
 FALLBACK = {
     "1024x768": ["2048x1536"],
     "2048x1536": ["1024x768"],
@@ -136,8 +130,6 @@ SPLASH_VIEW = """<?xml version="1.0" encoding="UTF-8"?>
 def main():
     write("Info.plist", INFO_PLIST)
     write("data/config.txt", CONFIG)
-    write("aspect/1024x768/layouts.xml", LAYOUTS.format(aspect="landscape"))
-    write("aspect/320x568/layouts.xml", LAYOUTS.format(aspect="portrait"))
     for folder, fallbacks in FALLBACK.items():
         entries = "".join('\t<Resolution value="%s" upscale="1.0"/>\n' % f for f in fallbacks)
         write("resolution/%s/fallback.xml" % folder,

@@ -97,19 +97,27 @@ void EffectorWidgetMove::setMode(const std::string& mode)
     mode_ = toLower(mode);
 }
 
-bool EffectorWidgetMove::targetWithWindow(Widget* widget, ofRectangle& frame, ofPoint& windowOrigin,
-                                          float& windowHeight)
+void EffectorWidgetMove::targetFromEdge(Widget* widget, Edge edge)
 {
     EffectorWidget::setTarget(widget);
     if (widget == nullptr)
-        return false;
-    frame = widget->getFrame();
+        return;
+    ofRectangle frame = widget->getFrame();
     from_ = ofPoint(frame.x, frame.y, 0.0f);
     to_ = from_;
     ofRectangle window = visibleDesignArea();
-    windowOrigin = ofPoint(window.x, window.y, 0.0f);
-    windowHeight = window.height;
+    ofPoint origin(window.x, window.y, 0.0f);
     if (Widget* parent = widget->getParent())
-        windowOrigin = parent->convertPointFrom(nullptr, windowOrigin);
-    return true;
+        origin = parent->convertPointFrom(nullptr, origin);
+    switch (edge) {
+    case Edge::Left:
+        from_.x = origin.x - frame.width;
+        break;
+    case Edge::Top:
+        from_.y = origin.y - frame.height;
+        break;
+    case Edge::Bottom:
+        from_.y = origin.y + window.height;
+        break;
+    }
 }

@@ -44,10 +44,11 @@ public:
     const std::string& getMode() const { return mode_; }
 
 protected:
+    enum class Edge { Left, Top, Bottom };
     // For the edge variants: stores the target and, for a widget, sets from
-    // and to to its position and gives its frame and the visible window's
-    // origin (in the widget's parent coordinates) and height.
-    bool targetWithWindow(Widget* widget, ofRectangle& frame, ofPoint& windowOrigin, float& windowHeight);
+    // and to to its position, then moves the start just beyond the edge of
+    // the visible window (converted into the widget's parent coordinates).
+    void targetFromEdge(Widget* widget, Edge edge);
 
 private:
     void captureEnds(Widget* target);

@@ -4,12 +4,5 @@ EffectorWidgetMoveBottom::EffectorWidgetMoveBottom() = default;
 
 void EffectorWidgetMoveBottom::setTarget(Widget* widget)
 {
-    ofRectangle frame;
-    ofPoint origin;
-    float height = 0.0f;
-    if (!targetWithWindow(widget, frame, origin, height))
-        return;
-    ofPoint from = getFrom();
-    from.y = origin.y + height;
-    setFrom(from);
+    targetFromEdge(widget, Edge::Bottom);
 }

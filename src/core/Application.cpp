@@ -28,8 +28,13 @@
 #include "platform/host/HostFiles.h"
 #include "resources/CocoaDownloadManager.h"
 #include "resources/ImageManager.h"
+#include "core/Trace.h"
 #include "ui/Dialog.h"
+#include "ui/Layout.h"
+#include "ui/LayoutClasses.h"
+#include "ui/LayoutManager.h"
 #include "ui/ScreenScaler.h"
+#include "ui/TransitionClasses.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
 
@@ -80,7 +85,9 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
 {
     // The class names of the data files.
     registerWidgetClasses();
+    registerLayoutClasses();
     registerEffectorClasses();
+    registerTransitionClasses();
     registerConditionClasses();
     registerGameClasses();
     registerModelEventTexts();
@@ -88,10 +95,17 @@ Application::Application() : currentTime_(HostClock::wallSeconds()), gameFlow_(s
     subscribe(kSystemAspectChangingEvent);
     subscribe(kEventInappBuy);
     subscribe(kEventReturnToGameFromReaction);
+    // Screens requested by the set-up thread wait until set-up has completed
+    // and its queued steps (string tables, fonts) have run.
+    layoutSwitcher_.setDelegate(this);
+    layoutSwitcher_.setIncomingHeld(true);
 }
 
 Application::~Application()
 {
+    // Screens go before the fonts, images and texts they show.
+    layoutSwitcher_.reset();
+    layoutManager_.reset();
     // Fonts hold the character set: they go first.
     fontManager_.reset();
     if (defaultCharset != nullptr) {
@@ -259,10 +273,14 @@ void Application::loadShrinkLists()
 void Application::update(JTime frameTime)
 {
     currentTime_ = HostClock::wallSeconds();
+    // Screens purged while in use go now, before any tree is walked.
+    if (layoutManager_ != nullptr)
+        layoutManager_->deleteRetired();
     layoutSwitcher_.update(frameTime);
     overlayRoot_.update(frameTime);
     if (run(setupBudget_) || !setupComplete_.load())
         return;
+    layoutSwitcher_.setIncomingHeld(false);
     dialogs_.update(frameTime);
     scheduler_.update(frameTime);
     configRefreshTimer_ += frameTime;
@@ -303,16 +321,28 @@ void Application::applyScreenTransform()
         ofScale(scaler.getFitScale(), scaler.getFitScale(), 1.0f);
 }
 
+Layout* Application::screenForTouches()
+{
+    if (!overlayRoot_.getChildren().empty() || layoutSwitcher_.isBusy())
+        return nullptr;
+    return getCurrentLayout();
+}
+
 bool Application::touchDown(const ofPoint& point)
 {
     lastTouch_ = point;
-    return overlayRoot_.touchDown(point);
+    bool taken = overlayRoot_.touchDown(point);
+    if (Layout* layout = screenForTouches())
+        return layout->touchDown(point);
+    return taken;
 }
 
 bool Application::touchMoved(const ofPoint& point)
 {
     lastTouch_ = point;
     overlayRoot_.touchMoved(point);
+    if (Layout* layout = screenForTouches())
+        layout->touchMoved(point);
     return false;
 }
 
@@ -320,6 +350,8 @@ bool Application::touchUp(const ofPoint& point)
 {
     lastTouch_ = point;
     overlayRoot_.touchUp(point);
+    if (Layout* layout = screenForTouches())
+        layout->touchUp(point);
     return false;
 }
 
@@ -327,29 +359,40 @@ bool Application::touchCancelled(const ofPoint& point)
 {
     lastTouch_ = point;
     overlayRoot_.touchCancelled(point);
+    if (Layout* layout = screenForTouches())
+        layout->touchCancelled(point);
     return false;
 }
 
 bool Application::multiTouchDown(const TouchMap& touches)
 {
-    return overlayRoot_.multiTouchDown(touches);
+    bool taken = overlayRoot_.multiTouchDown(touches);
+    if (Layout* layout = screenForTouches())
+        return layout->multiTouchDown(touches);
+    return taken;
 }
 
 bool Application::multiTouchMoved(const TouchMap& touches)
 {
     overlayRoot_.multiTouchMoved(touches);
+    if (Layout* layout = screenForTouches())
+        layout->multiTouchMoved(touches);
     return false;
 }
 
 bool Application::multiTouchUp(const TouchMap& touches)
 {
     overlayRoot_.multiTouchUp(touches);
+    if (Layout* layout = screenForTouches())
+        layout->multiTouchUp(touches);
     return false;
 }
 
 bool Application::multiTouchCancelled(const TouchMap& touches)
 {
     overlayRoot_.multiTouchCancelled(touches);
+    if (Layout* layout = screenForTouches())
+        layout->multiTouchCancelled(touches);
     return false;
 }
 
@@ -361,7 +404,12 @@ void Application::handleBack()
         dialog->onBack();
         return;
     }
-    // Without a current layout the back key does nothing.
+    Layout* layout = getCurrentLayout();
+    if (layout == nullptr)
+        return;
+    if (layout->getLayoutName() == "Planet" && config_ != nullptr && !config_->getBool(cfgkey::showed_intro))
+        return;
+    layout->backOrTopDialog();
 }
 
 void Application::lostFocus()
@@ -370,6 +418,10 @@ void Application::lostFocus()
     if (focusState_ == 1 || focusState_ == 2)
         return;
     layoutSwitcher_.finishTransition();
+    layoutSwitcher_.clearPreload();
+    if (Layout* layout = getCurrentLayout())
+        layout->lostFocus();
+    layoutSwitcher_.update(JTime());
     focusState_ = 2;
     purgeCaches();
     stopMusic();
@@ -399,6 +451,8 @@ void Application::gotFocus()
             resetToMainMenu();
         music_.setMusicEnabled(config_->getBool(cfgkey::options_music));
     }
+    if (Layout* layout = getCurrentLayout())
+        layout->gotFocus();
     justReturned_ = true;
     if (!justLaunched_)
         sendNamedEvent(kEventApplicationReturn, EventValue(this));
@@ -408,7 +462,9 @@ void Application::gotFocus()
 
 void Application::onMemoryWarning()
 {
-    // The caches this purges come with the image manager.
+    // The other caches this purges come with their owners.
+    if (imageManager_ != nullptr && layoutManager_ != nullptr)
+        layoutManager_->purgeUnusedLayouts();
 }
 
 void Application::countLaunch()
@@ -425,8 +481,74 @@ void Application::countLaunch()
 
 Layout* Application::getCurrentLayout() const
 {
-    // Screens come with the layout manager.
-    return nullptr;
+    if (layoutManager_ == nullptr)
+        return nullptr;
+    return layoutManager_->findLayout(layoutSwitcher_.getCurrentName());
+}
+
+void Application::loadLayouts()
+{
+    layoutManager_ = std::make_unique<LayoutManager>();
+    layoutManager_->loadLayouts(kLayoutsFileName);
+}
+
+void Application::setPendingLayoutFile(const std::string& name, const std::string& xmlFile)
+{
+    pendingLayoutParams_[name] = xmlFile;
+}
+
+void Application::applyPendingLayoutFile(const std::string& name, Widget* screen)
+{
+    if (screen == nullptr || pendingLayoutParams_.empty())
+        return;
+    auto found = pendingLayoutParams_.find(name);
+    if (found == pendingLayoutParams_.end())
+        return;
+    if (!found->second.empty())
+        screen->setXmlFile(found->second);
+    pendingLayoutParams_.erase(found);
+}
+
+void Application::layoutWillChange(ChangeWidgetController*, const std::string& name)
+{
+    Trace::write("layout", name);
+    Layout* layout = layoutManager_ != nullptr ? layoutManager_->findLayout(name) : nullptr;
+    if (layout != nullptr)
+        CommandDispatcher::instance().registerHandler(Layout::kHandlerName, layout);
+    else
+        CommandDispatcher::instance().unregisterHandler(Layout::kHandlerName, nullptr);
+    sendNamedEvent(kEventLayoutWillChange, EventValue(this), EventValue(layout));
+}
+
+void Application::layoutDidChange(ChangeWidgetController*, const std::string& name)
+{
+    Layout* layout = layoutManager_ != nullptr ? layoutManager_->findLayout(name) : nullptr;
+    sendNamedEvent(kEventLayoutDidChange, EventValue(this), EventValue(layout));
+}
+
+Widget* Application::getLayout(ChangeWidgetController*, const std::string& name)
+{
+    if (layoutManager_ == nullptr)
+        return nullptr;
+    Layout* layout = layoutManager_->findLayout(name);
+    applyPendingLayoutFile(name, layout);
+    return layout;
+}
+
+Widget* Application::getOrCreateLayout(ChangeWidgetController*, const std::string& name)
+{
+    if (layoutManager_ == nullptr)
+        return nullptr;
+    Layout* layout = layoutManager_->acquireLayout(name);
+    applyPendingLayoutFile(name, layout);
+    return layout;
+}
+
+int Application::releaseLayout(ChangeWidgetController*, const std::string& name)
+{
+    if (layoutManager_ != nullptr)
+        layoutManager_->releaseLayout(name);
+    return 0;
 }
 
 void Application::changeLayout(const std::string& name, const std::string& param)
@@ -445,6 +567,10 @@ void Application::gotoMainMenu()
 
 void Application::resetToMainMenu()
 {
+    if (Layout* layout = getCurrentLayout()) {
+        layout->willDisappear();
+        layout->didDisappear();
+    }
     layoutSwitcher_.reset();
     gotoMainMenu();
     purgeCaches();
@@ -549,8 +675,14 @@ void Application::createRemoteNotifications()
 
 // ------------------------------------------------------------------ commands, timers, events
 
-bool Application::handleCommand(const std::string&, const std::vector<std::string>&)
+bool Application::handleCommand(const std::string& cmd, const std::vector<std::string>& params)
 {
+    if (cmd == "layout") {
+        if (params.empty())
+            return false;
+        changeLayout(params[0], params.size() >= 2 ? params[1] : std::string());
+        return true;
+    }
     return false;
 }
 
@@ -660,7 +792,6 @@ void Application::loadFontConfig()
     fontManager_->loadConfig(getResolutionPath(kFontConfigFileName, 0));
     fontManager_->setGlyphScale(FontManager::glyphScaleForFit(ScreenScaler::instance().getFitScale()));
 }
-void Application::loadLayouts() {}
 // The download queue continues what an earlier run left unfinished.
 void Application::createDownloadManager()
 {
@@ -696,6 +827,8 @@ void Application::startOffersAndPromotions() {}
 // with their owners.
 void Application::purgeCaches()
 {
+    if (layoutManager_ != nullptr)
+        layoutManager_->purgeUnusedLayouts();
     Widget::clearXmlCache();
 }
 

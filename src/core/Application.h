@@ -17,6 +17,7 @@
 #include "core/TimerListener.h"
 #include "types/ofPoint.h"
 #include "ui/ChangeWidgetController.h"
+#include "ui/ChangeWidgetControllerDelegate.h"
 #include "ui/DialogLayoutDelegate.h"
 #include "ui/DialogManager.h"
 #include "ui/Widget.h"
@@ -37,6 +38,7 @@ class ImageManager;
 class GameFlow;
 class NotificationMng;
 class Layout;
+class LayoutManager;
 class Localization;
 class QuoteManager;
 
@@ -48,8 +50,9 @@ class Application : public IUpdatable,
                     public CommandHandler,
                     public TimerListener,
                     public EventListener,
-                    public DialogLayoutDelegate,
-                    public StringStringProperty {
+                    public StringStringProperty,
+                    public ChangeWidgetControllerDelegate,
+                    public DialogLayoutDelegate {
 public:
     using TouchMap = std::map<int, ofPoint>;
 
@@ -87,7 +90,14 @@ public:
     virtual void onMemoryWarning();
 
     // Screens.
+    // The shown screen while it is in use; null without one or without screens.
     Layout* getCurrentLayout() const;
+    // Null until init (or loadLayouts) made it.
+    LayoutManager* getLayoutManager() const { return layoutManager_.get(); }
+    // Makes the screen registry and reads "layouts.xml" of the aspect folder.
+    void loadLayouts();
+    // The layout file to use for a screen the next time the switcher fetches it.
+    void setPendingLayoutFile(const std::string& name, const std::string& xmlFile);
     void changeLayout(const std::string& name, const std::string& param);
     void gotoMainMenu();
     void resetToMainMenu();
@@ -112,6 +122,14 @@ public:
     int getLaunchSource() const;
     std::string getHeldLaunchPayload() const;
     std::vector<std::string> getRemoteNotifications() const;
+
+    // The screen switcher's delegate: "layout NAME" in the trace, the current
+    // screen as "cur_layout", the screens from the layout manager.
+    void layoutWillChange(ChangeWidgetController* controller, const std::string& name) override;
+    void layoutDidChange(ChangeWidgetController* controller, const std::string& name) override;
+    Widget* getLayout(ChangeWidgetController* controller, const std::string& name) override;
+    Widget* getOrCreateLayout(ChangeWidgetController* controller, const std::string& name) override;
+    int releaseLayout(ChangeWidgetController* controller, const std::string& name) override;
 
     // Commands, timers and events.
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
@@ -178,12 +196,14 @@ public:
 
 private:
     void applyScreenTransform();
+    // The current screen when touches may reach it: no dialog and no switch.
+    Layout* screenForTouches();
+    void applyPendingLayoutFile(const std::string& name, Widget* screen);
 
     // Steps whose managers come with their own subsystems.
     void createNetworking();
     void createImageManager();
     void loadFontConfig();
-    void loadLayouts();
     void createDownloadManager();
     void loadFeatured();
     void createRemoteNotifications();
@@ -219,6 +239,9 @@ private:
     Config* config_ = nullptr;
     ImageManager* imageManager_ = nullptr;
     ChangeWidgetController layoutSwitcher_;
+    std::unique_ptr<LayoutManager> layoutManager_;
+    // Screen name to the layout file it takes the next time it is fetched.
+    std::map<std::string, std::string> pendingLayoutParams_;
     MessageQueue messages_;
     FPSManager fps_{60};
     uint64_t setupBudget_ = 14;

@@ -16,6 +16,7 @@ inline const std::string kQuotesFileEnding = "_quotes.txt";
 inline const std::string kMessagesFileEnding = "_messages.txt";
 inline const std::string kResolutionFolder = "resolution";
 inline const std::string kAspectFolder = "aspect";
+inline const std::string kLayoutsFileName = "layouts.xml";  // the screen registry, in the aspect folder
 inline const std::string kGroupImagesFileName = "groups/groups.xml";
 inline const std::string kElementImagesFileName = "elements/elements.xml";
 inline const std::string kFeaturedFileName = "feature.xml";

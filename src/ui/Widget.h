@@ -244,6 +244,8 @@ protected:
     bool hitTest(const ofPoint& point, ofPoint& local) const;
     WidgetTransform& transform() { return transform_; }
     const WidgetTransform& transform() const { return transform_; }
+    // For subclasses that route a touch-up past their children.
+    void setTouchUpForwarded(bool forwarded) { touchUpForwarded_ = forwarded; }
 
     // RAII marker of a walk over the children.
     class ChildPass {

@@ -39,6 +39,11 @@ std::string quoted(const std::string& text)
 
 } // namespace widget_dump_detail
 
+std::string dumpClassName(const Widget& widget)
+{
+    return widget_dump_detail::className(widget);
+}
+
 std::string dumpNumber(float value)
 {
     if (!std::isfinite(value))

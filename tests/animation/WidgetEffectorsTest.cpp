@@ -232,3 +232,35 @@ TEST(EffectorWidgetRotateSin, RocksForeverAndRunsWithoutTarget)
     lone->update(secs(0.5));
     EXPECT_EQ(lone->getLocalTime(), secs(0.5));
 }
+
+TEST(WidgetEffectorsFromBadXml, RunWithoutStoppingTheFrame)
+{
+    struct Case {
+        const char* xml;
+        bool finishesInFirstUpdate;
+    } cases[] = {
+        {R"(<EfxMove to_x="abc" duration="-1" modifier="wobbly"/>)", true},
+        {R"(<EfxAlpha from="x" to="" duration="-3"/>)", true},
+        {R"(<EfxScale from="0" to="2" duration="nan"/>)", false},
+        {R"(<EfxScaleAmp amp="0.5" duration="inf"/>)", false},
+        {R"(<EfxAlphaAmp amp="1" delay="-0.5" duration="1"/>)", false},
+        {R"(<EfxVisible visible="maybe" duration="-1"/>)", true},
+        {R"(<move_left path="///" duration=","/>)", true},
+        {R"(<EfxRotateSin speed="nan" amp="10" original="-720"/>)", false},
+        {R"(<EfxMoveSin speed_x="-1" amp_x="1e30"/>)", false},
+    };
+    for (const Case& c : cases) {
+        Widget owner;
+        auto* target = new Widget("t");
+        target->setOwnedByParent(true);
+        owner.addChild(target, 0, false);
+        target->setFrame(ofRectangle(10, 10, 20, 20));
+        std::unique_ptr<EffectorWidget> effector(loadEffector(c.xml));
+        ASSERT_NE(effector, nullptr) << c.xml;
+        effector->bind(&owner, target);
+        effector->update(secs(0.1));
+        EXPECT_EQ(effector->isFinished(), c.finishesInFirstUpdate) << c.xml;
+        for (int i = 0; i < 5; ++i)
+            effector->update(secs(0.1));
+    }
+}

@@ -32,6 +32,9 @@ std::string makeBundle(const TempDir& dir)
     std::string ignored;
     runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
     std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    // No screens: the overlay is drawn on black.
+    std::filesystem::remove(bundle + "/aspect/1024x768/layouts.xml");
+    dir.write("bundle/aspect/1024x768/layouts.xml", "<Layouts/>\n");
     return bundle;
 }
 
@@ -106,8 +109,11 @@ TEST(OverlayProgram, ClipsDrawAndDump)
     ASSERT_GE(lines.size(), 4u) << run.dump;
     EXPECT_EQ(lines[0].rfind("frame ", 0), 0u);
     EXPECT_EQ(lines[1], "scaler design=1024x768 window=1024x768 pixel_scale=1 fit=1 offset=0,0");
-    EXPECT_EQ(lines[2], "overlay");
-    EXPECT_EQ(lines[3].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[2].rfind("switcher state=0 current=- ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "layouts landscape=1");
+    ASSERT_GE(lines.size(), 6u) << run.dump;
+    EXPECT_EQ(lines[4], "overlay");
+    EXPECT_EQ(lines[5].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u) << lines[5];
     EXPECT_EQ(widgetLine(run.dump, "clip_test").rfind("    Widget ", 0), 0u) << run.dump;
     EXPECT_EQ(field(widgetLine(run.dump, "parent"), "frame"), "100,100,200,200");
     EXPECT_EQ(field(widgetLine(run.dump, "parent"), "clip"), "2");

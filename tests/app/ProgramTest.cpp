@@ -94,7 +94,7 @@ TEST(Program, ScreenshotsOfBothProfilesAndTheSplash)
         EXPECT_EQ(image.height, c.h);
     }
 
-    // The launch picture's corner colour, then nothing once the splash faded.
+    // The launch picture's corner colour first.
     PngImage launch;
     ASSERT_TRUE(launch.load(kBundle + "/LaunchImage-700-Landscape~ipad.png"));
     dir.write("s.txt", "screenshot " + dir.file("first.png") + "\nwait 12\nscreenshot " + dir.file("later.png") +
@@ -109,10 +109,15 @@ TEST(Program, ScreenshotsOfBothProfilesAndTheSplash)
         EXPECT_GE(first.rgba[static_cast<size_t>(channel)] + 8.0f, 0.7f * corner) << channel;
         EXPECT_LE(first.rgba[static_cast<size_t>(channel)], corner + 8.0f) << channel;
     }
-    size_t lit = 0;
-    for (size_t i = 0; i < later.rgba.size(); i += 4)
-        lit += later.rgba[i] != 0 || later.rgba[i + 1] != 0 || later.rgba[i + 2] != 0;
-    EXPECT_EQ(lit, 0u);
+    // Then the main menu's flat background, without a trace of the splash.
+    const int background[3] = {46, 98, 74};
+    size_t off = 0;
+    for (uint32_t y = 0; y < 100; ++y)
+        for (uint32_t x = 0; x < 100; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+                off += std::abs(later.rgba[(y * later.width + x) * 4 + static_cast<uint32_t>(channel)] -
+                                background[channel]) > 3;
+    EXPECT_EQ(off, 0u);
 }
 
 TEST(Program, FocusScriptsAndTheReturnToTheMainMenu)

@@ -232,12 +232,17 @@ protected:
         dir.write("documents/x", "");
         app.createConfig();
         app.countLaunch();
+        // The one screen the return to the main menu asks for.
+        dir.write("bundle/aspect/layouts.xml", "<Layouts><Layout name=\"MainMenu\"/></Layouts>");
+        Application::setInstance(&app);
+        app.loadLayouts();
         Trace::open(dir.file("trace.txt"));
         Trace::observeEventsAndCommands();
     }
     void TearDown() override
     {
         Trace::close();
+        Application::setInstance(nullptr);
         Device::setInstance(nullptr);
     }
     std::string trace() { return TempDir::read(dir.file("trace.txt")); }

@@ -11,6 +11,7 @@
 #include "platform/host/MainThreadQueue.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
+#include "ui/LayoutManager.h"
 #include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
     {
         ZOApp zo;
         zo.setup();
+        // Without a window no aspect folder is chosen, so no screen is
+        // registered: the first screen is registered by hand.
+        ASSERT_NE(zo.getApplication()->getLayoutManager(), nullptr);
+        zo.getApplication()->getLayoutManager()->registerLayout("MainMenu", "", "Layout");
         // Alerts and payloads arrive while set-up runs.
         zo.gotFocus();
         zo.queueRemoteNotification("{}");

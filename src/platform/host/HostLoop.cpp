@@ -11,6 +11,7 @@
 #include "platform/host/HostQuitRequest.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/host/ScreenDump.h"
 #include "platform/host/ScriptDialogs.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
@@ -105,9 +106,12 @@ void HostLoop::run()
                 error = "there is no application to dump";
                 return false;
             }
+            std::string sections = dumpSwitcherSection(*application);
+            sections += dumpLayoutsSection(*application);
+            sections += ScriptDialogs::dumpLine(*application->getDialogManager()) + "\n";
+            sections += dumpScreenSections(*application);
             std::string text =
-                dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot(),
-                             ScriptDialogs::dumpLine(*application->getDialogManager()) + "\n");
+                dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot(), sections);
             if (!HostFiles::writeAtomic(command.args[0], text, &error, 0644))
                 return false;
             return true;

@@ -1,0 +1,6 @@
+#include "ui/LayoutSwitchAnimationInstant.h"
+
+LayoutSwitchAnimationInstant::LayoutSwitchAnimationInstant()
+{
+    setFinished(true);
+}

@@ -1,0 +1,129 @@
+// The desktop program's screens end to end: the first screen at start-up, a
+// cross-fade there and back, focus loss mid-fade, and the phone aspect.
+#include "ProgramSupport.h"
+#include "platform/host/PngImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kMainBackground[3] = {46, 98, 74};
+const int kOptionsBackground[3] = {112, 64, 40};
+
+struct ScreensRun {
+    ProgramRun run;
+    std::string trace;
+    std::vector<std::string> dumps;
+};
+
+// Runs `script` (dumps written as "dump N" for the N-th dump) headless at 20 ms a step.
+ScreensRun runScreens(const TempDir& dir, const std::string& script, const std::string& extra = "")
+{
+    std::string text;
+    int dumps = 0;
+    for (const std::string& line : lines(script)) {
+        if (line == "dump")
+            text += "dump " + dir.file("dump" + std::to_string(dumps++) + ".txt") + "\n";
+        else if (line.rfind("screenshot", 0) == 0)
+            text += "screenshot " + dir.file(line.substr(11)) + "\n";
+        else
+            text += line + "\n";
+    }
+    dir.write("s.txt", text);
+    std::string docs = dir.file("D");
+    ScreensRun result;
+    result.run = runProgram(dir, "--headless --fixed-step 20 --documents " + docs + " --trace " + docs +
+                                     "/t.txt --script " + dir.file("s.txt") + " " + extra);
+    result.trace = TempDir::read(docs + "/t.txt");
+    for (int i = 0; i < dumps; ++i)
+        result.dumps.push_back(TempDir::read(dir.file("dump" + std::to_string(i) + ".txt")));
+    return result;
+}
+
+std::string lineStarting(const std::string& text, const std::string& start)
+{
+    for (const std::string& line : lines(text))
+        if (line.rfind(start, 0) == 0)
+            return line;
+    return "";
+}
+
+// The value of "key=" in a line.
+std::string field(const std::string& line, const std::string& key)
+{
+    size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return "";
+    at += key.size() + 2;
+    return line.substr(at, line.find(' ', at) - at);
+}
+
+// The line of the screen widget in its "screen NAME" section.
+std::string screenLine(const std::string& dump, const std::string& name)
+{
+    std::vector<std::string> all = lines(dump);
+    for (size_t i = 0; i + 1 < all.size(); ++i)
+        if (all[i] == "screen " + name)
+            return all[i + 1];
+    return "";
+}
+
+std::vector<int> pixel(const PngImage& image, int x, int y)
+{
+    size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+void expectColour(const std::vector<int>& got, const double want[3], double tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(got[static_cast<size_t>(c)], want[c], tolerance) << "channel " << c;
+}
+
+size_t countLines(const std::string& trace, const std::string& line)
+{
+    size_t n = 0;
+    for (const std::string& l : lines(trace))
+        n += l == line;
+    return n;
+}
+
+} // namespace
+
+TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
+{
+    TempDir dir;
+    ScreensRun r = runScreens(dir, "wait 12\ndump\nscreenshot shot.png\nquit\n");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const std::string& dump = r.dumps[0];
+
+    size_t launch = traceLine(r.trace, "event event_application_launch");
+    ASSERT_NE(launch, std::string::npos) << r.trace;
+    EXPECT_EQ(countLines(r.trace, "layout MainMenu"), 1u) << r.trace;
+    size_t layout = traceLine(r.trace, "layout MainMenu", launch);
+    ASSERT_NE(layout, std::string::npos) << r.trace;
+    std::vector<std::string> all = lines(r.trace);
+    ASSERT_GT(all.size(), layout + 3);
+    EXPECT_EQ(all[layout + 1].rfind("event event_layout_will_change", 0), 0u) << r.trace;
+    EXPECT_EQ(all[layout + 2].rfind("event event_layout_did_change", 0), 0u) << r.trace;
+    EXPECT_EQ(all[layout + 3], "event event_widget_did_change MainMenu");
+
+    EXPECT_EQ(lineStarting(dump, "switcher "),
+              "switcher state=0 current=MainMenu previous=- history=MainMenu requests=0 preload=0 transition=0")
+        << dump;
+    EXPECT_EQ(lineStarting(dump, "layouts "), "layouts landscape=1");
+    EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=Layout") << dump;
+    EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=Layout") << dump;
+    EXPECT_EQ(field(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
+
+    PngImage shot;
+    ASSERT_TRUE(shot.load(dir.file("shot.png")));
+    const double background[3] = {46, 98, 74};
+    expectColour(pixel(shot, 40, 40), background, 3);
+}

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Writes the sample bundle's screens reproducibly: the screen registry
+"layouts.xml" and the screen files of each aspect folder (bundle/aspect/...),
+and the pictures they show in every resolution folder
+(bundle/resolution/...).
+
+Run from anywhere: python3 tools/make_screens.py. Uses only the standard
+library; the pictures are PNGs written with zlib, so running it again gives
+the same bytes.
+"""
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
+
+# The flat colours of the screen backgrounds (tests look for them).
+BACKGROUNDS = {
+    "bkg_main": (46, 98, 74),
+    "bkg_options": (112, 64, 40),
+    "bkg_credits": (58, 52, 110),
+}
+# The text colour of the titles.
+TITLE_COLOR = "FFF4E6B0"
+
+# Aspect folder -> (design width, design height, landscape).
+ASPECTS = {
+    "1024x768": (1024, 768, True),
+    "320x568": (320, 568, False),
+}
+# Resolution folder -> (pixel scale, design width, design height).
+RESOLUTIONS = {
+    "1024x768": (1, 1024, 768),
+    "2048x1536": (2, 1024, 768),
+    "640x1136": (2, 320, 568),
+}
+
+SCREENS = [
+    # name, file, class
+    ("MainMenu", "main_menu.xml", "LayoutMainMenu"),
+    ("Options", "options.xml", "LayoutOptions"),
+    ("Credits", "credits.xml", "LayoutCredits"),
+]
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def png(width, height, pixel, alpha=False):
+    """An 8-bit RGB or RGBA PNG; pixel(x, y) gives the channel tuple."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, body):
+        out = struct.pack(">I", len(body)) + kind + body
+        return out + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+def background(width, height, colour):
+    """A flat colour with a lighter band along the bottom eighth."""
+    band = height * 7 // 8
+    lighter = tuple(min(255, c + 30) for c in colour)
+    def pixel(x, y):
+        return lighter if y >= band else colour
+    return png(width, height, pixel)
+
+
+def logo(width, height):
+    """A rounded golden plate with a dark ring, on transparency."""
+    cx, cy = (width - 1) / 2.0, (height - 1) / 2.0
+    rx, ry = width / 2.0, height / 2.0
+    def pixel(x, y):
+        d = math.hypot((x - cx) / rx, (y - cy) / ry)
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        if d > 0.88:
+            return (60, 40, 20, 255)
+        shade = 1.0 - 0.35 * d
+        return (int(250 * shade), int(200 * shade), int(80 * shade), 255)
+    return png(width, height, pixel, alpha=True)
+
+
+def button(width, height):
+    """A plain rounded button face."""
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 2:
+            return (30, 30, 30, 255)
+        return (220, 210, 190, 255)
+    return png(width, height, pixel, alpha=True)
+
+
+def layouts_file(landscape):
+    aspect = "landscape" if landscape else "portrait"
+    rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s for s in SCREENS)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
+
+
+def title(key, width, y):
+    return ('\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" '
+            'color="%s" text="%s"/>\n' % (y, width, TITLE_COLOR, key))
+
+
+def main_menu(width, height):
+    logo_w, logo_h = (256, 128) if width > height else (192, 96)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="MainMenu" preload="Options">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
+            '\t<Image name="logo" image="/menus/logo.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % ((width - logo_w) // 2, height // 6, logo_w, logo_h) +
+            title("GAME_TITLE", width, height // 6 + logo_h + 24) +
+            '</Layout>\n')
+
+
+def plain_screen(name, picture, key, width, height, back):
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="%s">\n'
+            '\t<BkgImage name="background" image="/menus/%s.png" z="0"/>\n' % (name, picture) +
+            title(key, width, height // 8))
+    if back:
+        text += ('\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="48">\n'
+                 '\t\t<Click cmd="layout" param="back"/>\n'
+                 '\t</Button>\n' % (height - 64))
+    return text + '</Layout>\n'
+
+
+def main():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "layouts.xml", layouts_file(landscape))
+        write(base + "main_menu.xml", main_menu(width, height))
+        write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True))
+        write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True))
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/menus/" % folder
+        # Backgrounds at half the design size: the screens stretch them to cover.
+        for name, colour in BACKGROUNDS.items():
+            write(base + name + ".png", background(width * scale // 2, height * scale // 2, colour))
+        logo_w, logo_h = (256, 128) if width > height else (192, 96)
+        write(base + "logo.png", logo(logo_w * scale, logo_h * scale))
+        write(base + "button_back.png", button(96 * scale, 48 * scale))
+
+
+if __name__ == "__main__":
+    main()
