@@ -11,6 +11,7 @@
 #include "ui/DialogDelegate.h"
 #include "ui/DialogLayoutDelegate.h"
 #include "ui/DialogManager.h"
+#include "ui/Layout.h"
 #include "ui/WidgetDump.h"
 
 #include <gtest/gtest.h>
@@ -589,6 +590,28 @@ TEST_F(DialogManagerTest, TheScriptLineQueuesOnTheApplicationAndDeletesInTheNext
     for (int i = 0; i < 5; ++i)
         queue.update(JTime());
     EXPECT_TRUE(queue.isEmpty());
+}
+
+TEST_F(DialogManagerTest, AScreenShowsTheDialogsOfItsOwnQueue)
+{
+    Layout layout;
+    DialogManager& own = layout.getDialogManager();
+    own.setHost(&host);
+    RecordingDialog* a = make("dlg/a.xml");
+    own.enqueue(a, &layout, &delegates, 3);
+    for (int i = 0; i < 3; ++i)
+        layout.update(JTime::fromMilliseconds(20));
+    EXPECT_EQ(take(), (Log{"willAppear(A)", "dialogWillShow(A,3)", "didAppear(A)"}));
+    EXPECT_EQ(a->getParent(), &layout);
+    EXPECT_EQ(a->getZOrder(), Layout::kDialogZ);
+    EXPECT_EQ(layout.getTopDialog(), a);
+    EXPECT_EQ(layout.backOrTopDialog(), a);
+    a->dismiss();
+    for (int i = 0; i < 3; ++i)
+        layout.update(JTime::fromMilliseconds(20));
+    EXPECT_EQ(take(), (Log{"willDisappear(A)", "didDisappear(A)", "dialogDidClose(A,3)"}));
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(layout.getDialogCount(), 0u);
 }
 
 TEST(DialogFactoryTest, DialogIsRegisteredUnderItsTag)
