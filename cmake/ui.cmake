@@ -1,4 +1,4 @@
-# The widget-tree benchmark records frames with the tests' drawing recorder and
+# The widget-tree and screen-switch benchmarks record frames with the tests' drawing recorder and
 # sized pictures, and draws through the tests' GL context on a hidden host
 # window. The target is made after this file is read, so its options are added
 # at the end of the top directory.
@@ -8,6 +8,16 @@ function(zemble_ui_late_target_options)
                                    ${CMAKE_SOURCE_DIR}/tests/support/DrawRecorder.cpp
                                    ${CMAKE_SOURCE_DIR}/tests/support/SizedImage.cpp)
     target_include_directories(ui_tree PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endif()
+  # The screen-switch benchmark also reads the sample bundle through a device
+  # and a temporary folder of links.
+  if(TARGET ui_switch)
+    target_sources(ui_switch PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GLTestContext.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/DrawRecorder.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/SizedImage.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/NullDevice.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/TempDir.cpp)
+    target_include_directories(ui_switch PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   endif()
 endfunction()
 cmake_language(DEFER CALL zemble_ui_late_target_options)

@@ -3,7 +3,7 @@
 // layout folder, served by an in-memory device, so includes between them (and
 // cycles) resolve; every other path is missing. The tree that loads is then
 // shown, updated, touched, dumped and hidden.
-#include "../tests/support/NullDevice.cpp"
+#include "FuzzMapDevice.h"
 
 #include "core/Application.h"
 #include "ui/ScreenScaler.h"
@@ -19,24 +19,8 @@
 
 namespace {
 
-class FuzzLayoutDevice : public NullDevice {
-public:
-    std::map<std::string, std::string> files;
-
-    bool readResource(const std::string& path, std::string& out) override
-    {
-        auto found = files.find(path);
-        if (found == files.end()) {
-            out.clear();
-            return false;
-        }
-        out = found->second;
-        return true;
-    }
-};
-
 struct FuzzLayoutWorld {
-    FuzzLayoutDevice* device = new FuzzLayoutDevice;
+    FuzzMapDevice* device = new FuzzMapDevice;
     Application* application = new Application;
 
     FuzzLayoutWorld()

@@ -5,15 +5,12 @@ and the pictures they show in every resolution folder
 (bundle/resolution/...).
 
 Run from anywhere: python3 tools/make_screens.py. Uses only the standard
-library; the pictures are PNGs written with zlib, so running it again gives
-the same bytes.
+library and the writers of tools/make_bundle.py; the pictures are PNGs
+written with zlib, so running it again gives the same bytes.
 """
 import math
-import os
-import struct
-import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
+from make_bundle import png, write
 
 # The flat colours of the screen backgrounds (tests look for them).
 BACKGROUNDS = {
@@ -42,30 +39,6 @@ SCREENS = [
     ("Options", "options.xml", "LayoutOptions"),
     ("Credits", "credits.xml", "LayoutCredits"),
 ]
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if isinstance(data, str):
-        data = data.encode("utf-8")
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def png(width, height, pixel, alpha=False):
-    """An 8-bit RGB or RGBA PNG; pixel(x, y) gives the channel tuple."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, body):
-        out = struct.pack(">I", len(body)) + kind + body
-        return out + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
 def background(width, height, colour):

@@ -10,6 +10,7 @@
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
+#include "support/AllocationCounter.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/SizedImage.h"
@@ -20,15 +21,12 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace {
 
-std::atomic<long> gUiTreeAllocations{0};
 
 // A 64 x 64 picture decoded from PNG bytes made in memory, with its texture
 // when a GL context is current.
@@ -124,9 +122,9 @@ struct UiTree {
 
 void reportAllocations(benchmark::State& state, UiTree& tree)
 {
-    long before = gUiTreeAllocations.load();
+    long before = allocationCount();
     tree.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(gUiTreeAllocations.load() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before);
     state.counters["widgets"] = tree.rects + tree.images;
 }
 
@@ -206,70 +204,3 @@ void BM_UiTreeGLFinish(benchmark::State& state)
 BENCHMARK(BM_UiTreeGLFinish)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// Counts every allocation of the process (the benchmarks read the difference
-// across one frame). Every plain form is replaced, so each pairs with its own
-// release.
-namespace {
-
-void* uiTreeAllocate(std::size_t size)
-{
-    gUiTreeAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = uiTreeAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    if (void* p = uiTreeAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return uiTreeAllocate(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return uiTreeAllocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}

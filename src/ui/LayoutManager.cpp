@@ -6,17 +6,11 @@
 #include "core/EventNames.h"
 #include "core/Factory.h"
 #include "core/PathUtils.h"
+#include "core/XmlUtils.h"
 #include "ui/Layout.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
-
-namespace layout_manager_detail {
-
-// A layouts file larger than this is refused.
-constexpr size_t kMaxLayoutsFileBytes = 1u << 20;
-
-} // namespace layout_manager_detail
 
 const std::string LayoutManager::kMainMenu = "MainMenu";
 const std::string LayoutManager::kOptions = "Options";
@@ -45,14 +39,8 @@ void LayoutManager::loadLayouts(const std::string& fileName)
 
 bool LayoutManager::loadLayoutsText(const std::string& text, const std::string& fileName)
 {
-    if (text.size() > layout_manager_detail::kMaxLayoutsFileBytes) {
-        ofLog(OF_LOG_ERROR, "layouts: %s is larger than %zu bytes; no screens", fileName.c_str(),
-              layout_manager_detail::kMaxLayoutsFileBytes);
-        return false;
-    }
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+    const TiXmlElement* root = xmlParseDocument(document, text, fileName) ? document.RootElement() : nullptr;
     if (root == nullptr || root->ValueStr() != "Layouts") {
         ofLog(OF_LOG_ERROR, "layouts: %s is not a layouts file; no screens", fileName.c_str());
         return false;

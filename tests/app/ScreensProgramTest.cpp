@@ -124,6 +124,91 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
 
     PngImage shot;
     ASSERT_TRUE(shot.load(dir.file("shot.png")));
-    const double background[3] = {46, 98, 74};
+    const double background[3] = {kMainBackground[0], kMainBackground[1], kMainBackground[2]};
     expectColour(pixel(shot, 40, 40), background, 3);
+}
+
+TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)
+{
+    TempDir dir;
+    ScreensRun r = runScreens(dir, "wait 12\ncmd - layout Options crossfade\nwait 12\ndump\nscreenshot shot.png\n"
+                                   "wait 14\ndump\nkey back\nwait 2\ndump\nquit\n");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+
+    // Mid-fade: 11 steps of 20 ms into half a second.
+    const std::string& mid = r.dumps[0];
+    std::string switcher = lineStarting(mid, "switcher ");
+    EXPECT_EQ(field(switcher, "state"), "5") << mid;
+    EXPECT_EQ(field(switcher, "current"), "Options");
+    EXPECT_EQ(field(switcher, "previous"), "MainMenu");
+    EXPECT_EQ(field(screenLine(mid, "Options"), "alpha"), "112") << mid;
+    EXPECT_EQ(field(screenLine(mid, "MainMenu"), "alpha"), "255") << mid;
+    // The screenshot is the next frame's: 12 steps.
+    PngImage shot;
+    ASSERT_TRUE(shot.load(dir.file("shot.png")));
+    double blend[3];
+    for (int c = 0; c < 3; ++c)
+        blend[c] = kMainBackground[c] * (1.0 - 122.0 / 255.0) + kOptionsBackground[c] * 122.0 / 255.0;
+    expectColour(pixel(shot, 40, 40), blend, 3);
+
+    const std::string& after = r.dumps[1];
+    switcher = lineStarting(after, "switcher ");
+    EXPECT_EQ(field(switcher, "state"), "0") << after;
+    EXPECT_EQ(field(switcher, "history"), "MainMenu,Options");
+    EXPECT_EQ(lineStarting(after, "  MainMenu "), "  MainMenu uses=0 class=Layout") << after;
+    EXPECT_EQ(field(screenLine(after, "Options"), "alpha"), "255") << after;
+
+    const std::string& back = r.dumps[2];
+    switcher = lineStarting(back, "switcher ");
+    EXPECT_EQ(field(switcher, "current"), "MainMenu") << back;
+    EXPECT_EQ(field(switcher, "history"), "MainMenu");
+    EXPECT_EQ(lineStarting(back, "  Options "), "  Options uses=0 class=Layout") << back;
+
+    size_t command = traceLine(r.trace, "command - layout Options crossfade");
+    ASSERT_NE(command, std::string::npos) << r.trace;
+    std::vector<std::string> all = lines(r.trace);
+    std::vector<std::string> expected = {"layout Options", "event event_layout_will_change",
+                                         "event event_layout_did_change", "event event_widget_did_change Options",
+                                         "layout MainMenu", "event event_layout_will_change",
+                                         "event event_layout_did_change", "event event_widget_did_change MainMenu"};
+    size_t next = 0;
+    for (size_t i = command + 1; i < all.size() && next < expected.size(); ++i) {
+        if (all[i].rfind("layout ", 0) == 0 || all[i].rfind(expected[next], 0) == 0) {
+            EXPECT_EQ(all[i].rfind(expected[next], 0), 0u) << i << ": " << all[i] << "\n" << r.trace;
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, expected.size()) << r.trace;
+}
+
+TEST(ScreensProgram, FocusLossMidFadeCompletesTheSwitch)
+{
+    TempDir dir;
+    ScreensRun r = runScreens(dir, "wait 12\ncmd - layout Options crossfade\nwait 5\nfocus lost\nwait 1\ndump\nquit\n");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    size_t close = traceLine(r.trace, "event event_application_close");
+    ASSERT_NE(close, std::string::npos) << r.trace;
+    size_t layout = traceLine(r.trace, "layout Options");
+    ASSERT_LT(layout, close) << r.trace;
+    std::vector<std::string> all = lines(r.trace);
+    EXPECT_EQ(all[layout + 2].rfind("event event_layout_did_change", 0), 0u) << r.trace;
+    EXPECT_EQ(all[layout + 3], "event event_widget_did_change Options") << r.trace;
+    EXPECT_LT(layout + 3, close);
+
+    const std::string& dump = r.dumps[0];
+    EXPECT_EQ(field(lineStarting(dump, "switcher "), "state"), "0") << dump;
+    EXPECT_EQ(field(screenLine(dump, "Options"), "alpha"), "255") << dump;
+    EXPECT_EQ(lineStarting(dump, "  MainMenu "), "") << dump;
+}
+
+TEST(ScreensProgram, PhoneScreens)
+{
+    TempDir dir;
+    ScreensRun r = runScreens(dir, "wait 12\ndump\nquit\n", "--profile phone");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(lineStarting(r.dumps[0], "layouts "), "layouts landscape=0");
+    EXPECT_EQ(field(screenLine(r.dumps[0], "MainMenu"), "frame"), "0,0,320,568") << r.dumps[0];
 }
