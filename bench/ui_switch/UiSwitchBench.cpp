@@ -6,13 +6,15 @@
 // - one switcher update plus draw mid-crossfade against an idle frame, through
 //   the drawing recorder and on a headless GL context; each reports the
 //   allocations of one steady frame.
+#include "../AllocationCounter.h"
+#include "../BenchPictures.h"
+
 #include "core/Application.h"
 #include "core/Device.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
-#include "support/AllocationCounter.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
@@ -53,22 +55,6 @@ std::string bigScreen()
     return xml + "</Layout>\n";
 }
 
-std::unique_ptr<ScalingImage> pngPicture(int index)
-{
-    std::vector<uint8_t> pixels(64u * 64u * 4u);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(60 * index);
-        pixels[i + 1] = static_cast<uint8_t>(i / 64);
-        pixels[i + 2] = 128;
-        pixels[i + 3] = 255;
-    }
-    std::string png;
-    PngImage::encode(64, 64, 4, pixels, png);
-    auto image = std::make_unique<ScalingImage>();
-    image->loadImage("bench/pic" + std::to_string(index) + ".png", png, false);
-    return image;
-}
-
 // The sample bundle seen through a folder of links, with "Big" and an empty
 // screen "Blank" added to its 1024 x 768 screens.
 struct Screens {
@@ -101,10 +87,11 @@ struct Screens {
         application.chooseAspect();
         application.chooseResolution();
         application.loadLayouts();
-        for (int i = 0; i < 4; ++i)
-            application.getImageManager()->addImage("bench/pic" + std::to_string(i) + ".png",
-                                                    realPictures ? pngPicture(i)
-                                                                 : std::make_unique<SizedImage>(64, 64));
+        for (int i = 0; i < 4; ++i) {
+            std::string name = "bench/pic" + std::to_string(i) + ".png";
+            application.getImageManager()->addImage(
+                name, realPictures ? benchPicture(i, name) : std::make_unique<SizedImage>(64, 64));
+        }
         switchTo("MainMenu", "");
     }
 
@@ -185,9 +172,9 @@ void reportAllocations(benchmark::State& state, Screens& screens, bool fading)
 {
     if (fading)
         screens.keepFading(state);
-    long before = allocationCount();
+    uint64_t before = benchAllocations.load();
     screens.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchAllocations.load() - before);
 }
 
 void recordedFrames(benchmark::State& state, bool fading)

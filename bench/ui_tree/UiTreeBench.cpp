@@ -4,13 +4,15 @@
 // real drawing layer on a headless GL context, with the closing glFinish timed
 // on its own. Steady frames should allocate nothing: each benchmark reports the
 // allocations of one frame after the first.
+#include "../AllocationCounter.h"
+#include "../BenchPictures.h"
+
 #include "core/Application.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
-#include "support/AllocationCounter.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/SizedImage.h"
@@ -21,30 +23,13 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
-
-
-// A 64 x 64 picture decoded from PNG bytes made in memory, with its texture
-// when a GL context is current.
-std::unique_ptr<ScalingImage> pngPicture(int index)
-{
-    std::vector<uint8_t> pixels(64u * 64u * 4u);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(60 * index);
-        pixels[i + 1] = static_cast<uint8_t>(i / 64);
-        pixels[i + 2] = 128;
-        pixels[i + 3] = 255;
-    }
-    std::string png;
-    PngImage::encode(64, 64, 4, pixels, png);
-    auto image = std::make_unique<ScalingImage>();
-    image->loadImage("pic" + std::to_string(index) + ".png", png, false);
-    return image;
-}
 
 struct UiTree {
     Application application;
@@ -62,7 +47,8 @@ struct UiTree {
         ImageManager* cache = application.getImageManager();
         for (int i = 0; i < 4; ++i)
             cache->addImage("pic" + std::to_string(i) + ".png",
-                            realPictures ? pngPicture(i) : std::make_unique<SizedImage>(64, 64));
+                            realPictures ? benchPicture(i, "pic" + std::to_string(i) + ".png")
+                                         : std::make_unique<SizedImage>(64, 64));
         root.setFrame(ofRectangle(0, 0, 1024, 768));
         for (int g = 0; g < 10; ++g) {
             RectWidget* group = addRect(root, ofRectangle(static_cast<float>(g % 5) * 200, g < 5 ? 0.0f : 384.0f, 200, 384));
@@ -122,9 +108,9 @@ struct UiTree {
 
 void reportAllocations(benchmark::State& state, UiTree& tree)
 {
-    long before = allocationCount();
+    uint64_t before = benchAllocations.load();
     tree.frame();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocationCount() - before);
+    state.counters["allocs_per_frame"] = static_cast<double>(benchAllocations.load() - before);
     state.counters["widgets"] = tree.rects + tree.images;
 }
 

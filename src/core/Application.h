@@ -124,7 +124,10 @@ public:
     std::vector<std::string> getRemoteNotifications() const;
 
     // The screen switcher's delegate: "layout NAME" in the trace, the current
-    // screen as "cur_layout", the screens from the layout manager.
+    // screen as "cur_layout", the screens from the layout manager. The events
+    // "event_layout_will_change" and "event_layout_did_change" carry the
+    // application as sender and the screen as a Layout object (none when the
+    // name has no screen in use).
     void layoutWillChange(ChangeWidgetController* controller, const std::string& name) override;
     void layoutDidChange(ChangeWidgetController* controller, const std::string& name) override;
     Widget* getLayout(ChangeWidgetController* controller, const std::string& name) override;

@@ -1,53 +1,48 @@
 #pragma once
 
-// Counts every allocation of the program: this header replaces the global
-// operator new and delete. Include it in exactly one source file of a
-// benchmark program, never in a library or a test (the sanitizers bring
-// their own).
+// Counts every heap allocation of a benchmark program: the global operator new
+// forms are replaced (each with its matching release), so a benchmark reads the
+// difference of `benchAllocations` across the code it measures. The benchmarks
+// include this header; exactly one source file of the program (one that holds
+// no measured code, so nothing is inlined across the replacement) defines
+// ZEMBLE_BENCH_ALLOCATION_COUNTER first to get the replacements.
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-namespace {
+inline std::atomic<uint64_t> benchAllocations{0};
 
-std::atomic<long> gAllocationCount{0};
-
-void* countedAllocate(std::size_t size)
+inline void* benchAllocate(std::size_t size) noexcept
 {
-    gAllocationCount.fetch_add(1, std::memory_order_relaxed);
+    benchAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
 
-} // namespace
+#ifdef ZEMBLE_BENCH_ALLOCATION_COUNTER
 
-long allocationCount()
-{
-    return gAllocationCount.load(std::memory_order_relaxed);
-}
-
-// Every plain form is replaced, so each pairs with its own release.
 void* operator new(std::size_t size)
 {
-    if (void* p = countedAllocate(size))
+    if (void* p = benchAllocate(size))
         return p;
     throw std::bad_alloc();
 }
 
 void* operator new[](std::size_t size)
 {
-    if (void* p = countedAllocate(size))
+    if (void* p = benchAllocate(size))
         return p;
     throw std::bad_alloc();
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return countedAllocate(size);
+    return benchAllocate(size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    return countedAllocate(size);
+    return benchAllocate(size);
 }
 
 void operator delete(void* p) noexcept
@@ -79,3 +74,5 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
+
+#endif
