@@ -3,6 +3,8 @@
 // iteration; and a chain of 1,000 zero-length moves emptied in one update.
 // Steady updates should allocate nothing: the group benchmark reports the
 // allocations of one update after the first.
+#include "../AllocationCounter.h"
+
 #include "animation/EffectorChain.h"
 #include "animation/EffectorGroup.h"
 #include "animation/EffectorWidgetAlpha.h"
@@ -18,8 +20,6 @@
 #include <new>
 
 namespace {
-
-std::atomic<long> gEffectorsAllocations{0};
 
 constexpr int kEffectorCount = 1000;
 // Long enough that no tween ends while the benchmark runs.
@@ -76,9 +76,9 @@ void BM_EffectorGroupUpdate(benchmark::State& state)
     const JTime frame = JTime::fromMilliseconds(16.0);
     group.update(frame);
 
-    long before = gEffectorsAllocations.load();
+    uint64_t before = benchAllocations.load();
     group.update(frame);
-    long steady = gEffectorsAllocations.load() - before;
+    uint64_t steady = benchAllocations.load() - before;
 
     for (auto _ : state)
         group.update(frame);
@@ -106,67 +106,4 @@ void BM_EffectorChainEmptied(benchmark::State& state)
 }
 BENCHMARK(BM_EffectorChainEmptied)->Unit(benchmark::kMicrosecond);
 
-// Counts every allocation of the process (the group benchmark reads the
-// difference across one update). Every plain form is replaced, so each pairs
-// with its own release.
-void* effectorsAllocate(std::size_t size)
-{
-    gEffectorsAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    if (void* p = effectorsAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    if (void* p = effectorsAllocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return effectorsAllocate(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return effectorsAllocate(size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}

@@ -1,9 +1,12 @@
 // Loading a generated package (2,000 elements, 10,000 reactions, in XML and CSV)
-// and its game file, looking pairs up in reaction lists of growing size, and the
-// game flow's frame and reaction over that package.
+// and its game file, looking pairs up in reaction lists of growing size, the
+// game flow's frame and reaction over that package, its frame with an episode
+// script of open conditions, and the light's countdown.
 #include "../../tests/support/NullDevice.cpp"
 
 #include "core/Application.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
@@ -260,6 +263,8 @@ Application& benchApplication()
     static Application* application = [] {
         auto* made = new Application;
         made->setDocumentsRoot(generatedGame().path(""));
+        made->setDataRoot(generatedGame().path(""));
+        made->createConfig();
         Application::setInstance(made);
         return made;
     }();
@@ -372,11 +377,14 @@ GameFlow& benchFlow()
     return *flow;
 }
 
-// Loads the flow afresh from empty saves and makes the package current.
-Game& freshFlowGame()
+// Loads the flow of the data folder `data` ("flow", or "script" with an
+// episode script) afresh from empty saves and makes the package current.
+Game& freshFlowGame(const char* data = "flow")
 {
     GameFlow& flow = benchFlow();
-    for (const char* file : {"flow_save.xml", OpenedElementsManager::kMainFile, OpenedElementsManager::kQuestFile})
+    benchApplication().setDataRoot(generatedGame().path(data));
+    for (const char* file : {"flow_save.xml", "script_save.xml", OpenedElementsManager::kMainFile,
+                             OpenedElementsManager::kQuestFile})
         std::filesystem::remove(benchApplication().getDocumentsPath(file));
     if (flow.getGames().empty())
         flow.load();
@@ -447,5 +455,81 @@ void BM_FlowReactMade(benchmark::State& state)
         static_cast<double>(std::filesystem::file_size(benchApplication().getDocumentsPath("flow_save.xml"), ec));
 }
 BENCHMARK(BM_FlowReactMade)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The episode script of the "script" flow: 20 conditions that stay open, so
+// every frame tests all of them: the first chain's progress, all elements, a
+// count and a list of 21 names (20 opened, the last one not).
+void writeScriptFlow()
+{
+    std::string names;
+    for (int i = 0; i < 80; i += 4)
+        names += elementName(i) + ",";
+    names += elementName(1999);
+    std::string actions = "\t<Actions>\n";
+    for (int i = 0; i < 20; ++i) {
+        std::string number = std::to_string(i);
+        std::string test;
+        switch (i % 4) {
+        case 0:
+            test = "class=\"progress_percents\" percents=\"90\"";
+            break;
+        case 1:
+            test = "class=\"all_elements\"";
+            break;
+        case 2:
+            test = "class=\"count_elements\" count=\"1500\"";
+            break;
+        default:
+            test = "class=\"check_elements\" elements=\"" + names + "\"";
+            break;
+        }
+        actions += "\t\t<Condition " + test + " id=\"c" + number + "\" cmd=\"unlock\" param=\"x\"/>\n";
+    }
+    actions += "\t</Actions>\n";
+    std::filesystem::create_directories(generatedGame().path("script/data"));
+    writeFile(generatedGame().path("script/episode.xml"),
+              "<Episode>\n\t<Elements>../elements.xml</Elements>\n\t<Reactions type=\"csv\">../reactions.csv"
+              "</Reactions>\n\t<Save>script_save.xml</Save>\n"
+              "\t<Start><Element>e0000</Element><Element>e0001</Element></Start>\n" +
+                  actions + "</Episode>\n");
+    writeFile(generatedGame().path("script/data/zemble_orin.xml"),
+              "<Game>\n\t<Package name=\"main\" file=\"../episode.xml\" unlocked=\"1\"/>\n</Game>\n");
+}
+
+// One frame of the game flow whose package has an episode script of 20 open
+// conditions: each frame tests every one of them.
+void BM_FlowUpdateScript(benchmark::State& state)
+{
+    GameFlow& flow = benchFlow();
+    writeScriptFlow();
+    Game& game = freshFlowGame("script");
+    const JTime frame = JTime::fromSeconds(1.0f / 60.0f);
+    for (auto _ : state)
+        flow.update(frame);
+    state.counters["conditions"] = static_cast<double>(game.getEpisode()->getConditions().size());
+    state.counters["active"] = game.hasActiveCondition() ? 1 : 0;
+    state.counters["opened"] = static_cast<double>(game.getOpenedElements().size());
+}
+BENCHMARK(BM_FlowUpdateScript)->Unit(benchmark::kMicrosecond);
+
+// The seconds to full light as a status bar would ask them, in a light
+// edition below the threshold: the glow configuration parsed and the first
+// chain counted on every call.
+void BM_SecondsToFullLight(benchmark::State& state)
+{
+    GameFlow& flow = benchFlow();
+    freshFlowGame();
+    auto* device = static_cast<NullDevice*>(Device::instance());
+    const int gameType = device->gameType;
+    device->gameType = Device::GAME_TYPE_F2P;
+    Config& config = *benchApplication().getConfig();
+    config.setUInt(cfgkey::initgame_params_light_power, 15);
+    int64_t seconds = 0;
+    for (auto _ : state)
+        seconds = flow.getSecondsToFullLight();
+    state.counters["seconds"] = static_cast<double>(seconds);
+    device->gameType = gameType;
+}
+BENCHMARK(BM_SecondsToFullLight)->Unit(benchmark::kMicrosecond);
 
 } // namespace

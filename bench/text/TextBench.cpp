@@ -8,6 +8,7 @@
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
 #include "support/GLTestContext.h"
+#include "TextBenchGl.h"
 #include "utils/ofUtils.h"
 
 #include "../../tests/support/NullDevice.h"
@@ -18,6 +19,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+// The one GL context of the program, current on the benchmark thread.
+GLTestContext& textBenchGl()
+{
+    static GLTestContext& context = *[] {
+        setenv("LP_NUM_THREADS", "0", 0);
+        return new GLTestContext(256, 256);
+    }();
+    return context;
+}
 
 namespace {
 
@@ -69,14 +80,9 @@ std::string largeSet()
     return text;
 }
 
-// The one GL context of the program, current on the benchmark thread.
 GLTestContext& gl()
 {
-    static GLTestContext& context = *[] {
-        setenv("LP_NUM_THREADS", "0", 0);
-        return new GLTestContext(256, 256);
-    }();
-    return context;
+    return textBenchGl();
 }
 
 void buildFont(benchmark::State& state, const std::string& characters, float glyphScale)

@@ -786,6 +786,10 @@ void Application::createImageManager()
 {
     getImageManager();
 }
+void Application::setFontManager(std::unique_ptr<FontManager> fonts)
+{
+    fontManager_ = std::move(fonts);
+}
 void Application::loadFontConfig()
 {
     fontManager_ = std::make_unique<FontManager>();

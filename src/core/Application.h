@@ -165,6 +165,8 @@ public:
 
     // Wall-clock seconds, taken at construction and then once per frame.
     int64_t getCurrentTime() const { return currentTime_; }
+    // Until the next frame takes the wall clock again; tests set the clock here.
+    void setCurrentTime(int64_t seconds) { currentTime_ = seconds; }
     Config* getConfig() const { return config_; }
     // The image cache; made on first use while the cache is a stand-in.
     ImageManager* getImageManager();
@@ -172,6 +174,8 @@ public:
     // The font registry (made by init), the localisation (made by setup) and the
     // quotes and messages (made by the first language step); null before.
     FontManager* getFontManager() const { return fontManager_.get(); }
+    // For tests: replaces the font registry.
+    void setFontManager(std::unique_ptr<FontManager> fonts);
     Localization* getLocalization() const { return localization_.load(std::memory_order_acquire); }
     QuoteManager* getQuoteManager() const { return quoteManager_.get(); }
     MessageQueue& getMessageQueue() { return messages_; }

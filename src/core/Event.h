@@ -16,8 +16,8 @@ public:
 
     // What the trace writes after the name: the sender's text form when its
     // class has one, then the data's text (skipped when the data is the sender
-    // itself), joined by a space.
-    std::string valuesText() const;
+    // itself), joined by a space. Events with a text of their own replace it.
+    virtual std::string valuesText() const;
 
 protected:
     struct BorrowName {};

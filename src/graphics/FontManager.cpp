@@ -146,6 +146,11 @@ ScalingFont* FontManager::getFont(const std::string& name) const
     return found == fonts_.end() ? nullptr : found->second.get();
 }
 
+void FontManager::addFont(const std::string& name, std::unique_ptr<ScalingFont> font)
+{
+    fonts_[name] = std::move(font);
+}
+
 void FontManager::removeFont(const std::string& name)
 {
     fonts_.erase(name);

@@ -50,6 +50,9 @@ public:
                           uniMapper* charset, float size);
     // The registered font, or null.
     ScalingFont* getFont(const std::string& name) const;
+    // For tests: registers a font object under a name (owned), replacing one of
+    // the same name.
+    void addFont(const std::string& name, std::unique_ptr<ScalingFont> font);
     const std::map<std::string, std::unique_ptr<ScalingFont>>& getFonts() const { return fonts_; }
     void removeFont(const std::string& name);
     void unloadAll();

@@ -1,6 +1,7 @@
 #include "graphics/ScalingFont.h"
 
 #include "graphics/Utf8.h"
+#include "graphics/ofGraphics.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
@@ -23,8 +24,19 @@ float ScalingFont::getLineHeight() const
     return ofTrueTypeFont::getLineHeight() / scaling_font_detail::pixelScale();
 }
 
+void ScalingFont::reportString(const std::string& text, float x, float y)
+{
+    ofDrawSink* sink = ofGetDrawSink();
+    if (sink == nullptr)
+        return;
+    ofStyle style = ofGetStyle();
+    sink->string(text, x, y, style.color.r / 255.0f * style.tint.r, style.color.g / 255.0f * style.tint.g,
+                 style.color.b / 255.0f * style.tint.b, style.color.a / 255.0f * style.tint.a);
+}
+
 void ScalingFont::drawString(const std::string& text, float x, float y)
 {
+    reportString(text, x, y);
     float ps = scaling_font_detail::pixelScale();
     ofTrueTypeFont::drawString(text, ps * x, ps * y);
 }
@@ -65,7 +77,6 @@ float ScalingFont::getSpanWidth(const char* begin, const char* end, bool withMar
 {
     if (begin == nullptr || end == nullptr || begin >= end)
         return 0.0f;
-    float ps = scaling_font_detail::pixelScale();
     float sum = 0.0f;
     const char* previous = nullptr;
     const char* current = begin;
@@ -77,11 +88,11 @@ float ScalingFont::getSpanWidth(const char* begin, const char* end, bool withMar
             current + utf8StepLength(static_cast<unsigned char>(*current), static_cast<size_t>(end - current));
         if (next >= end)
             break;
-        sum += ofTrueTypeFont::getCharWidth(view(current), view(previous), false, withMargin) / ps;
+        sum += getCharWidth(view(current), view(previous), false, withMargin);
         previous = current;
         current = next;
     }
-    return sum + ofTrueTypeFont::getCharWidth(view(current), view(previous), true, withMargin) / ps;
+    return sum + getCharWidth(view(current), view(previous), true, withMargin);
 }
 
 void ScalingFont::reloadTextures()

@@ -8,15 +8,21 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/CSVParser.h"
 #include "core/Factory.h"
+#include "core/Json.h"
+#include "core/StringUtils.h"
 #include "core/TextFormat.h"
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
 #include "platform/audio/SoundManager.h"
 #include "model/Game.h"
+#include "model/conditions/ConditionClasses.h"
+#include "resources/ImageManager.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace game_flow_detail {
@@ -25,6 +31,36 @@ const char* const kLightTimer = "light_timer";
 const char* const kGlowEndCount = "glow_end_count";
 const char* const kEpisodeNameProperty = "initgame_params_episode_name";
 const std::string kChangeFlagNewEvent = "e_change_flag_new";
+const std::string kGameStatusChangeEvent = "game_status_change";
+const std::string kGameUnlockedEvent = "e_game_unlocked";
+const char* const kGlowConfig = "divine_glow_config";
+const char* const kReactionResultMessage = "REACTION_RESULT";
+
+// "game_status_change": the game flow sends it with the current game as data;
+// the trace shows the package and its new status.
+class GameStatusEvent : public Event {
+public:
+    GameStatusEvent(GameFlow* flow, Game* game, const std::string& status)
+        : Event(kGameStatusChangeEvent, EventValue(flow), EventValue(game)), status_(status)
+    {
+    }
+    std::string valuesText() const override
+    {
+        const Game* game = data.object<Game>();
+        std::string package = game != nullptr && game->getEpisode() != nullptr ? game->getEpisode()->getName() : "";
+        return quoteField(package) + " " + quoteField(status_);
+    }
+
+private:
+    std::string status_;
+};
+
+// The integer member of the glow configuration, or `fallback` when it is
+// missing or of another type.
+int64_t glowInteger(const JsonNode& node, int64_t fallback)
+{
+    return node.type() == JSON_INT ? node.asInt() : fallback;
+}
 
 Config* config()
 {
@@ -55,6 +91,9 @@ std::string localized(const std::string& key)
 GameFlow::GameFlow()
 {
     subscribe(kPentagramPowerChanged);
+    subscribe(kEventElementOpened);
+    subscribe(kEventGameReset);
+    subscribe(game_flow_detail::kGameUnlockedEvent);
 }
 
 GameFlow::~GameFlow()
@@ -80,7 +119,8 @@ void GameFlow::load()
     applyKidsSafe();
     unlockByFinishedPackages();
     registry_.saveFiles();
-    // The light display takes the percentage here once it exists.
+    lightStart_ = lightShown_ = lightTarget_ = getLightPercent();
+    lightAnimating_ = false;
 }
 
 void GameFlow::createGame(const std::string& name)
@@ -95,6 +135,7 @@ void GameFlow::createGame(const std::string& name)
     game->init(episode);
     Game* raw = game.get();
     games_.emplace(name, std::move(game));
+    forgetMainChainCounts();
     raw->load(Game::LOAD_OPEN);
     raw->setClock(game_flow_detail::currentTime());
     if (raw->getProgress(false, false).first != 0)
@@ -131,12 +172,14 @@ void GameFlow::reload()
 void GameFlow::clear()
 {
     games_.clear();
+    forgetMainChainCounts();
     registry_.unsubscribeAll();
     registry_.clearMain();
     logicGame_.clear();
     currentGameName_.clear();
     currentIsMain_ = false;
     showLayout_ = ShowLayout();
+    pendingCommand_ = nullptr;
     // Cached screens that point into the old games are dropped here once the
     // screen registry exists.
     ofLog(OF_LOG_VERBOSE, "game flow: no screen cache to purge");
@@ -165,6 +208,8 @@ void GameFlow::setCurrentGame(const std::string& name)
             return;
         currentGameName_ = name;
         currentIsMain_ = game->getGameType() == GameTypes::kMain;
+        pendingCommand_ = nullptr;
+        forgetMainChainCounts();
         game->load(Game::LOAD_OPEN);
         if (currentIsMain_)
             setEpisodeToPlay(name);
@@ -248,11 +293,13 @@ void GameFlow::resetGame(const std::string& name)
     while (Game* game = getGame(next)) {
         if (!reset.insert(next).second)
             break;
+        forgetMainChainCounts();
         game->load(Game::LOAD_RESET);
         if (game->getEpisode() == nullptr || !game->getEpisode()->isResetNext())
             break;
         next = logicGame_.getNext(next);
     }
+    pendingCommand_ = nullptr;
     rebuildMainChainCaches();
 }
 
@@ -278,6 +325,7 @@ void GameFlow::applyKidsSafe()
     bool kidsSafe = config != nullptr && config->getBool(cfgkey::options_kids_safe);
     for (const auto& [name, game] : games_)
         game->setKidsSafe(kidsSafe);
+    forgetMainChainCounts();
     currentGameName_.clear();
     currentIsMain_ = false;
     registry_.refresh();
@@ -342,6 +390,8 @@ void GameFlow::setShowLayout(const std::string& layout, const std::string& param
     showLayout_.layout = layout;
     showLayout_.param = param;
     showLayout_.command = command;
+    if (command != nullptr)
+        pendingCommand_ = command;
 }
 
 void GameFlow::onShowLayoutDone()
@@ -350,6 +400,7 @@ void GameFlow::onShowLayoutDone()
         return;
     showLayout_.command->completed = true;
     showLayout_.command = nullptr;
+    pendingCommand_ = nullptr;
     if (Game* game = getCurrentGame())
         game->saveToFile();
 }
@@ -497,7 +548,13 @@ GameFlow::Counts GameFlow::countElements(const std::vector<std::string>& package
 
 GameFlow::Counts GameFlow::countMainChainElements(const std::string& package, bool includeStart)
 {
-    return countElements(logicGame_.getChain(logicGame_.getFirstPackageName(), true), package, includeStart);
+    auto key = std::make_pair(package, includeStart);
+    auto cached = mainChainCounts_.find(key);
+    if (cached != mainChainCounts_.end())
+        return cached->second;
+    Counts counts = countElements(logicGame_.getChain(logicGame_.getFirstPackageName(), true), package, includeStart);
+    mainChainCounts_.emplace(std::move(key), counts);
+    return counts;
 }
 
 GameFlow::Counts GameFlow::countElementsOfType(const std::string& gameType, bool includeStart)
@@ -636,14 +693,130 @@ int GameFlow::react(const ReactionSource& sources, const ReactionResult& results
 
 void GameFlow::regenerateLight()
 {
-    // The regeneration rules come with the light scripts.
+    using namespace game_flow_detail;
+    Config* store = config();
+    if (store == nullptr || !isLightEdition())
+        return;
+    const int64_t now = currentTime();
+    const int64_t stamp = store->getInt(kLightTimer);
+    const uint64_t power = getLightPowerRaw();
+    const uint64_t max = getMaxLightPowerRaw();
+    // A full light without a running stamp has nothing to regenerate; working
+    // it out anyway would rewrite the configuration at every tick.
+    if (power == max && stamp == 0)
+        return;
+    if (now < stamp)
+        return;
+    int64_t period = getLightPeriod();
+    // Exact in 64 bits; the arithmetic of units and rest is single precision.
+    const float elapsed = static_cast<float>(static_cast<uint64_t>(now) - static_cast<uint64_t>(stamp));
+    const uint64_t units = period == 0 ? max : static_cast<uint64_t>(elapsed / static_cast<float>(period));
+    if (units == 0)
+        return;
+    uint64_t target = power + units;
+    float rest = elapsed;
+    if (period != 0) {
+        float periods = std::floor(elapsed / static_cast<float>(period));
+        const uint64_t threshold = getLightThreshold();
+        if (stamp != 0 && power < threshold && power + units >= threshold) {
+            // Up to the threshold at the fast rate, the rest at the slow one.
+            rest = elapsed - static_cast<float>(threshold - power) * static_cast<float>(period);
+            setLightPower(threshold);
+            period = getLightPeriod();
+            if (period != 0) {
+                periods = std::floor(rest / static_cast<float>(period));
+                target = threshold + static_cast<uint64_t>(rest / static_cast<float>(period));
+            } else {
+                target = threshold + max;
+            }
+        }
+        rest -= static_cast<float>(period) * periods;
+    }
+    // The new stamp in double precision: at today's clock a float is off by
+    // up to two minutes.
+    store->setInt(kLightTimer, static_cast<int64_t>(static_cast<double>(now) - static_cast<double>(rest)));
+    setLightPower(target);
+}
+
+int64_t GameFlow::getLightPeriod()
+{
+    using namespace game_flow_detail;
+    Config* store = config();
+    Json glow(store != nullptr ? store->getString(kGlowConfig) : std::string());
+    const uint64_t increment = getLightIncrementRaw();
+    uint64_t period = 0;
+    if (getLightPowerRaw() < getLightThreshold()) {
+        int64_t reloadTime = 86000;
+        int64_t speedStart = 150;
+        int64_t speedEnd = 40;
+        for (JsonNode member = glow.firstChild(); !member.isNull(); member.next()) {
+            const std::string name = member.name();
+            if (name == "reload_time")
+                reloadTime = glowInteger(member, reloadTime);
+            else if (name == "reload_speed_start")
+                speedStart = glowInteger(member, speedStart);
+            else if (name == "reload_speed_end")
+                speedEnd = glowInteger(member, speedEnd);
+        }
+        Counts counts = countMainChainElements(std::string(), false);
+        const uint64_t opened = counts.first;
+        const uint64_t total = counts.second;
+        const uint64_t divisor =
+            static_cast<uint64_t>(speedEnd) * opened + static_cast<uint64_t>(speedStart) * (total - opened);
+        period = (divisor == 0 ? 0 : static_cast<uint64_t>(reloadTime) * total / divisor) * 10;
+    } else {
+        period = static_cast<uint64_t>(glowInteger(glow.get("reload_time_after_updatable"), 0));
+        if (period == 0)
+            period = 3600;
+    }
+    period = increment == 0 ? 0 : period / increment;
+    lightPeriod_ = static_cast<int64_t>(period);
+    return lightPeriod_;
+}
+
+int64_t GameFlow::getSecondsToNextLight()
+{
+    using namespace game_flow_detail;
+    if (lightPeriod_ < 0)
+        getLightPeriod();
+    const int64_t period = static_cast<int32_t>(lightPeriod_);
+    const int64_t power = static_cast<int32_t>(getLightPowerRaw());
+    const int64_t increment = static_cast<int32_t>(getLightIncrementRaw());
+    // Without an increment no unit comes back.
+    if (increment == 0)
+        return 0;
+    Config* store = config();
+    const int64_t stamp = store != nullptr ? store->getInt(kLightTimer) : 0;
+    int64_t seconds = stamp + period * (increment - power % increment) - currentTime();
+    if (seconds < 0)
+        seconds += period * increment;
+    return seconds;
+}
+
+int64_t GameFlow::getSecondsToFullLight()
+{
+    const int64_t missing = static_cast<int64_t>(getMaxLightPowerRaw()) - static_cast<int64_t>(getLightPowerRaw());
+    return missing * getLightPeriod();
+}
+
+void GameFlow::updateLightDisplay(JTime frameTime)
+{
+    if (!lightAnimating_)
+        return;
+    const double step = frameTime.seconds() * std::fabs(lightStart_ - lightTarget_) * static_cast<double>(0.35f);
+    if (lightTarget_ > lightStart_)
+        lightShown_ = std::clamp(lightShown_ + step, lightStart_, lightTarget_);
+    else
+        lightShown_ = std::clamp(lightShown_ - step, lightTarget_, lightStart_);
+    if (std::fabs(lightShown_ - lightTarget_) <= 0.1)
+        lightAnimating_ = false;
 }
 
 // ---------------------------------------------------------------- per frame and events
 
 void GameFlow::update(JTime frameTime)
 {
-    // The light display eases here once it exists.
+    updateLightDisplay(frameTime);
     registry_.saveFiles();
     Game* game = getCurrentGame();
     if (game == nullptr)
@@ -653,13 +826,200 @@ void GameFlow::update(JTime frameTime)
     runEpisodeStep();
 }
 
-bool GameFlow::onEvent(const Event&)
+bool GameFlow::onEvent(const Event& event)
 {
-    // "pentagram_power_changed" restarts the light display's easing once it exists.
+    if (event.name == kPentagramPowerChanged) {
+        lightStart_ = lightTarget_;
+        lightTarget_ = getLightPercent();
+        lightAnimating_ = true;
+    } else {
+        // An element opened, a package reset, unlocked or locked.
+        forgetMainChainCounts();
+    }
     return false;
 }
 
+// ---------------------------------------------------------------- episode scripts
+
 void GameFlow::runEpisodeStep()
 {
-    // The episode conditions run here with the episode scripts.
+    // The game current at the start: "next_episode" may make another one
+    // current (and run its step) in the middle of this one.
+    Game* game = getCurrentGame();
+    if (game == nullptr)
+        return;
+    LogicEpisode* episode = game->getEpisode();
+    const std::string layout = episode != nullptr ? episode->getLayout() : std::string();
+    setShowLayout(layout.empty() ? "Groups" : layout, std::string(), nullptr);
+    bool marked = false;
+    while (episode != nullptr) {
+        LogicCondition* active = findActiveCondition(episode->getConditions());
+        if (active == nullptr)
+            break;
+        Command* command = nullptr;
+        for (Command& candidate : active->getCommands()) {
+            if (!candidate.completed) {
+                command = &candidate;
+                break;
+            }
+        }
+        runCommand(command);
+        if (command == nullptr || !command->completed)
+            break;
+        marked = true;
+    }
+    // Done flags reach the save at once: a crash must not run a reward twice.
+    if (marked)
+        game->saveToFile();
+}
+
+int GameFlow::runCommand(Command* command)
+{
+    using namespace game_flow_detail;
+    if (command == nullptr)
+        return 0;
+    const std::string& word = command->cmd;
+    const bool hasParam = !command->params.empty();
+    const std::string param = hasParam ? command->params[0] : std::string();
+    Game* game = getCurrentGame();
+    Application* application = Application::instance();
+
+    if (word == "finish") {
+        setShowLayout("MainMenu", std::string(), command);
+        return 1;
+    }
+    if (word == "show_teaser") {
+        if (hasParam)
+            setShowLayout("Teaser", param, command);
+        return 0;
+    }
+    if (word == "show_layout") {
+        if (!hasParam)
+            return 0;
+        setShowLayout(param, std::string(), command);
+        return 1;
+    }
+    if (word == "open_element") {
+        if (!hasParam)
+            return 1;
+        // While its screen is pending the command only asks for it again: the
+        // screen gets one message and the element opens once.
+        if (pendingCommand_ != command) {
+            Json result("");
+            result.add("game", JSON_STRING).setString(currentGameName_);
+            JsonNode entry = result.add("results", JSON_ARRAY).add("", JSON_OBJECT);
+            entry.add("name", JSON_STRING).setString(param);
+            entry.add("new", JSON_BOOL).setBool(true);
+            if (application != nullptr)
+                application->getMessageQueue().addMessage(kReactionResultMessage, result.toString(""));
+            if (game != nullptr)
+                game->openElement(param, 0, false);
+        }
+        setShowLayout("ReactionResult", std::string(), command);
+        return 1;
+    }
+    if (word == "teaser_shown") {
+        if (game != nullptr)
+            game->saveToFile();
+        sendNamedEvent(kEventTeaserShown);
+        command->completed = true;
+        return 1;
+    }
+    if (word == "next_episode") {
+        if (!hasParam)
+            return 0;
+        nextEpisode(*command);
+        return 1;
+    }
+    if (word == "unlock") {
+        if (!hasParam)
+            return 0;
+        unlockGame(param);
+        command->completed = true;
+        return 1;
+    }
+    if (word == "inherit_progress") {
+        if (!hasParam)
+            return 0;
+        CSVParser row(',', '"');
+        row.parseString(param);
+        if (row.getColumnCount(0) >= 2)
+            inheritProgress(row.getCell(0, 0), row.getCell(1, 0));
+        command->completed = true;
+        return 1;
+    }
+    if (word == "set_reaction_background") {
+        if (!hasParam)
+            return 0;
+        if (application != nullptr)
+            application->getImageManager()->preloadImage(param, false, false, 0);
+        if (game != nullptr)
+            game->set("REACTION_BACKGROUND_FILENAME", param);
+        command->completed = true;
+        return 1;
+    }
+    if (word == "complete") {
+        // The episode reward in mana joins here with the shop's goods.
+        if (application != nullptr && application->getCommodity("mana") == nullptr)
+            ofLog(OF_LOG_VERBOSE, "game flow: no mana good for the episode reward");
+        completeCurrentGame();
+        if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
+            ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());
+        command->completed = true;
+        return 1;
+    }
+    if (word == "enable_daily_bonus") {
+        if (Config* store = config())
+            store->setBool(cfgkey::social_net_db_enabled, true);
+        command->completed = true;
+        return 1;
+    }
+    if (word == "set_status") {
+        if (game != nullptr) {
+            game->set("game_status", param);
+            GameStatusEvent event(this, game, param);
+            sendEvent(&event);
+        }
+        command->completed = true;
+        return 1;
+    }
+    if (word == "promo_dialog") {
+        if (game != nullptr)
+            game->saveToFile();
+        sendNamedEvent(kPromoteGame, EventValue(this), EventValue(param));
+        command->completed = true;
+        return 1;
+    }
+    if (word == "add_element_to_open_list") {
+        if (game != nullptr) {
+            game->saveToFile();
+            if (Game::ElementInfo* element = game->findElement(param))
+                registry_.add(game, element);
+        }
+        command->completed = true;
+        return 1;
+    }
+    // An unknown word stays not done: its condition waits on it.
+    return 0;
+}
+
+void GameFlow::nextEpisode(Command& command)
+{
+    command.completed = true;
+    if (Game* current = getCurrentGame())
+        current->saveToFile();
+    const std::string name = command.params[0];
+    Game* next = getGame(name);
+    if (next != nullptr && next->isUnlocked()) {
+        const bool completed = next->isCompleted();
+        forgetMainChainCounts();
+        next->load(completed ? Game::LOAD_RESET : Game::LOAD_REENTER);
+        next->saveToFile();
+        if (completed)
+            rebuildMainChainCaches();
+        pendingCommand_ = nullptr;
+        setCurrentGame(name);
+    }
+    if (Game* current = getCurrentGame())
+        current->saveToFile();
 }

@@ -44,7 +44,8 @@ public:
     // The message list of the next package's notice.
     static constexpr const char* kShowLocation = "showLocation";
 
-    // Listens to "pentagram_power_changed".
+    // Listens to "pentagram_power_changed" and to the package events that
+    // change the first chain's counts.
     GameFlow();
     ~GameFlow() override;
     GameFlow(const GameFlow&) = delete;
@@ -160,7 +161,8 @@ public:
     // Over the first chain: the available elements of its packages, and the
     // opened available elements of its unlocked packages up to and including
     // `package` (all of them for an empty name). Start elements count only with
-    // `includeStart`.
+    // `includeStart`. Kept until an element opens, a package is read, reset,
+    // unlocked or locked, or kids-safe changes: conditions ask every frame.
     Counts countMainChainElements(const std::string& package, bool includeStart);
     // The same over every package of game type "quest", or "puzzle".
     Counts countQuestElements(bool includeStart);
@@ -202,24 +204,60 @@ public:
     // The reaction of a drop: ghost mode when light is short, the light charged
     // in a main package, then the current game makes the reaction. Always 0.
     int react(const ReactionSource& sources, const ReactionResult& results);
-    // One regeneration step of the light timer.
+    // One regeneration step of the light timer: the units of light that came
+    // back since the stamp in "light_timer", fast below the threshold and slow
+    // above it, with the stamp moved on by the time they took. Nothing outside
+    // the light editions, and nothing while the light is full and no stamp runs.
     void regenerateLight();
+    // Seconds per unit of light: from "divine_glow_config" and the first
+    // chain's progress below the threshold, a fixed time above it, divided by
+    // the increment (0 for an increment of 0). Also kept as the cached period.
+    int64_t getLightPeriod();
+    // -1 until the period was computed.
+    int64_t getCachedLightPeriod() const { return lightPeriod_; }
+    // Seconds until the power reaches the next multiple of the increment, with
+    // the cached period; 0 when the increment is 0 (no unit will come).
+    int64_t getSecondsToNextLight();
+    // (maximum − power) × the period.
+    int64_t getSecondsToFullLight();
+    // The percentage the status bar shows, eased towards the light percentage
+    // over about three seconds after each change.
+    double getShownLightPercent() const { return lightShown_; }
+
+    // ---- episode scripts
+
+    // The episode step of the current game: asks for the package's own screen,
+    // then runs the commands of the active condition one after the other,
+    // until one stays not done. A step that marked commands done saves the
+    // game it ran on.
+    void runEpisodeStep();
+    // Runs one command word of an episode script on the current game; 0 or 1
+    // (informational: progress is the command's done flag). 0 for null.
+    int runCommand(Command* command);
 
     // ---- per frame and events
 
-    // Lets the registry write its files, then advances the current game and
-    // its episode.
+    // Eases the shown light percentage, lets the registry write its files,
+    // then advances the current game and runs its episode step.
     void update(JTime frameTime) override;
+    // "pentagram_power_changed" starts easing the shown percentage from the
+    // last target to the new percentage; an opened element, a reset and an
+    // unlock make the first chain be counted again.
     bool onEvent(const Event& event) override;
 
 private:
     Counts countElements(const std::vector<std::string>& packages, const std::string& stopPackage,
                          bool includeStart);
     Counts countElementsOfType(const std::string& gameType, bool includeStart);
+    void forgetMainChainCounts() { mainChainCounts_.clear(); }
     void createGame(const std::string& name);
     void unlockByFinishedPackages();
-    void runEpisodeStep();
     void clear();
+    // Enters the named package when it is unlocked: reset when it is
+    // completed, else read again with its "initial" conditions re-armed.
+    void nextEpisode(Command& command);
+    // Eases the shown light percentage by one frame.
+    void updateLightDisplay(JTime frameTime);
 
     LogicGame logicGame_;
     std::string currentGameName_;
@@ -231,4 +269,14 @@ private:
     ReactionSet mainChainAvailable_;
     ReactionSet mainChainMade_;
     bool groupsChanged_ = false;
+    // The command whose screen request is pending: asked again by every step
+    // until the screen was shown, its effects run only the first time.
+    Command* pendingCommand_ = nullptr;
+    // countMainChainElements by (package, includeStart).
+    std::map<std::pair<std::string, bool>, Counts> mainChainCounts_;
+    int64_t lightPeriod_ = -1;
+    double lightStart_ = 0.0;
+    double lightShown_ = 0.0;
+    double lightTarget_ = 0.0;
+    bool lightAnimating_ = false;
 };

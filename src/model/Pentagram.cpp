@@ -19,5 +19,7 @@ void Pentagram::start(SchedulerTime& scheduler)
 
 void Pentagram::onTimer(const JTime&)
 {
-    flow_.regenerateLight();
+    // Only the light editions have light to regenerate.
+    if (GameFlow::isLightEdition())
+        flow_.regenerateLight();
 }

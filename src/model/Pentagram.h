@@ -5,7 +5,8 @@
 class GameFlow;
 class SchedulerTime;
 
-// The light's timer: every 5 seconds it lets the game flow regenerate light.
+// The light's timer: every 5 seconds it lets the game flow regenerate light
+// in the light editions.
 class Pentagram : public TimerListener {
 public:
     static constexpr float kPeriodSeconds = 5.0f;

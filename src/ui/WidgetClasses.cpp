@@ -6,7 +6,10 @@
 #include "ui/DynamicImage.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
+#include "ui/Label.h"
+#include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
+#include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
 void registerWidgetClasses()
@@ -20,4 +23,7 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
     IM_FACTORY_REGISTER("BkgImage", BkgImage);
     IM_FACTORY_REGISTER("Dialog", Dialog);
+    IM_FACTORY_REGISTER("Text", Label);
+    IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
+    IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
 }

@@ -22,7 +22,9 @@ std::string className(const Widget& widget)
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
-std::string quoted(const std::string& text)
+} // namespace widget_dump_detail
+
+std::string dumpQuoted(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
@@ -36,8 +38,6 @@ std::string quoted(const std::string& text)
     out += '"';
     return out;
 }
-
-} // namespace widget_dump_detail
 
 std::string dumpClassName(const Widget& widget)
 {
@@ -63,7 +63,7 @@ void dumpWidgetTree(const Widget& widget, int depth, std::string& out)
     ofRectangle frame = widget.getFrame();
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += widget_dump_detail::className(widget);
-    out += " name=" + widget_dump_detail::quoted(widget.getName());
+    out += " name=" + dumpQuoted(widget.getName());
     out += " frame=" + dumpNumber(frame.x) + "," + dumpNumber(frame.y) + "," + dumpNumber(frame.width) + "," +
            dumpNumber(frame.height);
     out += fmt::format(" visible={} alpha={} z={}", widget.isVisible() ? 1 : 0, widget.getColor() >> 24,

@@ -13,6 +13,10 @@ std::string dumpNumber(float value);
 // The widget's class name as the dump prints it.
 std::string dumpClassName(const Widget& widget);
 
+// A text in double quotes with quote and backslash escaped and a newline
+// written as \n.
+std::string dumpQuoted(const std::string& text);
+
 // One line per widget of the subtree, hidden ones included, indented two spaces
 // per depth (the widget itself at `depth`):
 //   CLASS name="NAME" frame=X,Y,W,H visible=0|1 alpha=A z=Z [scale=SX,SY] [rot=DEG] [clip=MODE] [extras]

@@ -3,9 +3,12 @@
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
+#include "types/ofRectangle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,7 +41,8 @@ std::string makeBundle(const TempDir& dir)
     return bundle;
 }
 
-OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::string& size, const std::string& layout)
+OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::string& size, const std::string& layout,
+                      const std::string& env = "")
 {
     // The launch splash fades out over ten frames after set-up: the screenshot waits for it.
     dir.write("s.txt", "wait 2\ndump " + dir.file("d.txt") + "\nwait 10\nscreenshot " + dir.file("c.png") +
@@ -51,7 +55,7 @@ OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::
     // dynamic TLS block of the GL driver's threads that the toolchain's
     // sanitizer misreads, and its tracer crashes now and then.
     run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 " +
-                              kProgram + " --headless --bundle " + bundle + " --documents " + dir.file("D") +
+                              env + " " + kProgram + " --headless --bundle " + bundle + " --documents " + dir.file("D") +
                               " --size " + size + " --overlay " + layout + " --script " + dir.file("s.txt") + " >" +
                               out + " 2>" + err + " )",
                           ignored);
@@ -191,4 +195,86 @@ TEST(OverlayProgram, AnchorsAndIncludeCycles)
             ++errors;
     EXPECT_EQ(errors, 1u) << cycle.out;
     EXPECT_NE(widgetLine(cycle.dump, "after"), "") << cycle.dump;
+}
+
+namespace {
+
+// The box of the pixels inside the frame that pass the test; empty when none.
+template <class Test>
+ofRectangle pixelBox(const PngImage& image, const ofRectangle& frame, Test test)
+{
+    int minX = INT_MAX, minY = INT_MAX, maxX = -1, maxY = -1;
+    for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.height); ++y) {
+        for (int x = static_cast<int>(frame.x); x < static_cast<int>(frame.x + frame.width); ++x) {
+            std::vector<int> p = pixel(image, x, y);
+            if (!test(p[0], p[1], p[2]))
+                continue;
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0)
+        return ofRectangle();
+    return ofRectangle(static_cast<float>(minX), static_cast<float>(minY), static_cast<float>(maxX - minX + 1),
+                       static_cast<float>(maxY - minY + 1));
+}
+
+std::string bundleVersion()
+{
+    std::string plist = TempDir::read(std::string(ZEMBLE_BUNDLE_DIR) + "/Info.plist");
+    size_t key = plist.find("<key>CFBundleShortVersionString</key>");
+    size_t open = plist.find("<string>", key);
+    size_t close = plist.find("</string>", open);
+    return key == std::string::npos ? "" : plist.substr(open + 8, close - open - 8);
+}
+
+} // namespace
+
+TEST(OverlayProgram, LabelsWrapLocaliseAndDrawMarkup)
+{
+    TempDir dir;
+    std::string bundle = makeBundle(dir);
+    OverlayRun run = runOverlay(dir, bundle, "1024x768", "test/labels.xml", "LANGUAGE=en");
+    ASSERT_EQ(run.code, 0) << run.err << run.out;
+
+    std::string words = widgetLine(run.dump, "words");
+    EXPECT_EQ(words.rfind("      Label ", 0), 0u) << run.dump;
+    EXPECT_EQ(field(words, "frame"), "20,80,100,90") << words;
+    EXPECT_NE(words.find(" font=medium text=\"Lorem ipsum dolor\""), std::string::npos) << words;
+    EXPECT_NE(widgetLine(run.dump, "title").find("text=\"Labels\""), std::string::npos) << run.dump;
+    EXPECT_NE(widgetLine(run.dump, "missing").find(" font=font text=\"NO_SUCH_KEY\""), std::string::npos) << run.dump;
+    EXPECT_NE(widgetLine(run.dump, "empty").find(" text=\"\""), std::string::npos) << run.dump;
+    std::string version = widgetLine(run.dump, "version");
+    EXPECT_EQ(version.rfind("      VersionWidget ", 0), 0u) << version;
+    EXPECT_NE(version.find(" text=\"" + bundleVersion() + "\""), std::string::npos) << version;
+    std::string property = widgetLine(run.dump, "property");
+    EXPECT_NE(property.find("PropertyLabel "), std::string::npos) << property;
+    EXPECT_NE(property.find(" text=\"HELLO\""), std::string::npos) << property;
+
+    // Red markup at the left of the blue text.
+    ASSERT_EQ(run.shot.width, 1024u);
+    ofRectangle markup(100, 400, 600, 80);
+    ofRectangle red = pixelBox(run.shot, markup, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; });
+    ofRectangle blue = pixelBox(run.shot, markup, [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; });
+    ASSERT_GT(red.width, 0) << "no red text";
+    ASSERT_GT(blue.width, 0) << "no blue text";
+    EXPECT_LT(red.x + red.width, blue.x);
+    EXPECT_LT(red.x, markup.x + 10);
+
+    // The green shadow reaches further right and lower than the white glyphs.
+    ofRectangle area(90, 510, 620, 100);
+    ofRectangle white = pixelBox(run.shot, area, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    ofRectangle green = pixelBox(run.shot, area, [](int r, int g, int b) { return g > 200 && r < 60 && b < 60; });
+    ASSERT_GT(white.width, 0) << "no text";
+    ASSERT_GT(green.width, 0) << "no shadow";
+    EXPECT_GT(green.x + green.width, white.x + white.width);
+    EXPECT_GT(green.y + green.height, white.y + white.height);
+
+    // The second language.
+    TempDir second;
+    OverlayRun russian = runOverlay(second, makeBundle(second), "1024x768", "test/labels.xml", "LANGUAGE=ru");
+    ASSERT_EQ(russian.code, 0) << russian.err;
+    EXPECT_NE(widgetLine(russian.dump, "title").find("text=\"Надписи\""), std::string::npos) << russian.dump;
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <algorithm>
 #include <csignal>
+#include <ctime>
 #include <ostream>
 #include <filesystem>
 #include <map>
@@ -138,6 +139,38 @@ Names traceLines(const std::string& trace, const std::string& prefix)
 std::string scriptArgs(const std::string& docs, const std::string& script, const std::string& trace)
 {
     return "--headless --fixed-step 16 --documents " + docs + " --script " + script + " --trace " + trace;
+}
+
+// A free-to-play copy of the sample bundle in `dir` (links, and its own
+// Info.plist); empty when it could not be made.
+std::string f2pBundle(const TempDir& dir)
+{
+    const std::string bundle = dir.file("bundle");
+    std::string ignored;
+    if (runCommand("cp -rs " + kBundle + " " + bundle + " && rm " + bundle + "/Info.plist", ignored) != 0)
+        return "";
+    std::string plist = TempDir::read(kBundle + "/Info.plist");
+    size_t type = plist.find("<key>VTGameType</key>");
+    if (type == std::string::npos)
+        return "";
+    size_t open = plist.find("<string>", type) + 8;
+    plist.replace(open, plist.find("</string>", open) - open, "f2p");
+    dir.write("bundle/Info.plist", plist);
+    return bundle;
+}
+
+// The "completed" of each command of a condition of a package save's "Actions".
+Names savedDone(const XmlFile& save, const std::string& condition)
+{
+    Names done;
+    const TiXmlElement* actions = save.root() != nullptr ? save.root()->FirstChildElement("Actions") : nullptr;
+    for (const TiXmlElement* c = actions != nullptr ? actions->FirstChildElement("Condition") : nullptr; c != nullptr;
+         c = c->NextSiblingElement("Condition"))
+        if (attribute(c, "id") == condition)
+            for (const TiXmlElement* command = c->FirstChildElement("Command"); command != nullptr;
+                 command = command->NextSiblingElement("Command"))
+                done.push_back(attribute(command, "completed"));
+    return done;
 }
 
 const std::string kPackageSaves[] = {"main_game_1_save.xml", "main_game_2_save.xml", "main_game_3_save.xml",
@@ -319,19 +352,14 @@ TEST(ReactScript, StartUpWritesEverySaveAndTheLightEditionRefusesWithoutLight)
     EXPECT_EQ(namesOf(savedElements(XmlFile(docs + "/opened_elements_save.xml").root())),
               (Names{"Air", "Earth", "Fire", "Water"}));
 
-    // A free-to-play copy of the bundle (links, and its own Info.plist) with
-    // little light left.
-    const std::string bundle = dir.file("bundle");
-    std::string ignored;
-    ASSERT_EQ(runCommand("cp -rs " + kBundle + " " + bundle + " && rm " + bundle + "/Info.plist", ignored), 0);
-    std::string plist = TempDir::read(kBundle + "/Info.plist");
-    size_t type = plist.find("<key>VTGameType</key>");
-    ASSERT_NE(type, std::string::npos);
-    size_t open = plist.find("<string>", type) + 8;
-    plist.replace(open, plist.find("</string>", open) - open, "f2p");
-    dir.write("bundle/Info.plist", plist);
+    // A free-to-play copy of the bundle with little light left.
+    const std::string bundle = f2pBundle(dir);
+    ASSERT_FALSE(bundle.empty());
     const std::string f2pDocs = dir.file("E");
-    dir.write("E/config.txt", "initgame_params_light_power 5\n");
+    // The stamp of a light that is coming back: without one, the first tick of
+    // the light timer (the first frame after a long set-up may carry it) would
+    // fill the light.
+    dir.write("E/config.txt", "initgame_params_light_power 5\nlight_timer " + std::to_string(std::time(nullptr)) + "\n");
     dir.write("s.txt", "react main_game_1 Water Fire\nwait 2\nquit\n");
     run = runProgram(dir, "--bundle " + bundle + " " + scriptArgs(f2pDocs, dir.file("s.txt"), dir.file("t.txt")));
     ASSERT_EQ(run.code, 0) << run.err;
@@ -339,4 +367,73 @@ TEST(ReactScript, StartUpWritesEverySaveAndTheLightEditionRefusesWithoutLight)
               Names{"react main_game_1 Water Fire no_light"});
     EXPECT_TRUE(Package(f2pDocs + "/main_game_1_save.xml").reactions("AllReactions").empty());
     EXPECT_EQ(configValue(TempDir::read(f2pDocs + "/config.txt"), "initgame_params_light_power"), "5");
+}
+
+TEST(ReactScript, MakingTheLastElementFinishesThePackage)
+{
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    dir.write("s.txt", "react main_game_1 Water Water\n"
+                       "react main_game_1 Fire Air\n"
+                       "react main_game_1 Sea Energy\n"
+                       "react main_game_1 Life Earth\n"
+                       "wait 3\n"
+                       "quit\n");
+    ProgramRun run = runProgram(dir, scriptArgs(docs, dir.file("s.txt"), dir.file("t.txt")));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("t.txt"));
+    size_t last = traceLine(trace, "react main_game_1 Life Earth made Human");
+    ASSERT_NE(last, std::string::npos) << trace;
+    for (const char* line : {"event event_game_complete main_game_1", "event e_game_unlocked main_game_2",
+                             "event e_game_unlocked quest_1"})
+        EXPECT_NE(traceLine(trace, line, last), std::string::npos) << line << "\n" << trace;
+
+    // The end script ran up to its teaser, which waits for its screen; each
+    // done flag is saved.
+    const XmlFile first(docs + "/main_game_1_save.xml");
+    EXPECT_EQ(attribute(first.root(), "completed"), "1");
+    EXPECT_EQ(savedDone(first, "check_finish"), (Names{"1", "1", "1", "1", "0", "0"}));
+    // The next package starts with everything the first one opened.
+    std::vector<SavedElement> opened = Package(docs + "/main_game_1_save.xml").elements();
+    std::vector<SavedElement> inherited = Package(docs + "/main_game_2_save.xml").elements();
+    for (const SavedElement& element : opened) {
+        auto found = std::find_if(inherited.begin(), inherited.end(),
+                                  [&element](const SavedElement& e) { return e.name == element.name; });
+        ASSERT_NE(found, inherited.end()) << element.name;
+        EXPECT_EQ(found->initial, "1") << element.name;
+    }
+    const XmlFile quests(docs + "/quest_opened_elements_save.xml");
+    ASSERT_EQ(quests.rootName(), "Quests");
+    const TiXmlElement* quest = quests.root()->FirstChildElement("Elements");
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(attribute(quest, "name"), "quest_1");
+
+    // A restart keeps all of it and does not finish the package again.
+    dir.write("again.txt", "wait 3\nquit\n");
+    run = runProgram(dir, scriptArgs(docs, dir.file("again.txt"), dir.file("t2.txt")));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string again = TempDir::read(dir.file("t2.txt"));
+    EXPECT_EQ(again.find("event_game_complete"), std::string::npos) << again;
+    const XmlFile restarted(docs + "/main_game_1_save.xml");
+    EXPECT_EQ(attribute(restarted.root(), "completed"), "1");
+    EXPECT_EQ(savedDone(restarted, "check_finish"), (Names{"1", "1", "1", "1", "0", "0"}));
+    EXPECT_EQ(countsOf(Package(docs + "/main_game_2_save.xml").elements()), countsOf(inherited));
+    EXPECT_EQ(attribute(XmlFile(docs + "/quest_opened_elements_save.xml").root()->FirstChildElement("Elements"),
+                        "name"),
+              "quest_1");
+}
+
+TEST(ReactScript, FreeToPlayLightFillsOnceAndStaysFull)
+{
+    TempDir dir;
+    const std::string bundle = f2pBundle(dir);
+    ASSERT_FALSE(bundle.empty());
+    const std::string docs = dir.file("D");
+    // 16 seconds: three ticks of the light timer.
+    ProgramRun run = runProgram(dir, "--bundle " + bundle + " --headless --frames 1000 --fixed-step 16 --documents " +
+                                         docs + " --trace " + dir.file("t.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("t.txt"));
+    EXPECT_EQ(traceLines(trace, "event pentagram_power_changed").size(), 1u) << trace;
+    EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "initgame_params_light_power"), "100");
 }

@@ -186,6 +186,37 @@ TEST_F(GameFlowPackagesTest, ProgressAndElementCounts)
     EXPECT_EQ(flow().countMainChainElements("", false), GameFlow::Counts(1, 6));
 }
 
+TEST_F(GameFlowPackagesTest, MainChainCountsFollowEveryChange)
+{
+    // The counts are kept between changes (conditions ask every frame); each
+    // kind of change must count again. m1 → m2 → m3 share ten elements, Beer
+    // adult; only m1 is unlocked, with its four start elements.
+    flow().load();
+    auto counts = [this] { return flow().countMainChainElements("", true); };
+    EXPECT_EQ(counts(), GameFlow::Counts(4, 10));
+    config().setBool(cfgkey::options_kids_safe, true);
+    flow().applyKidsSafe();
+    EXPECT_EQ(counts(), GameFlow::Counts(4, 9)) << "kids-safe hides Beer";
+    config().setBool(cfgkey::options_kids_safe, false);
+    flow().applyKidsSafe();
+    EXPECT_EQ(counts(), GameFlow::Counts(4, 10));
+
+    game("m2").openElement("Lava", 0, false);
+    EXPECT_EQ(counts(), GameFlow::Counts(4, 10)) << "m2 is locked";
+    flow().unlockGame("m2", true);
+    EXPECT_EQ(counts(), GameFlow::Counts(5, 10)) << "unlocked";
+    EXPECT_EQ(flow().countMainChainElements("m1", true), GameFlow::Counts(4, 10)) << "up to m1";
+    flow().resetGame("m2");
+    EXPECT_EQ(counts(), GameFlow::Counts(4, 10)) << "reset";
+
+    // An element opened but not saved is gone once the package reads its save.
+    flow().unlockGame("m3", true);
+    game("m3").openElement("Sea", 0, false);
+    EXPECT_EQ(counts(), GameFlow::Counts(5, 10));
+    flow().setCurrentGame("m3");
+    EXPECT_EQ(counts(), GameFlow::Counts(4, 10)) << "read again";
+}
+
 TEST(ProgressCountsTest, HoldsThreeCounts)
 {
     ProgressCounts counts(12, 0, -1);

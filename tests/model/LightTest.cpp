@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -161,4 +162,184 @@ TEST_F(LightTest, OnlyTheMainGameOfALightEditionIsCharged)
     flow().applyKidsSafe();
     EXPECT_EQ(flow().react(pair("Water", "Water"), results({"Sea"})), 0);
     EXPECT_FALSE(game("m1").findElement("Sea")->isOpened());
+}
+
+namespace {
+
+// The light's clock, config dirty flag and regeneration on top of LightTest.
+class LightRegenerationTest : public LightTest {
+protected:
+    static constexpr int64_t kStamp = 1700000000;
+
+    void SetUp() override
+    {
+        LightTest::SetUp();
+        application_.setCurrentTime(kStamp);
+    }
+    void setNow(int64_t seconds) { application_.setCurrentTime(seconds); }
+    // Every element of the first package opened: the first chain is done.
+    void openWholeChain()
+    {
+        for (const auto& [name, element] : game("m1").getAllElements())
+            game("m1").openElement(name, 0, false);
+    }
+};
+
+} // namespace
+
+TEST_F(LightRegenerationTest, PeriodPerUnit)
+{
+    struct Case {
+        const char* what;
+        uint64_t power;
+        const char* glow; // null: the default configuration
+        bool chainDone;
+        uint64_t increment;
+        int64_t period;
+    };
+    const Case cases[] = {
+        {"below the threshold, nothing opened", 39, nullptr, false, 10, 72},
+        {"below the threshold, the chain done", 0, nullptr, true, 10, 270},
+        {"at the threshold", 40, nullptr, false, 10, 360},
+        {"full", 100, nullptr, true, 10, 360},
+        {"no JSON, below", 0, "reload_time 5", false, 10, 573},
+        {"no JSON, above", 40, "reload_time 5", false, 10, 360},
+        {"no slow time", 50, "{\"reload_time_after_updatable\":0}", false, 10, 360},
+        {"slow time", 50, "{\"reload_time_after_updatable\":7200}", false, 10, 720},
+        {"zero speeds", 0, "{\"reload_speed_start\":0,\"reload_speed_end\":0}", false, 10, 0},
+        {"no increment", 0, nullptr, false, 0, 0},
+        {"no increment, above", 50, nullptr, false, 0, 0},
+    };
+    const std::string defaultGlow = config().getString("divine_glow_config");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        flow().resetGame("m1");
+        if (c.chainDone)
+            openWholeChain();
+        config().setString("divine_glow_config", c.glow != nullptr ? c.glow : defaultGlow);
+        config().setUInt(cfgkey::lightpower_inc_by_regular_new, c.increment);
+        setPower(c.power, 0);
+        EXPECT_EQ(flow().getLightPeriod(), c.period);
+        EXPECT_EQ(flow().getCachedLightPeriod(), c.period);
+    }
+}
+
+TEST_F(LightRegenerationTest, RegenerationTicks)
+{
+    struct Case {
+        const char* what;
+        uint64_t power;
+        int64_t timer;
+        int64_t now;
+        uint64_t powerAfter;
+        int64_t timerAfter;
+        int events;
+    };
+    const int64_t t = kStamp;
+    const Case cases[] = {
+        // 5 units at 72 s reach the threshold, the other 750 s give 2 units at
+        // 360 s and leave 30 s on the stamp, to the second.
+        {"across the threshold", 35, t, t + 1110, 42, t + 1110 - 30, 2},
+        {"ten fast units", 0, t, t + 720, 10, t + 720, 1},
+        {"less than a unit", 20, t, t + 71, 20, t, 0},
+        {"a stamp in the future", 35, t + 1000, t, 35, t + 1000, 0},
+        {"a new player fills up", 80, 0, t, 100, 0, 1},
+        {"a long absence fills up", 3, t - 100000, t, 100, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPower(c.power, static_cast<uint64_t>(c.timer));
+        setNow(c.now);
+        PowerEvents events;
+        flow().regenerateLight();
+        EXPECT_EQ(power(), c.powerAfter);
+        EXPECT_EQ(config().getInt("light_timer"), c.timerAfter);
+        EXPECT_EQ(events.count, c.events);
+    }
+}
+
+TEST_F(LightRegenerationTest, NoTickWhileFullOrOutsideTheLightEditions)
+{
+    // Full light without a stamp: nothing is stored, nothing announced, so
+    // the configuration file is not written again.
+    setPower(100, 0);
+    config().saveIfDirty();
+    ASSERT_FALSE(config().isDirty());
+    PowerEvents events;
+    for (int i = 0; i < 3; ++i) {
+        setNow(kStamp + 5 * i);
+        flow().regenerateLight();
+    }
+    EXPECT_EQ(events.count, 0);
+    EXPECT_FALSE(config().isDirty());
+    EXPECT_EQ(power(), 100u);
+
+    // A paid edition has no light rules: its timer changes nothing.
+    device_->gameType = Device::GAME_TYPE_PAID;
+    setPower(35, static_cast<uint64_t>(kStamp));
+    setNow(kStamp + 10000);
+    flow().regenerateLight();
+    application_.getScheduler().update(JTime::fromSeconds(6.0));
+    EXPECT_EQ(power(), 35u);
+    EXPECT_EQ(config().getInt("light_timer"), kStamp);
+    EXPECT_EQ(events.count, 0);
+
+    // Back in a light edition the light's timer regenerates every 5 seconds:
+    // 5 fast units to 40, then 26 slow ones.
+    device_->gameType = Device::GAME_TYPE_F2P;
+    application_.getScheduler().update(JTime::fromSeconds(6.0));
+    EXPECT_EQ(power(), 66u);
+    EXPECT_EQ(config().getInt("light_timer"), kStamp + 10000 - 280);
+    EXPECT_EQ(events.count, 2);
+}
+
+TEST_F(LightRegenerationTest, SecondsToTheNextUnitAndToFullLight)
+{
+    setPower(35, static_cast<uint64_t>(kStamp));
+    EXPECT_EQ(flow().getCachedLightPeriod(), -1);
+    setNow(kStamp + 100);
+    // The period is worked out on first use: 72 s below the threshold. The
+    // next unit is the one that reaches 40.
+    EXPECT_EQ(flow().getSecondsToNextLight(), 260);
+    EXPECT_EQ(flow().getCachedLightPeriod(), 72);
+    setNow(kStamp + 400);
+    EXPECT_EQ(flow().getSecondsToNextLight(), 680) << "past due: one more round of the increment";
+    EXPECT_EQ(flow().getSecondsToFullLight(), 4680);
+
+    // An increment of 0 would divide by zero: no unit will come.
+    config().setUInt(cfgkey::lightpower_inc_by_regular_new, 0);
+    EXPECT_EQ(flow().getSecondsToNextLight(), 0);
+    EXPECT_EQ(flow().getSecondsToFullLight(), 0);
+}
+
+TEST_F(LightRegenerationTest, ShownPercentEasesToEachChange)
+{
+    setPower(50, static_cast<uint64_t>(kStamp));
+    flow().reload();
+    EXPECT_DOUBLE_EQ(flow().getShownLightPercent(), 50.0);
+    const JTime frame = JTime::fromSeconds(1.0 / 60.0);
+
+    flow().setLightPower(100);
+    int frames = 0;
+    while (std::fabs(flow().getShownLightPercent() - 100.0) > 0.1 && frames < 1000) {
+        flow().update(frame);
+        ++frames;
+    }
+    EXPECT_GE(frames, 170);
+    EXPECT_LE(frames, 173);
+    flow().update(frame);
+    const double settled = flow().getShownLightPercent();
+    flow().update(frame);
+    EXPECT_DOUBLE_EQ(flow().getShownLightPercent(), settled) << "the easing has stopped";
+
+    // A change in the middle of the easing (100 → 50, shown near 82) starts
+    // from that change's target: its steps are sized by 50 → 90.
+    flow().setLightPower(50);
+    for (int i = 0; i < 60; ++i)
+        flow().update(frame);
+    const double before = flow().getShownLightPercent();
+    EXPECT_NEAR(before, 82.5, 0.01);
+    flow().setLightPower(90);
+    flow().update(frame);
+    EXPECT_NEAR(flow().getShownLightPercent() - before, 40.0 * 0.35 / 60.0, 1e-6);
 }
