@@ -81,7 +81,16 @@ TEST(DialogProgram, DialogsQueueOverTheFirstScreenAndTheBackKeyDismissesThem)
     EXPECT_NEAR(std::stof(frame.substr(frame.find(',') + 1)), 390.405f, 0.01f) << frame;
     EXPECT_EQ(dumpField(first.overlay[0], "animating"), "1");
 
-    DialogDump second = readDump(TempDir::read(dir.file("d2.txt")));
+    // Its text comes from the string tables.
+    std::string secondText = TempDir::read(dir.file("d2.txt"));
+    size_t label = secondText.find("Label name=\"text\"");
+    ASSERT_NE(label, std::string::npos) << secondText;
+    std::string labelLine = secondText.substr(label, secondText.find('\n', label) - label);
+    EXPECT_EQ(labelLine.find("INFO_DIALOG_TEXT"), std::string::npos) << labelLine;
+    EXPECT_EQ(labelLine.find(" text=\"\""), std::string::npos) << labelLine;
+    EXPECT_NE(labelLine.find(" text=\""), std::string::npos) << labelLine;
+
+    DialogDump second = readDump(secondText);
     EXPECT_EQ(dumpField(second.dialogs, "state"), "0");
     ASSERT_EQ(second.overlay.size(), 1u);
     EXPECT_EQ(dumpField(second.overlay[0], "frame"), "312,234,400,300");
