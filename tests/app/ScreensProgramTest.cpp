@@ -121,11 +121,22 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
     EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=Layout") << dump;
     EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=Layout") << dump;
     EXPECT_EQ(field(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
+    // The title was made after the string tables loaded: its text, not its key.
+    std::string title = lineStarting(dump, "    Label name=\"title\"");
+    EXPECT_NE(title.find(" text=\"Zemble Orin\""), std::string::npos) << dump;
 
     PngImage shot;
     ASSERT_TRUE(shot.load(dir.file("shot.png")));
     const double background[3] = {kMainBackground[0], kMainBackground[1], kMainBackground[2]};
     expectColour(pixel(shot, 40, 40), background, 3);
+    // The title's box (0, 280, 1024, 48) holds pixels of the text colour F4E6B0.
+    size_t inked = 0;
+    for (int y = 280; y < 328; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            std::vector<int> p = pixel(shot, x, y);
+            inked += std::abs(p[0] - 0xF4) <= 12 && std::abs(p[1] - 0xE6) <= 12 && std::abs(p[2] - 0xB0) <= 12;
+        }
+    EXPECT_GT(inked, 200u);
 }
 
 TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)

@@ -3,6 +3,8 @@
 #include "core/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
+#include "core/EventListener.h"
+#include "core/EventNames.h"
 #include "core/ZOApp.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/audio/SoundFactory.h"
@@ -18,15 +20,40 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
+
+namespace {
+
+// Notes, when the first screen is entered, whether set-up had completed and
+// its queued steps (string tables, fonts) had run.
+class FirstScreenProbe : public EventListener {
+public:
+    FirstScreenProbe() { subscribe(kEventLayoutWillChange); }
+    bool onEvent(const Event&) override
+    {
+        Application* app = Application::instance();
+        ++switches;
+        setUpBefore = app != nullptr && app->isSetupComplete() && app->isSetupQueueEmpty();
+        return false;
+    }
+    int switches = 0;
+    bool setUpBefore = false;
+};
+
+} // namespace
 
 TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
 {
+    FirstScreenProbe probe;
     TempDir dir;
     Device::setInstance(new NullDevice);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ofxiPhoneSetDocumentsDirectory(dir.path());
     ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
+    // A recent session: coming to the foreground does not return to the main
+    // menu at once, so the first screen is the one set-up asks for.
+    dir.write("config.txt", "social_net_session_end " + std::to_string(time(nullptr)) + "\n");
     HostClock::setFixedStep(1000.0 / 60.0);
     {
         ZOApp zo;
@@ -57,6 +84,8 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
         ASSERT_NE(app, nullptr);
         EXPECT_TRUE(app->isSetupComplete());
         EXPECT_EQ(app->getLayoutSwitcher().getCurrentName(), "MainMenu");
+        EXPECT_EQ(probe.switches, 1);
+        EXPECT_TRUE(probe.setUpBefore);
         EXPECT_EQ(zo.getSplash(), nullptr);
         zo.lostFocus();
         EXPECT_EQ(app->getConfig()->getUInt(cfgkey::social_net_session_number), 1u);
