@@ -9,6 +9,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/ScriptDialogs.h"
 #include "platform/host/ScriptReact.h"
 
 #include <cerrno>
@@ -197,6 +198,7 @@ int main(int argc, char** argv)
     ofxiPhoneSetDocumentsDirectory(options.documents);
     Trace::observeEventsAndCommands();
     ScriptReact::install();
+    ScriptDialogs::install();
 
     HostLoop& loop = HostLoop::instance();
     loop.setOptions(options);

@@ -31,6 +31,7 @@
 #include "resources/ImageManager.h"
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
+#include "ui/Dialog.h"
 #include "ui/Layout.h"
 #include "ui/LayoutClasses.h"
 #include "ui/LayoutManager.h"
@@ -41,6 +42,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -406,8 +408,10 @@ void Application::handleBack()
 {
     if (layoutSwitcher_.getState() != 0)
         return;
-    if (dialogs_.getCurrentDialog() != nullptr)
+    if (Dialog* dialog = dialogs_.currentDialog()) {
+        dialog->onBack();
         return;
+    }
     Layout* layout = getCurrentLayout();
     if (layout == nullptr)
         return;
@@ -582,6 +586,38 @@ void Application::resetToMainMenu()
     purgeCaches();
     if (!run(setupBudget_) && setupComplete_.load())
         layoutSwitcher_.update(JTime());
+}
+
+// ------------------------------------------------------------------ dialogs
+
+void Application::showDialog(Dialog* dialog, uint64_t)
+{
+    if (dialog == nullptr)
+        return;
+    overlayRoot_.addChild(dialog, 0, true);
+    // One that belongs to another parent stays there and is not ours to detach.
+    if (dialog->getParent() != &overlayRoot_)
+        return;
+    auto listed = std::find_if(shownDialogs_.begin(), shownDialogs_.end(),
+                               [dialog](const WeakRef<Dialog>& entry) { return entry.get() == dialog; });
+    if (listed == shownDialogs_.end())
+        shownDialogs_.emplace_back(dialog);
+}
+
+void Application::hideDialog(Dialog* dialog, uint64_t)
+{
+    // Destroyed dialogs have left the overlay already: their entries go.
+    shownDialogs_.erase(std::remove_if(shownDialogs_.begin(), shownDialogs_.end(),
+                                       [](const WeakRef<Dialog>& entry) { return entry.get() == nullptr; }),
+                        shownDialogs_.end());
+    if (dialog == nullptr)
+        return;
+    auto listed = std::find_if(shownDialogs_.begin(), shownDialogs_.end(),
+                               [dialog](const WeakRef<Dialog>& entry) { return entry.get() == dialog; });
+    if (listed == shownDialogs_.end())
+        return;
+    shownDialogs_.erase(listed);
+    dialog->detachFromParent();
 }
 
 // ------------------------------------------------------------------ launch sources and payloads

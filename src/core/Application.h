@@ -18,6 +18,7 @@
 #include "types/ofPoint.h"
 #include "ui/ChangeWidgetController.h"
 #include "ui/ChangeWidgetControllerDelegate.h"
+#include "ui/DialogLayoutDelegate.h"
 #include "ui/DialogManager.h"
 #include "ui/Widget.h"
 
@@ -31,6 +32,7 @@
 
 class Commodity;
 class Config;
+class Dialog;
 class FontManager;
 class ImageManager;
 class GroupImagesManager;
@@ -51,7 +53,8 @@ class Application : public IUpdatable,
                     public TimerListener,
                     public EventListener,
                     public StringStringProperty,
-                    public ChangeWidgetControllerDelegate {
+                    public ChangeWidgetControllerDelegate,
+                    public DialogLayoutDelegate {
 public:
     using TouchMap = std::map<int, ofPoint>;
 
@@ -103,6 +106,14 @@ public:
     void countLaunch();
     ChangeWidgetController& getLayoutSwitcher() { return layoutSwitcher_; }
     Widget& getOverlayRoot() { return overlayRoot_; }
+
+    // Dialogs: the application's queue shows them on the overlay root, over
+    // every screen.
+    DialogManager* getDialogManager() { return &dialogs_; }
+    void showDialog(Dialog* dialog, uint64_t tag) override;
+    void hideDialog(Dialog* dialog, uint64_t tag) override;
+    // Whether dialog queues may show their next dialog.
+    virtual bool canShowDialogs() const { return true; }
     const ofPoint& getLastTouch() const { return lastTouch_; }
 
     // Launch sources and push payloads.
@@ -256,6 +267,8 @@ private:
     ofPoint lastTouch_;
     bool sessionCounted_ = false;
     DialogManager dialogs_;
+    // The dialogs attached to the overlay root by showDialog.
+    std::vector<WeakRef<Dialog>> shownDialogs_;
     SchedulerTime scheduler_;
     SoundManager sounds_;
     MusicManager music_;

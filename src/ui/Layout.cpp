@@ -2,6 +2,7 @@
 
 #include "core/Application.h"
 #include "core/CommandDispatcher.h"
+#include "ui/Dialog.h"
 #include "ui/ScreenScaler.h"
 
 #include <algorithm>
@@ -131,6 +132,16 @@ void Layout::showDialog(Widget* dialog)
         dialogs_.emplace_back(dialog);
 }
 
+void Layout::showDialog(Dialog* dialog, uint64_t)
+{
+    showDialog(static_cast<Widget*>(dialog));
+}
+
+void Layout::hideDialog(Dialog* dialog, uint64_t)
+{
+    hideDialog(static_cast<Widget*>(dialog));
+}
+
 void Layout::hideDialog(Widget* dialog)
 {
     if (dialog == nullptr)
@@ -171,7 +182,7 @@ void Layout::setLayoutName(const std::string& name)
 
 Widget* Layout::backOrTopDialog()
 {
-    if (Widget* dialog = dialogManager_.getCurrentDialog())
+    if (Dialog* dialog = dialogManager_.currentDialog())
         return dialog;
     onBack();
     return nullptr;

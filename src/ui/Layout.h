@@ -2,6 +2,7 @@
 
 #include "core/CommandHandler.h"
 #include "core/WeakRef.h"
+#include "ui/DialogLayoutDelegate.h"
 #include "ui/DialogManager.h"
 #include "ui/Widget.h"
 
@@ -15,7 +16,7 @@
 // whoever switches to it, and reacts to the back key. While it is the current
 // screen it is the command handler "cur_layout"; it leaves that name when
 // destroyed.
-class Layout : public Widget, public CommandHandler {
+class Layout : public Widget, public CommandHandler, public DialogLayoutDelegate {
 public:
     // The z order of attached dialogs.
     static constexpr int kDialogZ = 2001;
@@ -42,6 +43,10 @@ public:
     virtual void showDialog(Widget* dialog);
     // Detaches an attached dialog without deleting it.
     virtual void hideDialog(Widget* dialog);
+    // The same two for a dialog queue whose requests name this screen; the
+    // tag plays no part.
+    void showDialog(Dialog* dialog, uint64_t tag) override;
+    void hideDialog(Dialog* dialog, uint64_t tag) override;
     // Hooks for going to the background and coming back.
     virtual void lostFocus();
     virtual void gotFocus();

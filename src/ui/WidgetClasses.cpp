@@ -2,6 +2,7 @@
 
 #include "core/Factory.h"
 #include "ui/BkgImage.h"
+#include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
@@ -21,6 +22,7 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("ImageScale9", JImageScale9);
     IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
     IM_FACTORY_REGISTER("BkgImage", BkgImage);
+    IM_FACTORY_REGISTER("Dialog", Dialog);
     IM_FACTORY_REGISTER("Text", Label);
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);

@@ -115,9 +115,10 @@ TEST(OverlayProgram, ClipsDrawAndDump)
     EXPECT_EQ(lines[1], "scaler design=1024x768 window=1024x768 pixel_scale=1 fit=1 offset=0,0");
     EXPECT_EQ(lines[2].rfind("switcher state=0 current=- ", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3], "layouts landscape=1");
-    ASSERT_GE(lines.size(), 6u) << run.dump;
-    EXPECT_EQ(lines[4], "overlay");
-    EXPECT_EQ(lines[5].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u) << lines[5];
+    ASSERT_GE(lines.size(), 7u) << run.dump;
+    EXPECT_EQ(lines[4], "dialogs state=0 current=- queued=0");
+    EXPECT_EQ(lines[5], "overlay");
+    EXPECT_EQ(lines[6].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u) << lines[6];
     EXPECT_EQ(widgetLine(run.dump, "clip_test").rfind("    Widget ", 0), 0u) << run.dump;
     EXPECT_EQ(field(widgetLine(run.dump, "parent"), "frame"), "100,100,200,200");
     EXPECT_EQ(field(widgetLine(run.dump, "parent"), "clip"), "2");

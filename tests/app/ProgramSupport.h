@@ -61,3 +61,14 @@ inline size_t traceLine(const std::string& trace, const std::string& line, size_
             return i;
     return std::string::npos;
 }
+
+// The value of "key=" in a line of a dump (up to the next space); empty when
+// the line has no such item.
+inline std::string dumpField(const std::string& line, const std::string& key)
+{
+    size_t at = line.find(" " + key + "=");
+    if (at == std::string::npos)
+        return "";
+    at += key.size() + 2;
+    return line.substr(at, line.find(' ', at) - at);
+}

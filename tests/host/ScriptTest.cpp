@@ -18,11 +18,12 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "screenshot out.png\n"
                        "react main_game_1 fire water\n"
                        "dump tree.txt\n"
+                       "dialog dialogs/info_dialog.xml 12\n"
                        "\n"
                        "quit\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 15u);
+    ASSERT_EQ(c.size(), 16u);
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
@@ -30,8 +31,9 @@ TEST(Script, ParsesEveryCommandAndComments)
     EXPECT_EQ(c[7].args, std::vector<std::string>{"e_plain"});
     EXPECT_EQ(c[7].rest, "");
     EXPECT_EQ(c[8].rest, "{\"a\": \"#not a comment\"}");
-    EXPECT_EQ(c[14].word, "quit");
-    EXPECT_EQ(c[14].line, 17);
+    EXPECT_EQ(c[14].args, (std::vector<std::string>{"dialogs/info_dialog.xml", "12"}));
+    EXPECT_EQ(c[15].word, "quit");
+    EXPECT_EQ(c[15].line, 18);
 }
 
 TEST(Script, BadLinesNameFileAndLine)
@@ -50,6 +52,9 @@ TEST(Script, BadLinesNameFileAndLine)
         {"screenshot\n", "s.txt:1: screenshot needs a file name"},
         {"quit now\n", "s.txt:1: quit takes nothing"},
         {"react a b\n", "s.txt:1: react needs a package and two elements"},
+        {"dialog\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
+        {"dialog a.xml x\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
+        {"dialog a.xml 1 2\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
         {"\x01\x02garbage \xff\n", "s.txt:1: unknown command \x01\x02garbage"},
     };
     for (const Case& c : cases) {

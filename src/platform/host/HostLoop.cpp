@@ -12,6 +12,7 @@
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/ScreenDump.h"
+#include "platform/host/ScriptDialogs.h"
 #include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "resources/ofxHttpUtils.h"
@@ -107,6 +108,7 @@ void HostLoop::run()
             }
             std::string sections = dumpSwitcherSection(*application);
             sections += dumpLayoutsSection(*application);
+            sections += ScriptDialogs::dumpLine(*application->getDialogManager()) + "\n";
             sections += dumpScreenSections(*application);
             std::string text =
                 dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot(), sections);
@@ -196,6 +198,8 @@ void HostLoop::quit()
     // changes held meanwhile reach the application, then resigning saves.
     if (ZOApp* app = zoApp())
         app->finishSetup();
+    // The script's dialogs go while the application they were shown in lives.
+    ScriptDialogs::instance().releaseAll();
     resignActive();
     MainThreadQueue::instance().close();
     // Network threads end while everything they use still exists.

@@ -140,6 +140,9 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     } else if (w == "cmd") {
         if (n < 2)
             return fail("cmd needs a handler and a word");
+    } else if (w == "dialog") {
+        if (n < 1 || n > 2 || (n == 2 && !scriptIsCount(command.args[1])))
+            return fail("dialog needs a layout file and an optional numeric tag");
     } else if (w == "react") {
         if (n != 3)
             return fail("react needs a package and two elements");

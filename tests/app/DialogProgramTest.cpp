@@ -1,0 +1,138 @@
+// The desktop program queuing dialogs from its script over the first screen:
+// the appear and dismiss animations in the dump, the back key, the events in
+// the trace, and a missing dialog file. The fixture layouts are reachable as
+// "test/..." in a copy of the bundle made of symbolic links.
+#include "ProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string dialogBundle(const TempDir& dir)
+{
+    std::string bundle = dir.file("bundle");
+    std::string ignored;
+    runCommand("cp -rs " + kBundle + " " + bundle, ignored);
+    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    return bundle;
+}
+
+ProgramRun runDialogScript(const TempDir& dir, const std::string& script)
+{
+    dir.write("s.txt", script);
+    return runProgram(dir,
+                      "--headless --fixed-step 20 --bundle " + dialogBundle(dir) + " --documents " + dir.file("D") +
+                          " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"),
+                      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0");
+}
+
+// The lines of the dump's overlay section below the root, and its dialogs line.
+struct DialogDump {
+    std::string dialogs;
+    std::vector<std::string> overlay;
+};
+
+DialogDump readDump(const std::string& text)
+{
+    DialogDump dump;
+    bool inOverlay = false;
+    for (const std::string& line : lines(text)) {
+        if (line.rfind("dialogs ", 0) == 0)
+            dump.dialogs = line;
+        else if (line == "overlay")
+            inOverlay = true;
+        else if (inOverlay && line.rfind("    ", 0) == 0 && line[4] != ' ')
+            dump.overlay.push_back(line.substr(4));
+    }
+    return dump;
+}
+
+TEST(DialogProgram, DialogsQueueOverTheFirstScreenAndTheBackKeyDismissesThem)
+{
+    TempDir dir;
+    ProgramRun run = runDialogScript(dir, "wait 12\n"
+                                          "dialog dialogs/info_dialog.xml\n"
+                                          "dialog test/dlg_b.xml\n"
+                                          "wait 7\n"
+                                          "dump " + dir.file("d1.txt") + "\n"
+                                          "wait 6\n"
+                                          "dump " + dir.file("d2.txt") + "\n"
+                                          "key back\n"
+                                          "wait 10\n"
+                                          "dump " + dir.file("d3.txt") + "\n"
+                                          "key back\n"
+                                          "wait 3\n"
+                                          "dump " + dir.file("d4.txt") + "\n"
+                                          "quit\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    // 100 ms into the appear animation: from the bottom edge (768) towards 234.
+    DialogDump first = readDump(TempDir::read(dir.file("d1.txt")));
+    EXPECT_EQ(dumpField(first.dialogs, "state"), "3") << first.dialogs;
+    EXPECT_EQ(dumpField(first.dialogs, "current"), "info");
+    EXPECT_EQ(dumpField(first.dialogs, "queued"), "1");
+    ASSERT_EQ(first.overlay.size(), 1u) << TempDir::read(dir.file("d1.txt"));
+    EXPECT_EQ(first.overlay[0].rfind("Dialog name=\"info\"", 0), 0u) << first.overlay[0];
+    std::string frame = dumpField(first.overlay[0], "frame");
+    EXPECT_NEAR(std::stof(frame.substr(frame.find(',') + 1)), 390.405f, 0.01f) << frame;
+    EXPECT_EQ(dumpField(first.overlay[0], "animating"), "1");
+
+    // Its text comes from the string tables.
+    std::string secondText = TempDir::read(dir.file("d2.txt"));
+    size_t label = secondText.find("Label name=\"text\"");
+    ASSERT_NE(label, std::string::npos) << secondText;
+    std::string labelLine = secondText.substr(label, secondText.find('\n', label) - label);
+    EXPECT_EQ(labelLine.find("INFO_DIALOG_TEXT"), std::string::npos) << labelLine;
+    EXPECT_EQ(labelLine.find(" text=\"\""), std::string::npos) << labelLine;
+    EXPECT_NE(labelLine.find(" text=\""), std::string::npos) << labelLine;
+
+    DialogDump second = readDump(secondText);
+    EXPECT_EQ(dumpField(second.dialogs, "state"), "0");
+    ASSERT_EQ(second.overlay.size(), 1u);
+    EXPECT_EQ(dumpField(second.overlay[0], "frame"), "312,234,400,300");
+    EXPECT_EQ(dumpField(second.overlay[0], "animating"), "0");
+
+    DialogDump third = readDump(TempDir::read(dir.file("d3.txt")));
+    EXPECT_EQ(dumpField(third.dialogs, "current"), "b");
+    EXPECT_EQ(dumpField(third.dialogs, "queued"), "0");
+    ASSERT_EQ(third.overlay.size(), 1u);
+    EXPECT_EQ(third.overlay[0].rfind("Dialog name=\"b\"", 0), 0u) << third.overlay[0];
+
+    DialogDump fourth = readDump(TempDir::read(dir.file("d4.txt")));
+    EXPECT_TRUE(fourth.overlay.empty());
+    EXPECT_EQ(dumpField(fourth.dialogs, "current"), "-");
+
+    std::vector<std::string> events;
+    for (const std::string& line : lines(TempDir::read(dir.file("t.txt"))))
+        if (line.rfind("event e_dialog_", 0) == 0)
+            events.push_back(line);
+    EXPECT_EQ(events, (std::vector<std::string>{"event e_dialog_show", "event e_dialog_show", "event e_dialog_hide",
+                                                "event e_dialog_hide"}));
+}
+
+TEST(DialogProgram, AMissingDialogFileIsReportedOnceAndTheNextOneShows)
+{
+    TempDir dir;
+    ProgramRun run = runDialogScript(dir, "wait 12\n"
+                                          "dialog test/missing.xml\n"
+                                          "dialog dialogs/info_dialog.xml\n"
+                                          "wait 20\n"
+                                          "dump " + dir.file("d.txt") + "\n"
+                                          "quit\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string log = run.out + run.err;
+    const std::string message = "file: test/missing.xml is empty or there is no such file";
+    size_t at = log.find(message);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(message, at + 1), std::string::npos) << log;
+    DialogDump dump = readDump(TempDir::read(dir.file("d.txt")));
+    ASSERT_EQ(dump.overlay.size(), 1u) << TempDir::read(dir.file("d.txt"));
+    EXPECT_EQ(dumpField(dump.overlay[0], "frame"), "312,234,400,300");
+    EXPECT_EQ(dumpField(dump.dialogs, "current"), "info");
+}
+
+} // namespace
