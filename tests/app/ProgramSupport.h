@@ -11,7 +11,11 @@
 
 inline const std::string kProgram = std::string(ZEMBLE_BINARY_DIR) + "/zemble-orin";
 inline const std::string kBundle = ZEMBLE_BUNDLE_DIR;
-inline const std::string kEnv = "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 SDL_VIDEODRIVER=offscreen ";
+// intercept_tls_get_addr=0: the leak check at exit otherwise walks a dynamic
+// TLS block of the GL driver's threads that the toolchain's sanitizer
+// misreads, and its tracer crashes now and then.
+inline const std::string kEnv =
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen ";
 
 struct ProgramRun {
     int code = -1;

@@ -229,7 +229,7 @@ TEST(Launcher, OpensAnX11WindowUnderXvfb)
     TempDir dir;
     std::string launcher = std::string(ZEMBLE_SOURCE_DIR) + "/tools/launch.sh";
     std::string output;
-    int code = runCommand("( env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=1 DISPLAY=" + xvfb.display() +
+    int code = runCommand("( env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 DISPLAY=" + xvfb.display() +
                               " ZEMBLE_ORIN=" + kProgram + " " + launcher + " --frames 60 --documents " +
                               dir.file("D") + " 2>" + dir.file("err.txt") + " )",
                           output);
