@@ -1,5 +1,6 @@
 // The desktop program showing fixture layouts over the screen (--overlay) and
 // dumping the widget tree, on a copy of the bundle made of symbolic links.
+#include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-const std::string kProgram = std::string(ZEMBLE_BINARY_DIR) + "/zemble-orin";
 
 struct OverlayRun {
     int code = -1;
@@ -66,30 +65,10 @@ OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::
     return run;
 }
 
-std::vector<std::string> dumpLines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
-}
-
-// The value of "key=" in a dump line.
-std::string field(const std::string& line, const std::string& key)
-{
-    size_t at = line.find(" " + key + "=");
-    if (at == std::string::npos)
-        return "";
-    at += key.size() + 2;
-    return line.substr(at, line.find(' ', at) - at);
-}
-
 // The dump line of the widget with the name.
 std::string widgetLine(const std::string& dump, const std::string& name)
 {
-    for (const std::string& line : dumpLines(dump))
+    for (const std::string& line : lines(dump))
         if (line.find("name=\"" + name + "\"") != std::string::npos)
             return line;
     return "";
@@ -109,7 +88,7 @@ TEST(OverlayProgram, ClipsDrawAndDump)
     std::string bundle = makeBundle(dir);
     OverlayRun run = runOverlay(dir, bundle, "1024x768", "test/clip.xml");
     ASSERT_EQ(run.code, 0) << run.err << run.out;
-    std::vector<std::string> lines = dumpLines(run.dump);
+    std::vector<std::string> lines = ::lines(run.dump);
     ASSERT_GE(lines.size(), 4u) << run.dump;
     EXPECT_EQ(lines[0].rfind("frame ", 0), 0u);
     EXPECT_EQ(lines[1], "scaler design=1024x768 window=1024x768 pixel_scale=1 fit=1 offset=0,0");
@@ -120,9 +99,9 @@ TEST(OverlayProgram, ClipsDrawAndDump)
     EXPECT_EQ(lines[5], "overlay");
     EXPECT_EQ(lines[6].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u) << lines[6];
     EXPECT_EQ(widgetLine(run.dump, "clip_test").rfind("    Widget ", 0), 0u) << run.dump;
-    EXPECT_EQ(field(widgetLine(run.dump, "parent"), "frame"), "100,100,200,200");
-    EXPECT_EQ(field(widgetLine(run.dump, "parent"), "clip"), "2");
-    EXPECT_EQ(field(widgetLine(run.dump, "free"), "clip"), "1");
+    EXPECT_EQ(dumpField(widgetLine(run.dump, "parent"), "frame"), "100,100,200,200");
+    EXPECT_EQ(dumpField(widgetLine(run.dump, "parent"), "clip"), "2");
+    EXPECT_EQ(dumpField(widgetLine(run.dump, "free"), "clip"), "1");
     EXPECT_EQ(widgetLine(run.dump, "fill").rfind("          RectWidget name=\"fill\" frame=0,0,300,300", 0), 0u)
         << run.dump;
 
@@ -151,18 +130,18 @@ TEST(OverlayProgram, BackgroundCoversTheLetterbox)
 
     OverlayRun run = runOverlay(dir, bundle, "1136x640", "test/bkg.xml");
     ASSERT_EQ(run.code, 0) << run.err << run.out;
-    std::vector<std::string> lines = dumpLines(run.dump);
+    std::vector<std::string> lines = ::lines(run.dump);
     ASSERT_GE(lines.size(), 2u) << run.dump;
     const std::string& scaler = lines[1];
-    EXPECT_EQ(field(scaler, "design"), "1024x768") << scaler;
-    EXPECT_EQ(field(scaler, "window"), "1136x640") << scaler;
-    EXPECT_EQ(field(scaler, "offset"), "141,0") << scaler;
-    float fit = std::strtof(field(scaler, "fit").c_str(), nullptr);
-    float pixelScale = std::strtof(field(scaler, "pixel_scale").c_str(), nullptr);
+    EXPECT_EQ(dumpField(scaler, "design"), "1024x768") << scaler;
+    EXPECT_EQ(dumpField(scaler, "window"), "1136x640") << scaler;
+    EXPECT_EQ(dumpField(scaler, "offset"), "141,0") << scaler;
+    float fit = std::strtof(dumpField(scaler, "fit").c_str(), nullptr);
+    float pixelScale = std::strtof(dumpField(scaler, "pixel_scale").c_str(), nullptr);
     EXPECT_NEAR(fit * pixelScale, 0.8333f, 1e-3f) << scaler;
 
     std::string background = widgetLine(run.dump, "background");
-    EXPECT_EQ(field(background, "frame"), "-169.2,-127.2,1363.2,1022.4") << run.dump;
+    EXPECT_EQ(dumpField(background, "frame"), "-169.2,-127.2,1363.2,1022.4") << run.dump;
     EXPECT_NE(background.find("image=bkg.png"), std::string::npos) << background;
 
     ASSERT_EQ(run.shot.width, 1136u);
@@ -184,13 +163,13 @@ TEST(OverlayProgram, AnchorsAndIncludeCycles)
         {"snapped", "25,45,50,10"}, {"smooth", "25.5,45,50,10"}, {"cv", "7,45,20,10"},
     };
     for (const auto& [name, frame] : expected)
-        EXPECT_EQ(field(widgetLine(run.dump, name), "frame"), frame) << name << "\n" << run.dump;
+        EXPECT_EQ(dumpField(widgetLine(run.dump, name), "frame"), frame) << name << "\n" << run.dump;
 
     TempDir second;
     OverlayRun cycle = runOverlay(second, makeBundle(second), "1024x768", "test/cycle.xml");
     EXPECT_EQ(cycle.code, 0) << cycle.err;
     size_t errors = 0;
-    for (const std::string& line : dumpLines(cycle.out))
+    for (const std::string& line : lines(cycle.out))
         if (line.find("OF_ERROR") != std::string::npos && line.find("includes itself") != std::string::npos)
             ++errors;
     EXPECT_EQ(errors, 1u) << cycle.out;
@@ -241,7 +220,7 @@ TEST(OverlayProgram, LabelsWrapLocaliseAndDrawMarkup)
 
     std::string words = widgetLine(run.dump, "words");
     EXPECT_EQ(words.rfind("      Label ", 0), 0u) << run.dump;
-    EXPECT_EQ(field(words, "frame"), "20,80,100,90") << words;
+    EXPECT_EQ(dumpField(words, "frame"), "20,80,100,90") << words;
     EXPECT_NE(words.find(" font=medium text=\"Lorem ipsum dolor\""), std::string::npos) << words;
     EXPECT_NE(widgetLine(run.dump, "title").find("text=\"Labels\""), std::string::npos) << run.dump;
     EXPECT_NE(widgetLine(run.dump, "missing").find(" font=font text=\"NO_SUCH_KEY\""), std::string::npos) << run.dump;

@@ -53,16 +53,6 @@ std::string lineStarting(const std::string& text, const std::string& start)
     return "";
 }
 
-// The value of "key=" in a line.
-std::string field(const std::string& line, const std::string& key)
-{
-    size_t at = line.find(" " + key + "=");
-    if (at == std::string::npos)
-        return "";
-    at += key.size() + 2;
-    return line.substr(at, line.find(' ', at) - at);
-}
-
 // The line of the screen widget in its "screen NAME" section.
 std::string screenLine(const std::string& dump, const std::string& name)
 {
@@ -120,14 +110,14 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
     EXPECT_EQ(lineStarting(dump, "layouts "), "layouts landscape=1");
     EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=Layout") << dump;
     EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=Layout") << dump;
-    EXPECT_EQ(field(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
+    EXPECT_EQ(dumpField(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
     // The title was made after the string tables loaded: its text, not its key.
     std::string title = lineStarting(dump, "    Label name=\"title\"");
     EXPECT_NE(title.find(" text=\"Zemble Orin\""), std::string::npos) << dump;
 
     PngImage shot;
     ASSERT_TRUE(shot.load(dir.file("shot.png")));
-    const double background[3] = {kMainBackground[0], kMainBackground[1], kMainBackground[2]};
+    const double background[3] = {double(kMainBackground[0]), double(kMainBackground[1]), double(kMainBackground[2])};
     expectColour(pixel(shot, 40, 40), background, 3);
     // The title's box (0, 280, 1024, 48) holds pixels of the text colour F4E6B0.
     size_t inked = 0;
@@ -150,11 +140,11 @@ TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)
     // Mid-fade: 11 steps of 20 ms into half a second.
     const std::string& mid = r.dumps[0];
     std::string switcher = lineStarting(mid, "switcher ");
-    EXPECT_EQ(field(switcher, "state"), "5") << mid;
-    EXPECT_EQ(field(switcher, "current"), "Options");
-    EXPECT_EQ(field(switcher, "previous"), "MainMenu");
-    EXPECT_EQ(field(screenLine(mid, "Options"), "alpha"), "112") << mid;
-    EXPECT_EQ(field(screenLine(mid, "MainMenu"), "alpha"), "255") << mid;
+    EXPECT_EQ(dumpField(switcher, "state"), "5") << mid;
+    EXPECT_EQ(dumpField(switcher, "current"), "Options");
+    EXPECT_EQ(dumpField(switcher, "previous"), "MainMenu");
+    EXPECT_EQ(dumpField(screenLine(mid, "Options"), "alpha"), "112") << mid;
+    EXPECT_EQ(dumpField(screenLine(mid, "MainMenu"), "alpha"), "255") << mid;
     // The screenshot is the next frame's: 12 steps.
     PngImage shot;
     ASSERT_TRUE(shot.load(dir.file("shot.png")));
@@ -165,15 +155,15 @@ TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)
 
     const std::string& after = r.dumps[1];
     switcher = lineStarting(after, "switcher ");
-    EXPECT_EQ(field(switcher, "state"), "0") << after;
-    EXPECT_EQ(field(switcher, "history"), "MainMenu,Options");
+    EXPECT_EQ(dumpField(switcher, "state"), "0") << after;
+    EXPECT_EQ(dumpField(switcher, "history"), "MainMenu,Options");
     EXPECT_EQ(lineStarting(after, "  MainMenu "), "  MainMenu uses=0 class=Layout") << after;
-    EXPECT_EQ(field(screenLine(after, "Options"), "alpha"), "255") << after;
+    EXPECT_EQ(dumpField(screenLine(after, "Options"), "alpha"), "255") << after;
 
     const std::string& back = r.dumps[2];
     switcher = lineStarting(back, "switcher ");
-    EXPECT_EQ(field(switcher, "current"), "MainMenu") << back;
-    EXPECT_EQ(field(switcher, "history"), "MainMenu");
+    EXPECT_EQ(dumpField(switcher, "current"), "MainMenu") << back;
+    EXPECT_EQ(dumpField(switcher, "history"), "MainMenu");
     EXPECT_EQ(lineStarting(back, "  Options "), "  Options uses=0 class=Layout") << back;
 
     size_t command = traceLine(r.trace, "command - layout Options crossfade");
@@ -209,8 +199,8 @@ TEST(ScreensProgram, FocusLossMidFadeCompletesTheSwitch)
     EXPECT_LT(layout + 3, close);
 
     const std::string& dump = r.dumps[0];
-    EXPECT_EQ(field(lineStarting(dump, "switcher "), "state"), "0") << dump;
-    EXPECT_EQ(field(screenLine(dump, "Options"), "alpha"), "255") << dump;
+    EXPECT_EQ(dumpField(lineStarting(dump, "switcher "), "state"), "0") << dump;
+    EXPECT_EQ(dumpField(screenLine(dump, "Options"), "alpha"), "255") << dump;
     EXPECT_EQ(lineStarting(dump, "  MainMenu "), "") << dump;
 }
 
@@ -221,5 +211,5 @@ TEST(ScreensProgram, PhoneScreens)
     ASSERT_EQ(r.run.code, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_EQ(lineStarting(r.dumps[0], "layouts "), "layouts landscape=0");
-    EXPECT_EQ(field(screenLine(r.dumps[0], "MainMenu"), "frame"), "0,0,320,568") << r.dumps[0];
+    EXPECT_EQ(dumpField(screenLine(r.dumps[0], "MainMenu"), "frame"), "0,0,320,568") << r.dumps[0];
 }
