@@ -26,8 +26,7 @@ ProgramRun runDialogScript(const TempDir& dir, const std::string& script)
     dir.write("s.txt", script);
     return runProgram(dir,
                       "--headless --fixed-step 20 --bundle " + dialogBundle(dir) + " --documents " + dir.file("D") +
-                          " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"),
-                      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0");
+                          " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"));
 }
 
 // The lines of the dump's overlay section below the root, and its dialogs line.

@@ -46,20 +46,14 @@ OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::
     // The launch splash fades out over ten frames after set-up: the screenshot waits for it.
     dir.write("s.txt", "wait 2\ndump " + dir.file("d.txt") + "\nwait 10\nscreenshot " + dir.file("c.png") +
                            "\nquit\n");
-    std::string out = dir.file("out.txt");
-    std::string err = dir.file("err.txt");
-    std::string ignored;
+    ProgramRun program = runProgram(dir,
+                                    "--headless --bundle " + bundle + " --documents " + dir.file("D") + " --size " +
+                                        size + " --overlay " + layout + " --script " + dir.file("s.txt"),
+                                    env);
     OverlayRun run;
-    // intercept_tls_get_addr=0: the leak check at exit otherwise walks a
-    // dynamic TLS block of the GL driver's threads that the toolchain's
-    // sanitizer misreads, and its tracer crashes now and then.
-    run.code = runCommand("( env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 " +
-                              env + " " + kProgram + " --headless --bundle " + bundle + " --documents " + dir.file("D") +
-                              " --size " + size + " --overlay " + layout + " --script " + dir.file("s.txt") + " >" +
-                              out + " 2>" + err + " )",
-                          ignored);
-    run.out = TempDir::read(out);
-    run.err = TempDir::read(err);
+    run.code = program.code;
+    run.out = program.out;
+    run.err = program.err;
     run.dump = TempDir::read(dir.file("d.txt"));
     run.shot.load(dir.file("c.png"));
     return run;

@@ -4,7 +4,7 @@
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTrueTypeFont.h"
 #include "graphics/uniMapper.h"
-#include "support/GLTestContext.h"
+#include "support/GlSuite.h"
 #include "support/StdoutCapture.h"
 #include "utils/ofUtils.h"
 
@@ -54,21 +54,10 @@ struct Bounds {
 }
 
 // Drawing tests on a 512 × 96 frame cleared to transparent black, white text.
-class FontDraw : public ::testing::Test {
+class FontDraw : public GlSuite<512, 96> {
 protected:
     static constexpr int kWidth = 512;
     static constexpr int kHeight = 96;
-
-    static void SetUpTestSuite()
-    {
-        setenv("LP_NUM_THREADS", "0", 0);
-        gl = new GLTestContext(kWidth, kHeight);
-    }
-    static void TearDownTestSuite()
-    {
-        delete gl;
-        gl = nullptr;
-    }
 
     void SetUp() override
     {
@@ -130,7 +119,6 @@ protected:
         return bounds;
     }
 
-    static inline GLTestContext* gl = nullptr;
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
 #include "platform/host/PngImage.h"
-#include "support/GLTestContext.h"
+#include "support/GlSuite.h"
 #include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +23,9 @@
 // blending on, power-of-two textures and no texture edge inset, and data paths
 // rooted at the image fixtures. A failing test leaves its frame as a PNG in the
 // build folder.
-class HeadlessFrame : public ::testing::Test {
+class HeadlessFrame : public GlSuite<256, 256> {
 protected:
     static constexpr int kSide = 256;
-
-    static void SetUpTestSuite()
-    {
-        setenv("LP_NUM_THREADS", "0", 0);
-        gl = new GLTestContext(kSide, kSide);
-    }
-    static void TearDownTestSuite()
-    {
-        delete gl;
-        gl = nullptr;
-    }
 
     void SetUp() override
     {
@@ -115,5 +104,4 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    static inline GLTestContext* gl = nullptr;
 };
