@@ -46,6 +46,8 @@ void ScalingImage::draw(float x, float y)
 
 void ScalingImage::draw(float x, float y, float width, float height)
 {
+    if (ofDrawSink* sink = ofGetDrawSink())
+        sink->image(fileName, ofRectangle(x, y, width, height), ofRectangle(0, 0, getWidth(), getHeight()));
     float ps = scaling_image_detail::pixelScale();
     ofImage::draw(x * ps, y * ps, width * ps, height * ps);
 }

@@ -550,10 +550,7 @@ void drawTextRuns(ScalingFont& font, const TextRuns& runs, uint32_t defaultColor
         if (cache == nullptr)
             continue;
         if (ScalingImage* image = cache->getImage(run.image)) {
-            // The whole picture at its own size.
-            float width = image->getWidth();
-            float height = image->getHeight();
-            image->drawSubsection(run.x, run.y, width, height, 0.0f, 0.0f, width, height);
+            image->draw(run.x, run.y);
             cache->releaseImage(run.image);
         }
     }
