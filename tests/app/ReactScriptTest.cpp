@@ -429,9 +429,11 @@ TEST(ReactScript, FreeToPlayLightFillsOnceAndStaysFull)
     const std::string bundle = f2pBundle(dir);
     ASSERT_FALSE(bundle.empty());
     const std::string docs = dir.file("D");
-    // 16 seconds: three ticks of the light timer.
-    ProgramRun run = runProgram(dir, "--bundle " + bundle + " --headless --frames 1000 --fixed-step 16 --documents " +
-                                         docs + " --trace " + dir.file("t.txt"));
+    // 16 seconds after set-up: three ticks of the light timer. The steps are
+    // counted by the script, which starts once set-up is over, since a slow
+    // set-up can take any number of steps.
+    dir.write("s.txt", "wait 1000\nquit\n");
+    ProgramRun run = runProgram(dir, "--bundle " + bundle + " " + scriptArgs(docs, dir.file("s.txt"), dir.file("t.txt")));
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string trace = TempDir::read(dir.file("t.txt"));
     EXPECT_EQ(traceLines(trace, "event pentagram_power_changed").size(), 1u) << trace;
