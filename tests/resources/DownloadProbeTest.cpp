@@ -307,12 +307,14 @@ TEST_F(DownloadProbeTest, FailuresAreReportedAndLeaveNoFiles)
 TEST_F(DownloadProbeTest, WithoutWifiAdditionsAreSavedButNotStarted)
 {
     std::string url = server_->url("/bytes/1000.bin");
+    // The server is shared by the suite: only what it logs from here on counts.
+    const size_t logStart = server_->log().size();
     Probe probe(args({"--add", url, "later.bin", "--run-for", "300"}, "none"));
     ASSERT_EQ(probe.wait(), 0);
     QueueFile queue = QueueFile::read(docs.path());
     ASSERT_EQ(queue.entries.size(), 1u);
     EXPECT_EQ(queue.entries[0]["saveFileName"], "later");
-    EXPECT_EQ(server_->log().find("/bytes/1000.bin"), std::string::npos);
+    EXPECT_EQ(server_->log().find("/bytes/1000.bin", logStart), std::string::npos) << server_->log();
 }
 
 TEST_F(DownloadProbeTest, KillsAtAnyInstantLeaveAConsistentQueue)
