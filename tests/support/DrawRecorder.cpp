@@ -3,18 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-DrawRecorder::Matrix drawRecorderIdentity()
-{
-    DrawRecorder::Matrix m{};
-    m[0] = m[5] = m[10] = m[15] = 1.0f;
-    return m;
-}
-
-} // namespace
-
-DrawRecorder::DrawRecorder() : matrix_(drawRecorderIdentity())
+DrawRecorder::DrawRecorder()
 {
     ops_.resize(64);
     stack_.reserve(32);
@@ -29,7 +18,7 @@ DrawRecorder::~DrawRecorder()
 void DrawRecorder::clear()
 {
     size_ = 0;
-    matrix_ = drawRecorderIdentity();
+    matrix_ = Matrix();
     stack_.clear();
 }
 
@@ -60,17 +49,9 @@ DrawRecorder::Op& DrawRecorder::appendValues(Kind kind, float a, float b, float 
     return op;
 }
 
-void DrawRecorder::multiply(const Matrix& r)
+void DrawRecorder::multiply(const Matrix& right)
 {
-    Matrix out{};
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += matrix_[k * 4 + row] * r[col * 4 + k];
-            out[col * 4 + row] = sum;
-        }
-    matrix_ = out;
+    matrix_ = matrix_ * right;
 }
 
 void DrawRecorder::transformPoint(const Matrix& m, float x, float y, float& outX, float& outY)
@@ -96,28 +77,20 @@ void DrawRecorder::popMatrix()
 
 void DrawRecorder::translate(float x, float y, float z)
 {
-    Matrix t = drawRecorderIdentity();
-    t[12] = x;
-    t[13] = y;
-    t[14] = z;
-    multiply(t);
+    multiply(Matrix::translation(x, y, z));
     appendValues(Kind::Translate, x, y, z, 0.0f);
 }
 
 void DrawRecorder::scale(float x, float y, float z)
 {
-    Matrix s = drawRecorderIdentity();
-    s[0] = x;
-    s[5] = y;
-    s[10] = z;
-    multiply(s);
+    multiply(Matrix::scaling(x, y, z));
     appendValues(Kind::Scale, x, y, z, 0.0f);
 }
 
 void DrawRecorder::rotate(float degrees, float x, float y, float z)
 {
     // Only rotations about z occur in 2-D drawing.
-    Matrix r = drawRecorderIdentity();
+    Matrix r;
     if (z != 0.0f && x == 0.0f && y == 0.0f) {
         float radians = degrees * 3.14159265358979f / 180.0f * (z > 0.0f ? 1.0f : -1.0f);
         r[0] = std::cos(radians);
@@ -132,8 +105,8 @@ void DrawRecorder::rotate(float degrees, float x, float y, float z)
 
 void DrawRecorder::multMatrix(const float* matrix)
 {
-    Matrix m{};
-    std::copy(matrix, matrix + 16, m.begin());
+    Matrix m;
+    std::copy(matrix, matrix + 16, m.m);
     multiply(m);
     append(Kind::MultMatrix);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "graphics/Matrix4x4.h"
 #include "graphics/ofDrawSink.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@
 // storage is reused after `clear`, so steady frames allocate nothing.
 class DrawRecorder : public ofDrawSink {
 public:
-    using Matrix = std::array<float, 16>; // column-major
+    using Matrix = Matrix4x4;
 
     enum class Kind {
         PushMatrix, PopMatrix, Translate, Scale, Rotate, MultMatrix,
@@ -25,7 +25,7 @@ public:
     struct Op {
         Kind kind = Kind::Rect;
         float values[4] = {0, 0, 0, 0}; // arguments, tint or colour (0..1)
-        Matrix matrix{};                // the model-view matrix after the operation
+        Matrix matrix;                  // the model-view matrix after the operation
         ofRectangle rect;               // clip, rectangle or image destination
         ofRectangle source;             // image source
         bool active = false;            // the state a clip pop restored
@@ -92,6 +92,6 @@ private:
     ofDrawSink* previous_ = nullptr;
     std::vector<Op> ops_;
     size_t size_ = 0;
-    Matrix matrix_{};
+    Matrix matrix_;
     std::vector<Matrix> stack_;
 };
