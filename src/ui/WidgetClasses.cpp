@@ -1,6 +1,7 @@
 #include "ui/WidgetClasses.h"
 
 #include "core/Factory.h"
+#include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
@@ -26,4 +27,5 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("Text", Label);
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
+    IM_FACTORY_REGISTER("PriceTag", PriceTag);
 }
