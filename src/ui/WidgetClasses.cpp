@@ -1,5 +1,6 @@
 #include "ui/WidgetClasses.h"
 
+#include "animation/AnimationController.h"
 #include "core/Factory.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
@@ -26,4 +27,5 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("Text", Label);
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
+    IM_FACTORY_REGISTER("AnimController", AnimationController);
 }
