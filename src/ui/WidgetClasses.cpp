@@ -5,6 +5,7 @@
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
+#include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
 #include "ui/Label.h"
@@ -24,6 +25,7 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
     IM_FACTORY_REGISTER("BkgImage", BkgImage);
     IM_FACTORY_REGISTER("Dialog", Dialog);
+    IM_FACTORY_REGISTER("Button", JButton);
     IM_FACTORY_REGISTER("Text", Label);
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
