@@ -1,6 +1,7 @@
 #include "ui/Widget.h"
 
 #include "core/ConditionParser.h"
+#include "ui/JButton.h"
 #include "ui/WidgetXmlSymbolResolver.h"
 
 #include <algorithm>
@@ -169,6 +170,19 @@ Widget* Widget::findChild(const std::string& name, bool recursive)
             return found;
     }
     return nullptr;
+}
+
+void Widget::setButtonDelegate(JButtonDelegate* delegate, bool recursive)
+{
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Widget* child = children_[i];
+        if (child == nullptr)
+            continue;
+        if (auto* button = dynamic_cast<JButton*>(child))
+            button->setDelegate(delegate);
+        if (recursive)
+            child->setButtonDelegate(delegate, true);
+    }
 }
 
 std::string getPropertyUpwards(const Widget* widget, const std::string& key)

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class JButtonDelegate;
 class TiXmlElement;
 
 // The base of every visual element: a node of a tree with a frame in its
@@ -127,6 +128,9 @@ public:
     // Direct children first (exact name, list order), then, with `recursive`,
     // each child's subtree in list order. Never the widget itself.
     virtual Widget* findChild(const std::string& name, bool recursive);
+    // Every child that is a button gets the delegate; with `recursive` every
+    // child then passes it on to its own children.
+    virtual void setButtonDelegate(JButtonDelegate* delegate, bool recursive);
     // Negative gives 0; otherwise min(alpha, 1) × 255, truncated.
     virtual void setAlpha(float alpha);
     virtual float getAlpha() const;

@@ -1,10 +1,12 @@
 #include "ui/WidgetClasses.h"
 
+#include "animation/AnimationController.h"
 #include "core/Factory.h"
 #include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
+#include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
 #include "ui/Label.h"
@@ -24,8 +26,10 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("DynamicImage", DynamicImage);
     IM_FACTORY_REGISTER("BkgImage", BkgImage);
     IM_FACTORY_REGISTER("Dialog", Dialog);
+    IM_FACTORY_REGISTER("Button", JButton);
     IM_FACTORY_REGISTER("Text", Label);
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
+    IM_FACTORY_REGISTER("AnimController", AnimationController);
     IM_FACTORY_REGISTER("PriceTag", PriceTag);
 }
