@@ -7,10 +7,8 @@
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
 #include "ui/TextEngine.h"
-#include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
 
-#include <fmt/format.h>
 #include <tinyxml.h>
 
 namespace {
@@ -211,9 +209,4 @@ void PriceTag::draw()
         layoutTextRuns(*font, ofRectangle(textOffset_.x, textOffset_.y, textWidth_, textHeight_),
                        label_.getWrappedText(), false, color, label_.getLineHeight(), label_.getAlign());
     Widget::draw();
-}
-
-void PriceTag::describe(std::string& out) const
-{
-    out += fmt::format(" text={} icon={}", dumpQuoted(label_.getText()), iconPath_);
 }

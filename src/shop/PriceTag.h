@@ -34,7 +34,6 @@ public:
     // Places the icon and the text by the alignment; nothing moves while the
     // icon has no picture.
     void arrangeChildren() override;
-    void describe(std::string& out) const override;
 
     // A localisation key (`isTextId`) or a literal text.
     virtual void setText(bool isTextId, const std::string& text);
