@@ -94,6 +94,23 @@ void writePressAnimationFiles(UiEnvironment& env)
     env.writeLayout(JButton::kUpAnimationFile, "<AnimController autoPlay=\"0\"/>");
 }
 
+// The recording sound factory for the life of a test.
+struct FakeSounds {
+    FakeSounds() { SoundFactory::setInstance(new audiotest::FakeFactory); }
+    ~FakeSounds() { SoundFactory::setInstance(nullptr); }
+    FakeSounds(const FakeSounds&) = delete;
+    FakeSounds& operator=(const FakeSounds&) = delete;
+};
+
+// A sound library that knows one effect; its plays show in the trace.
+void loadOneSound(UiEnvironment& env, const std::string& name)
+{
+    env.dir().write("sounds/sounds.xml",
+                    "<Sounds><Sound name=\"" + name + "\" preload=\"1\">" + name + ".wav</Sound></Sounds>");
+    env.dir().write("sounds/" + name + ".wav", "x");
+    env.application().getSoundManager()->load(env.dir().file("sounds/sounds.xml"));
+}
+
 std::vector<std::string> readLines(const std::string& path)
 {
     std::vector<std::string> lines;
@@ -197,14 +214,11 @@ TEST(JButton, XmlAttributesAndChildren)
 
 TEST(JButton, ClickRunsSoundCommandsEventsMessagesDelegateThenInteraction)
 {
-    auto* factory = new audiotest::FakeFactory;
-    SoundFactory::setInstance(factory);
+    FakeSounds sounds;
     {
         UiEnvironment env;
         writePressAnimationFiles(env);
-        env.dir().write("sounds/sounds.xml", "<Sounds><Sound name=\"tap\" preload=\"1\">tap.wav</Sound></Sounds>");
-        env.dir().write("sounds/tap.wav", "x");
-        env.application().getSoundManager()->load(env.dir().file("sounds/sounds.xml"));
+        loadOneSound(env, "tap");
 
         Widget root;
         root.loadXmlFile("test/buttons.xml");
@@ -227,7 +241,6 @@ TEST(JButton, ClickRunsSoundCommandsEventsMessagesDelegateThenInteraction)
         EXPECT_EQ(counter.last, full);
         EXPECT_EQ(env.application().getMessageQueue().popMessage("list"), "two");
     }
-    SoundFactory::setInstance(nullptr);
 }
 
 TEST(JButton, ClickCommandsByCode)
@@ -585,15 +598,12 @@ TEST(JButton, WithoutAnXmlSizeTheButtonFitsItsChildren)
 
 TEST(JButton, HoverGlowRisesAndFallsWithThePointer)
 {
-    auto* factory = new audiotest::FakeFactory;
-    SoundFactory::setInstance(factory);
+    FakeSounds sounds;
     {
         UiEnvironment env;
         writePressAnimationFiles(env);
-        env.dir().write("sounds/sounds.xml", "<Sounds><Sound name=\"hum\" preload=\"1\">hum.wav</Sound></Sounds>");
-        env.dir().write("sounds/hum.wav", "x");
+        loadOneSound(env, "hum");
         Application& app = env.application();
-        app.getSoundManager()->load(env.dir().file("sounds/sounds.xml"));
         Widget root;
         root.setFrame(ofRectangle(0, 0, 400, 300));
         auto* hover = new JButton("hover");
@@ -646,7 +656,6 @@ TEST(JButton, HoverGlowRisesAndFallsWithThePointer)
         root.update(step);
         EXPECT_EQ(flat->getGlow(), 0.0f);
     }
-    SoundFactory::setInstance(nullptr);
 }
 
 TEST(JButton, PressScaleAndGlowOnlyChangeTheDrawing)
