@@ -156,6 +156,21 @@ struct TouchRig {
     ClickCounter counter;
 };
 
+// The buttons of the fixture layout file, loaded into a root, with waiting
+// press animations.
+class JButtonFile : public ::testing::Test {
+protected:
+    JButtonFile() : cache(*env.application().getImageManager())
+    {
+        writePressAnimationFiles(env);
+        root.loadXmlFile("test/buttons.xml");
+    }
+
+    UiEnvironment env;
+    ImageManager& cache;
+    Widget root;
+};
+
 } // namespace
 
 TEST(JButton, XmlAttributesAndChildren)
@@ -404,15 +419,10 @@ TEST(JButton, ButtonsMadeInCodeHaveNoPressAnimationsUntilAskedFor)
     EXPECT_EQ(button.getChildren().size(), 2u);
 }
 
-TEST(JButton, OverlayModeLaysThePressedPictureOverTheButton)
+TEST_F(JButtonFile, OverlayModeLaysThePressedPictureOverTheButton)
 {
-    UiEnvironment env;
-    writePressAnimationFiles(env);
-    ImageManager& cache = *env.application().getImageManager();
     ScalingImage* normal = addPicture(cache, "test/normal.png", 80, 40);
     ScalingImage* pressed = addPicture(cache, "test/pressed.png", 80, 40);
-    Widget root;
-    root.loadXmlFile("test/buttons.xml");
     JButton* overlay = button(root, "overlay");
     auto* label = new Widget("label");
     label->setOwnedByParent(true);
@@ -476,12 +486,8 @@ TEST(JButton, OverlayModeLaysThePressedPictureOverTheButton)
     EXPECT_EQ(overlay->getPressedOverlay()->getParent(), overlay);
 }
 
-TEST(JButton, AnOverlayWithoutItsPictureIsNotAttached)
+TEST_F(JButtonFile, AnOverlayWithoutItsPictureIsNotAttached)
 {
-    UiEnvironment env;
-    writePressAnimationFiles(env);
-    Widget root;
-    root.loadXmlFile("test/buttons.xml");
     JButton* overlay = button(root, "overlay");
     overlay->setFrame(ofRectangle(0, 0, 50, 50));
     root.willAppear();
@@ -510,17 +516,12 @@ TEST(JButton, PerformClickPlaysTheDownAnimationThenClicks)
     EXPECT_EQ(rig.counter.clicks, 2);
 }
 
-TEST(JButton, StatePicturesComeAndGoWithTheButton)
+TEST_F(JButtonFile, StatePicturesComeAndGoWithTheButton)
 {
-    UiEnvironment env;
-    writePressAnimationFiles(env);
-    ImageManager& cache = *env.application().getImageManager();
     ScalingImage* normal = addPicture(cache, "test/normal.png", 80, 40);
     ScalingImage* disabled = addPicture(cache, "test/disabled.png", 80, 40);
     addPicture(cache, "ui/selected.png", 80, 40);
     ScalingImage* byCode = addPicture(cache, "code.png", 30, 30);
-    Widget root;
-    root.loadXmlFile("test/buttons.xml");
     JButton* full = button(root, "full");
 
     root.willAppear();
@@ -575,12 +576,8 @@ TEST(JButton, StatePicturesComeAndGoWithTheButton)
     cache.holdLoader(false);
 }
 
-TEST(JButton, WithoutAnXmlSizeTheButtonFitsItsChildren)
+TEST_F(JButtonFile, WithoutAnXmlSizeTheButtonFitsItsChildren)
 {
-    UiEnvironment env;
-    writePressAnimationFiles(env);
-    Widget root;
-    root.loadXmlFile("test/buttons.xml");
     JButton* overlay = button(root, "overlay");
     auto* child = new Widget("child");
     child->setOwnedByParent(true);
