@@ -423,25 +423,23 @@ void JButton::click()
     if (Application* application = Application::instance())
         application->getSoundManager()->playSound(clickSound_, false);
 
-    // Copies: a command, event or delegate may change or delete the button.
+    // A command, event listener or delegate may change or delete the button:
+    // the commands run from a copy, and once the button is gone its remaining
+    // steps are skipped; the interaction is still announced, without sender.
     WeakRef<JButton> self(this);
     std::vector<Command> commands = clickCommands_;
     for (const Command& command : commands)
         CommandDispatcher::instance().dispatch(command);
-    if (!self)
-        return;
-    for (size_t i = 0; i < events_.size() && self; ++i)
+    for (size_t i = 0; self && i < events_.size(); ++i)
         sendEvent(events_[i].get());
-    if (!self)
-        return;
-    if (Application* application = Application::instance()) {
+    Application* application = Application::instance();
+    if (self && application != nullptr) {
         for (const auto& [name, value] : messages_)
             application->getMessageQueue().addMessage(name, value);
     }
-    notifyDelegate();
-    if (!self)
-        return;
-    sendJEvent(kUserInteractionEvent, EventValue(this), "{}");
+    if (self)
+        notifyDelegate();
+    sendJEvent(kUserInteractionEvent, self ? EventValue(this) : EventValue(), "{}");
 }
 
 void JButton::notifyDelegate()

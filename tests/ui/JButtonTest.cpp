@@ -258,6 +258,39 @@ TEST(JButton, ClickRunsSoundCommandsEventsMessagesDelegateThenInteraction)
     }
 }
 
+namespace {
+
+// A delegate that deletes the button it hears about.
+class DeletingDelegate : public JButtonDelegate {
+public:
+    void buttonClicked(JButton* button) override { delete button; }
+};
+
+// Hears "e_user_interaction" and notes whether it came with a button.
+class InteractionListener : public EventListener {
+public:
+    InteractionListener() { subscribe(JButton::kUserInteractionEvent); }
+    bool onEvent(const Event& event) override
+    {
+        senders.push_back(event.sender.object<JButton>() != nullptr ? "button" : "none");
+        return false;
+    }
+    std::vector<std::string> senders;
+};
+
+} // namespace
+
+TEST(JButton, AButtonDeletedByItsDelegateStillAnnouncesTheInteraction)
+{
+    UiEnvironment env;
+    InteractionListener listener;
+    DeletingDelegate deleting;
+    auto* doomed = new JButton("doomed");
+    doomed->setDelegate(&deleting);
+    doomed->click();
+    EXPECT_EQ(listener.senders, (std::vector<std::string>{"none"}));
+}
+
 TEST(JButton, ClickCommandsByCode)
 {
     JButton button;
