@@ -1,10 +1,10 @@
 #include "animation/AnimationController.h"
 
 #include "animation/EffectorWidget.h"
+#include "animation/EffectorXml.h"
 #include "core/CommandDispatcher.h"
 #include "core/ConditionParser.h"
 #include "core/Event.h"
-#include "core/Factory.h"
 #include "core/JEvent.h"
 #include "core/Json.h"
 #include "core/StringUtils.h"
@@ -47,15 +47,10 @@ void AnimationController::loadFromXml(const std::string& xmlPath, const TiXmlEle
 
     for (const TiXmlElement* child = element->FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        EffectorWidget* effector = im::Factory::create<EffectorWidget>(child->ValueStr());
-        if (effector == nullptr)
-            continue;
-        if (!effector->load(child)) {
-            delete effector;
-            continue;
+        if (EffectorWidget* effector = createEffectorFromXml(child)) {
+            setRoot(effector);
+            break;
         }
-        setRoot(effector);
-        break;
     }
 }
 

@@ -1,5 +1,19 @@
 #include "animation/EffectorClasses.h"
 
+#include "animation/ActionAniImage.h"
+#include "animation/ActionChain.h"
+#include "animation/ActionColor.h"
+#include "animation/ActionGroup.h"
+#include "animation/ActionMarkedForDelete.h"
+#include "animation/ActionMoveSpline.h"
+#include "animation/ActionPlaySound.h"
+#include "animation/ActionRepeat.h"
+#include "animation/ActionRotate.h"
+#include "animation/ActionRotateBy.h"
+#include "animation/ActionScale.h"
+#include "animation/ActionSendCmd.h"
+#include "animation/ActionSendEvent.h"
+#include "animation/ActionWait.h"
 #include "animation/EffectorWidgetAlpha.h"
 #include "animation/EffectorWidgetAlphaAmp.h"
 #include "animation/EffectorWidgetMove.h"
@@ -26,4 +40,20 @@ void registerEffectorClasses()
     IM_FACTORY_REGISTER("EfxVisible", EffectorWidgetSetVisible);
     IM_FACTORY_REGISTER("EfxScale", EffectorWidgetScale);
     IM_FACTORY_REGISTER("EfxScaleAmp", EffectorWidgetScaleAmp);
+
+    // Actions: the trees of animation controllers.
+    IM_FACTORY_REGISTER("ActionGroup", ActionGroup);
+    IM_FACTORY_REGISTER("ActionChain", ActionChain);
+    IM_FACTORY_REGISTER("ActionRepeat", ActionRepeat);
+    IM_FACTORY_REGISTER("EfxAniImg", ActionAniImage);
+    IM_FACTORY_REGISTER("EfxRotate", ActionRotate);
+    IM_FACTORY_REGISTER("EfxRotateBy", ActionRotateBy);
+    IM_FACTORY_REGISTER("EfxWait", ActionWait);
+    IM_FACTORY_REGISTER("EfxScaleXY", ActionScale);
+    IM_FACTORY_REGISTER("EfxColor", ActionColor);
+    IM_FACTORY_REGISTER("EfxMoveSpline", ActionMoveSpline);
+    IM_FACTORY_REGISTER("EfxSendCmd", ActionSendCmd);
+    IM_FACTORY_REGISTER("EfxSendEvent", ActionSendEvent);
+    IM_FACTORY_REGISTER("EfxPlaySound", ActionPlaySound);
+    IM_FACTORY_REGISTER("EfxMarkedForDelete", ActionMarkedForDelete);
 }

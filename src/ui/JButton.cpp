@@ -256,8 +256,10 @@ void JButton::performTap()
 
 void JButton::describe(std::string& out) const
 {
-    JImage::describe(out);
-    out += " state=" + currentState_;
+    auto normal = stateImagePaths_.find(kStateNormal);
+    out += " image=" + (normal != stateImagePaths_.end() ? normal->second : std::string());
+    if (!currentState_.empty())
+        out += " state=" + currentState_;
 }
 
 // ---- touches
@@ -421,25 +423,23 @@ void JButton::click()
     if (Application* application = Application::instance())
         application->getSoundManager()->playSound(clickSound_, false);
 
-    // Copies: a command, event or delegate may change or delete the button.
+    // A command, event listener or delegate may change or delete the button:
+    // the commands run from a copy, and once the button is gone its remaining
+    // steps are skipped; the interaction is still announced, without sender.
     WeakRef<JButton> self(this);
     std::vector<Command> commands = clickCommands_;
     for (const Command& command : commands)
         CommandDispatcher::instance().dispatch(command);
-    if (!self)
-        return;
-    for (size_t i = 0; i < events_.size() && self; ++i)
+    for (size_t i = 0; self && i < events_.size(); ++i)
         sendEvent(events_[i].get());
-    if (!self)
-        return;
-    if (Application* application = Application::instance()) {
+    Application* application = Application::instance();
+    if (self && application != nullptr) {
         for (const auto& [name, value] : messages_)
             application->getMessageQueue().addMessage(name, value);
     }
-    notifyDelegate();
-    if (!self)
-        return;
-    sendJEvent(kUserInteractionEvent, EventValue(this), "{}");
+    if (self)
+        notifyDelegate();
+    sendJEvent(kUserInteractionEvent, self ? EventValue(this) : EventValue(), "{}");
 }
 
 void JButton::notifyDelegate()
@@ -533,34 +533,44 @@ void JButton::loadResources(bool async)
         }
         auto held = heldImages_.find(state);
         if (held != heldImages_.end()) {
-            if (held->second == path)
+            if (held->second.path == path)
                 continue;
             // The state's file changed since its picture was taken: give that one back.
-            cache->releaseImage(held->second);
+            cache->releaseImage(held->second.path);
             heldImages_.erase(held);
             stateImages_.erase(state);
         }
         ScalingImage* image = cache->getImage(path);
         if (image == nullptr) {
-            ofLog(OF_LOG_ERROR, fmt::format("button image {} cannot be loaded", path));
+            if (!missingReported_) {
+                missingReported_ = true;
+                ofLog(OF_LOG_ERROR, fmt::format("button image {} cannot be loaded", path));
+            }
             continue;
         }
-        heldImages_[state] = path;
+        heldImages_[state] = HeldImage{path, image};
         stateImages_.emplace(state, image);
     }
 }
 
 void JButton::unloadResources()
 {
-    // Every picture taken is given back, also one a picture set by code replaced.
+    // Every picture taken is given back, also one a picture set by code
+    // replaced; the picture shown goes with it rather than stay behind freed.
+    ScalingImage* shown = getImageRegion().getImage();
+    bool shownGiven = false;
     if (ImageManager* cache = imageCache()) {
-        for (const auto& [state, path] : heldImages_)
-            cache->releaseImage(path);
+        for (const auto& [state, held] : heldImages_) {
+            shownGiven = shownGiven || held.image == shown;
+            cache->releaseImage(held.path);
+        }
     }
     heldImages_.clear();
     for (const auto& [state, path] : stateImagePaths_) {
         if (!path.empty())
             stateImages_.erase(state);
     }
+    if (shownGiven)
+        clearImage();
     Widget::unloadResources();
 }

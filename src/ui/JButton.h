@@ -72,6 +72,7 @@ public:
     // released by the button).
     void setImage(ScalingImage* image) override;
     ScalingImage* getImage() const override;
+    // The normal picture and a state other than the normal one, for the tree dump.
     void describe(std::string& out) const override;
 
     // The last-but-one step of a click: tells the delegate.
@@ -158,8 +159,12 @@ private:
     WeakRef<AnimationController> upAnimation_;
     std::map<std::string, std::string> stateImagePaths_;
     std::map<std::string, ScalingImage*> stateImages_;
-    // The state images taken from the image cache (state → path), owed back.
-    std::map<std::string, std::string> heldImages_;
+    // A state picture taken from the image cache, owed back.
+    struct HeldImage {
+        std::string path;
+        ScalingImage* image = nullptr;
+    };
+    std::map<std::string, HeldImage> heldImages_;
     bool enabled_ = true;
     bool pressed_ = false;
     bool hovered_ = false;
@@ -172,6 +177,8 @@ private:
     std::unique_ptr<JImage> pressedOverlay_;
     std::vector<std::pair<std::string, std::string>> messages_;
     bool overlayMode_ = false;
+    // A state picture that could not be had was reported once.
+    bool missingReported_ = false;
     // The widget's scale outside beginRender while the press scale is applied.
     ofPoint scaleBeforeRender_;
 };

@@ -238,3 +238,21 @@ TEST(AnimationController, FinishJumpsToTheEndAndWithoutRootOnlyTheStateChanges)
     empty.step(5.0);
     EXPECT_TRUE(empty.controller->isPlaying());
 }
+
+TEST(AnimationController, SentEventsCanStopAndRestartAnotherController)
+{
+    Stage target(R"(<AnimController autoPlay="0" events="fade_go"><EfxAlpha duration="1" from="0" to="1"/></AnimController>)");
+    Stage sender(R"(<AnimController autoPlay="0"><ActionChain>)"
+                 R"(<EfxSendEvent event="fade_go" param="play,force"/><EfxWait duration="0.5"/>)"
+                 R"(<EfxSendEvent event="fade_go" param="stop"/></ActionChain></AnimController>)");
+    target.show();
+    sender.show();
+    sender.controller->play(true);
+    sender.step(0.0);
+    EXPECT_TRUE(target.controller->isPlaying());
+    target.step(0.3);
+    sender.step(0.5);
+    sender.step(0.5);
+    sender.step(0.0);
+    EXPECT_FALSE(target.controller->isPlaying());
+}

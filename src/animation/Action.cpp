@@ -1,0 +1,5 @@
+#include "animation/Action.h"
+
+Action::Action() = default;
+
+Action::~Action() = default;
