@@ -1,7 +1,7 @@
 // The application's message boxes over a running first screen: filling and
 // queuing pooled boxes, the pool through focus loss and memory warnings, the
 // exit box, and the answers of the application's own boxes.
-#include "MessageBoxLayout.h"
+#include "MessageBoxTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "core/Config.h"
@@ -44,8 +44,7 @@ class Asker : public DialogDelegate {
 public:
     void dialogDidClose(Dialog* dialog, uint64_t tag) override
     {
-        auto* box = dynamic_cast<JMessageBox*>(dialog);
-        closes.push_back(std::to_string(tag) + ":" + (box != nullptr ? std::to_string(box->getResult()) : "-"));
+        closes.push_back(describeClose(dialog, tag));
     }
     std::vector<std::string> closes;
 };

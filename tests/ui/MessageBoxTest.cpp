@@ -2,7 +2,7 @@
 // buttons, the back key and the closes without animation, the button modes,
 // where the message and the price go in the message field, the backdrop over
 // the current screen, a layout without a message field, and the pool.
-#include "MessageBoxLayout.h"
+#include "MessageBoxTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "graphics/FontManager.h"
@@ -33,8 +33,7 @@ class Asker : public DialogDelegate, public DialogLayoutDelegate, public DialogM
 public:
     void dialogDidClose(Dialog* dialog, uint64_t tag) override
     {
-        auto* box = dynamic_cast<JMessageBox*>(dialog);
-        closes.push_back(std::to_string(tag) + ":" + (box != nullptr ? std::to_string(box->getResult()) : "-"));
+        closes.push_back(describeClose(dialog, tag));
     }
     void showDialog(Dialog* dialog, uint64_t) override { root.addChild(dialog, 0, true); }
     void hideDialog(Dialog* dialog, uint64_t) override

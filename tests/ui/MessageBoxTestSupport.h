@@ -1,6 +1,17 @@
 #pragma once
 
+#include "ui/JMessageBox.h"
+
+#include <cstdint>
 #include <string>
+
+// A close as a delegate hears it: "TAG:RESULT", with "-" for a dialog that is
+// not a message box.
+inline std::string describeClose(Dialog* dialog, uint64_t tag)
+{
+    auto* box = dynamic_cast<JMessageBox*>(dialog);
+    return std::to_string(tag) + ":" + (box != nullptr ? std::to_string(box->getResult()) : "-");
+}
 
 // The message-box layout of the message box tests: a box of 400 x 300 at
 // (100, 50) with every part. The message field is 360 x 200 and its message
