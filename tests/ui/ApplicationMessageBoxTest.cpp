@@ -7,6 +7,8 @@
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "graphics/FontManager.h"
+#include "model/GameFlow.h"
+#include "model/GotoBankHandler.h"
 #include "resources/ImageManager.h"
 #include "shop/PriceTag.h"
 #include "support/FixedAdvanceFont.h"
@@ -32,12 +34,14 @@ public:
     void exitApplication() override { ++exits; }
     void rateGame() override { ++ratings; }
     bool handlesExitRequest() override { return takesExit; }
+    bool hasInAppSupport() override { return inApp; }
     void requestExit() override { ++exitRequests; }
 
     int exits = 0;
     int ratings = 0;
     int exitRequests = 0;
     bool takesExit = false;
+    bool inApp = false;
 };
 
 class Asker : public DialogDelegate {
@@ -57,7 +61,7 @@ protected:
         ScreenScaler::instance().setWindowSize(1024, 768);
         device = new AnsweringDevice;
         Device::setInstance(device);
-        env.writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/></Layouts>");
+        env.writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/><Layout name=\"ShopMoney\" xml=\"m.xml\"/></Layouts>");
         env.writeLayout("m.xml", "<Layout/>");
         env.writeLayout(JMessageBox::kDefaultLayoutFile, messageBoxLayout("animate=\"move_up\""));
         env.writeLayout("mb/other.xml", messageBoxLayout("animate=\"move_up\""));
@@ -324,4 +328,56 @@ TEST_F(ApplicationMessageBoxTest, TheApplicationsOwnBoxesAnswer)
     // A box destroyed before it could close is no longer showing.
     app().dialogDidClose(nullptr, 2);
     EXPECT_FALSE(app().isExitBoxShowing());
+}
+
+TEST_F(ApplicationMessageBoxTest, TheNotEnoughManaBoxOpensTheShopOnlyFromItsYesButton)
+{
+    start();
+    struct Case {
+        bool inApp;
+        const char* press;
+        const char* message;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {true, "right", "ENOUGH_MANA", "MainMenu"},
+        {false, "middle", "SHOP_NO_MANA", "MainMenu"},
+        {true, "close", "ENOUGH_MANA", "MainMenu"},
+        {true, "left", "ENOUGH_MANA", "ShopMoney"},
+    };
+    for (const Case& c : cases) {
+        device->inApp = c.inApp;
+        app().getGameFlow()->showNotEnoughManaBox();
+        frames(20);
+        auto* box = dynamic_cast<JMessageBox*>(app().getDialogManager()->currentDialog());
+        ASSERT_NE(box, nullptr) << c.press;
+        EXPECT_EQ(box->getTexts().at(JMessageBox::kTextMessage), c.message);
+        EXPECT_EQ(box->getButtonMode(), c.inApp ? JMessageBox::kButtonsLeftRight : JMessageBox::kButtonsMiddle);
+        button(box, c.press)->performClick();
+        frames(20);
+        EXPECT_EQ(app().getLayoutSwitcher().getCurrentName(), c.screen) << c.press;
+    }
+}
+
+TEST_F(ApplicationMessageBoxTest, TheGoToBankAnswerIsGoneOnceItsBoxHasClosed)
+{
+    start();
+    // However the box closes, its answer deletes itself (the leak check of
+    // the sanitizer run sees any that stays).
+    auto* answer = new GotoBankHandler;
+    WeakRef<GotoBankHandler> answerRef(answer);
+    app().showMessageBox(answer, 0, "SHOP_NO_MANA", "MESSAGEBOX_CANCEL");
+    frames(20);
+    app().getDialogManager()->closeAll(false);
+    EXPECT_EQ(answerRef.get(), nullptr);
+
+    answer = new GotoBankHandler;
+    answerRef = WeakRef<GotoBankHandler>(answer);
+    app().showMessageBox(answer, 0, "SHOP_NO_MANA", "MESSAGEBOX_CANCEL");
+    app().handleBack();
+    frames(20);
+    app().handleBack();
+    frames(20);
+    EXPECT_EQ(answerRef.get(), nullptr);
+    EXPECT_EQ(app().getLayoutSwitcher().getCurrentName(), "MainMenu");
 }
