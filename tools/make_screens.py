@@ -86,6 +86,10 @@ def title(key, width, y):
             'color="%s" text="%s"/>\n' % (y, width, TITLE_COLOR, key))
 
 
+MENU_BUTTONS = [("options", "Options", "OPTIONS_TITLE"), ("credits", "Credits", "CREDITS_TITLE")]
+MENU_BUTTON = (256, 56)
+
+
 def main_menu(width, height):
     logo_w, logo_h = (256, 128) if width > height else (192, 96)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -94,7 +98,21 @@ def main_menu(width, height):
             '\t<Image name="logo" image="/menus/logo.png" x="%d" y="%d" width="%d" height="%d"/>\n'
             % ((width - logo_w) // 2, height // 6, logo_w, logo_h) +
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
+            menu_buttons(width, height // 6 + logo_h + 112) +
             '</Layout>\n')
+
+
+def menu_buttons(width, top):
+    """The main menu's way to the other screens: one captioned button each."""
+    text = ""
+    for index, (name, screen, key) in enumerate(MENU_BUTTONS):
+        text += ('\t<Button name="%s" image="/menus/button_menu.png" x="%d" y="%d" width="%d" height="%d">\n'
+                 '\t\t<Click cmd="layout" param="%s"/>\n'
+                 '\t\t<Text name="%s_text" width="%d" height="%d" font="big" align="C" color="FF302010" text="%s"/>\n'
+                 '\t</Button>\n'
+                 % (name, (width - MENU_BUTTON[0]) // 2, top + index * (MENU_BUTTON[1] + 16),
+                    MENU_BUTTON[0], MENU_BUTTON[1], screen, name, MENU_BUTTON[0], MENU_BUTTON[1], key))
+    return text
 
 
 def plain_screen(name, picture, key, width, height, back):
@@ -124,6 +142,7 @@ def main():
         logo_w, logo_h = (256, 128) if width > height else (192, 96)
         write(base + "logo.png", logo(logo_w * scale, logo_h * scale))
         write(base + "button_back.png", button(96 * scale, 48 * scale))
+        write(base + "button_menu.png", button(MENU_BUTTON[0] * scale, MENU_BUTTON[1] * scale))
 
 
 if __name__ == "__main__":

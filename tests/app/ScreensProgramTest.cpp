@@ -213,3 +213,25 @@ TEST(ScreensProgram, PhoneScreens)
     EXPECT_EQ(lineStarting(r.dumps[0], "layouts "), "layouts landscape=0");
     EXPECT_EQ(dumpField(screenLine(r.dumps[0], "MainMenu"), "frame"), "0,0,320,568") << r.dumps[0];
 }
+
+TEST(ScreensProgram, MenuButtonsLeadToTheScreensAndBack)
+{
+    TempDir dir;
+    // The main menu's "Options" button is centred at (512, 396) on the
+    // 1024 x 768 screen, the options screen's back button at (64, 728); the
+    // second tap lands where no button is and does nothing.
+    ScreensRun r = runScreens(dir, "wait 12\ntap 512 396\nwait 30\ntap 900 40\nwait 5\ndump\ntap 64 728\nwait 30\n"
+                                   "dump\nquit\n");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(dumpField(lineStarting(r.dumps[0], "switcher "), "current"), "Options") << r.dumps[0];
+    EXPECT_EQ(dumpField(lineStarting(r.dumps[1], "switcher "), "current"), "MainMenu") << r.dumps[1];
+
+    size_t options = traceLine(r.trace, "command - layout Options");
+    size_t back = traceLine(r.trace, "command - layout back");
+    ASSERT_NE(options, std::string::npos) << r.trace;
+    ASSERT_NE(back, std::string::npos) << r.trace;
+    EXPECT_LT(options, back);
+    EXPECT_EQ(countLines(r.trace, "sound click"), 2u) << r.trace;
+    EXPECT_EQ(countLines(r.trace, "event e_user_interaction {  }"), 2u) << r.trace;
+}
