@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Draws the pictures of the sample dialogs into the three resolution folders
 of bundle/: dialogs/panel.png, the nine-slice panel of "dialogs/info_dialog.xml"
-(96 x 96 at pixel scale 1, 192 x 192 at pixel scale 2; the slices are equal
-thirds, so the rounded corners and the border fit in the outer 32 design
-units).
+and of the message box (96 x 96 at pixel scale 1, 192 x 192 at pixel scale 2;
+the slices are equal thirds, so the rounded corners and the border fit in the
+outer 32 design units); the message box's pictures message_box/semiblack.png
+(its dimming backdrop, stretched over the window), message_box/button.png (the
+answer buttons, 160 x 56 design units) and message_box/close.png (the close
+button, 40 x 40); and shop/lightning.png, the mana symbol of price tags
+(32 x 32).
 
 Run from anywhere: python3 tools/make_dialog_pictures.py. Standard library
 only; running it again gives the same bytes.
@@ -25,30 +29,118 @@ RADIUS = 14.0
 SIZE = 96
 
 
-def panel(scale):
-    size = SIZE * scale
-    radius = RADIUS * scale
-    border = BORDER_WIDTH * scale
+def rounded(width, height, radius, pixel_inside):
+    """A rounded rectangle on transparency, edges smoothed over one pixel;
+    pixel_inside(x, y, inside) gives the RGB colour at a depth of `inside`
+    pixels from the edge."""
 
     def pixel(x, y):
         # Distance from the pixel centre to the rounded rectangle's edge (inside > 0).
         px, py = x + 0.5, y + 0.5
-        cx = min(max(px, radius), size - radius)
-        cy = min(max(py, radius), size - radius)
+        cx = min(max(px, radius), width - radius)
+        cy = min(max(py, radius), height - radius)
         dx, dy = px - cx, py - cy
         inside = radius - (dx * dx + dy * dy) ** 0.5
         if inside <= 0.0:
             return (0, 0, 0, 0)
         alpha = int(round(255 * min(1.0, inside)))
-        colour = BORDER if inside <= border else FILL
-        return colour + (alpha,)
+        return pixel_inside(x, y, inside) + (alpha,)
+
+    return png(width, height, pixel, alpha=True)
+
+
+def panel(scale):
+    size = SIZE * scale
+    border = BORDER_WIDTH * scale
+    return rounded(size, size, RADIUS * scale, lambda x, y, inside: BORDER if inside <= border else FILL)
+
+
+# The message box's answer buttons: a light face with a darker rim and a
+# lighter upper half.
+BUTTON_FACE = (226, 214, 184)
+BUTTON_TOP = (242, 234, 212)
+BUTTON_RIM = (120, 96, 60)
+
+
+def button(scale):
+    width, height = 160 * scale, 56 * scale
+    rim = 2.0 * scale
+
+    def colour(x, y, inside):
+        if inside <= rim:
+            return BUTTON_RIM
+        return BUTTON_TOP if y < height // 2 else BUTTON_FACE
+
+    return rounded(width, height, 12.0 * scale, colour)
+
+
+def close(scale):
+    """A round red button with a white cross."""
+    size = 40 * scale
+    centre = size / 2.0
+    bar = 2.5 * scale
+    arm = 9.0 * scale
+
+    def colour(x, y, inside):
+        px, py = x + 0.5 - centre, y + 0.5 - centre
+        # Distance from the two diagonals, within the arms' reach.
+        on_cross = (min(abs(px - py), abs(px + py)) / 2 ** 0.5 <= bar and
+                    max(abs(px), abs(py)) <= arm)
+        if on_cross:
+            return (250, 250, 250)
+        return (150, 40, 36) if inside <= 2.0 * scale else (200, 62, 52)
+
+    return rounded(size, size, size / 2.0, colour)
+
+
+def semiblack():
+    """Half-transparent black; the backdrop stretches it over the window."""
+    return png(8, 8, lambda x, y: (0, 0, 0, 160), alpha=True)
+
+
+def lightning(scale):
+    """A yellow lightning bolt with a dark outline on transparency."""
+    size = 32 * scale
+    # The bolt's outline in design units (clockwise), scaled to the picture.
+    outline = [(19, 2), (7, 18), (15, 18), (12, 30), (25, 12), (17, 12), (21, 2)]
+    points = [(x * scale, y * scale) for x, y in outline]
+
+    def inside_polygon(px, py):
+        crossings = 0
+        for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+            if (y1 > py) != (y2 > py):
+                if px < x1 + (py - y1) * (x2 - x1) / (y2 - y1):
+                    crossings += 1
+        return crossings % 2 == 1
+
+    def edge_distance(px, py):
+        best = float("inf")
+        for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0.0, min(1.0, ((px - x1) * dx + (py - y1) * dy) / float(dx * dx + dy * dy)))
+            ex, ey = x1 + t * dx - px, y1 + t * dy - py
+            best = min(best, (ex * ex + ey * ey) ** 0.5)
+        return best
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        if not inside_polygon(px, py):
+            return (0, 0, 0, 0)
+        if edge_distance(px, py) <= 1.2 * scale:
+            return (90, 60, 10, 255)
+        return (255, 214, 40, 255)
 
     return png(size, size, pixel, alpha=True)
 
 
 def main():
     for folder, scale in FOLDERS.items():
-        write("resolution/%s/dialogs/panel.png" % folder, panel(scale))
+        base = "resolution/%s/" % folder
+        write(base + "dialogs/panel.png", panel(scale))
+        write(base + "message_box/semiblack.png", semiblack())
+        write(base + "message_box/button.png", button(scale))
+        write(base + "message_box/close.png", close(scale))
+        write(base + "shop/lightning.png", lightning(scale))
 
 
 if __name__ == "__main__":

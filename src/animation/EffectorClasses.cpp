@@ -1,6 +1,7 @@
 #include "animation/EffectorClasses.h"
 
 #include "animation/ActionAniImage.h"
+#include "animation/ActionButtonScale.h"
 #include "animation/ActionChain.h"
 #include "animation/ActionColor.h"
 #include "animation/ActionGroup.h"
@@ -50,6 +51,7 @@ void registerEffectorClasses()
     IM_FACTORY_REGISTER("EfxRotateBy", ActionRotateBy);
     IM_FACTORY_REGISTER("EfxWait", ActionWait);
     IM_FACTORY_REGISTER("EfxScaleXY", ActionScale);
+    IM_FACTORY_REGISTER("EfxButtonScaleXY", ActionButtonScale);
     IM_FACTORY_REGISTER("EfxColor", ActionColor);
     IM_FACTORY_REGISTER("EfxMoveSpline", ActionMoveSpline);
     IM_FACTORY_REGISTER("EfxSendCmd", ActionSendCmd);

@@ -32,6 +32,8 @@
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
 #include "ui/Dialog.h"
+#include "ui/JMessageBox.h"
+#include "ui/JMessageBoxManager.h"
 #include "ui/Layout.h"
 #include "ui/LayoutClasses.h"
 #include "ui/LayoutManager.h"
@@ -84,7 +86,8 @@ std::vector<std::string> applicationListFolder(const std::string& folder)
 } // namespace
 
 Application::Application()
-    : currentTime_(HostClock::wallSeconds()), gameFlow_(std::make_unique<GameFlow>()),
+    : currentTime_(HostClock::wallSeconds()),
+      messageBoxes_(std::make_unique<JMessageBoxManager>()), gameFlow_(std::make_unique<GameFlow>()),
       groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
     // The class names of the data files.
@@ -110,6 +113,8 @@ Application::~Application()
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
+    // Boxes give the backdrop's picture back to the image cache.
+    messageBoxes_.reset();
     // Fonts hold the character set: they go first.
     fontManager_.reset();
     if (defaultCharset != nullptr) {
@@ -475,6 +480,7 @@ void Application::onMemoryWarning()
         layoutManager_->purgeUnusedLayouts();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
+    messageBoxes_->deleteFree();
 }
 
 void Application::countLaunch()
@@ -618,6 +624,106 @@ void Application::hideDialog(Dialog* dialog, uint64_t)
         return;
     shownDialogs_.erase(listed);
     dialog->detachFromParent();
+}
+
+// ------------------------------------------------------------------ message boxes
+
+JMessageBox* Application::showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                         const std::string& firstCaption, const std::string& secondCaption,
+                                         bool noAnimation)
+{
+    return showMessageBoxOfType(std::string(), delegate, tag, text, firstCaption, secondCaption, noAnimation);
+}
+
+JMessageBox* Application::showMessageBoxNoParent(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                                 const std::string& firstCaption, const std::string& secondCaption,
+                                                 bool noAnimation)
+{
+    return showMessageBox(delegate, tag, text, firstCaption, secondCaption, noAnimation);
+}
+
+JMessageBox* Application::showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
+                                               const std::string& text, const std::string& firstCaption,
+                                               const std::string& secondCaption, bool noAnimation)
+{
+    JMessageBox* box = fillMessageBox(messageBoxes_->spawn(layoutFile), delegate, tag, text, firstCaption,
+                                      secondCaption, noAnimation);
+    box->setPrice(std::string());
+    return box;
+}
+
+JMessageBox* Application::fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag,
+                                         const std::string& text, const std::string& firstCaption,
+                                         const std::string& secondCaption, bool noAnimation)
+{
+    if (box == nullptr)
+        return nullptr;
+    if (!text.empty())
+        box->setText(JMessageBox::kTextMessage, text);
+    if (noAnimation)
+        box->disableAnimation();
+    if (!secondCaption.empty()) {
+        box->setButtonMode(JMessageBox::kButtonsLeftRight);
+        box->setText(JMessageBox::kTextLeft, firstCaption);
+        box->setText(JMessageBox::kTextRight, secondCaption);
+    } else {
+        box->setButtonMode(JMessageBox::kButtonsMiddle);
+        box->setText(JMessageBox::kTextMiddle, firstCaption);
+    }
+    dialogs_.enqueue(box, this, delegate, tag);
+    box->setLayoutDirty();
+    return box;
+}
+
+void Application::showExitGameBox()
+{
+    Device* device = Device::instance();
+    if (device != nullptr && device->handlesExitRequest()) {
+        device->requestExit();
+        return;
+    }
+    if (exitBoxShowing_)
+        return;
+    const std::string key = "MESSAGEBOX_EXIT_GAME";
+    Localization* localization = getLocalization();
+    std::string text = localization != nullptr ? localization->getRandomStringWithPrefix(key) : std::string();
+    // Without such a text the key itself shows, not the pooled box's last message.
+    if (text.empty())
+        text = key;
+    showMessageBox(this, kExitGameBoxTag, text, "MESSAGEBOX_YES", "MESSAGEBOX_NO");
+    exitBoxShowing_ = true;
+}
+
+void Application::dialogWillShow(Dialog*, uint64_t tag)
+{
+    if (tag == kExitGameBoxTag)
+        exitBoxShowing_ = true;
+}
+
+void Application::dialogDidClose(Dialog* dialog, uint64_t tag)
+{
+    auto* box = dynamic_cast<JMessageBox*>(dialog);
+    Device* device = Device::instance();
+    switch (tag) {
+    case kRestorePurchasesBoxTag:
+        if (box != nullptr && box->getResult() == JMessageBox::kResultLeft)
+            ofLog(OF_LOG_VERBOSE, "%s", "application: no in-app manager to restore the purchases");
+        break;
+    case kExitGameBoxTag:
+        // A box destroyed before it closed is not showing either.
+        if (box == nullptr && dialog != nullptr)
+            break;
+        if (box != nullptr && box->getResult() == JMessageBox::kResultLeft && device != nullptr)
+            device->exitApplication();
+        exitBoxShowing_ = false;
+        break;
+    case kRateGameBoxTag:
+        if (box != nullptr && box->getResult() != JMessageBox::kResultClosed && device != nullptr)
+            device->rateGame();
+        break;
+    default:
+        break;
+    }
 }
 
 // ------------------------------------------------------------------ launch sources and payloads
@@ -845,14 +951,15 @@ void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
-// The other caches (screens, images, particle effects, message boxes) join
-// with their owners.
+// The other caches (particle effects) join with their owners.
 void Application::purgeCaches()
 {
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
+    // Boxes shown or queued are in use and stay.
+    messageBoxes_->deleteFree();
     Widget::clearXmlCache();
 }
 

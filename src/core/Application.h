@@ -18,6 +18,7 @@
 #include "types/ofPoint.h"
 #include "ui/ChangeWidgetController.h"
 #include "ui/ChangeWidgetControllerDelegate.h"
+#include "ui/DialogDelegate.h"
 #include "ui/DialogLayoutDelegate.h"
 #include "ui/DialogManager.h"
 #include "ui/Widget.h"
@@ -38,6 +39,8 @@ class ImageManager;
 class GroupImagesManager;
 class ElementImagesManager2;
 class GameFlow;
+class JMessageBox;
+class JMessageBoxManager;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -54,7 +57,8 @@ class Application : public IUpdatable,
                     public EventListener,
                     public StringStringProperty,
                     public ChangeWidgetControllerDelegate,
-                    public DialogLayoutDelegate {
+                    public DialogLayoutDelegate,
+                    public DialogDelegate {
 public:
     using TouchMap = std::map<int, ofPoint>;
 
@@ -115,6 +119,39 @@ public:
     // Whether dialog queues may show their next dialog.
     virtual bool canShowDialogs() const { return true; }
     const ofPoint& getLastTouch() const { return lastTouch_; }
+
+    // Message boxes: a box from the pool, filled and queued on the
+    // application's dialog queue over every screen. With a second caption the
+    // box shows "left" (first caption) and "right"; with one, only "middle".
+    // The text and the captions are localisation keys (any other text shows
+    // unchanged); an empty text leaves the box's message as it was. The
+    // delegate later hears dialogDidClose with the box, whose result tells the
+    // answer.
+    JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption = std::string(),
+                                bool noAnimation = false);
+    JMessageBox* showMessageBoxNoParent(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                        const std::string& firstCaption,
+                                        const std::string& secondCaption = std::string(), bool noAnimation = false);
+    // The same with a box of another message-box layout file.
+    JMessageBox* showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
+                                      const std::string& text, const std::string& firstCaption,
+                                      const std::string& secondCaption = std::string(), bool noAnimation = false);
+    // Sets the texts and the button mode and queues the box; null does nothing.
+    JMessageBox* fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption,
+                                bool noAnimation);
+    // Asks whether to leave the game, once at a time (the platform may take the
+    // request instead).
+    void showExitGameBox();
+    bool isExitBoxShowing() const { return exitBoxShowing_; }
+    JMessageBoxManager* getMessageBoxManager() const { return messageBoxes_.get(); }
+    // The tags of the application's own boxes, whose answers it handles.
+    static constexpr uint64_t kRestorePurchasesBoxTag = 1;
+    static constexpr uint64_t kExitGameBoxTag = 2;
+    static constexpr uint64_t kRateGameBoxTag = 3;
+    void dialogWillShow(Dialog* dialog, uint64_t tag) override;
+    void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 
     // Launch sources and push payloads.
     virtual void handleLaunchNotification(const std::string& payload);
@@ -267,6 +304,10 @@ private:
     ofPoint lastTouch_;
     bool sessionCounted_ = false;
     DialogManager dialogs_;
+    // Made by the constructor; gone before the image cache.
+    std::unique_ptr<JMessageBoxManager> messageBoxes_;
+    // The exit box is queued or shown.
+    bool exitBoxShowing_ = false;
     // The dialogs attached to the overlay root by showDialog.
     std::vector<WeakRef<Dialog>> shownDialogs_;
     SchedulerTime scheduler_;

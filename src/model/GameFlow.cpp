@@ -17,8 +17,10 @@
 #include "menus/NotificationMng.h"
 #include "platform/audio/SoundManager.h"
 #include "model/Game.h"
+#include "model/GotoBankHandler.h"
 #include "model/conditions/ConditionClasses.h"
 #include "resources/ImageManager.h"
+#include "ui/LayoutManager.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -180,9 +182,11 @@ void GameFlow::clear()
     currentIsMain_ = false;
     showLayout_ = ShowLayout();
     pendingCommand_ = nullptr;
-    // Cached screens that point into the old games are dropped here once the
-    // screen registry exists.
-    ofLog(OF_LOG_VERBOSE, "game flow: no screen cache to purge");
+    // Cached screens may point into the old games.
+    if (Application* application = Application::instance()) {
+        if (LayoutManager* layouts = application->getLayoutManager())
+            layouts->purgeUnusedLayouts();
+    }
 }
 
 // ---------------------------------------------------------------- packages
@@ -381,8 +385,22 @@ bool GameFlow::openGhostElementForMana(const std::string&, int64_t)
     Application* application = Application::instance();
     if (getCurrentGame() == nullptr || application == nullptr || application->getCommodity("mana") == nullptr)
         return false;
-    // Paying for the ghost comes with the mana good of the shop.
+    // Paying for the ghost comes with the mana good of the shop; until then
+    // the player is sent there.
+    showNotEnoughManaBox();
     return false;
+}
+
+void GameFlow::showNotEnoughManaBox()
+{
+    Application* application = Application::instance();
+    if (application == nullptr)
+        return;
+    Device* device = Device::instance();
+    if (device != nullptr && device->hasInAppSupport())
+        application->showMessageBox(new GotoBankHandler, 0, "ENOUGH_MANA", "MESSAGEBOX_YES", "MESSAGEBOX_CANCEL");
+    else
+        application->showMessageBox(new GotoBankHandler, 0, "SHOP_NO_MANA", "MESSAGEBOX_CANCEL", "");
 }
 
 void GameFlow::setShowLayout(const std::string& layout, const std::string& param, Command* command)
@@ -432,9 +450,7 @@ void GameFlow::showSwitchedToEpisode()
         return;
     std::string text = switchedToEpisodeText(game_flow_detail::localized("SWITCHED_TO_EPISODE"),
                                              game_flow_detail::localized(game->getEpisode()->getString("gameName")));
-    // Shown in a message box with the button "MESSAGEBOX_CONTINUE" once message
-    // boxes exist.
-    ofLog(OF_LOG_VERBOSE, "game flow: no message box for \"%s\"", text.c_str());
+    application->showMessageBox(nullptr, 0, text, "MESSAGEBOX_CONTINUE", "");
 }
 
 std::string GameFlow::switchedToEpisodeText(const std::string& format, const std::string& episodeName)

@@ -115,6 +115,9 @@ public:
     LogicReactionInfo getHintReaction();
     // Releases a ghost for mana; false without a current game or a mana good.
     bool openGhostElementForMana(const std::string& element, int64_t price);
+    // The box shown when a ghost costs more mana than the player has: with
+    // in-app purchases its "yes" opens the mana shop, otherwise it only tells.
+    void showNotEnoughManaBox();
     const ShowLayout& getShowLayout() const { return showLayout_; }
     // An episode command asks for a screen.
     void setShowLayout(const std::string& layout, const std::string& param, Command* command);

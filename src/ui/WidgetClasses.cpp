@@ -2,6 +2,7 @@
 
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
+#include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
@@ -30,4 +31,5 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
+    IM_FACTORY_REGISTER("PriceTag", PriceTag);
 }

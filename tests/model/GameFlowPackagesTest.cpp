@@ -6,6 +6,9 @@
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
 #include "model/LogicEpisode.h"
+#include "ui/DialogManager.h"
+#include "ui/JMessageBox.h"
+#include "ui/JMessageBoxManager.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,13 @@ TEST_F(GameFlowPackagesTest, NextLocationNotice)
     flow().setCurrentGame("m3");
     flow().showSwitchedToEpisode();
     EXPECT_FALSE(messages.hasMessage(GameFlow::kShowLocation)) << "the notice is taken";
+    EXPECT_EQ(application_.getDialogManager()->getQueuedCount(), 1u) << "announced in a message box";
+    const auto& inUse = application_.getMessageBoxManager()->getInUse();
+    ASSERT_EQ(inUse.count(""), 1u);
+    ASSERT_EQ(inUse.at("").size(), 1u);
+    JMessageBox* box = *inUse.at("").begin();
+    EXPECT_EQ(box->getButtonMode(), JMessageBox::kButtonsMiddle);
+    EXPECT_EQ(box->getTexts().at(JMessageBox::kTextMiddle), "MESSAGEBOX_CONTINUE");
     flow().queueNextLocation();
     EXPECT_FALSE(messages.hasMessage(GameFlow::kShowLocation)) << "m3 has no next package";
 }
