@@ -18,6 +18,16 @@
 #include <memory>
 #include <unistd.h>
 
+// intercept_tls_get_addr=0, as for the end-to-end runs of the program: the
+// leak check at exit otherwise walks a dynamic TLS block of the GL driver that
+// the toolchain's sanitizer misreads, and its tracer crashes now and then.
+// Options given in ASAN_OPTIONS still apply; without the sanitizer nothing
+// calls this.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -767,6 +767,47 @@ TEST(JButton, ButtonDelegatesAreHandedDownTheTree)
     lone.click();
 }
 
+// The sample bundle's press animations shrink the button while the finger is
+// down and bring it back when it lifts.
+TEST(JButton, TheBundlesPressAnimationsScaleThePress)
+{
+    UiEnvironment env;
+    for (const std::string& file : {JButton::kDownAnimationFile, JButton::kUpAnimationFile})
+        env.writeLayout(file, TempDir::read(std::string(ZEMBLE_BUNDLE_DIR) + "/aspect/1024x768/" + file));
+    Widget root;
+    root.setFrame(ofRectangle(0, 0, 400, 300));
+    TiXmlElement element("Button");
+    element.SetAttribute("width", 100);
+    element.SetAttribute("height", 50);
+    auto* pressed = new JButton("pressed");
+    pressed->loadFromXml("t/x.xml", &element);
+    pressed->setOwnedByParent(true);
+    root.addChild(pressed, 100, true);
+    root.willAppear();
+    root.didAppear();
+    const JTime frame = JTime::fromMilliseconds(16);
+    auto settle = [&root, frame] {
+        for (int i = 0; i < 30; ++i)
+            root.update(frame);
+    };
+    settle();
+    EXPECT_EQ(pressed->getPressScale(), ofPoint(1, 1, 0));
+
+    ASSERT_TRUE(root.touchDown(ofPoint(50, 25)));
+    root.update(frame);
+    EXPECT_LT(pressed->getPressScale().x, 1.0f);
+    EXPECT_GT(pressed->getPressScale().x, 0.9f);
+    settle();
+    EXPECT_NEAR(pressed->getPressScale().x, 0.9f, 1e-4f);
+    EXPECT_NEAR(pressed->getPressScale().y, 0.9f, 1e-4f);
+
+    root.touchUp(ofPoint(50, 25));
+    settle();
+    EXPECT_FALSE(pressed->getUpAnimation()->isPlaying());
+    EXPECT_NEAR(pressed->getPressScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(pressed->getPressScale().y, 1.0f, 1e-4f);
+}
+
 // Every aspect folder of the sample bundle has both default press animations,
 // and they wait to be played by the button (they do not play when shown).
 TEST(JButton, BundleHasTheDefaultPressAnimations)
