@@ -148,6 +148,11 @@ Application* Application::instance()
     return gApplicationInstance;
 }
 
+ImageManager* Application::currentImageManager()
+{
+    return gApplicationInstance != nullptr ? gApplicationInstance->getImageManager() : nullptr;
+}
+
 void Application::setInstance(Application* application)
 {
     gApplicationInstance = application;

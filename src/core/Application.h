@@ -70,6 +70,8 @@ public:
     // The process-wide object; null until the shell installs it. Installing does
     // not delete a previous object.
     static Application* instance();
+    // The running application's image cache; null before it exists.
+    static ImageManager* currentImageManager();
     static void setInstance(Application* application);
 
     // Start-up: `init` on the main thread with a GL context current, `setup` on

@@ -51,12 +51,6 @@ const BuiltInStyle kBuiltInStyles[] = {
     {ElementBorderStyle::Substrate, "elements/substrate.png"},
 };
 
-ImageManager* imageCache()
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getImageManager() : nullptr;
-}
-
 std::string localized(const std::string& key)
 {
     Application* application = Application::instance();
@@ -162,7 +156,7 @@ ScalingImage* ElementImagesManager2::holdImage(const std::string& name)
 ScalingImage* ElementImagesManager2::takeImage(const std::string& name)
 {
     // Every reference is given back to the cache it came from.
-    ImageManager* cache = element_images_detail::imageCache();
+    ImageManager* cache = Application::currentImageManager();
     if (name.empty() || cache == nullptr || (cache_ != nullptr && cache != cache_))
         return nullptr;
     ScalingImage* image = cache->getImage(name, false);

@@ -66,8 +66,7 @@ ScalingImage* GroupImagesManager::getSheetImage(const std::string& path)
     auto held = sheets_.find(path);
     if (held != sheets_.end())
         return held->second;
-    Application* application = Application::instance();
-    ImageManager* cache = application != nullptr ? application->getImageManager() : nullptr;
+    ImageManager* cache = Application::currentImageManager();
     if (cache == nullptr || (cache_ != nullptr && cache != cache_))
         return nullptr;
     ScalingImage* image = cache->getImage(path, false);

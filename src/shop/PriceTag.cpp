@@ -11,16 +11,6 @@
 
 #include <tinyxml.h>
 
-namespace {
-
-ImageManager* priceTagImageCache()
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getImageManager() : nullptr;
-}
-
-} // namespace
-
 PriceTag::PriceTag()
 {
     addChild(&icon_, 0, true);
@@ -90,13 +80,13 @@ void PriceTag::releaseIconImage()
     if (!holdsIcon_)
         return;
     holdsIcon_ = false;
-    if (ImageManager* cache = priceTagImageCache())
+    if (ImageManager* cache = Application::currentImageManager())
         cache->releaseImage(iconPath_);
 }
 
 void PriceTag::acquireIconImage()
 {
-    ImageManager* cache = priceTagImageCache();
+    ImageManager* cache = Application::currentImageManager();
     ScalingImage* image = cache != nullptr ? cache->getImage(iconPath_) : nullptr;
     holdsIcon_ = image != nullptr;
     icon_.setImage(image);
@@ -107,7 +97,7 @@ void PriceTag::loadResources(bool async)
     Widget::loadResources(async);
     if (async) {
         // The picture is taken when the tag is about to appear.
-        if (ImageManager* cache = priceTagImageCache())
+        if (ImageManager* cache = Application::currentImageManager())
             cache->preloadImage(iconPath_, false, false, 0);
         return;
     }

@@ -239,21 +239,6 @@ bool JButton::isSelectable() const
     return true;
 }
 
-void JButton::performTap()
-{
-    Application* application = Application::instance();
-    Widget* screen = application != nullptr ? application->getCurrentLayout() : nullptr;
-    if (screen == nullptr || getRoot() != screen) {
-        Widget::performTap();
-        return;
-    }
-    ofRectangle bounds = getBounds();
-    ofPoint centre = getWorldMatrix().applyToPoint(
-        ofPoint(bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f));
-    application->touchDown(centre);
-    application->touchUp(centre);
-}
-
 void JButton::describe(std::string& out) const
 {
     auto normal = stateImagePaths_.find(kStateNormal);
@@ -521,7 +506,7 @@ ScalingImage* JButton::getImage() const
 void JButton::loadResources(bool async)
 {
     Widget::loadResources(async);
-    ImageManager* cache = imageCache();
+    ImageManager* cache = Application::currentImageManager();
     if (cache == nullptr)
         return;
     for (const auto& [state, path] : stateImagePaths_) {
@@ -559,7 +544,7 @@ void JButton::unloadResources()
     // replaced; the picture shown goes with it rather than stay behind freed.
     ScalingImage* shown = getImageRegion().getImage();
     bool shownGiven = false;
-    if (ImageManager* cache = imageCache()) {
+    if (ImageManager* cache = Application::currentImageManager()) {
         for (const auto& [state, held] : heldImages_) {
             shownGiven = shownGiven || held.image == shown;
             cache->releaseImage(held.path);

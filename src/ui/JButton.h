@@ -61,9 +61,6 @@ public:
     void childResized() override;
     // The button and every ancestor are visible.
     bool isSelectable() const override;
-    // A tap at the centre: through the application when the button is on the
-    // current screen, otherwise to the button itself.
-    void performTap() override;
     void loadResources(bool async) override;
     void unloadResources() override;
     // Applies the press scale on top of the widget's scale for the drawing.

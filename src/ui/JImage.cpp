@@ -21,12 +21,6 @@ JImage::JImage(const std::string& name) : Widget(name) {}
 
 JImage::~JImage() = default;
 
-ImageManager* JImage::imageCache()
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getImageManager() : nullptr;
-}
-
 void JImage::setImage(ScalingImage* image)
 {
     region_ = ImageRegion(image);
@@ -104,7 +98,7 @@ void JImage::loadResources(bool async)
 {
     if (imageName_.empty())
         return;
-    ImageManager* cache = imageCache();
+    ImageManager* cache = Application::currentImageManager();
     if (cache == nullptr)
         return;
     if (async) {
@@ -132,7 +126,7 @@ void JImage::unloadResources()
 {
     if (!imageName_.empty()) {
         if (holdsCachedImage_) {
-            if (ImageManager* cache = imageCache())
+            if (ImageManager* cache = Application::currentImageManager())
                 cache->releaseImage(imageName_);
             holdsCachedImage_ = false;
         }

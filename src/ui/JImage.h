@@ -60,7 +60,6 @@ public:
 protected:
     // Draws a source part of the picture into a destination in local units.
     void drawImagePart(const ofRectangle& destination, const ofRectangle& source);
-    static ImageManager* imageCache();
 
 private:
     std::string imageName_;

@@ -97,7 +97,7 @@ void JMessageBox::willAppear()
     // The backdrop dims the current screen under the box.
     releaseBackdropImage();
     Application* application = Application::instance();
-    ImageManager* images = application != nullptr ? application->getImageManager() : nullptr;
+    ImageManager* images = Application::currentImageManager();
     ScalingImage* picture = images != nullptr ? images->getImage(kBackdropImage) : nullptr;
     holdsBackdropImage_ = picture != nullptr;
     backdrop_.setImage(picture);
@@ -119,8 +119,8 @@ void JMessageBox::releaseBackdropImage()
     if (!holdsBackdropImage_)
         return;
     holdsBackdropImage_ = false;
-    if (Application* application = Application::instance())
-        application->getImageManager()->releaseImage(kBackdropImage);
+    if (ImageManager* images = Application::currentImageManager())
+        images->releaseImage(kBackdropImage);
 }
 
 void JMessageBox::didDisappear()

@@ -27,12 +27,6 @@ constexpr uint8_t kContinuation = 4;
 constexpr uint8_t kClassMask = 0x7F;
 constexpr uint8_t kForcedBreak = 0x80;
 
-ImageManager* imageCache()
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getImageManager() : nullptr;
-}
-
 // A float cut toward zero to a whole number, within int range (NaN gives 0).
 int wholeNumber(float value)
 {
@@ -421,7 +415,7 @@ TextRuns layoutTextRuns(ScalingFont& font, PixelCanvas* canvas, const ofRectangl
                                                alignVertical(align) == kAlignNorth, snapped);
 
     font.setLineHeight(static_cast<float>(lh));
-    ImageManager* cache = text_engine_detail::imageCache();
+    ImageManager* cache = Application::currentImageManager();
     std::vector<text_engine_detail::ImageSize> sizes(markers.size());
     for (size_t i = 0; i < markers.size(); ++i) {
         if (markers[i].kind == TextMarker::Kind::Image)
@@ -544,7 +538,7 @@ void drawTextRuns(ScalingFont& font, const TextRuns& runs, uint32_t defaultColor
             continue;
         }
         if (!cacheLooked) {
-            cache = text_engine_detail::imageCache();
+            cache = Application::currentImageManager();
             cacheLooked = true;
         }
         if (cache == nullptr)

@@ -3,6 +3,7 @@
 #include "ui/Widget.h"
 
 #include "core/Application.h"
+#include "ui/Layout.h"
 
 namespace widget_input_detail {
 
@@ -148,10 +149,19 @@ void Widget::multiTouchCancelled(const TouchMap& touches)
 
 void Widget::performTap()
 {
-    // Until screens exist, a tap by code goes to the widget itself.
     ofRectangle bounds = getBounds();
-    ofPoint centre = getLocalMatrix().applyToPoint(
-        ofPoint(bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f));
+    ofPoint middle(bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f);
+    // On the current screen the tap travels the whole tree as a real one
+    // does, the overlay first; elsewhere it goes to the widget itself.
+    Application* application = Application::instance();
+    Widget* screen = application != nullptr ? application->getCurrentLayout() : nullptr;
+    if (screen != nullptr && getRoot() == screen) {
+        ofPoint centre = getWorldMatrix().applyToPoint(middle);
+        application->touchDown(centre);
+        application->touchUp(centre);
+        return;
+    }
+    ofPoint centre = getLocalMatrix().applyToPoint(middle);
     touchDown(centre);
     touchUp(centre);
 }

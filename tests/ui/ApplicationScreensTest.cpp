@@ -163,3 +163,42 @@ TEST_F(ApplicationScreensTest, TouchesReachTheScreenWhenNothingIsInTheWay)
     EXPECT_FALSE(app().touchDown(ofPoint(10, 10)));
     EXPECT_EQ(log, std::vector<std::string>{});
 }
+
+TEST_F(ApplicationScreensTest, TapByCodeOnTheCurrentScreenTravelsAsARealTap)
+{
+    ScreenScaler::instance().setWindowSize(1024, 768);
+    app().changeLayout("MainMenu", "");
+    step();
+    Layout* menu = app().getCurrentLayout();
+    ASSERT_NE(menu, nullptr);
+    auto* holder = new Widget("holder");
+    holder->setFrame(ofRectangle(200, 100, 300, 300));
+    holder->setOwnedByParent(true);
+    menu->addChild(holder, 0, true);
+    auto* button = new ProbeWidget("button", &log);
+    button->setFrame(ofRectangle(50, 50, 100, 100));
+    button->takesTouches = true;
+    button->setOwnedByParent(true);
+    holder->addChild(button, 0, true);
+
+    button->performTap();
+    EXPECT_EQ(log, (std::vector<std::string>{"button:down", "button:up"}));
+    log.clear();
+    // A widget over it takes the tap, as it would a finger's.
+    auto* cover = new ProbeWidget("cover", &log);
+    cover->setFrame(ofRectangle(0, 0, 1024, 768));
+    cover->takesTouches = true;
+    cover->setOwnedByParent(true);
+    menu->addChild(cover, 500, true);
+    button->performTap();
+    EXPECT_EQ(log, (std::vector<std::string>{"cover:down", "cover:up"}));
+    log.clear();
+
+    // Off the current screen the tap goes to the widget itself.
+    ProbeWidget loose("loose", &log);
+    loose.setFrame(ofRectangle(700, 500, 40, 40));
+    loose.takesTouches = true;
+    loose.performTap();
+    EXPECT_EQ(log, (std::vector<std::string>{"loose:down", "loose:up"}));
+    log.clear();
+}
