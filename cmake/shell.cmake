@@ -7,4 +7,7 @@ pkg_check_modules(GLESV1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 target_link_libraries(zemble PUBLIC PkgConfig::SDL2 PkgConfig::GLESV1 PkgConfig::LIBPNG)
 # The bundle in the source tree, the program's fall-back when none sits beside it.
-target_compile_definitions(zemble PUBLIC ZEMBLE_SOURCE_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/bundle")
+# Only the program's main() reads it, so only that file carries the clone's path
+# (every other object stays the same from clone to clone, for the compiler cache).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/main.cpp PROPERTIES
+  COMPILE_DEFINITIONS ZEMBLE_SOURCE_BUNDLE_DIR="${CMAKE_SOURCE_DIR}/bundle")
