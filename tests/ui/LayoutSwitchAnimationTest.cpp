@@ -163,7 +163,8 @@ TEST(LayoutSwitchAnimation, PlanetFadeStartsTheSceneOfTheGameScreenOnce)
         EXPECT_TRUE(fade.group.isEmpty()) << c.screen;
         EXPECT_EQ(alphaOf(&oldScreen), 255u) << c.screen;
         EXPECT_EQ(alphaOf(&newScreen), 255u) << c.screen;
-        if (scene != nullptr)
+        if (scene != nullptr) {
             EXPECT_EQ(scene->getState(), c.starts ? AnimationController::kPaused : AnimationController::kStopped);
+        }
     }
 }
