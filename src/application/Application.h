@@ -88,6 +88,10 @@ public:
     virtual bool touchMoved(const ofPoint& point);
     virtual bool touchUp(const ofPoint& point);
     virtual bool touchCancelled(const ofPoint& point);
+    // A pointer moving with no button held: offered like a touch-down to the
+    // overlay root and, when touches reach it, the current screen, without
+    // capturing; it becomes the last pointer position.
+    virtual bool touchHover(const ofPoint& point);
     virtual bool multiTouchDown(const TouchMap& touches);
     virtual bool multiTouchMoved(const TouchMap& touches);
     virtual bool multiTouchUp(const TouchMap& touches);
