@@ -148,17 +148,23 @@ bool AnimationController::onEvent(const Event& event)
 {
     if (!enabled_)
         return false;
-    if (dynamic_cast<const JEvent*>(&event) != nullptr) {
+    // A JSON document names the word and the force flag, whether it comes in
+    // a JEvent or as the data of a plain event (keyframe and SWF events).
+    Json* document = event.data.json();
+    if (document != nullptr || dynamic_cast<const JEvent*>(&event) != nullptr) {
         std::string word;
         bool force = false;
-        if (Json* json = event.data.json()) {
-            word = json->get("cmd").asString();
-            JsonNode forceNode = json->get("force");
+        if (document != nullptr) {
+            word = document->get("cmd").asString();
+            JsonNode forceNode = document->get("force");
             force = forceNode.type() == JSON_BOOL && forceNode.asBool();
         }
         carryOut(word, force);
         return false;
     }
+    // Other kinds of data (a number, a text, an object) are not for us.
+    if (!event.data.isNone() && event.data.list() == nullptr)
+        return false;
     std::string word = "play";
     std::vector<std::string> params;
     if (const std::vector<std::string>* list = event.data.list()) {

@@ -1,6 +1,12 @@
 #include "ui/WidgetClasses.h"
 
 #include "animation/AnimationController.h"
+#include "animation/JAniFrame.h"
+#include "animation/JAnim.h"
+#include "animation/JAnimPlayer.h"
+#include "animation/JTarget.h"
+#include "animation/SWFAnim.h"
+#include "Spine/SkeletonWidget.h"
 #include "core/Factory.h"
 #include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
@@ -32,4 +38,20 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
     IM_FACTORY_REGISTER("PriceTag", PriceTag);
+
+    // Keyframe and SWF animation players. The keyframe objects are not widgets:
+    // the widget loader skips them, the player and its tracks create them.
+    IM_FACTORY_REGISTER("AnimPlayer", JAnimPlayer);
+    IM_FACTORY_REGISTER("SWFAnim", SWFAnim);
+    IM_FACTORY_REGISTER("Anim", JAnim);
+    IM_FACTORY_REGISTER("Target", JTarget);
+    IM_FACTORY_REGISTER("ColorFrame", JColorFrame);
+    IM_FACTORY_REGISTER("PositionFrame", JPositionFrame);
+    IM_FACTORY_REGISTER("ScaleFrame", JScaleFrame);
+    IM_FACTORY_REGISTER("RotateFrame", JRotateFrame);
+    IM_FACTORY_REGISTER("EventFrame", JEventFrame);
+    IM_FACTORY_REGISTER("VisibleFrame", JVisibleFrame);
+    IM_FACTORY_REGISTER("SkeletonFrame", JSkeletonFrame);
+    // Stand-in until the skeleton runtime lands.
+    IM_FACTORY_REGISTER("SkeletonWidget", SkeletonWidget);
 }
