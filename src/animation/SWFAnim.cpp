@@ -193,9 +193,11 @@ void SWFAnim::loadNodes(const TiXmlElement* element, Widget* parent, int depth)
         image->setRotation(Angle::fromDegrees(transform.degrees));
         image->setScale(transform.scale);
         image->setPivot(ofPoint(0.0f, 0.0f, 0.0f));
-        parent->addChild(image, 0, true);
+        // All at z 0: the order stays the file's; one sort after the loop.
+        parent->addChild(image, 0, false);
         loadNodes(node, image, depth + 1);
     }
+    parent->addChild(nullptr, 0, true);
 }
 
 ScalingImage* SWFAnim::getTexture(const std::string& path)
