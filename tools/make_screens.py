@@ -99,6 +99,7 @@ def main_menu(width, height):
             % ((width - logo_w) // 2, height // 6, logo_w, logo_h) +
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
             menu_buttons(width, height // 6 + logo_h + 112) +
+            menu_star(width, height) +
             '</Layout>\n')
 
 
@@ -115,7 +116,123 @@ def menu_buttons(width, top):
     return text
 
 
-def plain_screen(name, picture, key, width, height, back):
+# ---- the main menu's star and its keyframe player
+
+def star_place(width, height):
+    """The star's layout frame (x, y, size): beside the logo, clear of the
+    corner (40, 40) and of the title band, on its whole path in from the left."""
+    if width > height:
+        return (700, 150, 64)
+    return (260, 100, 48)
+
+
+def star(size):
+    """A five-pointed golden star on transparency."""
+    c = (size - 1) / 2.0
+    outer, inner = size / 2.0 - 1, size / 5.0
+    def inside(x, y):
+        angle = math.atan2(x - c, c - y) % (2 * math.pi / 5)
+        half = math.pi / 5
+        radius = inner + (outer - inner) * abs(angle - half) / half
+        return math.hypot(x - c, y - c) <= radius
+    def pixel(x, y):
+        return (255, 214, 60, 255) if inside(x, y) else (0, 0, 0, 0)
+    return png(size, size, pixel, alpha=True)
+
+
+def menu_star(width, height):
+    """The star and "menu_anim": "intro" slides the star in from the left and
+    fades it in over 0.8 s, then restarts the logo's animation at 1 s; "idle"
+    rocks it once."""
+    x, y, size = star_place(width, height)
+    return ('\t<Image name="star" image="/menus/star.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            '\t<AnimPlayer name="menu_anim" auto="intro" event="e_menu_anim">\n'
+            '\t\t<Anim name="intro">\n'
+            '\t\t\t<Target name="star">\n'
+            '\t\t\t\t<PositionFrame time="0" pos="%d, %d"/>\n'
+            '\t\t\t\t<PositionFrame time="0.8" pos="%d, %d"/>\n'
+            '\t\t\t</Target>\n'
+            '\t\t\t<Target name="star">\n'
+            '\t\t\t\t<ColorFrame time="0" color="00ffffff"/>\n'
+            '\t\t\t\t<ColorFrame time="0.8" color="ffffffff"/>\n'
+            '\t\t\t</Target>\n'
+            '\t\t\t<Target>\n'
+            '\t\t\t\t<EventFrame time="1" id="e_logo_anim">{"cmd":"play","force":true}</EventFrame>\n'
+            '\t\t\t</Target>\n'
+            '\t\t</Anim>\n'
+            '\t\t<Anim name="idle">\n'
+            '\t\t\t<Target name="star">\n'
+            '\t\t\t\t<RotateFrame time="0" angle="0"/>\n'
+            '\t\t\t\t<RotateFrame time="0.5" angle="10"/>\n'
+            '\t\t\t\t<RotateFrame time="1.5" angle="-10"/>\n'
+            '\t\t\t\t<RotateFrame time="2" angle="0"/>\n'
+            '\t\t\t</Target>\n'
+            '\t\t</Anim>\n'
+            '\t</AnimPlayer>\n'
+            % (x, y, size, size, -size - 16, y, x, y))
+
+
+# ---- the credits screen's spinner (an exported frame animation)
+
+SPINNER_FRAMES = 8
+SPINNER_FPS = 12
+BLADE = (96, 16)
+HUB = 24
+
+
+def blade(width, height):
+    """A rounded bar, light at its outer end."""
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 1:
+            return (40, 30, 80, 255)
+        t = x / max(1, width - 1)
+        return (int(120 + 120 * t), int(180 + 60 * t), 255, 255)
+    return png(width, height, pixel, alpha=True)
+
+
+def hub(size):
+    """A round cap."""
+    c = (size - 1) / 2.0
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c)
+        if d > size / 2.0:
+            return (0, 0, 0, 0)
+        return (250, 240, 220, 255) if d < size / 2.0 - 2 else (40, 30, 80, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def matrix(degrees, tx, ty):
+    r = math.radians(degrees)
+    values = (math.cos(r), math.sin(r), -math.sin(r), math.cos(r), tx, ty)
+    return ",".join(("%.4f" % v).rstrip("0").rstrip(".") if abs(v) > 1e-9 else "0" for v in values)
+
+
+def spinner_file():
+    """Eight frames at 12 a second: a rotor node turning by 22.5 degrees a
+    frame, holding two blades that share one texture and a cap."""
+    frames = ""
+    for index in range(SPINNER_FRAMES):
+        frames += ('\t\t<Frame id="f%d">\n'
+                   '\t\t\t<Node name="rotor" matrix="%s">\n'
+                   '\t\t\t\t<Node name="blade_a" texture="anim/blade.png" matrix="%s"/>\n'
+                   '\t\t\t\t<Node name="blade_b" texture="anim/blade.png" matrix="%s" color="ffd0d0ff"/>\n'
+                   '\t\t\t\t<Node name="cap" texture="anim/hub.png" matrix="%s"/>\n'
+                   '\t\t\t</Node>\n'
+                   '\t\t</Frame>\n'
+                   % (index, matrix(index * 22.5, 0, 0), matrix(0, 0, -BLADE[1] // 2),
+                      matrix(180, 0, BLADE[1] // 2), matrix(0, -HUB // 2, -HUB // 2)))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Animation>\n\t<FPS>%d</FPS>\n\t<Frames>\n%s\t</Frames>\n'
+            '</Animation>\n' % (SPINNER_FPS, frames))
+
+
+def credits_spinner(width, height):
+    return ('\t<SWFAnim name="spinner" ani="anim/spinner.xml" x="%d" y="%d">\n'
+            '\t\t<Event id="e_swf_half" percent="0.5"/>\n'
+            '\t</SWFAnim>\n' % (width // 2, height // 2))
+
+
+def plain_screen(name, picture, key, width, height, back, extra=""):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="%s">\n'
             '\t<BkgImage name="background" image="/menus/%s.png" z="0"/>\n' % (name, picture) +
@@ -124,7 +241,7 @@ def plain_screen(name, picture, key, width, height, back):
         text += ('\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="48">\n'
                  '\t\t<Click cmd="layout" param="back"/>\n'
                  '\t</Button>\n' % (height - 64))
-    return text + '</Layout>\n'
+    return text + extra + '</Layout>\n'
 
 
 def main():
@@ -133,7 +250,9 @@ def main():
         write(base + "layouts.xml", layouts_file(landscape))
         write(base + "main_menu.xml", main_menu(width, height))
         write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True))
-        write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True))
+        write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
+                                                 credits_spinner(width, height)))
+        write(base + "anim/spinner.xml", spinner_file())
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/menus/" % folder
         # Backgrounds at half the design size: the screens stretch them to cover.
@@ -143,6 +262,10 @@ def main():
         write(base + "logo.png", logo(logo_w * scale, logo_h * scale))
         write(base + "button_back.png", button(96 * scale, 48 * scale))
         write(base + "button_menu.png", button(MENU_BUTTON[0] * scale, MENU_BUTTON[1] * scale))
+        write(base + "star.png", star(star_place(width, height)[2] * scale))
+        anim = "resolution/%s/anim/" % folder
+        write(anim + "blade.png", blade(BLADE[0] * scale, BLADE[1] * scale))
+        write(anim + "hub.png", hub(HUB * scale))
 
 
 if __name__ == "__main__":
