@@ -60,6 +60,13 @@ void JAnim::bind()
     time_ = JTime::zero;
 }
 
+void JAnim::bind(Widget* screen)
+{
+    for (JTarget* target : targets_)
+        target->bind(screen);
+    time_ = JTime::zero;
+}
+
 void JAnim::reset()
 {
     time_ = JTime::zero;

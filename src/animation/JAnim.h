@@ -9,6 +9,7 @@
 
 class JTarget;
 class TiXmlElement;
+class Widget;
 
 // One named keyframe animation ("Anim"): its tracks in document order and one
 // clock. It is stepped in steps of at most 1/30 s and never wraps or ends:
@@ -30,8 +31,10 @@ public:
     // delivered inside; the loop ends when a listener destroyed the animation.
     virtual void update(JTime dt);
 
-    // Binds every track, then sets the clock to 0.
+    // Binds every track to the current screen, then sets the clock to 0.
     void bind();
+    // The same against the given screen.
+    void bind(Widget* screen);
     // Sets the clock to 0 and re-arms the one-shot keyframes.
     void reset();
 

@@ -39,12 +39,17 @@ void JTarget::load(const TiXmlElement* element)
 
 void JTarget::bind()
 {
+    Application* application = Application::instance();
+    bind(application != nullptr ? application->getCurrentLayout() : nullptr);
+}
+
+void JTarget::bind(Widget* screen)
+{
     std::vector<std::string> pieces;
     splitString(pieces, path_, " /,", true);
     if (pieces.empty())
         return;
-    Application* application = Application::instance();
-    Widget* found = application != nullptr ? application->getCurrentLayout() : nullptr;
+    Widget* found = screen;
     for (const std::string& piece : pieces) {
         if (found == nullptr)
             break;

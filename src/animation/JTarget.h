@@ -34,6 +34,8 @@ public:
     // one below the current screen. A missing piece or no current screen
     // leaves the track without widget; an empty path leaves it unchanged.
     void bind();
+    // The same below the given screen (null: no widget).
+    void bind(Widget* screen);
     // Lets every one-shot keyframe act again.
     void rearmFrames();
 
