@@ -7,7 +7,7 @@
 #include "FuzzMapDevice.h"
 
 #include "animation/SWFAnim.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "ui/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"

@@ -8,7 +8,7 @@
 
 #include "animation/JAnim.h"
 #include "animation/SWFAnim.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Factory.h"
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"

@@ -1,7 +1,7 @@
 #include "animation/JTarget.h"
 
 #include "animation/JAniFrame.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Factory.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"

@@ -1,7 +1,7 @@
 #include "animation/SWFAnim.h"
 
 #include "core/Angle.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/PathUtils.h"

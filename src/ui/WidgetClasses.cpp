@@ -8,7 +8,6 @@
 #include "animation/SWFAnim.h"
 #include "Spine/SkeletonWidget.h"
 #include "core/Factory.h"
-#include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
@@ -37,7 +36,6 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
-    IM_FACTORY_REGISTER("PriceTag", PriceTag);
 
     // Keyframe and SWF animation players. The keyframe objects are not widgets:
     // the widget loader skips them, the player and its tracks create them.
