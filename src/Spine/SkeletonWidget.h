@@ -1,5 +1,6 @@
 #pragma once
 
+#include "animation/SkeletonControl.h"
 #include "ui/Flip.h"
 #include "ui/Widget.h"
 
@@ -9,14 +10,14 @@
 // until the skeleton runtime lands: it draws nothing, and `play` and `setFlip`
 // only store their arguments, for tests and the dump. The real widget
 // replaces this class under the same names.
-class SkeletonWidget : public Widget, public Flip {
+class SkeletonWidget : public Widget, public Flip, public SkeletonControl {
 public:
     SkeletonWidget();
     explicit SkeletonWidget(const std::string& name);
     ~SkeletonWidget() override;
 
     // Starts the named animation, looping or once.
-    virtual void play(const std::string& name, bool loop);
+    void play(const std::string& name, bool loop) override;
     void setFlip(bool x, bool y) override;
     // " play=NAME,LOOP flip=X,Y", each once it was called.
     void describe(std::string& out) const override;

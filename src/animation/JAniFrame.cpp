@@ -1,6 +1,6 @@
 #include "animation/JAniFrame.h"
 
-#include "Spine/SkeletonWidget.h"
+#include "animation/SkeletonControl.h"
 #include "core/Angle.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
@@ -155,7 +155,7 @@ void JSkeletonFrame::load(const TiXmlElement* element)
 
 void JSkeletonFrame::apply(Widget* target, JTime, JAniFrame*)
 {
-    auto* skeleton = dynamic_cast<SkeletonWidget*>(target);
+    auto* skeleton = dynamic_cast<SkeletonControl*>(target);
     if (skeleton == nullptr || fired_ || command_.empty())
         return;
     fired_ = true;

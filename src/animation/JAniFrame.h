@@ -118,7 +118,7 @@ private:
     bool fired_ = false;
 };
 
-// "SkeletonFrame": a command to a skeleton widget, once: "play" with the
+// "SkeletonFrame": a command to a skeleton widget (a SkeletonControl), once: "play" with the
 // animation name and an optional loop flag, or "flip" with the x and y flags
 // ("param", pieces cut at ' ', '/' and ','). On any other widget it waits.
 class JSkeletonFrame : public JAniFrame {

@@ -1,11 +1,11 @@
 #include "animation/JTarget.h"
 
 #include "animation/JAniFrame.h"
-#include "application/Application.h"
+#include "animation/AnimationServices.h"
 #include "core/Factory.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
-#include "ui/Layout.h"
+#include "ui/Widget.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,8 +39,7 @@ void JTarget::load(const TiXmlElement* element)
 
 void JTarget::bind()
 {
-    Application* application = Application::instance();
-    bind(application != nullptr ? application->getCurrentLayout() : nullptr);
+    bind(AnimationServices::currentScreen());
 }
 
 void JTarget::bind(Widget* screen)

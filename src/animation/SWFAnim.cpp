@@ -1,7 +1,7 @@
 #include "animation/SWFAnim.h"
 
 #include "core/Angle.h"
-#include "application/Application.h"
+#include "animation/AnimationServices.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/PathUtils.h"
@@ -84,7 +84,7 @@ SWFAnim::SWFAnim(const std::string& name) : Widget(name) {}
 SWFAnim::~SWFAnim()
 {
     endLiveness();
-    if (ImageManager* cache = Application::currentImageManager()) {
+    if (ImageManager* cache = AnimationServices::imageCache()) {
         for (auto& entry : textures_)
             cache->releaseImage(entry.first);
     }
@@ -116,11 +116,8 @@ void SWFAnim::loadFromXml(const std::string& xmlPath, const TiXmlElement* elemen
         ofLog(OF_LOG_ERROR, fmt::format("layout file {}: animation {} leaves the data folder; refused", xmlPath, ani));
         return;
     }
-    Application* application = Application::instance();
-    if (application == nullptr)
-        return;
     bool parsed = false;
-    TiXmlDocument* document = XmlDocumentCache::getDocument(application->getAspectPath(resolved), parsed);
+    TiXmlDocument* document = XmlDocumentCache::getDocument(AnimationServices::aspectPath(resolved), parsed);
     const TiXmlElement* root = parsed && document != nullptr ? document->RootElement() : nullptr;
     if (root == nullptr)
         return;
@@ -207,7 +204,7 @@ ScalingImage* SWFAnim::getTexture(const std::string& path)
     auto found = textures_.find(path);
     if (found != textures_.end())
         return found->second;
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = AnimationServices::imageCache();
     if (cache == nullptr)
         return nullptr;
     ScalingImage* image = cache->getImage(path);

@@ -6,7 +6,6 @@
 #include "animation/JAnimPlayer.h"
 #include "animation/JTarget.h"
 #include "animation/SWFAnim.h"
-#include "Spine/SkeletonWidget.h"
 #include "core/Factory.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
@@ -50,6 +49,4 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("EventFrame", JEventFrame);
     IM_FACTORY_REGISTER("VisibleFrame", JVisibleFrame);
     IM_FACTORY_REGISTER("SkeletonFrame", JSkeletonFrame);
-    // Stand-in until the skeleton runtime lands.
-    IM_FACTORY_REGISTER("SkeletonWidget", SkeletonWidget);
 }
