@@ -127,16 +127,29 @@ def star_place(width, height):
 
 
 def star(size):
-    """A five-pointed golden star on transparency."""
+    """A five-pointed golden star with a darker rim, on transparency."""
     c = (size - 1) / 2.0
     outer, inner = size / 2.0 - 1, size / 5.0
+    points = []
+    for k in range(10):
+        radius = outer if k % 2 == 0 else inner
+        angle = math.pi * k / 5
+        points.append((c + radius * math.sin(angle), c - radius * math.cos(angle)))
+
     def inside(x, y):
-        angle = math.atan2(x - c, c - y) % (2 * math.pi / 5)
-        half = math.pi / 5
-        radius = inner + (outer - inner) * abs(angle - half) / half
-        return math.hypot(x - c, y - c) <= radius
+        # Even-odd rule over the ten corners.
+        hit = False
+        for i in range(10):
+            (x1, y1), (x2, y2) = points[i], points[(i + 1) % 10]
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
     def pixel(x, y):
-        return (255, 214, 60, 255) if inside(x, y) else (0, 0, 0, 0)
+        if not inside(x + 0.5, y + 0.5):
+            return (0, 0, 0, 0)
+        rim = not all(inside(x + 0.5 + dx, y + 0.5 + dy) for dx, dy in ((2, 0), (-2, 0), (0, 2), (0, -2)))
+        return (200, 140, 30, 255) if rim else (255, 214, 60, 255)
     return png(size, size, pixel, alpha=True)
 
 
