@@ -9,6 +9,8 @@
 #include "ui/Widget.h"
 #include "utils/ofUtils.h"
 
+#include <cmath>
+
 #include <tinyxml.h>
 
 namespace {
@@ -47,7 +49,9 @@ JAniFrame::~JAniFrame() = default;
 
 void JAniFrame::load(const TiXmlElement* element)
 {
-    time_ = JTime::fromSeconds(xmlAttrFloat(element, "time", 0.0f));
+    // A time that is not a number has no place in the track's order: 0.
+    float seconds = xmlAttrFloat(element, "time", 0.0f);
+    time_ = JTime::fromSeconds(std::isnan(seconds) ? 0.0f : seconds);
 }
 
 void JColorFrame::load(const TiXmlElement* element)

@@ -118,6 +118,8 @@ TEST_F(KeyframeModel, InterpolatingKinds)
          }},
         {"bad colour reads white", R"(<ColorFrame color="12zz"/>)", 0.1,
          [](Widget& x) { EXPECT_EQ(x.getColor(), 0xFFFFFFFFu); }},
+        {"a time that is no number is 0", R"(<ColorFrame time="nan" color="ff000001"/><ColorFrame color="ff000002"/>)",
+         0.1, [](Widget& x) { EXPECT_EQ(x.getColor(), 0xFF000001u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
