@@ -171,7 +171,9 @@ TEST_F(KeyframeModel, EventKeyframesFireOnceUntilTheNextStart)
     skipped->update(secs(0.49));
     skipped->update(secs(0.03));
     runTo(*skipped, 2.0);
-    EXPECT_EQ(listener.count("e_skipped {  }") + listener.count("e_skipped"), 0);
+    for (const std::string& line : listener.seen)
+        EXPECT_NE(line.rfind("e_skipped", 0), 0u) << line;
+    EXPECT_EQ(listener.seen.size(), 2u);
 
     // No text is an empty document; no id sends nothing.
     auto plain = track("nowhere", R"(<EventFrame id="e_half"/><EventFrame time="1"/>)");
@@ -224,6 +226,15 @@ TEST_F(KeyframeModel, VisibilityActsOnceAndSkeletonCommandsNeedASkeleton)
         EXPECT_EQ(skeleton->getFlipX(), c.x);
         EXPECT_EQ(skeleton->getFlipY(), c.y);
     }
+
+    SkeletonWidget plain("s");
+    std::string line;
+    plain.describe(line);
+    EXPECT_EQ(line, "");
+    plain.play("idle", true);
+    plain.setFlip(false, true);
+    plain.describe(line);
+    EXPECT_EQ(line, " play=idle,1 flip=0,1");
 
     // On a widget that is not a skeleton nothing happens and the frame waits.
     auto waiting = track("w", R"(<SkeletonFrame cmd="play" param="idle 1"/>)");

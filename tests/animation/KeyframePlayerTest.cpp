@@ -66,11 +66,17 @@ TEST_F(KeyframePlayer, LoadsAnimationsAndStartsTheAutoOneAtEachAppearance)
     EXPECT_NE(player->getAnimation("tint"), nullptr);
     EXPECT_EQ(player->getChildren().size(), 1u); // the image; keyframe objects are no widgets
     EXPECT_EQ(player->getCurrent(), nullptr);
+    std::string idle;
+    player->describe(idle);
+    EXPECT_EQ(idle, " anim=- time=0");
 
     player->didAppear();
     ASSERT_NE(player->getCurrent(), nullptr);
     EXPECT_EQ(player->getCurrent()->getName(), "slide");
     run(*player, 0.5);
+    std::string playing;
+    player->describe(playing);
+    EXPECT_EQ(playing, " anim=slide time=0.5");
     EXPECT_NEAR(w->getPosition().x, 50.0f, 0.01f); // the first "slide", not the second
     player->didDisappear();
     player->didAppear();
