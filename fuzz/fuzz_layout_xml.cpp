@@ -52,7 +52,7 @@ int treeDepth(const Widget& widget)
         int depth = treeDepth(*child) + 1;
         bool frame = false;
         for (size_t i = 0; animation != nullptr && i < animation->getFrameCount() && !frame; ++i)
-            frame = animation->getFrame(i) == child;
+            frame = animation->getFrameWidget(i) == child;
         if (frame) {
             if (depth > 1 + SWFAnim::kMaxNodeDepth)
                 std::abort();

@@ -67,7 +67,7 @@ public:
 
     size_t getFrameCount() const { return frames_.size(); }
     unsigned getCurrentFrame() const { return currentFrame_; }
-    Widget* getFrame(size_t index) const { return index < frames_.size() ? frames_[index].get() : nullptr; }
+    Widget* getFrameWidget(size_t index) const { return index < frames_.size() ? frames_[index].get() : nullptr; }
     float getFramesPerSecond() const { return framesPerSecond_; }
     const std::vector<std::unique_ptr<EventInfo>>& getEvents() const { return events_; }
 

@@ -45,7 +45,7 @@ protected:
     {
         std::vector<size_t> out;
         for (size_t i = 0; i < swf.getFrameCount(); ++i)
-            if (swf.getFrame(i)->isVisible())
+            if (swf.getFrameWidget(i)->isVisible())
                 out.push_back(i);
         return out;
     }
@@ -60,7 +60,7 @@ TEST_F(SWFAnimTest, ShowsTheFrameOfTheElapsedTimeAndLoops)
     auto swf = load(framesFile(10, "10"));
     ASSERT_EQ(swf->getFrameCount(), 10u);
     EXPECT_EQ(swf->getChildren().size(), 10u);
-    EXPECT_EQ(swf->getFrame(3)->getName(), "f3");
+    EXPECT_EQ(swf->getFrameWidget(3)->getName(), "f3");
     EXPECT_EQ(visibleFrames(*swf), (std::vector<size_t>{0}));
     for (int i = 1; i <= 20; ++i) {
         swf->update(secs(0.05));
@@ -152,7 +152,7 @@ TEST_F(SWFAnimTest, NodesTexturesAndMatrices)
         ++refused;
     EXPECT_EQ(refused, 1u) << log;
 
-    Widget* frame = swf->getFrame(0);
+    Widget* frame = swf->getFrameWidget(0);
     ASSERT_NE(frame, nullptr);
     auto node = [&](const char* name) { return dynamic_cast<JImage*>(frame->findChild(name, true)); };
     ASSERT_NE(node("n1"), nullptr);
@@ -242,11 +242,11 @@ TEST_F(SWFAnimTest, MissingFilesRefusedPathsAndBounds)
     StdoutCapture capture;
     auto swf = load(deep, "", "anim/deep.xml");
     std::string log = capture.finish();
-    Widget* frame = swf->getFrame(0);
+    Widget* frame = swf->getFrameWidget(0);
     ASSERT_NE(frame, nullptr);
     EXPECT_NE(frame->findChild("n31", true), nullptr);
     EXPECT_EQ(frame->findChild("n32", true), nullptr);
-    EXPECT_EQ(swf->getFrame(1)->getChildren().size(), 1u);
+    EXPECT_EQ(swf->getFrameWidget(1)->getChildren().size(), 1u);
     size_t first = log.find("nested deeper than 32 levels");
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("nested deeper than 32 levels", first + 1), std::string::npos) << log;
@@ -265,8 +265,8 @@ TEST_F(SWFAnimTest, OneFileBuildsAtMostTwentyThousandNodes)
     auto swf = load(many, "", "anim/many.xml");
     std::string log = capture.finish();
     ASSERT_EQ(swf->getFrameCount(), 2u);
-    EXPECT_EQ(swf->getFrame(0)->getChildren().size(), 12000u);
-    EXPECT_EQ(swf->getFrame(1)->getChildren().size(), 8000u);
+    EXPECT_EQ(swf->getFrameWidget(0)->getChildren().size(), 12000u);
+    EXPECT_EQ(swf->getFrameWidget(1)->getChildren().size(), 8000u);
     size_t first = log.find("more than 20000 nodes");
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find("more than 20000 nodes", first + 1), std::string::npos);
