@@ -1,4 +1,5 @@
 #include "core/Application.h"
+#include "graphics/ParticleEffectLoader.h"
 
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
@@ -113,6 +114,8 @@ Application::~Application()
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
+    // Cached effects give their sprites back while the image cache exists.
+    ParticleEffectLoader::clearCache();
     // Boxes give the backdrop's picture back to the image cache.
     messageBoxes_.reset();
     // Fonts hold the character set: they go first.
@@ -483,6 +486,7 @@ void Application::onMemoryWarning()
     // Screens first: what they give back is then free for the image purge.
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
+    ParticleEffectLoader::clearCache();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     messageBoxes_->deleteFree();
@@ -956,11 +960,12 @@ void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
-// The other caches (particle effects) join with their owners.
 void Application::purgeCaches()
 {
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
+    // The effects' sprites go in the same image purge.
+    ParticleEffectLoader::clearCache();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     // Boxes shown or queued are in use and stay.
