@@ -20,7 +20,7 @@ ParticleEmitter& ParticleEffect::addEmitter()
 
 void ParticleEffect::update(float hundredths)
 {
-    const float seconds = hundredths * 0.01f;
+    const auto seconds = static_cast<float>(static_cast<double>(hundredths) * 0.01);
     for (auto& emitter : emitters_)
         emitter->update(*this, seconds);
 }
