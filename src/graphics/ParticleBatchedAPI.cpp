@@ -4,7 +4,6 @@
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
-#include "ui/ScreenScaler.h"
 
 #include <GLES/gl.h>
 
@@ -73,7 +72,7 @@ void ParticleBatchedAPI::setColor(float r, float g, float b, float a)
 
 void ParticleBatchedAPI::addQuad(Image* image, float x, float y, float halfW, float halfH, float angle)
 {
-    const float ps = ScreenScaler::instance().getPixelScale();
+    const float ps = ScalingImage::getPixelScale();
     ParticleQuad quad;
     quad.image = image;
     quad.color = color_;

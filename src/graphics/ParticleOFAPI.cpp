@@ -1,12 +1,11 @@
 #include "graphics/ParticleOFAPI.h"
 
-#include "core/Application.h"
 #include "core/PathUtils.h"
 #include "core/Rounding.h"
+#include "graphics/ParticleServices.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
-#include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
 #include <cstring>
@@ -23,7 +22,7 @@ ParticleOFAPI::OFImage::~OFImage()
 {
     if (image_ == nullptr)
         return;
-    if (ImageManager* cache = Application::currentImageManager())
+    if (ImageManager* cache = ParticleServices::cache())
         cache->releaseImage(name_);
 }
 
@@ -82,7 +81,7 @@ std::unique_ptr<ParticleSystemAPI::Image> ParticleOFAPI::loadImage(const std::st
         ofLog(OF_LOG_ERROR, fmt::format("particle image {} leaves the data folder; refused", name));
         return std::make_unique<OFImage>(name, nullptr);
     }
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = ParticleServices::cache();
     ScalingImage* image = cache != nullptr ? cache->getImage(cacheName, keepPixels) : nullptr;
     return std::make_unique<OFImage>(cacheName, image);
 }
@@ -136,7 +135,7 @@ void ParticleOFAPI::drawImageRotated(Image* image, int x, int y, float angle, fl
     ScalingImage* picture = pictureOf(image);
     if (picture == nullptr)
         return;
-    const float ps = ScreenScaler::instance().getPixelScale();
+    const float ps = ScalingImage::getPixelScale();
     const float w = static_cast<float>(image->getWidth()) * scale;
     const float h = static_cast<float>(image->getHeight()) * scale;
     ofPushMatrix();

@@ -2,17 +2,17 @@
 
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
-#include "graphics/ParticleWidget.h"
-#include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
 #include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
+#include "ui/ParticleWidget.h"
 #include "ui/Label.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
+#include "ui/SceneTextLayout.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -32,8 +32,8 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
-    IM_FACTORY_REGISTER("PriceTag", PriceTag);
 
-    // Particle effects.
+    // Particle effects, and the text layout of the mini-games' scene nodes.
     IM_FACTORY_REGISTER("Particles", ParticleWidget);
+    installSceneTextLayout();
 }

@@ -3,7 +3,7 @@
 // Particle effects in tests: a back end that records what an effect asks of
 // it, effect-file text builders, and a data folder with two resolution levels
 // for the image-cache back ends and the widget.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/ParticleSystemAPI.h"

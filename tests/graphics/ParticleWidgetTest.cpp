@@ -4,7 +4,7 @@
 
 #include "graphics/ParticleBatchedAPI.h"
 #include "graphics/ParticleEffect.h"
-#include "graphics/ParticleWidget.h"
+#include "ui/ParticleWidget.h"
 #include "graphics/ofGraphics.h"
 #include "math/ofMath.h"
 #include "support/DrawRecorder.h"

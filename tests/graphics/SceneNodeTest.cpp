@@ -7,6 +7,7 @@
 #include "support/DrawRecorder.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/SizedImage.h"
+#include "ui/SceneTextLayout.h"
 #include "ui/ScreenScaler.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST_F(SceneNodes, TextsMeasureAtTheirNextDraw)
     fontless.draw();
     EXPECT_TRUE(recorder.ofKind(DrawRecorder::Kind::String).empty());
 
+    installSceneTextLayout();
     WrappedText wrapped(&font, "one two three");
     wrapped.setBoxSize(60, 60);
     recorder.clear();

@@ -2,7 +2,7 @@
 
 #include "graphics/graphic/Effector.h"
 #include "graphics/ofGraphics.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScalingImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,8 @@ void Graphic::setRotation(float radians)
 void Graphic::draw()
 {
     ofPushMatrix();
-    ScreenScaler::instance().translate(position_.x + offset_.x, position_.y + offset_.y, 0.0f);
+    const float ps = ScalingImage::getPixelScale();
+    ofTranslate((position_.x + offset_.x) * ps, (position_.y + offset_.y) * ps, 0.0f);
     ofRotate(static_cast<float>(rotation_ * kDegreesPerRadian));
     ofScale(scaleX_, scaleY_, 1.0f);
     drawSelf();

@@ -3,7 +3,6 @@
 #include "core/Rounding.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ofGraphics.h"
-#include "ui/TextEngine.h"
 
 namespace graphic {
 
@@ -22,7 +21,18 @@ uint32_t packNodeColor(const ofColor& color)
     return channel(color.a, 24) | channel(color.r, 16) | channel(color.g, 8) | channel(color.b, 0);
 }
 
+WrappedText::TextLayout& textLayout()
+{
+    static WrappedText::TextLayout layout;
+    return layout;
+}
+
 } // namespace
+
+void WrappedText::setTextLayout(TextLayout layout)
+{
+    textLayout() = std::move(layout);
+}
 
 int BaseRenderedText::getWidth() const
 {
@@ -88,7 +98,8 @@ void WrappedText::drawSelf()
         return;
     const ofRectangle box(-measuredWidth_ / 2.0f, -measuredHeight_ / 2.0f, measuredWidth_, measuredHeight_);
     const int lineHeight = lineHeight_ > 0.0f ? truncToInt(lineHeight_) : 0;
-    layoutTextRuns(*font_, nullptr, box, text_, true, packNodeColor(color_), lineHeight, 0x222);
+    if (const TextLayout& layout = textLayout())
+        layout(*font_, box, text_, packNodeColor(color_), lineHeight);
 }
 
 } // namespace graphic

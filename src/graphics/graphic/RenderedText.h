@@ -2,6 +2,10 @@
 
 #include "graphics/graphic/Graphic.h"
 
+#include "types/ofRectangle.h"
+
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class ScalingFont;
@@ -55,6 +59,12 @@ public:
     void setLineHeight(float height) { lineHeight_ = height; }
     float getLineHeight() const { return lineHeight_; }
     void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
+
+    // Lays the text out word-wrapped in the box and draws it: font, box, text,
+    // colour 0xAARRGGBB, line height (0: the font's). The widget toolkit
+    // installs its label layout here; without one nothing is drawn.
+    using TextLayout = std::function<void(ScalingFont&, const ofRectangle&, const std::string&, uint32_t, int)>;
+    static void setTextLayout(TextLayout layout);
 
 private:
     float boxWidth_ = 0.0f;
