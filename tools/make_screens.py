@@ -99,7 +99,16 @@ def main_menu(width, height):
             % ((width - logo_w) // 2, height // 6, logo_w, logo_h) +
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
             menu_buttons(width, height // 6 + logo_h + 112) +
+            sparks(width, height) +
             '</Layout>\n')
+
+
+def sparks(width, height):
+    """Rising sparks (tools/make_particles.py) below the buttons, over plain
+    background: they rise at most 80 units (40 on the phone) from a strip 120
+    units wide."""
+    return ('\t<Particles name="sparks" file="/particles/sparks.ps" x="%d" y="%d"/>\n'
+            % (width // 2, height - 88 if width < height else height - 118))
 
 
 def menu_buttons(width, top):
