@@ -1,6 +1,7 @@
 #include "graphics/graphic/Effectors.h"
 
 #include "core/Rounding.h"
+#include "graphics/graphic/Angles.h"
 #include "graphics/graphic/Graphic.h"
 
 #include <cmath>
@@ -8,11 +9,6 @@
 namespace graphic {
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kSixthPi = 0.5235988f;
-constexpr float kThreeHalvesPi = 4.712389f;
 
 float windowFraction(const Effector& e)
 {

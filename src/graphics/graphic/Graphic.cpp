@@ -1,5 +1,6 @@
 #include "graphics/graphic/Graphic.h"
 
+#include "graphics/graphic/Angles.h"
 #include "graphics/graphic/Effector.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ScalingImage.h"
@@ -11,11 +12,9 @@ namespace graphic {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 // Below this magnitude the turn is stepped off whole turns at a time (the
 // ordinary results); beyond it a float step could be lost.
 constexpr float kSteppedLimit = 1000.0f;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr float kCompleteStep = 0.01f;
 
 } // namespace

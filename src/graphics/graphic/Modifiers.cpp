@@ -1,16 +1,11 @@
 #include "graphics/graphic/Modifiers.h"
 
+#include "graphics/graphic/Angles.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace graphic::modifiers {
-
-namespace {
-
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
-
-} // namespace
 
 float SinExpand::apply(float t) const
 {
