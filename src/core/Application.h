@@ -182,6 +182,9 @@ public:
 
     // Language steps.
     void reloadLanguage(bool withWaitScreen);
+    // Show and hide the current wait screen; nothing without one.
+    void showWaitScreen();
+    void hideWaitScreen();
     // The characters every text of the language needs, collected by the steps.
     const CharsetRetriever& getCharset() const { return charset_; }
 
@@ -282,12 +285,10 @@ private:
     void stopMusic();
 
     // The language steps.
-    void showWaitScreen();
     void loadStringTables();
     void loadQuotes();
     void loadFonts();
     void languageStepsDone();
-    void hideWaitScreen();
 
     Config* config_ = nullptr;
     ImageManager* imageManager_ = nullptr;
