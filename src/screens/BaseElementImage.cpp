@@ -1,8 +1,8 @@
 #include "screens/BaseElementImage.h"
 
-#include "core/Application.h"
 #include "graphics/FontManager.h"
 #include "model/LogicElementInfo.h"
+#include "ui/WidgetServices.h"
 
 namespace {
 
@@ -84,14 +84,14 @@ void BaseElementImage::refresh()
 
 ElementImagesManager2* BaseElementImage::getImagesManager() const
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getElementImagesManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr ? services->getElementImagesManager() : nullptr;
 }
 
 void BaseElementImage::loadCaptionFonts()
 {
-    Application* application = Application::instance();
-    FontManager* fonts = application != nullptr ? application->getFontManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    FontManager* fonts = services != nullptr ? services->getFontManager() : nullptr;
     smallCaptionFont_ = nullptr;
     smallestCaptionFont_ = nullptr;
     captionFont_ = fonts != nullptr ? fonts->getFont("element") : nullptr;

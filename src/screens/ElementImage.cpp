@@ -1,6 +1,5 @@
 #include "screens/ElementImage.h"
 
-#include "core/Application.h"
 #include "core/Device.h"
 #include "core/XmlUtils.h"
 #include "graphics/ElementImagesManager2.h"
@@ -10,6 +9,7 @@
 #include "model/Game.h"
 #include "resources/GroupImagesManager.h"
 #include "ui/Flip.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 
@@ -178,8 +178,8 @@ void ElementImage::draw()
     const LogicElementInfo* element = getElement();
     if (substrateShown_ && element != nullptr) {
         if (ScalingImage* image = substrate_.getImage()) {
-            Application* application = Application::instance();
-            GroupImagesManager* groups = application != nullptr ? application->getGroupImagesManager() : nullptr;
+            WidgetServices* services = WidgetServices::instance();
+            GroupImagesManager* groups = services != nullptr ? services->getGroupImagesManager() : nullptr;
             ofSetHexColor(groups != nullptr ? groups->getGroupColor(element->getGroup()) : 0xFFFFFFFFu);
             const ofRectangle& rect = border_.getRect();
             image->draw(rect.x, rect.y, rect.width, rect.height);

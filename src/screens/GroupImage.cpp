@@ -1,6 +1,5 @@
 #include "screens/GroupImage.h"
 
-#include "core/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ElementImagesManager2.h"
@@ -12,6 +11,7 @@
 #include "model/GameFlow.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
+#include "screens/ScreenServices.h"
 #include "ui/LayoutManager.h"
 
 #include <algorithm>
@@ -25,14 +25,20 @@ constexpr unsigned kCaptionAlign = kAlignCentreH | kAlignCentreV | kAlignSnapped
 
 GroupImagesManager* groupImages()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getGroupImagesManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr ? services->getGroupImagesManager() : nullptr;
+}
+
+ImageManager* imageCache()
+{
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr ? services->getImageManager() : nullptr;
 }
 
 bool layoutsAreLandscape()
 {
-    Application* application = Application::instance();
-    LayoutManager* layouts = application != nullptr ? application->getLayoutManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    LayoutManager* layouts = services != nullptr ? services->getLayoutManager() : nullptr;
     return layouts != nullptr && layouts->isLandscape();
 }
 
@@ -89,7 +95,7 @@ void GroupImage::loadResources(bool async)
     if (groups != nullptr)
         setImageRegion(groups->getGroupRegion(groupName_));
     if (!layoutsAreLandscape()) {
-        ImageManager* cache = Application::currentImageManager();
+        ImageManager* cache = imageCache();
         if (async) {
             if (cache != nullptr)
                 cache->preloadImage(kHaloImage, false, false, getPriority());
@@ -117,7 +123,7 @@ void GroupImage::releaseHalo()
     if (haloImage_ == nullptr)
         return;
     haloImage_ = nullptr;
-    if (ImageManager* cache = Application::currentImageManager())
+    if (ImageManager* cache = imageCache())
         cache->releaseImage(kHaloImage);
 }
 
@@ -140,8 +146,8 @@ std::string GroupImage::badgePathFor(int64_t newCount)
 void GroupImage::update(JTime elapsed)
 {
     if (showBadge_) {
-        Application* application = Application::instance();
-        GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+        ScreenServices* services = ScreenServices::instance();
+        GameFlow* flow = services != nullptr ? services->getGameFlow() : nullptr;
         Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
         setBadgeImage(game != nullptr ? badgePathFor(game->NewElementMng::getCount(groupName_)) : std::string());
     }
@@ -152,7 +158,7 @@ void GroupImage::setBadgeImage(const std::string& path)
 {
     if (path == badgePath_)
         return;
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = imageCache();
     if (badgeHeld_ && cache != nullptr)
         cache->releaseImage(badgePath_);
     badgeHeld_ = false;
@@ -263,8 +269,8 @@ ofRectangle GroupImage::computeCaptionRect(float width, float height)
 
 void GroupImage::loadFonts()
 {
-    Application* application = Application::instance();
-    FontManager* fonts = application != nullptr ? application->getFontManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    FontManager* fonts = services != nullptr ? services->getFontManager() : nullptr;
     captionFont_ = nullptr;
     smallCaptionFont_ = nullptr;
     if (fonts == nullptr)
@@ -283,8 +289,8 @@ void GroupImage::layoutCaption()
         loadFonts();
     const ofRectangle frame = getFrame();
     const ofRectangle rect = computeCaptionRect(frame.width, frame.height);
-    Application* application = Application::instance();
-    ElementImagesManager2* elements = application != nullptr ? application->getElementImagesManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    ElementImagesManager2* elements = services != nullptr ? services->getElementImagesManager() : nullptr;
     captionColor_ = elements != nullptr ? elements->getStyleColor(ElementBorderStyle::Solid) : 0xFF000000u;
     const std::string source = ElementImagesManager2::localizedText(groupName_);
     smallCaptionLevel_ = false;

@@ -1,15 +1,20 @@
 #include "ui/WidgetWaitScreen.h"
 
-#include "core/Application.h"
 #include "core/Device.h"
 #include "resources/ImageManager.h"
-#include "ui/Layout.h"
 #include "ui/ScreenScaler.h"
+#include "ui/WidgetServices.h"
 
 const std::string WidgetWaitScreen::kCoverImage = "message_box/semiblack.png";
 const std::string WidgetWaitScreen::kWaitingImage = "interface/waiting.png";
 
 namespace {
+
+ImageManager* imageCache()
+{
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr ? services->getImageManager() : nullptr;
+}
 
 bool waitScreensDisabled()
 {
@@ -32,15 +37,15 @@ void WidgetWaitScreen::show()
 {
     if (waitScreensDisabled())
         return;
-    Application* application = Application::instance();
-    if (application == nullptr)
+    WidgetServices* services = WidgetServices::instance();
+    Widget* parent = services != nullptr ? services->getCurrentScreen() : nullptr;
+    if (parent == nullptr && services != nullptr)
+        parent = services->getOverlayRoot();
+    if (parent == nullptr)
         return;
     // Shown again: the first showing's pictures are given back first.
     takeDown();
-    Widget* parent = application->getCurrentLayout();
-    if (parent == nullptr)
-        parent = &application->getOverlayRoot();
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = imageCache();
     const ScreenScaler& scaler = ScreenScaler::instance();
 
     ScalingImage* cover = cache != nullptr ? cache->getImage(kCoverImage) : nullptr;
@@ -72,7 +77,7 @@ void WidgetWaitScreen::hide()
 
 void WidgetWaitScreen::takeDown()
 {
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = imageCache();
     if (coverHeld_ && cache != nullptr)
         cache->releaseImage(kCoverImage);
     if (imageHeld_ && cache != nullptr)

@@ -11,7 +11,7 @@
 // "elements/<style>.png" (solid, final, ghost, shadow, select, substrate,
 // overflow; Transparency has none, NoPair is not registered). Groups: cells of
 // 48 x 48 on "groups/sheet.png": "Fire" (FF336699), "Water" (FF2255CC).
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/NullDevice.h"
