@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -46,7 +47,8 @@ const char* const kGroups = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 } // namespace
 
-ScreensEnvironment::ScreensEnvironment(bool groups) : device_(new NullDevice)
+ScreensEnvironment::ScreensEnvironment(bool groups, PictureMaker pictures)
+    : pictures_(std::move(pictures)), device_(new NullDevice)
 {
     Device::setInstance(device_);
     Application::setInstance(&application_);
@@ -92,7 +94,8 @@ FontManager& ScreensEnvironment::fonts()
 
 ScalingImage* ScreensEnvironment::addPicture(const std::string& name, float width, float height)
 {
-    auto image = std::make_unique<SizedImage>(width, height, name);
+    std::unique_ptr<ScalingImage> image =
+        pictures_ ? pictures_(name, width, height) : std::make_unique<SizedImage>(width, height, name);
     ScalingImage* raw = image.get();
     cache().addImage(name, std::move(image));
     return raw;

@@ -17,6 +17,8 @@
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 
 class FontManager;
@@ -25,8 +27,12 @@ class ScalingImage;
 
 class ScreensEnvironment {
 public:
-    // `groups` false leaves the group registry empty (no "groups.xml").
-    explicit ScreensEnvironment(bool groups = true);
+    // Makes a picture of a size under a name.
+    using PictureMaker = std::function<std::unique_ptr<ScalingImage>(const std::string& name, float width, float height)>;
+
+    // `groups` false leaves the group registry empty (no "groups.xml");
+    // `pictures` makes the registries' pictures (default: SizedImage).
+    explicit ScreensEnvironment(bool groups = true, PictureMaker pictures = nullptr);
     ~ScreensEnvironment();
     ScreensEnvironment(const ScreensEnvironment&) = delete;
     ScreensEnvironment& operator=(const ScreensEnvironment&) = delete;
@@ -48,6 +54,7 @@ public:
     void makeCurrentGame();
 
 private:
+    PictureMaker pictures_;
     TempDir dir_;
     NullDevice* device_ = nullptr;
     Application application_;
