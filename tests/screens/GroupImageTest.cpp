@@ -283,3 +283,25 @@ TEST(GroupImage, ChangingTheGroup)
     button.didDisappear();
     EXPECT_EQ(env.cache().getReferenceCount("interface/new2.png"), 0u);
 }
+
+TEST(GroupImage, MissingPicturesAreNotDrawnNorOwed)
+{
+    // No badge and no halo pictures in the cache, and a group without a picture.
+    ScreensEnvironment env;
+    env.makeCurrentGame();
+    env.application().getGameFlow()->getCurrentGame()->NewElementMng::add("Nobody", 1);
+    GroupImage button("Nobody", "");
+    button.setShowHalo(true);
+    button.setFrame(ofRectangle(0, 0, 48, 48));
+    button.willAppear();
+    button.update(JTime());
+    EXPECT_EQ(button.getBadgePath(), "interface/new1.png");
+    EXPECT_EQ(button.getBadge().getImage(), nullptr);
+    EXPECT_EQ(button.getHaloImage(), nullptr);
+    DrawRecorder recorder;
+    button.render();
+    EXPECT_TRUE(recorder.ofKind(Kind::Image).empty());
+    button.willDisappear();
+    button.didDisappear();
+    EXPECT_EQ(env.cache().getReferenceCount("interface/new1.png"), 0u);
+}
