@@ -6,6 +6,7 @@
 #include "support/SizedImage.h"
 #include "ui/ChangeLangWaitScreen.h"
 #include "ui/CloudSaveWaitScreen.h"
+#include "ui/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +127,28 @@ TEST_F(WidgetWaitScreens, AnyOrderOfInstallShowHideAndDelete)
     orphan.show();
     orphan.hide();
     Application::setInstance(&env.application());
+}
+
+TEST_F(WidgetWaitScreens, WithACurrentScreenTheWidgetsGoOnIt)
+{
+    env.writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/></Layouts>");
+    env.writeLayout("m.xml", "<Layout/>");
+    env.application().loadLayouts();
+    env.application().changeLayout("MainMenu", "");
+    for (int i = 0; i < 30; ++i)
+        env.application().getLayoutSwitcher().update(JTime::fromMilliseconds(20));
+    Layout* screen = env.application().getCurrentLayout();
+    ASSERT_NE(screen, nullptr);
+
+    auto* wait = new ChangeLangWaitScreen;
+    WaitScreen::setInstance(wait);
+    env.application().showWaitScreen();
+    EXPECT_EQ(wait->getCover().getParent(), screen);
+    EXPECT_EQ(wait->getImage().getParent(), screen);
+    EXPECT_TRUE(overlay().getChildren().empty());
+    env.application().hideWaitScreen();
+    EXPECT_EQ(WaitScreen::instance(), nullptr);
+    for (Widget* child : screen->getChildren())
+        EXPECT_TRUE(child == nullptr || child->getName().rfind("wait_", 0) != 0) << child->getName();
+    expectReferencesBack();
 }
