@@ -1,4 +1,5 @@
 #include "application/Application.h"
+#include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
 
@@ -30,6 +31,7 @@
 #include "model/conditions/ConditionClasses.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
+#include "screens/ScreenClasses.h"
 #include "shop/ShopClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -93,6 +95,8 @@ Application::Application()
     registerWidgetClasses();
     registerShopClasses();
     registerSpineClasses();
+    registerScreenClasses();
+    ApplicationServices::install();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();

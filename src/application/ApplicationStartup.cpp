@@ -31,6 +31,7 @@
 #include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "platform/ios/WaitScreen.h"
 #include "resources/CocoaDownloadManager.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
@@ -218,7 +219,11 @@ void Application::reloadLanguage(bool withWaitScreen)
         enqueue(&Application::hideWaitScreen);
 }
 
-void Application::showWaitScreen() {}
+void Application::showWaitScreen()
+{
+    if (WaitScreen* screen = WaitScreen::instance())
+        screen->show();
+}
 
 void Application::loadStringTables()
 {
@@ -275,7 +280,11 @@ void Application::loadFonts()
 }
 
 void Application::languageStepsDone() {}
-void Application::hideWaitScreen() {}
+void Application::hideWaitScreen()
+{
+    if (WaitScreen* screen = WaitScreen::instance())
+        screen->hide();
+}
 
 // ------------------------------------------------------------------ game model steps
 
