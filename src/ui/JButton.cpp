@@ -245,6 +245,8 @@ void JButton::describe(std::string& out) const
     out += " image=" + (normal != stateImagePaths_.end() ? normal->second : std::string());
     if (!currentState_.empty())
         out += " state=" + currentState_;
+    if (!enabled_)
+        out += " enabled=0";
 }
 
 // ---- touches

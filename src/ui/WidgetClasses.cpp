@@ -2,16 +2,25 @@
 
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
+#include "menus/GalleryWidget.h"
 #include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
+#include "ui/DragResetWidget.h"
 #include "ui/DynamicImage.h"
+#include "ui/GalleryControl.h"
 #include "ui/JButton.h"
+#include "ui/JCheckButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
+#include "ui/JRadioButton.h"
 #include "ui/Label.h"
+#include "ui/ParallaxController.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
+#include "ui/ResetControl.h"
+#include "ui/TabWidget.h"
+#include "ui/ToolbarButton.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -32,4 +41,16 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
     IM_FACTORY_REGISTER("PriceTag", PriceTag);
+
+    // Toggles, toolbar, gallery row, parallax and reset controls.
+    IM_FACTORY_REGISTER("CheckButton", JCheckButton);
+    IM_FACTORY_REGISTER("RadioButton", JRadioButton);
+    IM_FACTORY_REGISTER("TabWidget", TabWidget);
+    IM_FACTORY_REGISTER("ToolbarButton", ToolbarButton);
+    IM_FACTORY_REGISTER("GalleryControl", GalleryControl);
+    IM_FACTORY_REGISTER("ParallaxController", ParallaxController);
+    IM_FACTORY_REGISTER("ResetControl", ResetControl);
+    IM_FACTORY_REGISTER("DragResetWidget", DragResetWidget);
+    // Stand-in for the menus' gallery until that one lands.
+    IM_FACTORY_REGISTER("GalleryWidget", GalleryWidget);
 }
