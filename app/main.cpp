@@ -1,7 +1,7 @@
 // zemble-orin: the desktop program. Reads its options, checks the bundle and
 // the documents folder, then runs the game in the shell's window.
 #include "core/Trace.h"
-#include "core/ZOApp.h"
+#include "application/ZOApp.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/host/BundleInfo.h"
@@ -9,8 +9,8 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLoop.h"
-#include "platform/host/ScriptDialogs.h"
-#include "platform/host/ScriptReact.h"
+#include "automation/ScriptDialogs.h"
+#include "automation/ScriptReact.h"
 
 #include <cerrno>
 #include <climits>

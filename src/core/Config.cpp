@@ -8,8 +8,8 @@
 #include "core/SecretKey.h"
 #include "core/StringUtils.h"
 #include "online/SaveConverter.h"
-#include "resources/Aes.h"
-#include "resources/Base64.h"
+#include "core/Aes.h"
+#include "core/Base64.h"
 #include "utils/ofUtils.h"
 
 #include <openssl/crypto.h>

@@ -1,6 +1,6 @@
 #include "core/Device.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/FileNames.h"
 #include "core/StringUtils.h"
 #include "resources/Localization.h"

@@ -2,7 +2,7 @@
 
 #include "platform/host/HostOptions.h"
 #include "platform/host/Screenshot.h"
-#include "platform/host/Script.h"
+#include "automation/Script.h"
 #include "types/ofPoint.h"
 
 #include <functional>

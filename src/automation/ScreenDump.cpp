@@ -1,6 +1,6 @@
-#include "platform/host/ScreenDump.h"
+#include "automation/ScreenDump.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "ui/ChangeWidgetController.h"
 #include "ui/Layout.h"
 #include "ui/LayoutManager.h"

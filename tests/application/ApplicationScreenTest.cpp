@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "application/Application.h"
 #include "support/NullDevice.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "support/NullDevice.h"

@@ -1,4 +1,4 @@
-#include "resources/Md5.h"
+#include "core/Md5.h"
 
 #include <openssl/evp.h>
 

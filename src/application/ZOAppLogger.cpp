@@ -1,6 +1,6 @@
-#include "core/ZOAppLogger.h"
+#include "application/ZOAppLogger.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "platform/host/CrashReporter.h"
 #include "platform/host/HostClock.h"
 #include "utils/ofUtils.h"

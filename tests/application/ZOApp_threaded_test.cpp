@@ -1,11 +1,11 @@
 // The set-up thread against the main thread's frames: a whole start-up with the
 // real Application over the sample bundle, then 120 frames.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/EventListener.h"
 #include "core/EventNames.h"
-#include "core/ZOApp.h"
+#include "application/ZOApp.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/audio/SoundFactory.h"
 #include "platform/host/BundleInfo.h"

@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "application/Application.h"
 
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"

@@ -1,6 +1,6 @@
-#include "platform/host/ScriptReact.h"
+#include "automation/ScriptReact.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/Trace.h"
 #include "model/Game.h"
@@ -8,8 +8,8 @@
 #include "model/IZembleGame.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostLoop.h"
-#include "platform/host/Script.h"
-#include "platform/host/ScriptPlayer.h"
+#include "automation/Script.h"
+#include "automation/ScriptPlayer.h"
 
 namespace script_react_detail {
 

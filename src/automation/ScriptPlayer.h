@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/Script.h"
+#include "automation/Script.h"
 
 #include <functional>
 #include <string>

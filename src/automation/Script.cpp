@@ -1,4 +1,4 @@
-#include "platform/host/Script.h"
+#include "automation/Script.h"
 
 #include "core/StringUtils.h"
 

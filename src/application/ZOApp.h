@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/JMutex.h"
-#include "core/ZOAppLogger.h"
+#include "application/ZOAppLogger.h"
 #include "ofxiPhoneApp.h"
 
 #include <cstdint>

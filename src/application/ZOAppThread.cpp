@@ -1,6 +1,6 @@
-#include "core/ZOAppThread.h"
+#include "application/ZOAppThread.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 
 ZOAppThread::~ZOAppThread()
 {

@@ -1,4 +1,4 @@
-#include "core/SetupQueue.h"
+#include "application/SetupQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../model/GameTestSupport.h"
 
 #include "core/ConfigKeys.h"
-#include "platform/host/ScriptReact.h"
+#include "automation/ScriptReact.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/ScriptPlayer.h"
+#include "automation/ScriptPlayer.h"
 
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"

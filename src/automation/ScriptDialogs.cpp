@@ -1,11 +1,11 @@
-#include "platform/host/ScriptDialogs.h"
+#include "automation/ScriptDialogs.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/WeakRef.h"
 #include "platform/host/MainThreadQueue.h"
-#include "platform/host/Script.h"
-#include "platform/host/ScriptPlayer.h"
+#include "automation/Script.h"
+#include "automation/ScriptPlayer.h"
 #include "ui/Dialog.h"
 #include "ui/DialogManager.h"
 

@@ -1,7 +1,7 @@
 // The application's sounds and music over a small bundle, with recording
 // sounds and tracks: set-up loads both files and takes the three switches from
 // the configuration, the frame drives the music, and focus silences it.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Trace.h"

@@ -1,4 +1,4 @@
-#include "resources/Aes.h"
+#include "core/Aes.h"
 
 #include <cstring>
 #include <memory>

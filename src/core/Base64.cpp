@@ -1,4 +1,4 @@
-#include "resources/Base64.h"
+#include "core/Base64.h"
 
 #include <vector>
 

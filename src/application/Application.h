@@ -10,7 +10,7 @@
 #include "core/MessageQueue.h"
 #include "core/SchedulerTime.h"
 #include "core/ScreenFolders.h"
-#include "core/SetupQueue.h"
+#include "application/SetupQueue.h"
 #include "core/StringStringProperty.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
