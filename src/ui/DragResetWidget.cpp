@@ -1,6 +1,6 @@
 #include "ui/DragResetWidget.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/XmlUtils.h"
 #include "model/GameFlow.h"
 #include "ui/JMessageBox.h"

@@ -1,6 +1,6 @@
 #include "ui/JRadioButton.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"

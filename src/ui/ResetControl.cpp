@@ -1,6 +1,6 @@
 #include "ui/ResetControl.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"

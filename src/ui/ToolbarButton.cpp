@@ -1,6 +1,6 @@
 #include "ui/ToolbarButton.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/PathUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
