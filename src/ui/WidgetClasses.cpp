@@ -3,11 +3,13 @@
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
 #include "menus/GalleryWidget.h"
+#include "screens/GroupImage.h"
 #include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DragResetWidget.h"
 #include "ui/DynamicImage.h"
+#include "ui/ElementWidget.h"
 #include "ui/GalleryControl.h"
 #include "ui/JButton.h"
 #include "ui/JCheckButton.h"
@@ -42,6 +44,9 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("AnimController", AnimationController);
     IM_FACTORY_REGISTER("PriceTag", PriceTag);
 
+    // The group buttons of the game screens.
+    IM_FACTORY_REGISTER("GroupImage", GroupImage);
+
     // Toggles, toolbar, gallery row, parallax and reset controls.
     IM_FACTORY_REGISTER("CheckButton", JCheckButton);
     IM_FACTORY_REGISTER("RadioButton", JRadioButton);
@@ -51,6 +56,7 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("ParallaxController", ParallaxController);
     IM_FACTORY_REGISTER("ResetControl", ResetControl);
     IM_FACTORY_REGISTER("DragResetWidget", DragResetWidget);
+    IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
     // Stand-in for the menus' gallery until that one lands.
     IM_FACTORY_REGISTER("GalleryWidget", GalleryWidget);
 }
