@@ -1,27 +1,14 @@
 #include "ui/JRadioButton.h"
 
-#include "application/Application.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/XmlUtils.h"
-#include "ui/Layout.h"
+#include "ui/ToolkitServices.h"
 
 #include <tinyxml.h>
 
 const std::string JRadioButton::kChangeEvent = "event_radio_button_change";
-
-namespace radio_detail {
-
-// The name under which the current screen was registered; empty without one.
-std::string currentLayoutName()
-{
-    Application* application = Application::instance();
-    Layout* layout = application != nullptr ? application->getCurrentLayout() : nullptr;
-    return layout != nullptr ? layout->getLayoutName() : std::string();
-}
-
-} // namespace radio_detail
 
 JRadioButton::JRadioButton()
 {
@@ -44,7 +31,7 @@ void JRadioButton::loadFromXml(const std::string& xmlPath, const TiXmlElement* e
     if (element != nullptr) {
         const char* layout = element->Attribute("layout");
         if (layout == nullptr || std::string(layout) == "current")
-            layoutName_ = radio_detail::currentLayoutName();
+            layoutName_ = toolkit_services::currentScreenName();
         else
             layoutName_ = layout;
         if (const char* group = element->Attribute("group"))

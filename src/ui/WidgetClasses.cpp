@@ -2,15 +2,9 @@
 
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
-#include "menus/GalleryWidget.h"
-#include "screens/GroupImage.h"
-#include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
-#include "ui/DragResetWidget.h"
 #include "ui/DynamicImage.h"
-#include "ui/ElementWidget.h"
-#include "ui/GalleryControl.h"
 #include "ui/JButton.h"
 #include "ui/JCheckButton.h"
 #include "ui/JImage.h"
@@ -20,7 +14,6 @@
 #include "ui/ParallaxController.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
-#include "ui/ResetControl.h"
 #include "ui/TabWidget.h"
 #include "ui/ToolbarButton.h"
 #include "ui/VersionWidget.h"
@@ -42,21 +35,11 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
-    IM_FACTORY_REGISTER("PriceTag", PriceTag);
 
-    // The group buttons of the game screens.
-    IM_FACTORY_REGISTER("GroupImage", GroupImage);
-
-    // Toggles, toolbar, gallery row, parallax and reset controls.
+    // Toggles, tab rows, toolbar buttons and parallax.
     IM_FACTORY_REGISTER("CheckButton", JCheckButton);
     IM_FACTORY_REGISTER("RadioButton", JRadioButton);
     IM_FACTORY_REGISTER("TabWidget", TabWidget);
     IM_FACTORY_REGISTER("ToolbarButton", ToolbarButton);
-    IM_FACTORY_REGISTER("GalleryControl", GalleryControl);
     IM_FACTORY_REGISTER("ParallaxController", ParallaxController);
-    IM_FACTORY_REGISTER("ResetControl", ResetControl);
-    IM_FACTORY_REGISTER("DragResetWidget", DragResetWidget);
-    IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
-    // Stand-in for the menus' gallery until that one lands.
-    IM_FACTORY_REGISTER("GalleryWidget", GalleryWidget);
 }

@@ -7,6 +7,7 @@
 #include "platform/audio/SoundFactory.h"
 #include "VTTouchManager.h"
 #include "platform/host/HostClock.h"
+#include "automation/ProgramAutomation.h"
 #include "platform/host/HostLoop.h"
 #include "ui/ScreenScaler.h"
 #include "platform/host/HostOverlay.h"
@@ -209,7 +210,7 @@ TEST_F(ZOAppTest, DesignTapReachesTheApplication)
         scaler.setDesignSize(c.dw, c.dh);
         scaler.setPixelScale(c.pixelScale);
         VTTouchManager manager(c.retina, zo.get());
-        ofPoint points = HostLoop::designToHostPoints(100, 200, c.retina);
+        ofPoint points = ProgramAutomation::designPointToHostPoints(100, 200, c.retina);
         manager.touchesBegan({HostTouch{1, points.x, points.y}});
         manager.touchesEnded({HostTouch{1, points.x, points.y}});
         EXPECT_NEAR(app->lastPoint.x, 100.0f, 0.01f);

@@ -4,7 +4,7 @@
 
 #include "core/MessageQueue.h"
 #include "support/DrawRecorder.h"
-#include "ui/ElementWidget.h"
+#include "screens/ElementWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/DrawRecorder.h"
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
-#include "ui/GalleryControl.h"
+#include "menus/GalleryControl.h"
 #include "ui/IParallaxSource.h"
 #include "ui/JButton.h"
 #include "ui/ParallaxController.h"

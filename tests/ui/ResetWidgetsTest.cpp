@@ -14,11 +14,11 @@
 #include "shop/PriceTag.h"
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
-#include "ui/DragResetWidget.h"
+#include "menus/DragResetWidget.h"
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
 #include "ui/JMessageBoxManager.h"
-#include "ui/ResetControl.h"
+#include "menus/ResetControl.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +212,8 @@ protected:
         app.changeLayout("Main", "");
         for (int i = 0; i < 3; ++i)
             app.getLayoutSwitcher().update(JTime::fromMilliseconds(20));
+        // The application hears the commands of the empty name, as after its set-up.
+        CommandDispatcher::instance().registerHandler(std::string(), &app);
         root = std::make_unique<Widget>();
         root->loadXmlFile("drag.xml");
         drag = dynamic_cast<DragResetWidget*>(root->findChild("drag", false));
@@ -222,6 +224,7 @@ protected:
     {
         app.getDialogManager()->closeAll(true);
         root.reset();
+        CommandDispatcher::instance().unregisterHandler(std::string(), &app);
         XmlDocumentCache::purge();
         ScreenScaler::instance().reset();
         Application::setInstance(nullptr);

@@ -1,8 +1,8 @@
-#include "ui/ElementWidget.h"
+#include "screens/ElementWidget.h"
 
-#include "application/Application.h"
 #include "core/MessageQueue.h"
 #include "core/XmlUtils.h"
+#include "ui/ToolkitServices.h"
 
 #include <tinyxml.h>
 
@@ -35,10 +35,10 @@ void ElementWidget::willAppear()
     ElementImage::willAppear();
     if (queueKey_.empty())
         return;
-    Application* application = Application::instance();
-    if (application == nullptr)
+    MessageQueue* queue = toolkit_services::messageQueue();
+    if (queue == nullptr)
         return;
-    std::string name = application->getMessageQueue().popMessage(queueKey_);
+    std::string name = queue->popMessage(queueKey_);
     if (!name.empty())
         setElement(name);
 }

@@ -1,4 +1,4 @@
-#include "ui/GalleryControl.h"
+#include "menus/GalleryControl.h"
 
 #include "core/PathUtils.h"
 #include "core/XmlUtils.h"

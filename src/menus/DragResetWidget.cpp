@@ -1,9 +1,12 @@
-#include "ui/DragResetWidget.h"
+#include "menus/DragResetWidget.h"
 
-#include "application/Application.h"
+#include "core/Command.h"
+#include "core/CommandDispatcher.h"
 #include "core/XmlUtils.h"
+#include "menus/MenuServices.h"
 #include "model/GameFlow.h"
 #include "ui/JMessageBox.h"
+#include "ui/ToolkitServices.h"
 #include "utils/ofUtils.h"
 
 #include <cmath>
@@ -103,8 +106,7 @@ void DragResetWidget::touchUp(const ofPoint& point)
         float distance = std::fabs(drag_reset_detail::centreX(knob) - drag_reset_detail::centreX(target));
         if (distance < threshold_) {
             dragState_ = kConfirming;
-            if (Application* application = Application::instance())
-                application->showMessageBox(this, 0, kConfirmText, kYesCaption, kNoCaption);
+            toolkit_services::showMessageBox(this, 0, kConfirmText, kYesCaption, kNoCaption);
         } else {
             dragState_ = kReturning;
         }
@@ -161,8 +163,7 @@ void DragResetWidget::dialogDidClose(Dialog* dialog, uint64_t tag)
 
 void DragResetWidget::resetAndPlay()
 {
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    GameFlow* flow = menu_services::gameFlow();
     if (flow == nullptr || flow->getGame(resetPackage_) == nullptr) {
         ofLog(OF_LOG_ERROR, fmt::format("reset knob: package \"{}\" is unknown; nothing reset", resetPackage_));
         return;
@@ -170,7 +171,8 @@ void DragResetWidget::resetAndPlay()
     std::string package = resetPackage_;
     flow->resetGame(package);
     flow->setCurrentGame(package);
-    application->handleCommand("play_episode", {package, std::string(), "1"});
+    // The application, the handler of the empty name, selects the package and shows its screen.
+    CommandDispatcher::instance().dispatch(Command("play_episode", {package, std::string(), "1"}, std::string()));
 }
 
 void DragResetWidget::describe(std::string& out) const

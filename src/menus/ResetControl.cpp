@@ -1,10 +1,10 @@
-#include "ui/ResetControl.h"
+#include "menus/ResetControl.h"
 
-#include "application/Application.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/XmlUtils.h"
+#include "menus/MenuServices.h"
 #include "model/GameFlow.h"
 
 #include <fmt/format.h>
@@ -104,9 +104,7 @@ bool ResetControl::handleCommand(const std::string& cmd, const std::vector<std::
         if (effectCount_ > 0)
             --effectCount_;
     } else if (cmd == "unlock") {
-        Application* application = Application::instance();
-        GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
-        if (flow != nullptr) {
+        if (GameFlow* flow = menu_services::gameFlow()) {
             Command command("unlock", params, std::string());
             flow->runCommand(&command);
         }

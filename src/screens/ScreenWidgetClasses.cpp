@@ -1,0 +1,11 @@
+#include "screens/ScreenWidgetClasses.h"
+
+#include "core/Factory.h"
+#include "screens/ElementWidget.h"
+#include "screens/GroupImage.h"
+
+void registerScreenWidgetClasses()
+{
+    IM_FACTORY_REGISTER("GroupImage", GroupImage);
+    IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
+}
