@@ -26,6 +26,10 @@ std::string rowFile(const std::string& xmlPath, const TiXmlElement* element, con
     return name;
 }
 
+// Rows being built now: a row file may hold a gallery row of its own, whose
+// row would load the same files again, without end.
+int rowsBuilding = 0;
+
 } // namespace gallery_control_detail
 
 GalleryControl::GalleryControl() = default;
@@ -79,7 +83,15 @@ void GalleryControl::willAppear()
         setVisible(false);
         return;
     }
+    if (gallery_control_detail::rowsBuilding > 0) {
+        ofLog(OF_LOG_ERROR, fmt::format("gallery row {}: inside the row files of another gallery row; hidden",
+                                        getName()));
+        setVisible(false);
+        return;
+    }
+    ++gallery_control_detail::rowsBuilding;
     buildRow();
+    --gallery_control_detail::rowsBuilding;
     if (Widget* parent = getParent()) {
         fitToChildren(false);
         setPosition(parent->getFrame().width * 0.5f - getFrame().width * 0.5f, getPosition().y);

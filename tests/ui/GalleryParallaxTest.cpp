@@ -259,6 +259,33 @@ TEST(GalleryControl, NoPagesNoGalleryAndRefusedRowFiles)
     }
 }
 
+TEST(GalleryControl, RowFilesHoldingARowAreNotBuiltAgain)
+{
+    UiEnvironment env;
+    // A dot whose file holds a gallery and a row over it built from the same dot file.
+    env.writeLayout("g/loop_dot.xml", "<Widget width=\"10\" height=\"10\"><Widget name=\"on\"/><Widget name=\"off\"/>"
+                                      "<GalleryWidget name=\"gallery\"><Widget/></GalleryWidget>"
+                                      "<GalleryControl name=\"inner\" scroll=\"../gallery\" dot=\"g/loop_dot.xml\"/>"
+                                      "</Widget>");
+    env.writeLayout("loop.xml", "<Widget width=\"400\" height=\"300\"><GalleryWidget name=\"gallery\"><Widget/><Widget/>"
+                                "</GalleryWidget><GalleryControl name=\"control\" scroll=\"../gallery\" "
+                                "dot=\"g/loop_dot.xml\"/></Widget>");
+    Widget root;
+    root.loadXmlFile("loop.xml");
+    StdoutCapture capture;
+    root.willAppear();
+    std::string log = capture.finish();
+    auto* control = dynamic_cast<GalleryControl*>(root.findChild("control", false));
+    ASSERT_EQ(control->getDots().size(), 2u);
+    Widget* inner = control->getDots()[0]->findChild("inner", false);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->isVisible());
+    EXPECT_NE(log.find("inside the row files of another gallery row"), std::string::npos) << log;
+    // Once built, the row works as any other.
+    root.willAppear();
+    EXPECT_EQ(control->getDots().size(), 2u);
+}
+
 TEST(GalleryControl, GalleryRemovedWhileShown)
 {
     UiEnvironment env;
