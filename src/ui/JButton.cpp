@@ -12,6 +12,7 @@
 #include "platform/audio/SoundManager.h"
 #include "resources/ImageManager.h"
 #include "ui/Layout.h"
+#include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -247,6 +248,8 @@ void JButton::describe(std::string& out) const
         out += " state=" + currentState_;
     if (!enabled_)
         out += " enabled=0";
+    if (glow_ > 0.0f)
+        out += " glow=" + dumpNumber(glow_);
 }
 
 // ---- touches

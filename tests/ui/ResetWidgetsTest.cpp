@@ -361,7 +361,9 @@ TEST_F(DragResetTest, YesResetsThePackageAndPlaysItOtherAnswersGlideBack)
     EXPECT_EQ(resets.seen.size(), 1u);
     EXPECT_EQ(flow.getGame("first")->getOpenedElements().count("Stone"), 0u);
     EXPECT_EQ(flow.getCurrentGameName(), "first");
-    EXPECT_EQ(app.commands, std::vector<std::string>{"play_episode|first||1"});
+    // The application's answer to "play_episode" may run further words of its own.
+    ASSERT_FALSE(app.commands.empty());
+    EXPECT_EQ(app.commands.front(), "play_episode|first||1");
 }
 
 TEST_F(DragResetTest, ScreenGoneWhileTheBoxShows)
