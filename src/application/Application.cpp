@@ -23,6 +23,7 @@
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/ParticleServices.h"
 #include "graphics/PostProcess.h"
+#include "menus/MenuClasses.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
@@ -97,6 +98,7 @@ Application::Application()
     registerSpineClasses();
     registerScreenClasses();
     ApplicationServices::install();
+    registerMenuClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
@@ -123,6 +125,7 @@ Application::Application()
     });
     installAnimationServices();
     installParticleServices();
+    applicationdetail::installLayerServices();
 }
 
 
@@ -130,6 +133,7 @@ Application::~Application()
 {
     Device::setLanguageCounter(nullptr);
     Device::setPlistLookup(nullptr);
+    applicationdetail::removeLayerServices();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
