@@ -31,6 +31,9 @@
 #include "resources/ImageManager.h"
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
+#include "shop/CommodityClasses.h"
+#include "shop/Commodity.h"
+#include "shop/CommodityManager.h"
 #include "ui/Dialog.h"
 #include "ui/JMessageBox.h"
 #include "ui/JMessageBoxManager.h"
@@ -90,6 +93,7 @@ Application::Application()
       messageBoxes_(std::make_unique<JMessageBoxManager>()), gameFlow_(std::make_unique<GameFlow>()),
       groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
+    commodities_ = std::make_unique<CommodityManager>();
     // The class names of the data files.
     registerWidgetClasses();
     registerLayoutClasses();
@@ -97,6 +101,7 @@ Application::Application()
     registerTransitionClasses();
     registerConditionClasses();
     registerGameClasses();
+    registerCommodityClasses();
     registerModelEventTexts();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
@@ -138,6 +143,7 @@ Application::~Application()
     elementImages_.reset();
     groupImages_.reset();
     delete imageManager_;
+    commodities_.reset();
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -300,6 +306,7 @@ void Application::update(JTime frameTime)
         return;
     layoutSwitcher_.setIncomingHeld(false);
     dialogs_.update(frameTime);
+    commodities_->update(frameTime);
     scheduler_.update(frameTime);
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
@@ -934,7 +941,10 @@ void Application::createLocalization()
     localization_.store(localization, std::memory_order_release);
     Localization::setInstance(localization);
 }
-void Application::loadCommodities() {}
+void Application::loadCommodities()
+{
+    commodities_->loadFolder(getDataPath("shop"));
+}
 void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}
@@ -1050,7 +1060,7 @@ ImageManager* Application::getImageManager()
     return imageManager_;
 }
 
-Commodity* Application::getCommodity(const std::string&) const
+Commodity* Application::getCommodity(const std::string& name) const
 {
-    return nullptr;
+    return commodities_ != nullptr ? commodities_->get(name) : nullptr;
 }

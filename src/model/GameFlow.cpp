@@ -20,6 +20,7 @@
 #include "model/GotoBankHandler.h"
 #include "model/conditions/ConditionClasses.h"
 #include "resources/ImageManager.h"
+#include "shop/Commodity.h"
 #include "ui/LayoutManager.h"
 #include "utils/ofUtils.h"
 
@@ -360,18 +361,28 @@ void GameFlow::clearNewFlagForType(const std::string& gameType)
 
 // ---------------------------------------------------------------- hints, ghosts, screens
 
-int64_t GameFlow::getHintCount(int) const
+int64_t GameFlow::getHintCount(int number) const
 {
-    // The hint goods come with the shop; until then there are none.
-    return 0;
+    Application* application = Application::instance();
+    Commodity* hint = application != nullptr ? application->getCommodity("hint" + std::to_string(number)) : nullptr;
+    if (hint == nullptr)
+        return 0;
+    return static_cast<int64_t>(std::min<uint64_t>(hint->getAmount(), INT64_MAX));
 }
 
-void GameFlow::useHint(int)
+void GameFlow::useHint(int number)
 {
-    // The hint goods come with the shop; until then nothing is used, and the
-    // sound plays all the same.
-    if (Application* application = Application::instance())
-        application->getSoundManager()->playSound("hint", false);
+    Application* application = Application::instance();
+    if (application == nullptr)
+        return;
+    if (Commodity* hint = application->getCommodity("hint" + std::to_string(number))) {
+        hint->consume(1);
+        Game* game = getCurrentGame();
+        if (game != nullptr && game->getGameType() == GameTypes::kMain)
+            game->set("HINT_USED", std::to_string(static_cast<int64_t>(game->getInt("HINT_USED", 0)) + 1));
+        sendNamedEvent(kEventHintUse, EventValue(this), EventValue(hint));
+    }
+    application->getSoundManager()->playSound("hint", false);
 }
 
 LogicReactionInfo GameFlow::getHintReaction()
@@ -380,15 +391,27 @@ LogicReactionInfo GameFlow::getHintReaction()
     return game != nullptr ? game->getHintReaction() : LogicReactionInfo();
 }
 
-bool GameFlow::openGhostElementForMana(const std::string&, int64_t)
+bool GameFlow::openGhostElementForMana(const std::string& element, int64_t price)
 {
     Application* application = Application::instance();
-    if (getCurrentGame() == nullptr || application == nullptr || application->getCommodity("mana") == nullptr)
+    Game* game = getCurrentGame();
+    Commodity* mana = application != nullptr ? application->getCommodity("mana") : nullptr;
+    if (game == nullptr || mana == nullptr)
         return false;
-    // Paying for the ghost comes with the mana good of the shop; until then
-    // the player is sent there.
-    showNotEnoughManaBox();
-    return false;
+    uint64_t cost = price > 0 ? static_cast<uint64_t>(price) : 0;
+    Config* store = game_flow_detail::config();
+    bool unlimited = store != nullptr && store->getBool(cfgkey::mana_unlimited_purchased);
+    if (mana->getAmount() < cost && !unlimited) {
+        showNotEnoughManaBox();
+        return false;
+    }
+    mana->consume(cost);
+    game->setGhostTime(element, 0);
+    if (Game::ElementInfo* info = game->findElement(element))
+        sendNamedEvent(kEventElementOpened, EventValue(game), EventValue(info));
+    if (store != nullptr)
+        store->setUInt(cfgkey::ghost_element_unlocks_count, store->getUInt(cfgkey::ghost_element_unlocks_count) + 1);
+    return true;
 }
 
 void GameFlow::showNotEnoughManaBox()
@@ -975,9 +998,10 @@ int GameFlow::runCommand(Command* command)
         return 1;
     }
     if (word == "complete") {
-        // The episode reward in mana joins here with the shop's goods.
-        if (application != nullptr && application->getCommodity("mana") == nullptr)
-            ofLog(OF_LOG_VERBOSE, "game flow: no mana good for the episode reward");
+        Commodity* mana = application != nullptr ? application->getCommodity("mana") : nullptr;
+        Config* store = config();
+        if (mana != nullptr && store != nullptr)
+            mana->add(store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
         completeCurrentGame();
         if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
             ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());
