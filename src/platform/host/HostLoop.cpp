@@ -16,6 +16,7 @@
 #include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "resources/ofxHttpUtils.h"
+#include "shop/CommodityManager.h"
 #include "ui/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
@@ -109,6 +110,7 @@ void HostLoop::run()
             std::string sections = dumpSwitcherSection(*application);
             sections += dumpLayoutsSection(*application);
             sections += ScriptDialogs::dumpLine(*application->getDialogManager()) + "\n";
+            sections += application->getCommodityManager()->dumpSection();
             sections += dumpScreenSections(*application);
             std::string text =
                 dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot(), sections);
