@@ -1,9 +1,9 @@
 #include "bonus/BonusPack.h"
 
-#include "core/Application.h"
 #include "core/Json.h"
 #include "core/XmlUtils.h"
 #include "shop/Commodity.h"
+#include "shop/GoodsServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -22,8 +22,8 @@ bool bonusPackFlag(const JsonNode& node, bool missing)
 
 void BonusPack::addItem(const std::string& commodityName, int64_t amount, bool showAmount)
 {
-    Application* application = Application::instance();
-    Commodity* commodity = application != nullptr ? application->getCommodity(commodityName) : nullptr;
+    const GoodsServices& services = goodsServices();
+    Commodity* commodity = services.findCommodity ? services.findCommodity(commodityName) : nullptr;
     if (commodity == nullptr || amount == 0)
         return;
     items.push_back(BonusPackItem{commodity, amount, showAmount});

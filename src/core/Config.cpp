@@ -7,9 +7,8 @@
 #include "core/JMutexLock.h"
 #include "core/SecretKey.h"
 #include "core/StringUtils.h"
-#include "online/SaveConverter.h"
-#include "resources/Aes.h"
-#include "resources/Base64.h"
+#include "core/Aes.h"
+#include "core/Base64.h"
 #include "utils/ofUtils.h"
 
 #include <openssl/crypto.h>
@@ -281,7 +280,7 @@ void Config::load()
     // An old-format user file is held back for the save converters.
     Config parsed;
     parsed.parseUnlocked(text);
-    if (SaveConverter::isOldConfig(&parsed))
+    if (oldFormatCheck_ && oldFormatCheck_(&parsed))
         heldText_ = text;
     else
         parseUnlocked(text);
@@ -331,9 +330,10 @@ bool Config::save()
 void Config::saveIfDirty()
 {
     // Clear first: a change made while the file is written raises the flag
-    // again and is saved by the next call.
-    if (dirty_.exchange(false))
-        save();
+    // again and is saved by the next call. A write that failed is tried again
+    // by the next call too.
+    if (dirty_.exchange(false) && !save() && userFileProvider_ && Device::instance() != nullptr)
+        dirty_.store(true);
 }
 
 void Config::parseUnlocked(const std::string& text)

@@ -1,6 +1,6 @@
 #include "model/GameFlow.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Command.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -17,10 +17,10 @@
 #include "menus/NotificationMng.h"
 #include "platform/audio/SoundManager.h"
 #include "model/Game.h"
+#include "model/GoodsAccess.h"
 #include "model/GotoBankHandler.h"
 #include "model/conditions/ConditionClasses.h"
 #include "resources/ImageManager.h"
-#include "shop/Commodity.h"
 #include "ui/LayoutManager.h"
 #include "utils/ofUtils.h"
 
@@ -361,28 +361,42 @@ void GameFlow::clearNewFlagForType(const std::string& gameType)
 
 // ---------------------------------------------------------------- hints, ghosts, screens
 
+namespace game_flow_detail {
+
+GoodsAccess* gGoodsAccess = nullptr;
+
+// The installed goods when they hold the named one; null otherwise.
+GoodsAccess* goodsWith(const std::string& name)
+{
+    return gGoodsAccess != nullptr && gGoodsAccess->has(name) ? gGoodsAccess : nullptr;
+}
+
+} // namespace game_flow_detail
+
+void GameFlow::setGoodsAccess(GoodsAccess* goods)
+{
+    game_flow_detail::gGoodsAccess = goods;
+}
+
 int64_t GameFlow::getHintCount(int number) const
 {
-    Application* application = Application::instance();
-    Commodity* hint = application != nullptr ? application->getCommodity("hint" + std::to_string(number)) : nullptr;
-    if (hint == nullptr)
-        return 0;
-    return static_cast<int64_t>(std::min<uint64_t>(hint->getAmount(), INT64_MAX));
+    std::string name = "hint" + std::to_string(number);
+    GoodsAccess* goods = game_flow_detail::goodsWith(name);
+    return goods != nullptr ? static_cast<int64_t>(std::min<uint64_t>(goods->getAmount(name), INT64_MAX)) : 0;
 }
 
 void GameFlow::useHint(int number)
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
-        return;
-    if (Commodity* hint = application->getCommodity("hint" + std::to_string(number))) {
-        hint->consume(1);
+    std::string name = "hint" + std::to_string(number);
+    if (GoodsAccess* goods = game_flow_detail::goodsWith(name)) {
+        goods->consume(name, 1);
         Game* game = getCurrentGame();
         if (game != nullptr && game->getGameType() == GameTypes::kMain)
             game->set("HINT_USED", std::to_string(static_cast<int64_t>(game->getInt("HINT_USED", 0)) + 1));
-        sendNamedEvent(kEventHintUse, EventValue(this), EventValue(hint));
+        sendNamedEvent(kEventHintUse, EventValue(this), goods->asEventValue(name));
     }
-    application->getSoundManager()->playSound("hint", false);
+    if (Application* application = Application::instance())
+        application->getSoundManager()->playSound("hint", false);
 }
 
 LogicReactionInfo GameFlow::getHintReaction()
@@ -393,19 +407,18 @@ LogicReactionInfo GameFlow::getHintReaction()
 
 bool GameFlow::openGhostElementForMana(const std::string& element, int64_t price)
 {
-    Application* application = Application::instance();
     Game* game = getCurrentGame();
-    Commodity* mana = application != nullptr ? application->getCommodity("mana") : nullptr;
-    if (game == nullptr || mana == nullptr)
+    GoodsAccess* goods = game_flow_detail::goodsWith("mana");
+    if (game == nullptr || goods == nullptr)
         return false;
     uint64_t cost = price > 0 ? static_cast<uint64_t>(price) : 0;
     Config* store = game_flow_detail::config();
     bool unlimited = store != nullptr && store->getBool(cfgkey::mana_unlimited_purchased);
-    if (mana->getAmount() < cost && !unlimited) {
+    if (goods->getAmount("mana") < cost && !unlimited) {
         showNotEnoughManaBox();
         return false;
     }
-    mana->consume(cost);
+    goods->consume("mana", cost);
     game->setGhostTime(element, 0);
     if (Game::ElementInfo* info = game->findElement(element))
         sendNamedEvent(kEventElementOpened, EventValue(game), EventValue(info));
@@ -998,10 +1011,9 @@ int GameFlow::runCommand(Command* command)
         return 1;
     }
     if (word == "complete") {
-        Commodity* mana = application != nullptr ? application->getCommodity("mana") : nullptr;
         Config* store = config();
-        if (mana != nullptr && store != nullptr)
-            mana->add(store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
+        if (GoodsAccess* goods = game_flow_detail::goodsWith("mana"); goods != nullptr && store != nullptr)
+            goods->add("mana", store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
         completeCurrentGame();
         if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
             ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());

@@ -1,9 +1,9 @@
 #include "shop/Commodity.h"
 
-#include "core/Application.h"
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
 #include "core/XmlUtils.h"
+#include "shop/GoodsServices.h"
 #include "platform/host/HostClock.h"
 #include "utils/ofUtils.h"
 
@@ -67,14 +67,14 @@ void Commodity::sendChanged()
 
 Config* commodityConfig()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getConfig() : nullptr;
+    const GoodsServices& services = goodsServices();
+    return services.config ? services.config() : nullptr;
 }
 
 int64_t commodityNow()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getCurrentTime() : HostClock::wallSeconds();
+    const GoodsServices& services = goodsServices();
+    return services.now ? services.now() : HostClock::wallSeconds();
 }
 
 CommodityInConfig::CommodityInConfig(std::string freeKey, std::string paidKey)

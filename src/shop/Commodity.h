@@ -95,15 +95,14 @@ private:
     CommodityInfo info_;
 };
 
-// The configuration store of the running application; null without one.
+// The configuration store that holds the amounts; null without one.
 Config* commodityConfig();
 // A configuration value as the goods read it: `Config::getUInt`, except that a
 // text starting with "-" reads 0 (the store would read "-1" as the largest
 // number), with one warning per key.
 uint64_t commodityReadUInt(const std::string& key);
 void commodityWriteUInt(const std::string& key, uint64_t value);
-// The application's clock in seconds (the frame's time); the wall clock without
-// an application.
+// The frame's clock in seconds; the wall clock when none is installed.
 int64_t commodityNow();
 
 // A good whose amount lives only in the configuration, as a free part and a

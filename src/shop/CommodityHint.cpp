@@ -1,12 +1,10 @@
 #include "shop/CommodityHint.h"
 
-#include "core/Application.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/StringUtils.h"
 #include "menus/NotificationInfo.h"
-#include "menus/NotificationMng.h"
-#include "platform/audio/SoundManager.h"
+#include "shop/GoodsServices.h"
 
 #include <utility>
 
@@ -82,13 +80,12 @@ void CommodityHint::update(JTime)
     if (due > 0 && now >= due) {
         CommodityInConfig::add(1, false);
         writeKey(rechargeKey_, 0);
-        Application* application = Application::instance();
-        if (application == nullptr)
-            return;
-        application->getSoundManager()->playSound("hint_recharged", false);
+        const GoodsServices& services = goodsServices();
+        if (services.playSound)
+            services.playSound("hint_recharged");
         std::string icon = hintRechargedIcon(getName());
-        if (!icon.empty() && application->getNotificationMng() != nullptr)
-            application->getNotificationMng()->add(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
+        if (!icon.empty() && services.addNotification)
+            services.addNotification(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
     } else if (due == 0) {
         writeKey(rechargeKey_, static_cast<uint64_t>(now + getRechargeInterval()));
     }

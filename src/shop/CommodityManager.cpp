@@ -2,7 +2,6 @@
 
 #include "addons/ofxDirList.h"
 #include "bonus/BonusPack.h"
-#include "core/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/Factory.h"

@@ -3,6 +3,7 @@
 #include "core/Device.h"
 #include "core/IReload.h"
 #include "core/SecretKey.h"
+#include "online/SaveConverter.h"
 #include "support/ConfigCipher.h"
 #include "support/MemoryExternalConfig.h"
 #include "support/NullDevice.h"
@@ -52,6 +53,7 @@ protected:
         config->setBundleFile(dir.file("bundle/data/config.txt"));
         std::string path = userFile();
         config->setUserFileProvider([path](Device*) { return path; });
+        config->setOldFormatCheck(&SaveConverter::isOldConfig);
         return config;
     }
 
@@ -154,8 +156,11 @@ TEST_F(ConfigFiles, FailedWriteKeepsTheValues)
     device->failWrites = true;
     EXPECT_FALSE(config->save());
     EXPECT_EQ(config->getString("mana"), "10");
+    config->saveIfDirty();
+    EXPECT_TRUE(config->isDirty()) << "a failed write is tried again";
     device->failWrites = false;
-    EXPECT_TRUE(config->save());
+    config->saveIfDirty();
+    EXPECT_FALSE(config->isDirty());
     EXPECT_EQ(TempDir::read(userFile()), "mana 10\n");
 }
 

@@ -5,7 +5,7 @@
 // writes; one listener records the goods' events.
 
 #include "bonus/BonusPack.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventListener.h"
