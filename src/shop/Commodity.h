@@ -17,7 +17,7 @@ inline const std::string kCommodityCgfChanged = "commodity_cgf_changed";
 inline const std::string kNoAdsBought = "no_ads_bought";
 
 // How the shop may trade a good (the answer of `Commodity::getTradeTerms`).
-enum CommodityTradeMode : int {
+enum class CommodityTradeMode : int {
     Buy = 0,       // paying the price times the factor adds the offer's quantity
     Sell = 1,      // the good is active: the quantity goes, mana comes back
     Held = 2,      // active or full: nothing to trade
@@ -78,7 +78,7 @@ public:
     virtual void add(uint64_t amount, bool paid) = 0;
     virtual void consume(uint64_t amount) = 0;
     // Callers set the out values first: a good that is not traded leaves them.
-    virtual int getTradeTerms(float& priceFactor, uint64_t& unit) = 0;
+    virtual CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) = 0;
     virtual void update(JTime frameTime);
     virtual bool isRecharging();
     virtual uint64_t getFree() = 0;

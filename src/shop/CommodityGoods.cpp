@@ -32,11 +32,11 @@ void CommodityMana::consume(uint64_t amount)
         sendNamedEvent(kEventManaDepleted, EventValue(static_cast<Commodity*>(this)));
 }
 
-int CommodityMana::getTradeTerms(float& priceFactor, uint64_t& unit)
+CommodityTradeMode CommodityMana::getTradeTerms(float& priceFactor, uint64_t& unit)
 {
     priceFactor = 1.0f;
     unit = 1;
-    return Held;
+    return CommodityTradeMode::Held;
 }
 
 // ---------------------------------------------------------------- frames
@@ -89,18 +89,18 @@ void CommodityFrame::consume(uint64_t amount)
     setAmount(0, false);
 }
 
-int CommodityFrame::getTradeTerms(float& priceFactor, uint64_t& unit)
+CommodityTradeMode CommodityFrame::getTradeTerms(float& priceFactor, uint64_t& unit)
 {
     if (getAmount() == 0) {
         priceFactor = 1.0f;
         unit = 24;
-        return Buy;
+        return CommodityTradeMode::Buy;
     }
     // Selling gives back half the price of what is left of one day.
     uint64_t left = std::min<uint64_t>(static_cast<uint64_t>(getSecondsLeft()), 86400);
     priceFactor = static_cast<float>(static_cast<double>(left) * 0.5 / 86400.0);
     unit = 1;
-    return Sell;
+    return CommodityTradeMode::Sell;
 }
 
 CommodityFrameDotted::CommodityFrameDotted()
@@ -153,16 +153,16 @@ void CommodityDisableRepetitions::consume(uint64_t amount)
     setAmount(0, false);
 }
 
-int CommodityDisableRepetitions::getTradeTerms(float& priceFactor, uint64_t& unit)
+CommodityTradeMode CommodityDisableRepetitions::getTradeTerms(float& priceFactor, uint64_t& unit)
 {
     if (getAmount() != 0) {
         priceFactor = 0.5f;
         unit = 1;
-        return Sell;
+        return CommodityTradeMode::Sell;
     }
     priceFactor = 1.0f;
     unit = kOnMarker;
-    return Buy;
+    return CommodityTradeMode::Buy;
 }
 
 // ---------------------------------------------------------------- light
@@ -208,22 +208,22 @@ void CommodityLight::consume(uint64_t amount)
     sendChanged();
 }
 
-int CommodityLight::getTradeTerms(float& priceFactor, uint64_t& unit)
+CommodityTradeMode CommodityLight::getTradeTerms(float& priceFactor, uint64_t& unit)
 {
     if (activeType() == 3) {
         priceFactor = 1.0f;
         unit = 0;
-        return NotTraded;
+        return CommodityTradeMode::NotTraded;
     }
     uint64_t amount = getAmount();
     if (amount < 100) {
         unit = 100 - amount;
         priceFactor = static_cast<float>(100 - amount) / 100.0f;
-        return Buy;
+        return CommodityTradeMode::Buy;
     }
     priceFactor = 1.0f;
     unit = 0;
-    return Held;
+    return CommodityTradeMode::Held;
 }
 
 uint64_t CommodityLight::getFree()
@@ -248,15 +248,15 @@ void CommodityLight3::consume(uint64_t amount)
     sendChanged();
 }
 
-int CommodityLight3::getTradeTerms(float& priceFactor, uint64_t& unit)
+CommodityTradeMode CommodityLight3::getTradeTerms(float& priceFactor, uint64_t& unit)
 {
     unit = 100;
     if (getAmount() < 100) {
         priceFactor = 1.0f;
-        return Buy;
+        return CommodityTradeMode::Buy;
     }
     priceFactor = 0.5f;
-    return Sell;
+    return CommodityTradeMode::Sell;
 }
 
 void CommodityLight3::fill()

@@ -11,7 +11,7 @@ public:
     // "mana_subtracted" first; nothing is taken while unlimited mana is owned;
     // "event_mana_depleted" when what is left is at or below the threshold.
     void consume(uint64_t amount) override;
-    int getTradeTerms(float& priceFactor, uint64_t& unit) override;
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override;
     const char* getClassName() const override { return "CommodityMana"; }
 };
 
@@ -24,7 +24,7 @@ public:
     uint64_t getAmount() override;
     void add(uint64_t hours, bool paid) override;
     void consume(uint64_t amount) override;
-    int getTradeTerms(float& priceFactor, uint64_t& unit) override;
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override;
 
     // The later of the two stored times.
     uint64_t getExpiry();
@@ -62,7 +62,7 @@ public:
     uint64_t getAmount() override;
     void add(uint64_t amount, bool paid) override;
     void consume(uint64_t amount) override;
-    int getTradeTerms(float& priceFactor, uint64_t& unit) override;
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override;
     const char* getClassName() const override { return "CommodityDisableRepetitions"; }
 };
 
@@ -77,7 +77,7 @@ public:
     void add(uint64_t amount, bool paid) override;
     // Lowers the power of this kind while it is active; nothing otherwise.
     void consume(uint64_t amount) override;
-    int getTradeTerms(float& priceFactor, uint64_t& unit) override;
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override;
     uint64_t getFree() override;
     uint64_t getPaid() override;
 
@@ -111,7 +111,7 @@ public:
 
     uint64_t getAmount() override;
     void consume(uint64_t amount) override;
-    int getTradeTerms(float& priceFactor, uint64_t& unit) override;
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override;
     virtual void fill();
     const char* getClassName() const override { return "CommodityLight3"; }
 };
@@ -122,7 +122,7 @@ public:
     uint64_t getAmount() override { return 1; }
     void add(uint64_t amount, bool paid) override;
     void consume(uint64_t) override {}
-    int getTradeTerms(float&, uint64_t&) override { return NotTraded; }
+    CommodityTradeMode getTradeTerms(float&, uint64_t&) override { return CommodityTradeMode::NotTraded; }
     uint64_t getFree() override { return 0; }
     uint64_t getPaid() override { return 1; }
     const char* getClassName() const override { return "CommodityNoAds"; }

@@ -48,11 +48,11 @@ void CommodityHint::add(uint64_t amount, bool paid)
     CommodityInConfig::add(amount, paid);
 }
 
-int CommodityHint::getTradeTerms(float& priceFactor, uint64_t& unit)
+CommodityTradeMode CommodityHint::getTradeTerms(float& priceFactor, uint64_t& unit)
 {
     priceFactor = 1.0f;
     unit = 1;
-    return Buy;
+    return CommodityTradeMode::Buy;
 }
 
 bool CommodityHint::isRecharging()

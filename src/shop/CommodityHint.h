@@ -11,7 +11,7 @@ public:
     CommodityHint(std::string freeKey, std::string paidKey);
 
     void add(uint64_t amount, bool paid) override;
-    int getTradeTerms(float& priceFactor, uint64_t& unit) override;
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override;
     void update(JTime frameTime) override;
     bool isRecharging() override;
 

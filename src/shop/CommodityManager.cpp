@@ -195,7 +195,7 @@ std::string CommodityManager::dumpSection() const
     for (const auto& [name, good] : goods_) {
         float factor = 1.0f;
         uint64_t unit = 0;
-        int mode = good->getTradeTerms(factor, unit);
+        int mode = static_cast<int>(good->getTradeTerms(factor, unit));
         out += "  good " + name + " class=" + good->getClassName() + " free=" + std::to_string(good->getFree()) +
                " paid=" + std::to_string(good->getPaid()) + " amount=" + std::to_string(good->getAmount()) +
                " trade=" + std::to_string(mode) + "\n";

@@ -103,7 +103,7 @@ TEST_F(CommodityAmountsTest, ManaNotices)
     EXPECT_EQ(events.take(), (std::vector<std::string>{"commodity_cgf_changed mana", "blink_mana -"}));
     float factor = 0;
     uint64_t unit = 0;
-    EXPECT_EQ(mana.getTradeTerms(factor, unit), Held);
+    EXPECT_EQ(mana.getTradeTerms(factor, unit), CommodityTradeMode::Held);
 }
 
 TEST_F(CommodityAmountsTest, HintRecharge)
@@ -197,7 +197,7 @@ TEST_F(CommodityAmountsTest, FramesAndTheRepetitionSwitch)
     float factor = 0;
     uint64_t unit = 0;
     EXPECT_EQ(frame.getAmount(), 0u);
-    EXPECT_EQ(frame.getTradeTerms(factor, unit), Buy);
+    EXPECT_EQ(frame.getTradeTerms(factor, unit), CommodityTradeMode::Buy);
     EXPECT_EQ(unit, 24u);
     frame.add(24, true);
     EXPECT_EQ(config().getUInt("initgame_params_nonpaired_buy"), uint64_t(t + 86400));
@@ -208,7 +208,7 @@ TEST_F(CommodityAmountsTest, FramesAndTheRepetitionSwitch)
     app.setCurrentTime(t + 172800 - 43200);
     EXPECT_EQ(frame.getAmount(), 1u);
     EXPECT_EQ(frame.getSecondsLeft(), 43200);
-    EXPECT_EQ(frame.getTradeTerms(factor, unit), Sell);
+    EXPECT_EQ(frame.getTradeTerms(factor, unit), CommodityTradeMode::Sell);
     EXPECT_EQ(unit, 1u);
     EXPECT_FLOAT_EQ(factor, 0.25f);
     app.setCurrentTime(t + 200000);
@@ -228,12 +228,12 @@ TEST_F(CommodityAmountsTest, FramesAndTheRepetitionSwitch)
     // The switch.
     Commodity& toggle = good("disable_repetitions");
     EXPECT_EQ(toggle.getAmount(), 0u);
-    EXPECT_EQ(toggle.getTradeTerms(factor, unit), Buy);
+    EXPECT_EQ(toggle.getTradeTerms(factor, unit), CommodityTradeMode::Buy);
     EXPECT_EQ(unit, 2147483647u);
     toggle.add(unit, false);
     EXPECT_EQ(toggle.getAmount(), 1u);
     EXPECT_EQ(toggle.getPaid(), 2147483647u);
-    EXPECT_EQ(toggle.getTradeTerms(factor, unit), Sell);
+    EXPECT_EQ(toggle.getTradeTerms(factor, unit), CommodityTradeMode::Sell);
     EXPECT_FLOAT_EQ(factor, 0.5f);
 
     // A new start long after the marker's own date (2038) keeps it on, quietly.
@@ -273,7 +273,7 @@ TEST_F(CommodityAmountsTest, LightsAndNoAds)
     float factor = 0;
     uint64_t unit = 0;
     EXPECT_EQ(light1.getAmount(), 80u);
-    EXPECT_EQ(light1.getTradeTerms(factor, unit), Buy);
+    EXPECT_EQ(light1.getTradeTerms(factor, unit), CommodityTradeMode::Buy);
     EXPECT_EQ(unit, 20u);
     EXPECT_FLOAT_EQ(factor, 0.2f);
     EXPECT_EQ(light2.getAmount(), 0u);
@@ -291,15 +291,15 @@ TEST_F(CommodityAmountsTest, LightsAndNoAds)
     EXPECT_EQ(light(), Light(2, 30)) << "the active light stays";
     light2.add(500, false);
     EXPECT_EQ(light(), Light(2, 100));
-    EXPECT_EQ(light2.getTradeTerms(factor, unit), Held);
+    EXPECT_EQ(light2.getTradeTerms(factor, unit), CommodityTradeMode::Held);
     light2.consume(130);
     EXPECT_EQ(light(), Light(2, 0));
 
     light3.add(100, false);
     EXPECT_EQ(light(), Light(3, 100));
     EXPECT_EQ(light3.getAmount(), 100u);
-    EXPECT_EQ(light1.getTradeTerms(factor, unit), NotTraded);
-    EXPECT_EQ(light3.getTradeTerms(factor, unit), Sell);
+    EXPECT_EQ(light1.getTradeTerms(factor, unit), CommodityTradeMode::NotTraded);
+    EXPECT_EQ(light3.getTradeTerms(factor, unit), CommodityTradeMode::Sell);
     events.take();
     light3.consume(50);
     EXPECT_EQ(light(), Light(3, 100));
@@ -318,7 +318,7 @@ TEST_F(CommodityAmountsTest, LightsAndNoAds)
     EXPECT_EQ(noAds.getAmount(), 1u);
     factor = 7;
     unit = 7;
-    EXPECT_EQ(noAds.getTradeTerms(factor, unit), NotTraded);
+    EXPECT_EQ(noAds.getTradeTerms(factor, unit), CommodityTradeMode::NotTraded);
     EXPECT_EQ(unit, 7u);
 }
 
