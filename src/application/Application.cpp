@@ -33,6 +33,9 @@
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "screens/ScreenClasses.h"
+#include "shop/Commodity.h"
+#include "shop/CommodityClasses.h"
+#include "shop/CommodityManager.h"
 #include "shop/ShopClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -92,6 +95,8 @@ Application::Application()
       messageBoxes_(std::make_unique<JMessageBoxManager>()), gameFlow_(std::make_unique<GameFlow>()),
       groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
+    commodities_ = std::make_unique<CommodityManager>();
+    applicationdetail::installGoodsHooks();
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
@@ -104,6 +109,7 @@ Application::Application()
     registerTransitionClasses();
     registerConditionClasses();
     registerGameClasses();
+    registerCommodityClasses();
     registerModelEventTexts();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
@@ -165,6 +171,7 @@ Application::~Application()
     elementImages_.reset();
     groupImages_.reset();
     delete imageManager_;
+    commodities_.reset();
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -199,6 +206,7 @@ void Application::update(JTime frameTime)
         return;
     layoutSwitcher_.setIncomingHeld(false);
     dialogs_.update(frameTime);
+    commodities_->update(frameTime);
     scheduler_.update(frameTime);
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
@@ -479,7 +487,3 @@ ImageManager* Application::getImageManager()
     return imageManager_;
 }
 
-Commodity* Application::getCommodity(const std::string&) const
-{
-    return nullptr;
-}
