@@ -29,6 +29,7 @@
 #include "resources/CocoaDownloadManager.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
+#include "shop/Commodity.h"
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
 #include "ui/Dialog.h"
@@ -1050,7 +1051,7 @@ ImageManager* Application::getImageManager()
     return imageManager_;
 }
 
-Commodity* Application::getCommodity(const std::string&) const
+Commodity* Application::getCommodity(const std::string& name) const
 {
-    return nullptr;
+    return findStandInCommodity(name);
 }
