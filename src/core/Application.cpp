@@ -1055,3 +1055,8 @@ Commodity* Application::getCommodity(const std::string& name) const
 {
     return findStandInCommodity(name);
 }
+
+void Application::setQuoteManager(std::unique_ptr<QuoteManager> quotes)
+{
+    quoteManager_ = std::move(quotes);
+}
