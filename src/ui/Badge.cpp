@@ -1,6 +1,6 @@
 #include "ui/Badge.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Event.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"

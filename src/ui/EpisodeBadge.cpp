@@ -1,6 +1,6 @@
 #include "ui/EpisodeBadge.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Event.h"
 #include "core/Factory.h"
 #include "core/StringUtils.h"

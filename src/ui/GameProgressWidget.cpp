@@ -1,6 +1,6 @@
 #include "ui/GameProgressWidget.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "model/Game.h"

@@ -1,6 +1,6 @@
 #include "ui/ManaWidget.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventNames.h"

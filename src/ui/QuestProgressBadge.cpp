@@ -1,6 +1,6 @@
 #include "ui/QuestProgressBadge.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
 

@@ -3,7 +3,7 @@
 #include "animation/Easing.h"
 #include "animation/EffectorWidgetAlpha.h"
 #include "animation/EffectorWidgetMoveSin.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Json.h"
 #include "resources/QuoteManager.h"
 #include "ui/Label.h"
