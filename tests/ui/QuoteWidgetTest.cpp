@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+
+#include <tinyxml.h>
 
 namespace {
 
@@ -154,3 +157,30 @@ TEST_F(QuoteTest, WithoutItsLabelsItStaysEmpty)
 }
 
 } // namespace
+
+// Every element the first package's reactions make has a quote in each
+// language of the sample bundle, so the reaction result screen never shows an
+// empty panel there.
+TEST(SampleQuotes, EveryResultOfTheFirstPackageHasAQuote)
+{
+    UiEnvironment env; // the files are read through the device
+    TiXmlDocument reactions;
+    ASSERT_TRUE(reactions.LoadFile(ZEMBLE_BUNDLE_DIR "/data/main_game_1/reactions.xml"));
+    std::set<std::string> results;
+    for (const TiXmlElement* reaction = reactions.RootElement()->FirstChildElement("Reaction"); reaction != nullptr;
+         reaction = reaction->NextSiblingElement("Reaction")) {
+        for (const char* key : {"r0", "r1", "r2"})
+            if (const char* result = reaction->Attribute(key))
+                results.insert(result);
+    }
+    ASSERT_GT(results.size(), 10u);
+    for (const char* language : {"EN", "RU"}) {
+        QuoteManager quotes;
+        std::string folder = std::string(ZEMBLE_BUNDLE_DIR "/localization/") + language;
+        quotes.loadQuotes(folder + "/quotes.txt", nullptr, false);
+        quotes.loadMessages(folder + "/messages.txt", nullptr, false);
+        for (const std::string& result : results)
+            EXPECT_FALSE(quotes.getEntries(result).empty()) << language << " " << result;
+        EXPECT_EQ(quotes.getEntries("WaterFire").size(), 1u) << language;
+    }
+}
