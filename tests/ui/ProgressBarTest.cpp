@@ -2,7 +2,12 @@
 
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
+#include "graphics/OGLVertexBuffer.h"
+#include "graphics/ScalingImage.h"
 #include "graphics/VertexBuffer.h"
+#include "graphics/ofGraphics.h"
+#include "platform/host/PngImage.h"
+#include "support/GlSuite.h"
 #include "resources/ImageManager.h"
 #include "support/SizedImage.h"
 #include "ui/JImage.h"
@@ -12,6 +17,9 @@
 #include "ui/WidgetDump.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -319,3 +327,61 @@ TEST(RadialProgressBarWidget, WithoutABufferNothingIsDrawn)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- the radial bar on GL
+
+class GlBufferDevice : public NullDevice {
+public:
+    VertexBuffer* createVertexBuffer(unsigned capacity) override { return new OGLVertexBuffer(capacity); }
+};
+
+class RadialGl : public GlSuite<64, 64> {};
+
+// Allocations made while it lives are not reported as leaks.
+struct LeakCheckPause {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+#endif
+};
+
+TEST_F(RadialGl, HalfAWhiteDiscFillsTheRightSide)
+{
+    ASSERT_TRUE(gl->ok()) << gl->error();
+    UiEnvironment env;
+    Device::setInstance(new GlBufferDevice);
+    ScreenScaler::instance().setPixelScale(1.0f);
+
+    // A white disc on transparency, 32 pixels across.
+    std::vector<uint8_t> rgba(32 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (std::hypot(x - 15.5, y - 15.5) <= 16.0)
+                std::fill_n(rgba.begin() + (y * 32 + x) * 4, 4, uint8_t{255});
+    std::string png;
+    ASSERT_TRUE(PngImage::encode(32, 32, 4, rgba, png));
+    ScalingImage disc;
+    ASSERT_EQ(disc.loadImage("disc", png, false), OF_IMAGE_LOADED);
+
+    RadialProgressBarWidget radial;
+    radial.setFrame(ofRectangle(0, 0, 64, 64));
+    radial.setImage(&disc);
+    radial.setValue(0.5);
+    ofResetDrawingState();
+    gl->beginFrame();
+    {
+        // Mesa keeps thread-local memory from the first draw of this texture
+        // and array state; the leak check must not count the driver's.
+        LeakCheckPause pause;
+        radial.render();
+    }
+    unsigned char right[4];
+    unsigned char left[4];
+    gl->pixel(44, 32, right);
+    gl->pixel(20, 32, left);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(right[c], 255) << c;
+        EXPECT_EQ(left[c], 0) << c;
+    }
+    ofResetDrawingState();
+}
