@@ -1,6 +1,7 @@
 #include "application/Application.h"
 
 #include "application/ApplicationDetail.h"
+#include "application/ApplicationWidgetReadings.h"
 
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
@@ -97,6 +98,7 @@ Application::Application()
         PlistReader reader;
         return reader.getValue(file, keyPath);
     });
+    installWidgetReadings();
 }
 
 Application::~Application()

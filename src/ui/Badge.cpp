@@ -1,6 +1,5 @@
 #include "ui/Badge.h"
 
-#include "application/Application.h"
 #include "core/Event.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
@@ -40,7 +39,7 @@ void Badge::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 void Badge::releaseShown()
 {
     if (holdsShown_ && shownIndex_ >= 0) {
-        if (ImageManager* cache = Application::currentImageManager())
+        if (ImageManager* cache = imageCache())
             cache->releaseImage(imageFiles_[static_cast<size_t>(shownIndex_)]);
     }
     holdsShown_ = false;
@@ -61,7 +60,7 @@ void Badge::setCounter(int count)
         return;
     releaseShown();
     shownIndex_ = index;
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = imageCache();
     ScalingImage* image = cache != nullptr ? cache->getImage(imageFiles_[static_cast<size_t>(index)]) : nullptr;
     holdsShown_ = image != nullptr;
     setImage(image);

@@ -1,12 +1,10 @@
 #include "ui/EpisodeBadge.h"
 
-#include "application/Application.h"
 #include "core/Event.h"
 #include "core/Factory.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
-#include "model/Game.h"
-#include "model/GameFlow.h"
+#include "ui/WidgetReadings.h"
 
 #include <algorithm>
 
@@ -34,16 +32,7 @@ bool EpisodeBadge::onEvent(const Event& event)
 
 void EpisodeBadge::refresh()
 {
-    int sum = 0;
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
-    if (!gameType_.empty() && flow != nullptr) {
-        for (const auto& [name, game] : flow->getGames()) {
-            if (game && game->getGameType() == gameType_ && game->getBool("new", false))
-                ++sum;
-        }
-    }
-    setCounter(sum);
+    setCounter(gameType_.empty() ? 0 : readNewPackages(gameType_));
 }
 
 void registerEpisodeBadgeClass()

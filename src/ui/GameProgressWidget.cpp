@@ -1,11 +1,9 @@
 #include "ui/GameProgressWidget.h"
 
-#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
-#include "model/Game.h"
-#include "model/GameFlow.h"
 #include "ui/Label.h"
+#include "ui/WidgetReadings.h"
 
 GameProgressWidget::GameProgressWidget() = default;
 
@@ -23,23 +21,23 @@ void GameProgressWidget::loadFromXml(const std::string& xmlPath, const TiXmlElem
 void GameProgressWidget::willAppear()
 {
     Widget::willAppear();
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
-    Game* game = flow != nullptr ? flow->getGame(gameName_) : nullptr;
+    // Read now and not kept: the package may be reloaded while the screen shows.
+    PackageReading package;
+    bool found = !gameName_.empty() && readPackage(gameName_, package);
     valueLabel_.reset(dynamic_cast<Label*>(findChild("value", true)));
-    refresh(game);
+    refresh(found ? &package : nullptr);
 }
 
-void GameProgressWidget::refresh(Game* game)
+void GameProgressWidget::refresh(const PackageReading* package)
 {
     Label* label = valueLabel_.get();
-    if (game == nullptr || label == nullptr)
+    if (package == nullptr || label == nullptr)
         return;
-    if (game->isCompleted() && hideWhenCompleted_)
+    if (package->completed && hideWhenCompleted_)
         setVisible(false);
     else
-        setVisible(game->isUnlocked());
-    label->setText(false, std::to_string(getPercent(*game)) + "%");
+        setVisible(package->unlocked);
+    label->setText(false, std::to_string(percentOf(package->done, package->total)) + "%");
 }
 
 int GameProgressWidget::percentOf(unsigned done, unsigned total)
@@ -48,10 +46,4 @@ int GameProgressWidget::percentOf(unsigned done, unsigned total)
         return 0;
     float share = 100.0f / static_cast<float>(total);
     return static_cast<int>(static_cast<float>(done) * share);
-}
-
-int GameProgressWidget::getPercent(Game& game)
-{
-    Game::Progress progress = game.getProgress(false, false);
-    return percentOf(progress.first, progress.second);
 }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-class Game;
 class Label;
+struct PackageReading;
 
 // Shows how far a package ("game") has been played, as a percentage in its
 // descendant label "value", whenever its screen appears. It is hidden for a
@@ -22,13 +22,12 @@ public:
 
     // done × (100 / total) in single precision, truncated; 0 for no total.
     static int percentOf(unsigned done, unsigned total);
-    static int getPercent(Game& game);
 
     const std::string& getGameName() const { return gameName_; }
     bool isHideWhenCompleted() const { return hideWhenCompleted_; }
 
 private:
-    void refresh(Game* game);
+    void refresh(const PackageReading* package);
 
     WeakRef<Label> valueLabel_;
     std::string gameName_;

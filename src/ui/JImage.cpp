@@ -183,6 +183,11 @@ void JImage::drawImagePart(const ofRectangle& destination, const ofRectangle& so
                           source.width, source.height);
 }
 
+ImageManager* JImage::imageCache()
+{
+    return Application::currentImageManager();
+}
+
 void JImage::describe(std::string& out) const
 {
     out += " image=" + imageName_;

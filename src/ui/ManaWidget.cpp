@@ -1,14 +1,12 @@
 #include "ui/ManaWidget.h"
 
-#include "application/Application.h"
-#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"
-#include "shop/Commodity.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
+#include "ui/WidgetReadings.h"
 
 #include <fmt/format.h>
 
@@ -16,8 +14,8 @@ const std::string ManaWidget::kCommodityChanged = "commodity_cgf_changed";
 
 ManaWidget::ManaWidget()
 {
-    if (Application* application = Application::instance())
-        manaCommodity_ = application->getCommodity("mana");
+    uint64_t amount = 0;
+    hasManaGood_ = readGoodAmount("mana", amount);
 }
 
 ManaWidget::~ManaWidget()
@@ -51,9 +49,9 @@ bool ManaWidget::onEvent(const Event& event)
 
 void ManaWidget::refresh()
 {
-    if (manaCommodity_ == nullptr)
+    uint64_t amount = 0;
+    if (!hasManaGood_ || !readGoodAmount("mana", amount))
         return;
-    uint64_t amount = manaCommodity_->getAmount();
     auto* label = dynamic_cast<Label*>(findChild("value", true));
     if (label == nullptr)
         return;
@@ -61,10 +59,7 @@ void ManaWidget::refresh()
     ofRectangle frame = label->getFrame();
     label->setText(false, fmt::format("{{{{color={:08x}}}}}{}{{{{/color}}}}", label->getColor(), amount));
 
-    Application* application = Application::instance();
-    Config* config = application != nullptr ? application->getConfig() : nullptr;
-    bool unlimited = config != nullptr && config->getBool("mana_unlimited_enable") &&
-                     config->getBool("mana_unlimited_purchased");
+    bool unlimited = readConfigFlag("mana_unlimited_enable") && readConfigFlag("mana_unlimited_purchased");
     ScalingFont* font = label->getFont();
     // Without a font the number cannot be measured: the pictures stay where they are.
     if (font == nullptr)

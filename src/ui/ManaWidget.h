@@ -5,8 +5,6 @@
 
 #include <string>
 
-class Commodity;
-
 // The mana counter (layout tag "ManaWidget"): its descendant label "value"
 // shows the amount of the good "mana" in the widget colour, without wrapping;
 // an optional "icon" is placed just before the number and an optional "glow"
@@ -21,11 +19,12 @@ public:
     bool onEvent(const Event& event) override;
 
     void refresh();
-    Commodity* getManaCommodity() const { return manaCommodity_; }
+    // Whether the good "mana" existed when the widget was made.
+    bool hasManaGood() const { return hasManaGood_; }
 
     // Any change of a configuration good's amount.
     static const std::string kCommodityChanged;
 
 private:
-    Commodity* manaCommodity_ = nullptr;
+    bool hasManaGood_ = false;
 };

@@ -1,20 +1,15 @@
 #include "ui/QuestProgressBadge.h"
 
-#include "application/Application.h"
-#include "model/Game.h"
-#include "model/GameFlow.h"
+#include "ui/WidgetReadings.h"
 
 void QuestProgressBadge::willAppear()
 {
     Badge::willAppear();
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
-    Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
-    if (game == nullptr)
+    PackageReading current;
+    if (!readPackage(std::string(), current))
         return;
-    Game::Progress progress = game->getProgress(false, false);
-    int percent = progress.second != 0 ? static_cast<int>(progress.first * 100u / progress.second) : 0;
-    int difference = percent - game->getInt("last_viewed_progress", 0);
+    int percent = current.total != 0 ? static_cast<int>(current.done * 100u / current.total) : 0;
+    int difference = percent - current.lastViewedProgress;
     setCounter(difference / 10);
     setVisible(difference > 9);
     if (Widget* parent = getParent())

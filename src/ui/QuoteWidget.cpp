@@ -3,10 +3,10 @@
 #include "animation/Easing.h"
 #include "animation/EffectorWidgetAlpha.h"
 #include "animation/EffectorWidgetMoveSin.h"
-#include "application/Application.h"
 #include "core/Json.h"
 #include "resources/QuoteManager.h"
 #include "ui/Label.h"
+#include "ui/WidgetReadings.h"
 
 #include <algorithm>
 
@@ -44,8 +44,7 @@ void QuoteWidget::showQuote()
     authorLabel_.reset(dynamic_cast<Label*>(findChild("quote_author", true)));
     if (!quoteLabel_ || !authorLabel_)
         return;
-    Application* application = Application::instance();
-    QuoteManager* quotes = application != nullptr ? application->getQuoteManager() : nullptr;
+    QuoteManager* quotes = readQuotes();
     currentEntry_ = QuoteEntry();
     if (quotes != nullptr) {
         currentEntry_ = quotes->getRandomForKeys(sourceKeys_);
