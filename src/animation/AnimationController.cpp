@@ -19,10 +19,8 @@ AnimationController::AnimationController(const std::string& name) : Widget(name)
 
 AnimationController::~AnimationController()
 {
-    // Hiding normally unregisters the handler; a controller deleted while
-    // shown must not leave its address in the registry either.
-    if (!handlerName_.empty())
-        CommandDispatcher::instance().unregisterHandler(handlerName_, this);
+    // Hiding normally unregisters the handler; one deleted while shown leaves
+    // the registry as every command handler does when destroyed.
     delete root_;
 }
 

@@ -1,7 +1,6 @@
 #include "ui/Layout.h"
 
 #include "application/Application.h"
-#include "core/CommandDispatcher.h"
 #include "ui/Dialog.h"
 #include "ui/ScreenScaler.h"
 
@@ -29,12 +28,43 @@ Layout::Layout()
 Layout::~Layout()
 {
     endLiveness();
-    CommandDispatcher::instance().unregisterHandler(kHandlerName, this);
     // Attached dialogs belong to their queues: they are only detached.
     for (WeakRef<Widget>& link : dialogs_) {
         if (Widget* dialog = link.get())
             dialog->detachFromParent();
     }
+}
+
+void Layout::willAppear()
+{
+    appearance_ = Appearance::Appearing;
+    Widget::willAppear();
+}
+
+void Layout::didAppear()
+{
+    appearance_ = Appearance::Shown;
+    Widget::didAppear();
+}
+
+void Layout::willDisappear()
+{
+    appearance_ = Appearance::Disappearing;
+    Widget::willDisappear();
+}
+
+void Layout::didDisappear()
+{
+    appearance_ = Appearance::Hidden;
+    Widget::didDisappear();
+}
+
+void Layout::finishDisappearing()
+{
+    if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Shown)
+        willDisappear();
+    if (appearance_ == Appearance::Disappearing)
+        didDisappear();
 }
 
 void Layout::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)

@@ -115,7 +115,11 @@ void HostLoop::run()
         if (options_.frames >= 0 && steps >= options_.frames)
             break;
         if (HostClock::isFixed()) {
-            HostClock::advance();
+            // A script starts once set-up has finished, after a number of steps
+            // that depends on real time; its virtual clock waits for it, so the
+            // script always starts at the same instant.
+            if (!haveScript || scriptStarted_)
+                HostClock::advance();
         } else {
             uint64_t now = HostClock::monotonicMicros();
             HostClock::FrameSlot slot = HostClock::scheduleFrame(now, deadline, kHostFramePeriodMicros);
