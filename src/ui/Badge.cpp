@@ -1,15 +1,18 @@
 #include "ui/Badge.h"
 
 #include "core/Event.h"
+#include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
+#include "utils/ofUtils.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include <fmt/format.h>
 #include <tinyxml.h>
 
 Badge::Badge() = default;
@@ -31,8 +34,14 @@ void Badge::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
     for (const TiXmlElement* file = element->FirstChildElement("File"); file != nullptr;
          file = file->NextSiblingElement("File")) {
         const char* text = file->GetText();
-        if (text != nullptr && *text != '\0')
+        if (text == nullptr || *text == '\0')
+            continue;
+        // The names are used as they are, so one that leaves the data folder is refused.
+        if (isContainedRelativePath(text))
             imageFiles_.emplace_back(text);
+        else
+            ofLog(OF_LOG_ERROR, fmt::format("layout file {}: badge picture {} leaves the data folder; refused",
+                                            xmlPath, text));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "resources/ImageManager.h"
 #include "support/SizedImage.h"
+#include "support/StdoutCapture.h"
 #include "ui/Badge.h"
 #include "ui/EpisodeBadge.h"
 #include "ui/QuestProgressBadge.h"
@@ -103,10 +104,17 @@ TEST_F(BadgeTest, AnUnsizedBadgeTakesThePicturesSize)
     sized.setCounter(3);
     EXPECT_EQ(sized.getFrame(), ofRectangle(0, 0, 40, 30));
 
-    // A picture the cache cannot give leaves the badge empty and its size alone.
+    // A picture the cache cannot give leaves the badge empty and its size alone;
+    // names that leave the data folder are refused when the layout is read.
     root.removeAllChildren();
-    counters.load(root, "<Widget><Badge name=\"badge\"><File>badges/missing.png</File></Badge></Widget>");
+    StdoutCapture capture;
+    counters.load(root, "<Widget><Badge name=\"badge\"><File>../../etc/passwd</File><File>/etc/x.png</File>"
+                        "<File>badges/missing.png</File></Badge></Widget>");
+    std::string log = capture.finish();
+    EXPECT_NE(log.find("badge picture ../../etc/passwd leaves the data folder"), std::string::npos) << log;
+    EXPECT_NE(log.find("badge picture /etc/x.png leaves the data folder"), std::string::npos) << log;
     auto& missing = *dynamic_cast<Badge*>(root.findChild("badge", false));
+    EXPECT_EQ(missing.getImageFiles(), std::vector<std::string>{"badges/missing.png"});
     root.willAppear();
     missing.setCounter(1);
     EXPECT_EQ(missing.getImage(), nullptr);
