@@ -92,15 +92,83 @@ MENU_BUTTON = (256, 56)
 
 def main_menu(width, height):
     logo_w, logo_h = (256, 128) if width > height else (192, 96)
+    logo_x, logo_y = (width - logo_w) // 2, height // 6
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="MainMenu" preload="Options">\n'
             '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
-            '\t<Image name="logo" image="/menus/logo.png" x="%d" y="%d" width="%d" height="%d"/>\n'
-            % ((width - logo_w) // 2, height // 6, logo_w, logo_h) +
+            '\t<Image name="logo" image="/menus/logo.png" x="%d" y="%d" width="%d" height="%d">\n'
+            % (logo_x, logo_y, logo_w, logo_h) +
+            LOGO_ANIMATION +
+            '\t</Image>\n' +
+            sparkle(logo_x + logo_w - SPARKLE_SIZE + 8, logo_y - 8) +
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
             menu_buttons(width, height // 6 + logo_h + 112) +
             menu_counters(width, height // 6 + logo_h + 112) +
             '</Layout>\n')
+
+
+# The main menu's logo breathes and rocks for ever; the pause between two
+# rounds is short, so the logo is never still for long. Scripts pause and stop
+# it by the handler "logo_anim" or the event "e_logo_anim".
+LOGO_ANIMATION = (
+    '\t\t<AnimController name="logo_anim" handler="logo_anim" events="e_logo_anim">\n'
+    '\t\t\t<ActionRepeat>\n'
+    '\t\t\t\t<ActionChain>\n'
+    '\t\t\t\t\t<EfxScaleXY duration="0.6" from_x="1" from_y="1" to_x="1.06" to_y="1.06" modifier="sindiminish"/>\n'
+    '\t\t\t\t\t<EfxRotate duration="0.3" from="0" to="2"/>\n'
+    '\t\t\t\t\t<EfxRotate duration="0.3" from="2" to="0"/>\n'
+    '\t\t\t\t\t<EfxScaleXY duration="0.6" from_x="1.06" from_y="1.06" to_x="1" to_y="1" modifier="sindiminish"/>\n'
+    '\t\t\t\t\t<EfxWait duration="0.1"/>\n'
+    '\t\t\t\t</ActionChain>\n'
+    '\t\t\t</ActionRepeat>\n'
+    '\t\t</AnimController>\n')
+
+SPARKLE_SIZE = 48
+SPARKLE_FRAMES = 3
+BLINK_SIZE = 48
+BLINK_FRAMES = 3
+
+
+def sparkle(x, y):
+    """A looping three-frame sparkle over the logo's corner."""
+    frames = "".join('\t\t<Frame image="/menus/sparkle_%d.png"/>\n' % i for i in range(SPARKLE_FRAMES))
+    return ('\t<Animation name="sparkle" x="%d" y="%d" width="%d" height="%d" fps="8">\n%s\t</Animation>\n'
+            % (x, y, SPARKLE_SIZE, SPARKLE_SIZE, frames))
+
+
+def blink(x, y):
+    """A light that blinks once after random pauses of 2 to 4 seconds."""
+    frames = "".join('\t\t<Frame image="/menus/blink_%d.png"/>\n' % i for i in range(BLINK_FRAMES))
+    return ('\t<PeriodicAnimation name="blink" x="%d" y="%d" width="%d" height="%d" period="3,1">\n%s'
+            '\t</PeriodicAnimation>\n' % (x, y, BLINK_SIZE, BLINK_SIZE, frames))
+
+
+def star(size, frame):
+    """A four-pointed star on transparency that grows and brightens by frame."""
+    c = (size - 1) / 2.0
+    reach = size * (0.25 + 0.12 * frame)
+    def pixel(x, y):
+        dx, dy = abs(x - c), abs(y - c)
+        arm = min(dx, dy)
+        if arm > size / 16.0 + (reach - max(dx, dy)) * 0.15 or max(dx, dy) > reach:
+            return (0, 0, 0, 0)
+        light = 200 + 18 * frame
+        return (255, light, 160 + 30 * frame, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def lamp(size, frame):
+    """A round lamp: dark, half lit, lit."""
+    c = (size - 1) / 2.0
+    glow = (90 + 80 * frame, 80 + 70 * frame, 40 + 20 * frame)
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c) / (size / 2.0)
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        if d > 0.85:
+            return (40, 30, 20, 255)
+        return glow + (255,)
+    return png(size, size, pixel, alpha=True)
 
 
 def menu_buttons(width, top):
@@ -108,6 +176,9 @@ def menu_buttons(width, top):
     text = ""
     for index, (name, screen, key) in enumerate(MENU_BUTTONS):
         text += ('\t<Button name="%s" image="/menus/button_menu.png" x="%d" y="%d" width="%d" height="%d">\n'
+                 '\t\t<Properties>\n'
+                 '\t\t\t<Property key="sfx_btn_hover">hover</Property>\n'
+                 '\t\t</Properties>\n'
                  '\t\t<Click cmd="layout" param="%s"/>\n'
                  '\t\t<Text name="%s_text" width="%d" height="%d" font="big" align="C" color="FF302010" text="%s"/>\n'
                  '\t</Button>\n'
@@ -236,7 +307,7 @@ def plain_screen(name, picture, key, width, height, back, extra=""):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="%s">\n'
             '\t<BkgImage name="background" image="/menus/%s.png" z="0"/>\n' % (name, picture) +
-            title(key, width, height // 8)) + extra
+            title(key, width, height // 8) + extra)
     if back:
         text += ('\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="48">\n'
                  '\t\t<Click cmd="layout" param="back"/>\n'
@@ -251,6 +322,7 @@ def main():
         write(base + "main_menu.xml", main_menu(width, height))
         write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
+                                                 blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
                                                  credits_counters(width, height)))
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/menus/" % folder
@@ -261,6 +333,10 @@ def main():
         write(base + "logo.png", logo(logo_w * scale, logo_h * scale))
         write(base + "button_back.png", button(96 * scale, 48 * scale))
         write(base + "button_menu.png", button(MENU_BUTTON[0] * scale, MENU_BUTTON[1] * scale))
+        for frame in range(SPARKLE_FRAMES):
+            write(base + "sparkle_%d.png" % frame, star(SPARKLE_SIZE * scale, frame))
+        for frame in range(BLINK_FRAMES):
+            write(base + "blink_%d.png" % frame, lamp(BLINK_SIZE * scale, frame))
         counter_pictures(base, scale, width, height)
 
 

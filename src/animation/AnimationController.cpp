@@ -142,11 +142,22 @@ bool AnimationController::handleCommand(const std::string& cmd, const std::vecto
     return carryOut(cmd, force);
 }
 
+void AnimationController::describe(std::string& out) const
+{
+    Widget::describe(out);
+    out += state_ == kPlaying ? " anim=playing" : state_ == kPaused ? " anim=paused" : " anim=stopped";
+    if (!handlerName_.empty())
+        out += " handler=" + handlerName_;
+}
+
 bool AnimationController::onEvent(const Event& event)
 {
     if (!enabled_)
         return false;
-    if (dynamic_cast<const JEvent*>(&event) != nullptr) {
+    // A document (what a JEvent always carries, and what keyframe and SWF
+    // players send in plain events) names the word in "cmd" and the restart in
+    // a boolean "force".
+    if (dynamic_cast<const JEvent*>(&event) != nullptr || event.data.kind() == EventValue::Kind::Json) {
         std::string word;
         bool force = false;
         if (Json* json = event.data.json()) {
@@ -157,6 +168,10 @@ bool AnimationController::onEvent(const Event& event)
         carryOut(word, force);
         return false;
     }
+    // No data plays; a list names the word and its parameters; any other kind
+    // of data is not meant for a controller.
+    if (!event.data.isNone() && event.data.list() == nullptr)
+        return false;
     std::string word = "play";
     std::vector<std::string> params;
     if (const std::vector<std::string>* list = event.data.list()) {

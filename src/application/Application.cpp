@@ -249,6 +249,15 @@ bool Application::touchCancelled(const ofPoint& point)
     return false;
 }
 
+bool Application::touchHover(const ofPoint& point)
+{
+    lastTouch_ = point;
+    bool taken = overlayRoot_.touchHover(point);
+    if (Layout* layout = screenForTouches())
+        return layout->touchHover(point);
+    return taken;
+}
+
 bool Application::multiTouchDown(const TouchMap& touches)
 {
     bool taken = overlayRoot_.multiTouchDown(touches);

@@ -21,6 +21,11 @@ JImage::JImage(const std::string& name) : Widget(name) {}
 
 JImage::~JImage() = default;
 
+ImageManager* JImage::imageCache()
+{
+    return Application::currentImageManager();
+}
+
 void JImage::setImage(ScalingImage* image)
 {
     region_ = ImageRegion(image);
@@ -181,11 +186,6 @@ void JImage::drawImagePart(const ofRectangle& destination, const ofRectangle& so
         return;
     image->drawSubsection(destination.x, destination.y, destination.width, destination.height, source.x, source.y,
                           source.width, source.height);
-}
-
-ImageManager* JImage::imageCache()
-{
-    return Application::currentImageManager();
 }
 
 void JImage::describe(std::string& out) const

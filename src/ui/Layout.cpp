@@ -2,6 +2,7 @@
 
 #include "application/Application.h"
 #include "ui/Dialog.h"
+#include "ui/JButton.h"
 #include "ui/ScreenScaler.h"
 
 #include <algorithm>
@@ -198,10 +199,22 @@ void Layout::takeParameter(std::string& out)
 
 void Layout::onBack()
 {
-    // Until screens have back buttons: back in the history when possible.
+    // The screen's own back button, as a tap would press it (even disabled);
+    // without one, the offer to leave. The main menu offers to leave first and
+    // then presses its button.
+    JButton* button = findChildAs<JButton>("back_main", true);
+    if (button == nullptr)
+        button = findChildAs<JButton>("back", true);
     Application* application = Application::instance();
-    if (application != nullptr && application->getLayoutSwitcher().canGoBack())
-        application->changeLayout("back", "");
+    if (button == nullptr) {
+        if (application != nullptr)
+            application->showExitGameBox();
+        return;
+    }
+    Layout* current = application != nullptr ? application->getCurrentLayout() : nullptr;
+    if (current != nullptr && current->getLayoutName() == "MainMenu")
+        application->showExitGameBox();
+    button->performClick();
 }
 
 void Layout::setLayoutName(const std::string& name)

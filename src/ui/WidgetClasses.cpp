@@ -2,6 +2,7 @@
 
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
+#include "ui/AnimatedImage.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
@@ -41,6 +42,9 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
+    // Frame-list images: looping, and after random pauses.
+    IM_FACTORY_REGISTER("Animation", AnimatedImage);
+    IM_FACTORY_REGISTER("PeriodicAnimation", PeriodicAnimatedImage);
 
     // Counters, progress bars, badges and quotes.
     IM_FACTORY_REGISTER("ScoreWidget", ScoreWidget);

@@ -230,6 +230,9 @@ void HostLoop::handleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
             hostTouch(TouchPhase::Move, kHostMouseKey, event.motion.x / scale, event.motion.y / scale);
+        else if (event.motion.which != SDL_TOUCH_MOUSEID && automation_ != nullptr)
+            automation_->hover(static_cast<float>(event.motion.x) / scale, static_cast<float>(event.motion.y) / scale,
+                               scale);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
