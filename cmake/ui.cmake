@@ -19,5 +19,12 @@ function(zemble_ui_late_target_options)
                                      ${CMAKE_SOURCE_DIR}/tests/support/TempDir.cpp)
     target_include_directories(ui_switch PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   endif()
+  # The counter and progress benchmarks use the tests' device and sized pictures.
+  if(TARGET counters)
+    target_sources(counters PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GLTestContext.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/support/NullDevice.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/support/SizedImage.cpp)
+    target_include_directories(counters PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  endif()
 endfunction()
 cmake_language(DEFER CALL zemble_ui_late_target_options)

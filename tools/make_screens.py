@@ -103,6 +103,7 @@ def main_menu(width, height):
             sparkle(logo_x + logo_w - SPARKLE_SIZE + 8, logo_y - 8) +
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
             menu_buttons(width, height // 6 + logo_h + 112) +
+            menu_counters(width, height // 6 + logo_h + 112) +
             menu_star(width, height) +
             sparks(width, height) +
             toolbar_button(width) +
@@ -195,6 +196,123 @@ def menu_buttons(width, top):
                  % (name, (width - MENU_BUTTON[0]) // 2, top + index * (MENU_BUTTON[1] + 16),
                     MENU_BUTTON[0], MENU_BUTTON[1], screen, name, MENU_BUTTON[0], MENU_BUTTON[1], key))
     return text
+
+
+# Counters, progress bars and badges: pictures in design units.
+BADGE = 24
+MANA_ICON = 24
+MANA_GLOW = 40
+BAR_HEIGHT = 24
+# The colours of the badge pictures for 1, 2 and 3 (and more).
+BADGE_COLOURS = {
+    "badge": [(220, 60, 50), (230, 130, 40), (200, 40, 160)],
+    "progress_badge": [(60, 160, 220), (40, 190, 120), (120, 90, 230)],
+}
+BAR_COLOURS = {"bar_bkg": (50, 48, 70), "bar_fill": (240, 170, 40)}
+
+
+def badge_files(kind):
+    return "".join("\t\t<File>menus/%s_%d.png</File>\n" % (kind, n) for n in (1, 2, 3))
+
+
+def menu_counters(width, top):
+    """The main menu's package percentage, the quest badge on the credits
+    button, the progress badge on the options button and the mana counter."""
+    left = (width - MENU_BUTTON[0]) // 2
+    credits_top = top + MENU_BUTTON[1] + 16
+    below = top + 2 * (MENU_BUTTON[1] + 16) + 8
+    mana_x = width - 220
+    return ('\t<GameProgressWidget name="progress" game="main_game_1" x="%d" y="%d" width="200" height="32">\n'
+            '\t\t<Text name="value" width="200" height="32" font="medium" align="C" color="%s"/>\n'
+            '\t</GameProgressWidget>\n'
+            % ((width - 200) // 2, below, TITLE_COLOR) +
+            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
+            % (left + MENU_BUTTON[0] - BADGE // 2, credits_top - BADGE // 2) + badge_files("badge") +
+            '\t</EpisodeBadge>\n'
+            '\t<QuestProgressBadge name="progress_badge" x="%d" y="%d" z="200">\n'
+            % (left - BADGE // 2, top - BADGE // 2) + badge_files("progress_badge") +
+            '\t</QuestProgressBadge>\n'
+            '\t<ManaWidget name="mana" x="%d" y="16" width="200" height="%d">\n'
+            '\t\t<Image name="glow" image="/menus/mana_glow.png" x="0" y="0" width="%d" height="%d" z="90"/>\n'
+            '\t\t<Image name="icon" image="/menus/mana_icon.png" x="0" y="8" width="%d" height="%d"/>\n'
+            '\t\t<Text name="value" x="40" y="8" width="150" height="24" font="medium" align="E"/>\n'
+            '\t</ManaWidget>\n'
+            % (mana_x, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON))
+
+
+def credits_counters(width, height):
+    """The credits screen's score, which a short scale follows, and its bar,
+    above and below the spinner in the middle."""
+    bar_width = 400 if width > height else 240
+    return ('\t<ScoreWidget name="score" catch="e_credits_score" send="e_credits_score_play" two="1" '
+            'x="%d" y="%d" width="200" height="48">\n'
+            '\t\t<Text name="value" width="200" height="48" font="big" align="C" color="%s"/>\n'
+            '\t\t<AnimController name="score_play" autoPlay="0" events="e_credits_score_play">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxScaleXY from_x="1" from_y="1" to_x="1.2" to_y="1.2" duration="0.1"/>\n'
+            '\t\t\t\t<EfxScaleXY from_x="1.2" from_y="1.2" to_x="1" to_y="1" duration="0.1"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t</ScoreWidget>\n'
+            % ((width - 200) // 2, height // 2 - 160, TITLE_COLOR) +
+            '\t<ProgressBarWidget name="bar" event="e_credits_bar" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="dir">E</Property>\n'
+            '\t\t\t<Property key="val">0.6</Property>\n'
+            '\t\t</Properties>\n'
+            '\t\t<Image name="bkg" image="/menus/bar_bkg.png" width="%d" height="%d"/>\n'
+            '\t\t<Image name="bar" image="/menus/bar_fill.png" width="%d" height="%d"/>\n'
+            '\t</ProgressBarWidget>\n'
+            % ((width - bar_width) // 2, height // 2 + 120, bar_width, BAR_HEIGHT, bar_width, BAR_HEIGHT,
+               bar_width, BAR_HEIGHT))
+
+
+def badge_disc(size, colour, rim=(250, 250, 250), dots=0):
+    """A round badge face with a light rim and `dots` white dots across it."""
+    c = (size - 1) / 2.0
+    r = size / 2.0
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c) / r
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        if d > 0.8:
+            return rim + (255,)
+        for i in range(dots):
+            dx = c + (i - (dots - 1) / 2.0) * size * 0.22
+            if math.hypot(x - dx, y - c) < size * 0.08:
+                return (255, 255, 255, 255)
+        return colour + (255,)
+    return png(size, size, pixel, alpha=True)
+
+
+def glow(size):
+    """A soft yellow halo fading out from the centre."""
+    c = (size - 1) / 2.0
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c) / (size / 2.0)
+        return (255, 230, 120, max(0, int(160 * (1.0 - d))))
+    return png(size, size, pixel, alpha=True)
+
+
+def bar(width, height, colour):
+    """A flat bar face with a darker one-pixel edge."""
+    edge = tuple(c // 2 for c in colour)
+    def pixel(x, y):
+        if x == 0 or y == 0 or x == width - 1 or y == height - 1:
+            return edge
+        return colour
+    return png(width, height, pixel)
+
+
+def counter_pictures(base, scale, width, height):
+    for kind, colours in BADGE_COLOURS.items():
+        for n, colour in enumerate(colours, 1):
+            write(base + "%s_%d.png" % (kind, n), badge_disc(BADGE * scale, colour, dots=n))
+    write(base + "mana_icon.png", badge_disc(MANA_ICON * scale, (235, 190, 60), rim=(150, 100, 20)))
+    write(base + "mana_glow.png", glow(MANA_GLOW * scale))
+    bar_width = 400 if width > height else 240
+    for name, colour in BAR_COLOURS.items():
+        write(base + name + ".png", bar(bar_width * scale, BAR_HEIGHT * scale, colour))
 
 
 # ---- the main menu's star and its keyframe player
@@ -599,7 +717,8 @@ def main():
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
                                                  credits_content(width, height, landscape) +
                                                  blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
-                                                 credits_spinner(width, height)))
+                                                 credits_spinner(width, height) +
+                                                 credits_counters(width, height)))
         write(base + "anim/spinner.xml", spinner_file())
         for name, content in gallery_row_files().items():
             write(base + name, content)
@@ -621,6 +740,7 @@ def main():
         write(anim + "blade.png", blade(BLADE[0] * scale, BLADE[1] * scale))
         write(anim + "hub.png", hub(HUB * scale))
         toggle_pictures("resolution/%s/" % folder, scale)
+        counter_pictures(base, scale, width, height)
 
 
 if __name__ == "__main__":

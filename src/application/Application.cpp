@@ -2,6 +2,7 @@
 #include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
+#include "application/ApplicationWidgetReadings.h"
 
 #include "Spine/SpineClasses.h"
 #include "animation/AnimationServices.h"
@@ -32,6 +33,7 @@
 #include "model/conditions/ConditionClasses.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
+#include "shop/Commodity.h"
 #include "screens/ScreenClasses.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityClasses.h"
@@ -129,6 +131,7 @@ Application::Application()
         PlistReader reader;
         return reader.getValue(file, keyPath);
     });
+    installWidgetReadings();
     installAnimationServices();
     installParticleServices();
     applicationdetail::installLayerServices();
@@ -487,3 +490,7 @@ ImageManager* Application::getImageManager()
     return imageManager_;
 }
 
+void Application::setQuoteManager(std::unique_ptr<QuoteManager> quotes)
+{
+    quoteManager_ = std::move(quotes);
+}

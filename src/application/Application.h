@@ -240,6 +240,8 @@ public:
     void setFontManager(std::unique_ptr<FontManager> fonts);
     Localization* getLocalization() const { return localization_.load(std::memory_order_acquire); }
     QuoteManager* getQuoteManager() const { return quoteManager_.get(); }
+    // For tests: replaces the quotes and messages.
+    void setQuoteManager(std::unique_ptr<QuoteManager> quotes);
     MessageQueue& getMessageQueue() { return messages_; }
     SchedulerTime& getScheduler() { return scheduler_; }
     // The sound effects and voice lines, and the music; never null.

@@ -11,6 +11,7 @@
 #include "platform/host/HostClock.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
+#include "shop/CommodityOverride.h"
 #include "shop/GoodsServices.h"
 
 #include <utility>
@@ -82,5 +83,7 @@ void Application::loadCommodities()
 
 Commodity* Application::getCommodity(const std::string& name) const
 {
+    if (Commodity* good = findCommodityOverride(name))
+        return good;
     return commodities_ != nullptr ? commodities_->get(name) : nullptr;
 }

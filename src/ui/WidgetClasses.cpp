@@ -27,6 +27,17 @@
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
+// Counters, progress bars, badges and quotes.
+#include "ui/Badge.h"
+#include "ui/EpisodeBadge.h"
+#include "ui/GameProgressWidget.h"
+#include "ui/ManaWidget.h"
+#include "ui/ProgressBarWidget.h"
+#include "ui/QuestProgressBadge.h"
+#include "ui/QuoteWidget.h"
+#include "ui/RadialProgressBarWidget.h"
+#include "ui/ScoreWidget.h"
+
 void registerWidgetClasses()
 {
     // "Widget" and "ClipWidget" share one creator: clipping comes from attributes.
@@ -70,4 +81,15 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("TabWidget", TabWidget);
     IM_FACTORY_REGISTER("ToolbarButton", ToolbarButton);
     IM_FACTORY_REGISTER("ParallaxController", ParallaxController);
+
+    // Counters, progress bars, badges and quotes.
+    IM_FACTORY_REGISTER("ScoreWidget", ScoreWidget);
+    IM_FACTORY_REGISTER("GameProgressWidget", GameProgressWidget);
+    IM_FACTORY_REGISTER("ManaWidget", ManaWidget);
+    IM_FACTORY_REGISTER("Quote", QuoteWidget);
+    IM_FACTORY_REGISTER("ProgressBarWidget", ProgressBarWidget);
+    IM_FACTORY_REGISTER("RadialProgressBarWidget", RadialProgressBarWidget);
+    IM_FACTORY_REGISTER("Badge", Badge);
+    IM_FACTORY_REGISTER("QuestProgressBadge", QuestProgressBadge);
+    registerEpisodeBadgeClass();
 }
