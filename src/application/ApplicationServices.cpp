@@ -1,6 +1,7 @@
 #include "application/ApplicationServices.h"
 
 #include "application/Application.h"
+#include "resources/Localization.h"
 #include "ui/Layout.h"
 
 void ApplicationServices::install()
@@ -54,4 +55,59 @@ GameFlow* ApplicationServices::getGameFlow() const
 {
     Application* application = Application::instance();
     return application != nullptr ? application->getGameFlow() : nullptr;
+}
+
+MessageQueue* ApplicationServices::getMessageQueue() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? &application->getMessageQueue() : nullptr;
+}
+
+SoundManager* ApplicationServices::getSoundManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getSoundManager() : nullptr;
+}
+
+Config* ApplicationServices::getConfig() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getConfig() : nullptr;
+}
+
+NotificationMng* ApplicationServices::getNotificationMng() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getNotificationMng() : nullptr;
+}
+
+void ApplicationServices::changeLayout(const std::string& name, const std::string& param)
+{
+    if (Application* application = Application::instance())
+        application->changeLayout(name, param);
+}
+
+bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
+{
+    Application* application = Application::instance();
+    return application != nullptr && application->handleCommand(word, params);
+}
+
+int64_t ApplicationServices::getCommodityAmount(const std::string&) const
+{
+    // No goods are registered yet: every good reads as amount 0.
+    return 0;
+}
+
+std::string ApplicationServices::localize(const std::string& key) const
+{
+    Application* application = Application::instance();
+    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    return localization != nullptr ? localization->getString(key) : key;
+}
+
+void ApplicationServices::openWikipediaLink(const std::string& key)
+{
+    if (Application* application = Application::instance())
+        application->openWikipediaLink(key);
 }

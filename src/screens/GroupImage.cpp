@@ -29,12 +29,6 @@ GroupImagesManager* groupImages()
     return services != nullptr ? services->getGroupImagesManager() : nullptr;
 }
 
-ImageManager* imageCache()
-{
-    WidgetServices* services = WidgetServices::instance();
-    return services != nullptr ? services->getImageManager() : nullptr;
-}
-
 bool layoutsAreLandscape()
 {
     WidgetServices* services = WidgetServices::instance();
