@@ -92,12 +92,9 @@ Application::Application()
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
-<<<<<<< HEAD
     registerScreenClasses();
     ApplicationServices::install();
-=======
     registerSpineClasses();
->>>>>>> main
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
