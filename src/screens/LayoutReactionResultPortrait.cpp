@@ -148,9 +148,14 @@ std::string LayoutReactionResultPortrait::groupRectsText() const
             continue;
         if (!text.empty())
             text += "\n";
-        text += csvField(entry.icon->getGroupName()) + "," + rectToString(entry.icon->getFrame());
+        text += groupRectRow(entry.icon->getGroupName(), entry.icon->getFrame());
     }
     return text;
+}
+
+std::string LayoutReactionResultPortrait::groupRectRow(const std::string& group, const ofRectangle& frame)
+{
+    return csvField(group) + "," + rectToString(frame);
 }
 
 bool LayoutReactionResultPortrait::goBack(const std::vector<std::string>& params)

@@ -32,6 +32,8 @@ public:
     // "GROUPS_INITIAL": one CSV row per icon, the group name quoted when it
     // holds a comma, quote or line break.
     std::string groupRectsText() const;
+    // One such row: the group name (quoted only when it must be) and the frame.
+    static std::string groupRectRow(const std::string& group, const ofRectangle& frame);
 
 private:
     Widget* getField();
