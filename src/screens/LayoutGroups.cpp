@@ -207,6 +207,7 @@ void LayoutGroups::attachGroupsDrawer()
     if (findChild("groupsdrawer", true) != nullptr)
         return;
     auto* drawer = new GroupsDrawer(this);
+    drawer->setOwnedByParent(true);
     Widget* game = findChild("game", true);
     Widget* host = game != nullptr ? game : this;
     host->addChild(drawer, 100, true);

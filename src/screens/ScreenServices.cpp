@@ -2,6 +2,10 @@
 
 #include "core/MessageQueue.h"
 #include "platform/audio/SoundManager.h"
+#include "ui/Widget.h"
+
+#include <cmath>
+#include <fmt/format.h>
 
 ScreenServices* ScreenServices::instance()
 {
@@ -55,4 +59,14 @@ std::string ScreenServices::text(const std::string& key)
 {
     ScreenServices* services = instance();
     return services != nullptr ? services->localize(key) : key;
+}
+
+std::string screenRectText(const Widget& widget)
+{
+    ofRectangle bounds = widget.getBounds();
+    Transform world = widget.getWorldMatrix();
+    ofPoint a = world.applyToPoint(ofPoint(bounds.x, bounds.y));
+    ofPoint b = world.applyToPoint(ofPoint(bounds.x + bounds.width, bounds.y + bounds.height));
+    auto number = [](float value) { return fmt::format("{:g}", std::round(value * 100.0f) / 100.0f); };
+    return " screen=" + number(a.x) + "," + number(a.y) + "," + number(b.x - a.x) + "," + number(b.y - a.y);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Config;
+class Widget;
 class GameFlow;
 class MessageQueue;
 class NotificationMng;
@@ -48,3 +49,6 @@ public:
     static Config* config();
     static std::string text(const std::string& key);
 };
+
+// " screen=x,y,w,h": the widget's bounds through its world matrix, for dumps.
+std::string screenRectText(const Widget& widget);

@@ -201,19 +201,16 @@ TEST(ReactionScreen, FlightTimeFollowsTheMissingLight)
     elements->setFrame(ofRectangle(0, 0, 10, 10));
     screen.addChild(elements, 0, true);
     elements->setOwnedByParent(true);
-    struct Case {
-        uint64_t light;
-        double ms;
-    };
     const uint64_t max = flow.getMaxLightPower();
-    for (const Case& c : {Case{max, 1000.0}, Case{max >= 40 ? max - 40 : 0, 1000.0 + 2000.0 * (max >= 40 ? 40 : max) / 100}}) {
-        flow.setLightPower(c.light);
+    for (uint64_t light : {max, max / 2, uint64_t{0}}) {
+        flow.setLightPower(light);
         env.application().getMessageQueue().addMessage(
             "REACTION_ELEMENTS", "{\"game\":\"first\",\"elements\":[{\"name\":\"Fire\",\"rect\":\"0,0,80,100\"},"
                                  "{\"name\":\"Nope\",\"rect\":\"5;5;80;100\"}],\"results\":[{\"name\":\"Steam\","
                                  "\"new\":true},{\"name\":\"\"}],\"cost\":3}");
+        const double missing = static_cast<double>(flow.getMaxLightPower()) - static_cast<double>(flow.getLightPower());
         screen.willAppear();
-        EXPECT_NEAR(screen.getFlightTime().milliseconds(), c.ms, 1.0) << c.light;
+        EXPECT_NEAR(screen.getFlightTime().milliseconds(), 1000.0 + 2000.0 * missing / 100.0, 1.0) << light;
         ASSERT_EQ(screen.getResults().size(), 1u);
         // A tap hands over once.
         screen.touchUp(ofPoint(1, 1));
