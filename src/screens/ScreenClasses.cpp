@@ -2,6 +2,7 @@
 
 #include "core/Factory.h"
 #include "screens/GroupImage.h"
+#include "screens/GroupPortraitWidgetGroups.h"
 #include "screens/LayoutGroups.h"
 #include "screens/LayoutReaction.h"
 #include "screens/LayoutReactionResultLandscape.h"
@@ -11,6 +12,7 @@
 void registerScreenClasses()
 {
     IM_FACTORY_REGISTER("GroupImage", GroupImage);
+    IM_FACTORY_REGISTER("GroupPortraitWidgetGroups", GroupPortraitWidgetGroups);
     IM_FACTORY_REGISTER("LayoutGroups", LayoutGroups);
     // A plain screen until the menus bring their own teaser class.
     IM_FACTORY_REGISTER("Teaser", Layout);
