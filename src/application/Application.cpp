@@ -20,7 +20,10 @@
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
+#include "graphics/ParticleEffectLoader.h"
+#include "graphics/ParticleServices.h"
 #include "graphics/PostProcess.h"
+#include "menus/MenuClasses.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
@@ -30,6 +33,9 @@
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "screens/ScreenClasses.h"
+#include "shop/Commodity.h"
+#include "shop/CommodityClasses.h"
+#include "shop/CommodityManager.h"
 #include "shop/ShopClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -89,17 +95,21 @@ Application::Application()
       messageBoxes_(std::make_unique<JMessageBoxManager>()), gameFlow_(std::make_unique<GameFlow>()),
       groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
+    commodities_ = std::make_unique<CommodityManager>();
+    applicationdetail::installGoodsHooks();
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
+    registerSpineClasses();
     registerScreenClasses();
     ApplicationServices::install();
-    registerSpineClasses();
+    registerMenuClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
     registerConditionClasses();
     registerGameClasses();
+    registerCommodityClasses();
     registerModelEventTexts();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
@@ -120,6 +130,8 @@ Application::Application()
         return reader.getValue(file, keyPath);
     });
     installAnimationServices();
+    installParticleServices();
+    applicationdetail::installLayerServices();
 }
 
 
@@ -127,9 +139,13 @@ Application::~Application()
 {
     Device::setLanguageCounter(nullptr);
     Device::setPlistLookup(nullptr);
+    applicationdetail::removeLayerServices();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
+    // Cached effects give their sprites back while the image cache exists.
+    ParticleEffectLoader::clearCache();
+    ParticleServices::install({});
     // Boxes give the backdrop's picture back to the image cache.
     messageBoxes_.reset();
     // Fonts hold the character set: they go first.
@@ -155,6 +171,7 @@ Application::~Application()
     elementImages_.reset();
     groupImages_.reset();
     delete imageManager_;
+    commodities_.reset();
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -189,6 +206,7 @@ void Application::update(JTime frameTime)
         return;
     layoutSwitcher_.setIncomingHeld(false);
     dialogs_.update(frameTime);
+    commodities_->update(frameTime);
     scheduler_.update(frameTime);
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
@@ -381,9 +399,21 @@ void Application::onMemoryWarning()
     // Screens first: what they give back is then free for the image purge.
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
+    ParticleEffectLoader::clearCache();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     messageBoxes_->deleteFree();
+}
+
+void Application::installParticleServices()
+{
+    ParticleServices services;
+    services.imageCache = [] { return Application::currentImageManager(); };
+    services.resolutionPath = [](const std::string& name) {
+        Application* application = Application::instance();
+        return application != nullptr ? application->getResolutionPath(name, 0) : std::string();
+    };
+    ParticleServices::install(std::move(services));
 }
 
 void Application::countLaunch()
@@ -457,7 +487,3 @@ ImageManager* Application::getImageManager()
     return imageManager_;
 }
 
-Commodity* Application::getCommodity(const std::string&) const
-{
-    return nullptr;
-}

@@ -32,6 +32,7 @@
 #include <vector>
 
 class Commodity;
+class CommodityManager;
 class Config;
 class Dialog;
 class FontManager;
@@ -247,6 +248,8 @@ public:
     MusicManager* getMusicManager() { return &music_; }
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
+    // The goods and bonus packs; null only while the application is destroyed.
+    CommodityManager* getCommodityManager() const { return commodities_.get(); }
     float getPlayTime() const { return playTime_; }
     // The in-game notification log; null until set-up creates it.
     NotificationMng* getNotificationMng() const { return notifications_.get(); }
@@ -332,6 +335,8 @@ private:
     void loadVideoAds();
     void startOffersAndPromotions();
     void purgeCaches();
+    // What the particle code asks of the running program.
+    void installParticleServices();
     // Switches the music off and stops the single track, at once.
     void stopMusic();
 
@@ -342,6 +347,8 @@ private:
     void languageStepsDone();
 
     Config* config_ = nullptr;
+    // Goods read and write the configuration: they go before it.
+    std::unique_ptr<CommodityManager> commodities_;
     ImageManager* imageManager_ = nullptr;
     ChangeWidgetController layoutSwitcher_;
     std::unique_ptr<LayoutManager> layoutManager_;

@@ -1,8 +1,12 @@
 #include "application/ApplicationServices.h"
 
 #include "application/Application.h"
+#include "application/ApplicationDetail.h"
+#include "menus/MenuServices.h"
 #include "resources/Localization.h"
+#include "shop/Commodity.h"
 #include "ui/Layout.h"
+#include "ui/ToolkitServices.h"
 
 void ApplicationServices::install()
 {
@@ -93,10 +97,11 @@ bool ApplicationServices::runProgramCommand(const std::string& word, const std::
     return application != nullptr && application->handleCommand(word, params);
 }
 
-int64_t ApplicationServices::getCommodityAmount(const std::string&) const
+int64_t ApplicationServices::getCommodityAmount(const std::string& name) const
 {
-    // No goods are registered yet: every good reads as amount 0.
-    return 0;
+    Application* application = Application::instance();
+    Commodity* good = application != nullptr ? application->getCommodity(name) : nullptr;
+    return good != nullptr ? static_cast<int64_t>(good->getAmount()) : 0;
 }
 
 std::string ApplicationServices::localize(const std::string& key) const
@@ -111,3 +116,40 @@ void ApplicationServices::openWikipediaLink(const std::string& key)
     if (Application* application = Application::instance())
         application->openWikipediaLink(key);
 }
+// The answers the toolkit and the menus take from the application through
+// their lookup functions.
+namespace applicationdetail {
+
+void installLayerServices()
+{
+    toolkit_services::setImageCacheLookup([] { return Application::currentImageManager(); });
+    toolkit_services::setScreenNameLookup([] {
+        Application* application = Application::instance();
+        Layout* layout = application != nullptr ? application->getCurrentLayout() : nullptr;
+        return layout != nullptr ? layout->getLayoutName() : std::string();
+    });
+    toolkit_services::setMessageQueueLookup([]() -> MessageQueue* {
+        Application* application = Application::instance();
+        return application != nullptr ? &application->getMessageQueue() : nullptr;
+    });
+    toolkit_services::setMessageBoxShower([](DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                             const std::string& first, const std::string& second) {
+        Application* application = Application::instance();
+        return application != nullptr ? application->showMessageBox(delegate, tag, text, first, second) : nullptr;
+    });
+    menu_services::setGameFlowLookup([] {
+        Application* application = Application::instance();
+        return application != nullptr ? application->getGameFlow() : nullptr;
+    });
+}
+
+void removeLayerServices()
+{
+    toolkit_services::setImageCacheLookup(nullptr);
+    toolkit_services::setScreenNameLookup(nullptr);
+    toolkit_services::setMessageQueueLookup(nullptr);
+    toolkit_services::setMessageBoxShower(nullptr);
+    menu_services::setGameFlowLookup(nullptr);
+}
+
+} // namespace applicationdetail

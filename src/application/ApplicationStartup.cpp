@@ -16,6 +16,7 @@
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
+#include "graphics/ParticleEffectLoader.h"
 #include "graphics/PostProcess.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
@@ -332,7 +333,6 @@ void Application::createLocalization()
     localization_.store(localization, std::memory_order_release);
     Localization::setInstance(localization);
 }
-void Application::loadCommodities() {}
 void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}
@@ -354,11 +354,12 @@ void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
-// The other caches (particle effects) join with their owners.
 void Application::purgeCaches()
 {
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
+    // The effects' sprites go in the same image purge.
+    ParticleEffectLoader::clearCache();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     // Boxes shown or queued are in use and stay.

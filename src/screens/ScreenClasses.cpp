@@ -1,6 +1,7 @@
 #include "screens/ScreenClasses.h"
 
 #include "core/Factory.h"
+#include "screens/ElementWidget.h"
 #include "screens/GroupImage.h"
 #include "screens/GroupPortraitWidgetGroups.h"
 #include "screens/LayoutGroups.h"
@@ -19,4 +20,5 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("LayoutReaction", LayoutReaction);
     IM_FACTORY_REGISTER("LayoutReactionResultPortrait", LayoutReactionResultPortrait);
     IM_FACTORY_REGISTER("LayoutReactionResultLandscape", LayoutReactionResultLandscape);
+    IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
 }
