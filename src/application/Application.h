@@ -174,7 +174,6 @@ public:
     // "event_layout_will_change" and "event_layout_did_change" carry the
     // application as sender and the screen as a Layout object (none when the
     // name has no screen in use).
-    void layoutChosen(ChangeWidgetController* controller, const std::string& name) override;
     void layoutWillChange(ChangeWidgetController* controller, const std::string& name) override;
     void layoutDidChange(ChangeWidgetController* controller, const std::string& name) override;
     Widget* getLayout(ChangeWidgetController* controller, const std::string& name) override;
@@ -354,8 +353,6 @@ private:
     std::unique_ptr<LayoutManager> layoutManager_;
     // Screen name to the layout file it takes the next time it is fetched.
     std::map<std::string, std::string> pendingLayoutParams_;
-    // The screen whose switch was traced when it was chosen.
-    std::string layoutTraced_;
     MessageQueue messages_;
     FPSManager fps_{60};
     uint64_t setupBudget_ = 14;

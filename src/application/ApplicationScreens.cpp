@@ -81,18 +81,9 @@ void Application::applyPendingLayoutFile(const std::string& name, Widget* screen
     pendingLayoutParams_.erase(found);
 }
 
-void Application::layoutChosen(ChangeWidgetController*, const std::string& name)
-{
-    // Traced before the screen's appear hooks, so what they play and send follows it.
-    Trace::write("layout", name);
-    layoutTraced_ = name;
-}
-
 void Application::layoutWillChange(ChangeWidgetController*, const std::string& name)
 {
-    if (layoutTraced_ != name)
-        Trace::write("layout", name);
-    layoutTraced_.clear();
+    Trace::write("layout", name);
     Layout* layout = layoutManager_ != nullptr ? layoutManager_->findLayout(name) : nullptr;
     if (layout != nullptr)
         CommandDispatcher::instance().registerHandler(Layout::kHandlerName, layout);

@@ -348,8 +348,6 @@ bool ChangeWidgetController::stateSwitch(JTime)
     setCurrentName(target);
     preload(0);
     Widget* next = getOrCreate(target);
-    if (delegate_ != nullptr)
-        delegate_->layoutChosen(this, target);
     if (next != nullptr)
         next->willAppear();
 

@@ -12,8 +12,6 @@ class ChangeWidgetControllerDelegate {
 public:
     virtual ~ChangeWidgetControllerDelegate() = default;
 
-    // The named screen was chosen and is about to get its appear hooks.
-    virtual void layoutChosen(ChangeWidgetController* /*controller*/, const std::string& /*name*/) {}
     // The named screen is about to be entered (the switch starts).
     virtual void layoutWillChange(ChangeWidgetController* controller, const std::string& name) = 0;
     // The named screen has been entered (the switch is complete).
