@@ -36,6 +36,7 @@ void LayoutReactionResult::willAppear()
 {
     Layout::willAppear();
     leaving_ = false;
+    announcePending_ = false;
     title_.clear();
     newCount_ = 0;
     resultFlags_.clear();
@@ -56,6 +57,16 @@ void LayoutReactionResult::willAppear()
     showResults(game_, groups, elements);
     showTitle();
     showNewBanner();
+    announcePending_ = true;
+}
+
+void LayoutReactionResult::didAppear()
+{
+    Layout::didAppear();
+    // The sounds and events of the showing follow the switch to the screen.
+    if (!announcePending_)
+        return;
+    announcePending_ = false;
     if (game_ != nullptr)
         playResultSounds();
     EventValue sender(static_cast<Layout*>(this));

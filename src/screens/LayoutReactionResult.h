@@ -29,6 +29,7 @@ public:
     ~LayoutReactionResult() override;
 
     void willAppear() override;
+    void didAppear() override;
     void takeParameter(std::string& out) override;
     void lostFocus() override;
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
@@ -63,4 +64,5 @@ private:
     Game* game_ = nullptr;
     uint64_t newCount_ = 0;
     bool leaving_ = false;
+    bool announcePending_ = false;
 };
