@@ -160,6 +160,39 @@ def game_file(content):
     return xml_file(lines)
 
 
+def teaser_path(package, which):
+    """The layout file of a package's teaser, which "game_layout" hands to the "Teaser" screen."""
+    return "teasers/%s_%s.xml" % (package, which)
+
+
+# Aspect folder -> (design width, design height) of the teaser layouts.
+TEASER_ASPECTS = {"1024x768": (1024, 768), "320x568": (320, 568)}
+
+
+def teaser_layout(p, width, height):
+    """The package title and a "continue" button that goes on to the package's screen."""
+    key = "EPISODE_NAME_" + p["name"].upper()
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Teaser">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n'
+            '\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" color="FFF4E6B0" '
+            'text=%s/>\n'
+            '\t<Button name="continue" image="/menus/button_menu.png" x="%d" y="%d" width="256" height="56">\n'
+            '\t\t<Click cmd="game_layout"/>\n'
+            '\t\t<Text name="continue_text" width="256" height="56" font="big" align="C" color="FF302010" '
+            'text="CONTINUE_TITLE"/>\n'
+            '\t</Button>\n'
+            '</Layout>\n' % (height // 4, width, quoteattr(key), (width - 256) // 2, height * 2 // 3))
+
+
+def write_teasers(content, bundle):
+    for folder, (width, height) in TEASER_ASPECTS.items():
+        for p in content.packages:
+            for which in ("intro", "end"):
+                write(os.path.join(bundle, "aspect", folder, teaser_path(p["name"], which)),
+                      teaser_layout(p, width, height).encode("utf-8"))
+
+
 def script(content, p):
     """The "Actions" section: a teaser at the start and the end condition."""
     name = p["name"]
@@ -170,11 +203,11 @@ def script(content, p):
         actions += [("unlock", q["name"]) for q in content.packages if q["game_type"] == "quest"]
     if p["next"]:
         actions.append(("inherit_progress", "%s,%s" % (name, p["next"])))
-    actions.append(("show_teaser", name + "_end"))
+    actions.append(("show_teaser", teaser_path(name, "end")))
     actions.append(("next_episode", p["next"]) if p["next"] else ("finish", ""))
     lines = [
         "\t<Actions>",
-        '\t\t<Condition class="initial" id="intro" cmd="show_teaser" param=%s/>' % quoteattr(name + "_intro"),
+        '\t\t<Condition class="initial" id="intro" cmd="show_teaser" param=%s/>' % quoteattr(teaser_path(name, "intro")),
         '\t\t<Condition class="check_elements" id="check_finish" elements=%s>' % quoteattr(p["final_element"]),
     ]
     for word, param in actions:
@@ -505,6 +538,7 @@ def main():
             write(os.path.join(folder, "reactions.csv"), reactions_csv(reactions))
         else:
             write(os.path.join(folder, "reactions.xml"), reactions_xml(reactions))
+    write_teasers(content, args.bundle)
     write_pictures(content, args.bundle)
 
 

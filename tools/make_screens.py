@@ -77,7 +77,7 @@ def button(width, height):
 
 def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
-    rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s for s in SCREENS)
+    rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s for s in SCREENS + game_screens(landscape))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -104,6 +104,7 @@ def main_menu(width, height):
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
             menu_buttons(width, height // 6 + logo_h + 112) +
             menu_counters(width, height // 6 + logo_h + 112) +
+            play_button(width, height // 6 + logo_h + 112 + len(MENU_BUTTONS) * (MENU_BUTTON[1] + 16)) +
             menu_star(width, height) +
             sparks(width, height) +
             toolbar_button(width) +
@@ -457,6 +458,174 @@ def plain_screen(name, picture, key, width, height, back, extra=""):
     return text + '</Layout>\n'
 
 
+# ---------------------------------------------------------------- play screens
+# The screens of a package: the groups screen, the reaction and its result.
+# The sample keeps "game" and "field" at the screen origin without scale, so
+# drawn and touched places agree. One element cell is 48 design units.
+CELL = 48
+PLAY_BACKGROUNDS = {
+    "bkg_groups": (34, 40, 64),
+    "reaction_bkg_groups": (20, 24, 44),
+    "bkg_result": (40, 58, 90),
+}
+
+
+def game_screens(landscape):
+    result_class = "LayoutReactionResultLandscape" if landscape else "LayoutReactionResultPortrait"
+    return [
+        ("Teaser", "teasers/main_game_1_intro.xml", "Teaser"),
+        ("Groups", "groups.xml", "LayoutGroups"),
+        ("Reaction", "reaction.xml", "LayoutReaction"),
+        ("ReactionResult", "reaction_result.xml", result_class),
+    ]
+
+
+def play_button(width, top):
+    """The main menu's way into the game."""
+    return ('\t<Button name="play" image="/menus/button_menu.png" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="sfx_btn_hover">hover</Property>\n'
+            '\t\t</Properties>\n'
+            '\t\t<Click cmd="main_menu_play"/>\n'
+            '\t\t<Text name="play_text" width="%d" height="%d" font="big" align="C" color="FF302010" text="PLAY_TITLE"/>\n'
+            '\t</Button>\n'
+            % ((width - MENU_BUTTON[0]) // 2, top, MENU_BUTTON[0], MENU_BUTTON[1], MENU_BUTTON[0], MENU_BUTTON[1]))
+
+
+def small_button(name, x, y, key, click):
+    return ('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t%s\n'
+            '\t\t<Text name="%s_text" width="96" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
+            '\t</Button>\n' % (name, x, y, click, name, key))
+
+
+def groups_screen(width, height):
+    field_y = 72
+    field_h = height - field_y - 72
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Groups">\n'
+            '\t<BkgImage name="bkg" image="/interface/bkg_groups.png" z="0"/>\n'
+            '\t<Widget name="game" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t<Widget name="field" x="%d" y="%d" width="%d" height="%d"/>\n'
+            '\t</Widget>\n' % (width, height, CELL, field_y, width - 2 * CELL, field_h) +
+            small_button("pause", 8, 12, "PAUSE_TITLE", '<Click cmd="layout" param="MainMenu"/>') +
+            small_button("back", 8, 12, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
+            small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>') +
+            '\t<Widget name="toolbar" x="0" y="%d" width="%d" height="64">\n'
+            '\t\t<Widget name="log" x="%d" y="8" width="48" height="48">\n'
+            '\t\t\t<Image name="badge" x="28" y="0" width="20" height="20"/>\n'
+            '\t\t</Widget>\n'
+            '\t</Widget>\n'
+            '</Layout>\n' % (height - 64, width, width - 64))
+
+
+def reaction_screen(width, height):
+    size = 4 * CELL
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Reaction">\n'
+            '\t<BkgImage name="background" image="/interface/reaction_bkg_groups.png" z="0"/>\n'
+            '\t<Image name="reaction_pentagram" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % ((width - size) // 2, (height - size) // 2, size, size) +
+            '\t<Widget name="elements" x="0" y="0" width="%d" height="%d"/>\n' % (width, height) +
+            '\t<Widget name="center" x="%d" y="%d" width="1" height="1"/>\n' % (width // 2, height // 2) +
+            '\t<Text name="power" x="0" y="%d" width="%d" height="40" font="big" align="C" color="FFFFFFFF" text="%%s">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="format">REACTION_POWER</Property>\n'
+            '\t\t</Properties>\n'
+            '\t</Text>\n' % (height - 80, width) +
+            '\t<Widget name="reaction" x="0" y="0" width="%d" height="%d"/>\n' % (width, height) +
+            '</Layout>\n')
+
+
+def result_screen(width, height, landscape):
+    middle = height // 2
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="ReactionResult">\n'
+            '\t<BkgImage name="background" image="/interface/bkg_result.png" z="0"/>\n')
+    if landscape:
+        text += ('\t<Image name="rainbow" image="/interface/rainbow.png" x="%d" y="%d" width="512" height="256"/>\n'
+                 '\t<Image name="light" image="/interface/light.png" x="%d" y="%d" width="256" height="256"/>\n'
+                 % ((width - 512) // 2, middle - 240, (width - 256) // 2, middle - 128))
+    else:
+        text += '\t<Widget name="field" x="0" y="0" width="%d" height="%d"/>\n' % (width, height)
+    text += ('\t<Widget name="groups" x="0" y="%d" width="%d" height="%d"/>\n'
+             '\t<Widget name="elements" x="0" y="%d" width="%d" height="%d"/>\n'
+             % (middle - 2 * CELL, width, CELL + 8, middle + 8, width, 2 * CELL))
+    text += ('\t<Text name="title_element" x="0" y="%d" width="%d" height="40" font="big" align="C" '
+             'color="%s" text=""/>\n' % (middle - 3 * CELL - 24, width, TITLE_COLOR))
+    text += ('\t<Image name="new_element" image="/interface/new_element.png" x="%d" y="%d" width="96" height="96"/>\n'
+             '\t<Text name="new_elements" x="0" y="%d" width="%d" height="32" font="big" align="C" color="%s" '
+             'text="NEW_ELEMENTS"/>\n' % ((width - 96) // 2, 40, 140, width, TITLE_COLOR))
+    text += ('\t<Text name="power" x="0" y="%d" width="%d" height="32" font="big" align="C" color="FFFFFFFF" '
+             'text="REACTION_POWER"/>\n' % (height - 140, width))
+    text += small_button("wiki", width - 104, height - 64, "WIKI_TITLE", '<Click cmd="wiki" handler="cur_layout"/>')
+    text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>')
+    return text + '</Layout>\n'
+
+
+def flat(width, height, colour):
+    return png(width, height, lambda x, y: colour + (255,), alpha=True)
+
+
+def pentagram(size, level):
+    """A five-pointed star outline whose brightness falls with the light level."""
+    bright = (255, 240, 160) if level == 1 else (220, 180, 90) if level == 2 else (160, 90, 60)
+    points = []
+    for k in range(5):
+        angle = -math.pi / 2 + k * 4 * math.pi / 5
+        points.append((size / 2 + size * 0.45 * math.cos(angle), size / 2 + size * 0.45 * math.sin(angle)))
+
+    def near(x, y):
+        for i in range(5):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % 5]
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+            if math.hypot(x - (ax + t * dx), y - (ay + t * dy)) < size * 0.02 + 1:
+                return True
+        return False
+
+    return png(size, size, lambda x, y: bright + (255,) if near(x, y) else (0, 0, 0, 0), alpha=True)
+
+
+def ray(size):
+    def pixel(x, y):
+        dx, dy = x - size / 2, y - size / 2
+        angle = math.atan2(dy, dx)
+        r = math.hypot(dx, dy) / (size / 2)
+        if r > 1 or math.cos(angle * 8) < 0.3:
+            return (0, 0, 0, 0)
+        return (255, 230, 120, int(200 * (1 - r)))
+    return png(size, size, pixel, alpha=True)
+
+
+def rainbow(width, height):
+    colours = [(230, 60, 60), (240, 150, 40), (240, 220, 60), (80, 190, 80), (60, 120, 230), (140, 80, 200)]
+
+    def pixel(x, y):
+        r = math.hypot(x - width / 2, y - height) / (height / 1.0)
+        band = int((1 - r) * 12)
+        if r > 1 or band >= len(colours) or band < 0:
+            return (0, 0, 0, 0)
+        return colours[band] + (200,)
+    return png(width, height, pixel, alpha=True)
+
+
+def write_play_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "groups.xml", groups_screen(width, height))
+        write(base + "reaction.xml", reaction_screen(width, height))
+        write(base + "reaction_result.xml", result_screen(width, height, landscape))
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/interface/" % folder
+        for name, colour in PLAY_BACKGROUNDS.items():
+            write(base + name + ".png", flat(width * scale // 8, height * scale // 8, colour))
+        for light_type in (1, 2, 3):
+            for level in (1, 2, 3):
+                write(base + "pentagram_0%d_%d.png" % (light_type, level), pentagram(96 * scale, level))
+        write(base + "new_element.png", ray(96 * scale))
+        write(base + "rainbow.png", rainbow(256 * scale, 128 * scale))
+        write(base + "light.png", ray(128 * scale))
 # ---- Toggles, toolbar, gallery, parallax, element and reset widgets
 
 TOOLBAR = 64      # the toolbar button's side
@@ -708,6 +877,7 @@ def toggle_pictures(base, scale):
 
 
 def main():
+    write_play_screens()
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         write(base + "layouts.xml", layouts_file(landscape))

@@ -33,6 +33,23 @@ fx hint_recharged synth 0.45 pluck 659.25 pluck 987.77 delay 0 0.1 remix - fade 
 # The pointer entering a button (desktop windows only).
 fx hover          synth 0.05 sine 1300:1600 fade q 0.005 0.05 0.03 vol 0.3
 
+# The game screens: groups opening and closing, picking, the flight, the flash.
+fx group_open         synth 0.15 sine 500:800 fade q 0.01 0.15 0.08 vol 0.4
+fx group_close        synth 0.15 sine 800:500 fade q 0.01 0.15 0.08 vol 0.4
+fx element_click      synth 0.05 sine 1500 fade q 0.002 0.05 0.03 vol 0.4
+fx flight             synth 0.8 pinknoise fade q 0.2 0.8 0.4 vol 0.2
+fx flash              synth 0.3 sine 1200:300 fade q 0.005 0.3 0.2 vol 0.5
+fx synthesis_complete synth 0.3 pluck 659.25 fade q 0.01 0.3 0.2 vol 0.5
+
+# Voices of the game screens.
+voice() { # name, text
+  espeak-ng -v en -s 150 -w "$work/$1.wav" "$2"
+  sox -R "$work/$1.wav" -r 22050 -c 1 -b 16 "$out/voice_$1.wav" vol 0.8
+}
+voice miss        "Not this time."
+voice new_element "A new element!"
+voice orin_thanks "Thank you."
+
 # One voice line.
 espeak-ng -v en -s 150 -w "$work/voice.wav" "Well done. A new element."
 sox -R "$work/voice.wav" -r 22050 -c 1 -b 16 "$out/voice_well_done.wav" vol 0.8
@@ -69,6 +86,15 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="hint_recharged" preload="0">hint_recharged.wav</Sound>
 	<Sound name="hover" volume="0.6" preload="1">hover.wav</Sound>
 	<Voice name="voice_well_done" preload="0">voice_well_done.wav</Voice>
+	<Sound name="group_open" preload="1">group_open.wav</Sound>
+	<Sound name="group_close" preload="1">group_close.wav</Sound>
+	<Sound name="element_click" preload="1">element_click.wav</Sound>
+	<Sound name="flight" preload="1">flight.wav</Sound>
+	<Sound name="flash" preload="1">flash.wav</Sound>
+	<Sound name="synthesis_complete" preload="1">synthesis_complete.wav</Sound>
+	<Voice name="miss" preload="0">voice_miss.wav</Voice>
+	<Voice name="new_element" preload="0">voice_new_element.wav</Voice>
+	<Voice name="orin_thanks" preload="0">voice_orin_thanks.wav</Voice>
 </Sounds>
 XML
 

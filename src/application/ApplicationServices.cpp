@@ -3,6 +3,8 @@
 #include "application/Application.h"
 #include "application/ApplicationDetail.h"
 #include "menus/MenuServices.h"
+#include "resources/Localization.h"
+#include "shop/Commodity.h"
 #include "ui/Layout.h"
 #include "ui/ToolkitServices.h"
 
@@ -59,6 +61,61 @@ GameFlow* ApplicationServices::getGameFlow() const
     return application != nullptr ? application->getGameFlow() : nullptr;
 }
 
+MessageQueue* ApplicationServices::getMessageQueue() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? &application->getMessageQueue() : nullptr;
+}
+
+SoundManager* ApplicationServices::getSoundManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getSoundManager() : nullptr;
+}
+
+Config* ApplicationServices::getConfig() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getConfig() : nullptr;
+}
+
+NotificationMng* ApplicationServices::getNotificationMng() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getNotificationMng() : nullptr;
+}
+
+void ApplicationServices::changeLayout(const std::string& name, const std::string& param)
+{
+    if (Application* application = Application::instance())
+        application->changeLayout(name, param);
+}
+
+bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
+{
+    Application* application = Application::instance();
+    return application != nullptr && application->handleCommand(word, params);
+}
+
+int64_t ApplicationServices::getCommodityAmount(const std::string& name) const
+{
+    Application* application = Application::instance();
+    Commodity* good = application != nullptr ? application->getCommodity(name) : nullptr;
+    return good != nullptr ? static_cast<int64_t>(good->getAmount()) : 0;
+}
+
+std::string ApplicationServices::localize(const std::string& key) const
+{
+    Application* application = Application::instance();
+    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    return localization != nullptr ? localization->getString(key) : key;
+}
+
+void ApplicationServices::openWikipediaLink(const std::string& key)
+{
+    if (Application* application = Application::instance())
+        application->openWikipediaLink(key);
+}
 // The answers the toolkit and the menus take from the application through
 // their lookup functions.
 namespace applicationdetail {

@@ -17,4 +17,13 @@ public:
     Widget* getCurrentScreen() const override;
     Widget* getOverlayRoot() const override;
     GameFlow* getGameFlow() const override;
+    MessageQueue* getMessageQueue() const override;
+    SoundManager* getSoundManager() const override;
+    Config* getConfig() const override;
+    NotificationMng* getNotificationMng() const override;
+    void changeLayout(const std::string& name, const std::string& param) override;
+    bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
+    void openWikipediaLink(const std::string& key) override;
+    int64_t getCommodityAmount(const std::string& name) const override;
+    std::string localize(const std::string& key) const override;
 };

@@ -1,5 +1,7 @@
 #include "automation/ProgramAutomation.h"
 
+#include "ui/Layout.h"
+
 #include "application/Application.h"
 #include "application/ZOApp.h"
 #include "automation/ScreenDump.h"
@@ -43,6 +45,8 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         sections += dumpLayoutsSection(*app);
         sections += ScriptDialogs::dumpLine(*app->getDialogManager()) + "\n";
         sections += app->getCommodityManager()->dumpSection();
+        if (Layout* current = app->getCurrentLayout())
+            current->dumpState(sections);
         sections += dumpScreenSections(*app);
         std::string text = dumpDocument(window != nullptr ? window->getFrameNum() : 0, app->getOverlayRoot(), sections);
         return HostFiles::writeAtomic(command.args[0], text, &message, 0644);

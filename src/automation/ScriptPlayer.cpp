@@ -60,6 +60,10 @@ ScriptPlayer::Outcome ScriptPlayer::step(std::string& error)
         }
         if (quit)
             return Outcome::Quit;
+        // The picture is this step's frame: the lines after it wait for the
+        // next step, so the frame shows what stood before them.
+        if (command.word == "screenshot")
+            return Outcome::Continue;
     }
     return Outcome::Quit;
 }

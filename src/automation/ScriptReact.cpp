@@ -6,8 +6,6 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
-#include "platform/host/HostClock.h"
-#include "platform/host/HostLoop.h"
 #include "automation/Script.h"
 #include "automation/ScriptPlayer.h"
 
@@ -15,10 +13,6 @@ namespace script_react_detail {
 
 // The at most ten elements a reaction may take, as the game screen asks.
 const int kReactionLimit = 10;
-
-// Main thread only: set by the first "react" line, read by every frame after it.
-bool gAdvanceFlow = false;
-uint64_t gLastFrameMicros = 0;
 
 GameFlow* gameFlow()
 {
@@ -31,7 +25,6 @@ GameFlow* gameFlow()
 void ScriptReact::install()
 {
     ScriptPlayer::registerCommand("react", &ScriptReact::run);
-    HostLoop::instance().setFrameStep(&ScriptReact::frame);
 }
 
 ScriptReact::Outcome ScriptReact::react(GameFlow& flow, const std::string& package, const std::string& first,
@@ -112,21 +105,10 @@ bool ScriptReact::run(const ScriptCommand& command, std::string& error)
         error = "react: no package " + quoteField(package);
         return false;
     }
-    script_react_detail::gAdvanceFlow = true;
     // Written once the reaction returned: its package save is on disk by now.
     Trace::write("react", traceText(package, command.args[1], command.args[2], outcome, results));
+    // The registry write and the episode step follow the line, as the game
+    // screen's next frame would run them.
+    flow->update(JTime());
     return true;
-}
-
-void ScriptReact::frame()
-{
-    uint64_t now = HostClock::monotonicMicros();
-    uint64_t elapsed = script_react_detail::gLastFrameMicros != 0 ? now - script_react_detail::gLastFrameMicros : 0;
-    script_react_detail::gLastFrameMicros = now;
-    // Nothing before a script's reaction: until then set-up may still be
-    // loading the game flow on its own thread.
-    if (!script_react_detail::gAdvanceFlow)
-        return;
-    if (GameFlow* flow = script_react_detail::gameFlow())
-        flow->update(JTime::fromMilliseconds(static_cast<double>(elapsed) / 1000.0));
 }

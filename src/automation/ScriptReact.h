@@ -9,15 +9,13 @@ struct ScriptCommand;
 // The script line "react PACKAGE ELEMENT1 ELEMENT2": a reaction through the
 // game model with the calls a drop on the game screen makes (the target first),
 // then the trace line "react PACKAGE ELEMENT1 ELEMENT2 OUTCOME", followed for
-// "made" by the results joined by ",". Until the game screens exist, the
-// desktop program also stands in for them: once a script has made a package
-// current, the game flow advances once per frame.
+// "made" by the results joined by ","; then the game flow runs once with zero
+// time, so the registry write and the episode step follow the line.
 class ScriptReact {
 public:
     enum class Outcome { UnknownPackage, NotReady, None, NoLight, NoElements, NoSlot, Made };
 
-    // Registers "react" with the script player and the frame step with the
-    // host loop.
+    // Registers "react" with the script player.
     static void install();
 
     // The model calls of a drop: the package becomes current when it is not,
@@ -33,7 +31,4 @@ public:
 
     // The script command; false with a message for an unknown package.
     static bool run(const ScriptCommand& command, std::string& error);
-    // One frame of the stand-in: GameFlow::update with the frame time, once a
-    // script has made a package current.
-    static void frame();
 };

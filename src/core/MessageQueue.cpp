@@ -2,6 +2,7 @@
 
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/Trace.h"
 
 void MessageQueue::addMessage(const std::string& name, const std::string& text)
 {
@@ -13,6 +14,7 @@ void MessageQueue::addMessage(const std::string& name, const std::string& text)
     if (replaces)
         list.clear();
     list.push(text);
+    Trace::write("message", name + " " + text);
 }
 
 std::string MessageQueue::popMessage(const std::string& name)

@@ -2,6 +2,8 @@
 
 void NotificationMng::add(NotificationInfo* notification)
 {
-    if (notification != nullptr)
-        notifications_.emplace_back(notification);
+    if (notification == nullptr)
+        return;
+    notifications_.emplace_back(notification);
+    ++newInLog_;
 }

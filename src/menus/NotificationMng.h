@@ -17,7 +17,11 @@ public:
     // Takes ownership; null is ignored.
     void add(NotificationInfo* notification);
     const std::vector<std::unique_ptr<NotificationInfo>>& getNotifications() const { return notifications_; }
+    // Entries added since the count was last reset (the screens show at most 3 of them).
+    unsigned getNewInLogCount() const { return newInLog_; }
+    void resetNewInLogCount() { newInLog_ = 0; }
 
 private:
     std::vector<std::unique_ptr<NotificationInfo>> notifications_;
+    unsigned newInLog_ = 0;
 };

@@ -1,5 +1,8 @@
 #include "screens/BaseElementImage.h"
 
+#include "core/EventDispatcher.h"
+#include "core/EventValue.h"
+
 #include "graphics/FontManager.h"
 #include "model/LogicElementInfo.h"
 #include "ui/WidgetServices.h"
@@ -100,4 +103,76 @@ void BaseElementImage::loadCaptionFonts()
     captionFont_ = fonts->getFont("small");
     smallCaptionFont_ = fonts->getFont("verysmall");
     smallestCaptionFont_ = fonts->getFont("veryverysmall");
+}
+
+ofPoint BaseElementImage::toLocal(const ofPoint& point) const
+{
+    return getLocalMatrix().inverse().applyToPoint(point);
+}
+
+bool BaseElementImage::touchDown(const ofPoint& point)
+{
+    ofPoint local = toLocal(point);
+    ElementImageDelegate* delegate = delegate_.get();
+    if (delegate == nullptr)
+        return false;
+    ofRectangle bounds = getBounds();
+    bool inside = local.x > bounds.x && local.y > bounds.y && local.x < bounds.x + bounds.width &&
+                  local.y < bounds.y + bounds.height;
+    if (!inside)
+        return false;
+    delegate->elementTouchDown(this, local);
+    return true;
+}
+
+void BaseElementImage::touchMoved(const ofPoint& point)
+{
+    ofPoint local = toLocal(point);
+    if (ElementImageDelegate* delegate = delegate_.get())
+        delegate->elementTouchMoved(this, local);
+}
+
+void BaseElementImage::touchUp(const ofPoint& point)
+{
+    ofPoint local = toLocal(point);
+    ElementImageDelegate* delegate = delegate_.get();
+    if (delegate == nullptr)
+        return;
+    WeakRef<BaseElementImage> self(this);
+    delegate->elementTouchUp(this, local);
+    if (self && delegate_.get() != nullptr)
+        sendJEvent("e_user_interaction", EventValue(this), "{}");
+}
+
+void BaseElementImage::cancelForMultiTouch()
+{
+    if (ElementImageDelegate* delegate = delegate_.get())
+        delegate->elementTouchCancelled(this);
+}
+
+bool BaseElementImage::multiTouchDown(const TouchMap& touches)
+{
+    cancelForMultiTouch();
+    return Widget::multiTouchDown(touches);
+}
+
+void BaseElementImage::multiTouchMoved(const TouchMap& touches)
+{
+    cancelForMultiTouch();
+    Widget::multiTouchMoved(touches);
+}
+
+void BaseElementImage::multiTouchUp(const TouchMap& touches)
+{
+    cancelForMultiTouch();
+    Widget::multiTouchUp(touches);
+}
+
+void BaseElementImage::performTap()
+{
+    ofRectangle bounds = getBounds();
+    ofPoint centre = getLocalMatrix().applyToPoint(
+        ofPoint(bounds.x + bounds.width * 0.5f, bounds.y + bounds.height * 0.5f));
+    touchDown(centre);
+    touchUp(centre);
 }

@@ -29,6 +29,20 @@ public:
     // Forgets the caption fonts (looked up again at the next caption layout).
     void didDisappear() override;
     bool isSelected() const override { return selected_; }
+    // Touches go to the delegate (none without one), in the picture's own
+    // coordinates; a touch is inside only strictly within the bounds. A
+    // completed touch sends "e_user_interaction" unless the delegate was
+    // cleared meanwhile. A multi-touch cancels the single touch first.
+    bool touchDown(const ofPoint& point) override;
+    void touchMoved(const ofPoint& point) override;
+    void touchUp(const ofPoint& point) override;
+    bool multiTouchDown(const TouchMap& touches) override;
+    void multiTouchMoved(const TouchMap& touches) override;
+    void multiTouchUp(const TouchMap& touches) override;
+    // True while visible.
+    bool isSelectable() const override { return isVisible(); }
+    // A finger tap at the centre of the bounds.
+    void performTap() override;
 
     // Drops the record, stores the name, refreshes.
     virtual void setElementName(const std::string& name);
@@ -59,6 +73,9 @@ public:
     void loadCaptionFonts();
 
 private:
+    ofPoint toLocal(const ofPoint& point) const;
+    void cancelForMultiTouch();
+
     LogicElementInfo* element_ = nullptr;
     std::string elementName_;
     ScalingFont* captionFont_ = nullptr;

@@ -1,4 +1,5 @@
 #include "screens/ElementImage.h"
+#include "screens/ScreenServices.h"
 
 #include "core/Device.h"
 #include "core/XmlUtils.h"
@@ -241,4 +242,5 @@ void ElementImage::drawCaption()
 void ElementImage::describe(std::string& out) const
 {
     out += " element=" + getElementName() + " style=" + std::to_string(static_cast<int>(borderStyle_));
+    out += screenRectText(*this);
 }

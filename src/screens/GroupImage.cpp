@@ -324,4 +324,5 @@ void GroupImage::describe(std::string& out) const
     JButton::describe(out);
     out += " group=" + groupName_ + " badge=" + (badgePath_.empty() ? std::string("-") : badgePath_) +
            " halo=" + (haloImage_ != nullptr ? "1" : "0");
+    out += screenRectText(*this);
 }

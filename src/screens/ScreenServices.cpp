@@ -1,6 +1,72 @@
 #include "screens/ScreenServices.h"
 
+#include "core/MessageQueue.h"
+#include "platform/audio/SoundManager.h"
+#include "ui/Widget.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
 ScreenServices* ScreenServices::instance()
 {
     return dynamic_cast<ScreenServices*>(WidgetServices::instance());
+}
+
+void ScreenServices::playSound(const std::string& name)
+{
+    ScreenServices* services = instance();
+    SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr;
+    if (sounds != nullptr)
+        sounds->playSound(name, false);
+}
+
+void ScreenServices::playVoice(const std::string& name)
+{
+    ScreenServices* services = instance();
+    SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr;
+    if (sounds != nullptr)
+        sounds->playVoice(name, false);
+}
+
+void ScreenServices::addMessage(const std::string& list, const std::string& text)
+{
+    ScreenServices* services = instance();
+    MessageQueue* messages = services != nullptr ? services->getMessageQueue() : nullptr;
+    if (messages != nullptr)
+        messages->addMessage(list, text);
+}
+
+std::string ScreenServices::popMessage(const std::string& list)
+{
+    ScreenServices* services = instance();
+    MessageQueue* messages = services != nullptr ? services->getMessageQueue() : nullptr;
+    return messages != nullptr ? messages->popMessage(list) : std::string();
+}
+
+GameFlow* ScreenServices::gameFlow()
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getGameFlow() : nullptr;
+}
+
+Config* ScreenServices::config()
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getConfig() : nullptr;
+}
+
+std::string ScreenServices::text(const std::string& key)
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->localize(key) : key;
+}
+
+std::string screenRectText(const Widget& widget)
+{
+    ofRectangle bounds = widget.getBounds();
+    Transform world = widget.getWorldMatrix();
+    ofPoint a = world.applyToPoint(ofPoint(bounds.x, bounds.y));
+    ofPoint b = world.applyToPoint(ofPoint(bounds.x + bounds.width, bounds.y + bounds.height));
+    auto number = [](float value) { return fmt::format("{:g}", std::round(value * 100.0f) / 100.0f); };
+    return " screen=" + number(a.x) + "," + number(a.y) + "," + number(b.x - a.x) + "," + number(b.y - a.y);
 }

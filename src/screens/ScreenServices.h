@@ -2,14 +2,53 @@
 
 #include "ui/WidgetServices.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Config;
+class Widget;
 class GameFlow;
+class MessageQueue;
+class NotificationMng;
+class SoundManager;
 
 // What the game screens ask of the running program beyond the widgets' needs:
-// the game flow with its current game.
+// the game flow with its current game, the message lists between screens, the
+// screen switch, sounds, settings, goods and texts. Every answer may be null.
 class ScreenServices : public WidgetServices {
 public:
     virtual GameFlow* getGameFlow() const = 0;
+    virtual MessageQueue* getMessageQueue() const { return nullptr; }
+    virtual SoundManager* getSoundManager() const { return nullptr; }
+    virtual Config* getConfig() const { return nullptr; }
+    virtual NotificationMng* getNotificationMng() const { return nullptr; }
+    // Switches to the named screen with the parameter.
+    virtual void changeLayout(const std::string& /*name*/, const std::string& /*param*/) {}
+    // Runs one of the program's own command words directly (not dispatched).
+    virtual bool runProgramCommand(const std::string& /*word*/, const std::vector<std::string>& /*params*/)
+    {
+        return false;
+    }
+    // Opens the encyclopedia link of a text key.
+    virtual void openWikipediaLink(const std::string& /*key*/) {}
+    // The amount of a good; 0 when the good does not exist.
+    virtual int64_t getCommodityAmount(const std::string& /*name*/) const { return 0; }
+    // The localised text of a key; the key itself without a localisation.
+    virtual std::string localize(const std::string& key) const { return key; }
 
     // The installed widget services when they serve the screens too; null otherwise.
     static ScreenServices* instance();
+
+    // Conveniences over the installed services (each does nothing without them).
+    static void playSound(const std::string& name);
+    static void playVoice(const std::string& name);
+    static void addMessage(const std::string& list, const std::string& text);
+    static std::string popMessage(const std::string& list);
+    static GameFlow* gameFlow();
+    static Config* config();
+    static std::string text(const std::string& key);
 };
+
+// " screen=x,y,w,h": the widget's bounds through its world matrix, for dumps.
+std::string screenRectText(const Widget& widget);

@@ -63,6 +63,8 @@ public:
     virtual void takeParameter(std::string& out);
     // The back key.
     virtual void onBack();
+    // Lines of the screen's own state for the program's "dump" (none by default).
+    virtual void dumpState(std::string& /*out*/) const {}
 
     void setLayoutName(const std::string& name);
     const std::string& getLayoutName() const { return layoutName_; }

@@ -135,6 +135,10 @@ TEST(AnimationProgram, PlanetFadeStartsTheGameScreensSceneOnce)
     runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
     std::string registry = TempDir::read(bundle + "/aspect/1024x768/layouts.xml");
     std::filesystem::remove(bundle + "/aspect/1024x768/layouts.xml");
+    // The sample's own "Groups" row gives way to the test screen.
+    size_t own = registry.find("<Layout name=\"Groups\"");
+    if (own != std::string::npos)
+        registry.erase(own, registry.find('\n', own) + 1 - own);
     registry.replace(registry.find("</Layouts>"), 10,
                      "\t<Layout name=\"Groups\" xml=\"test/groups.xml\"/>\n</Layouts>");
     dir.write("bundle/aspect/1024x768/layouts.xml", registry);

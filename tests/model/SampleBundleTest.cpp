@@ -223,7 +223,7 @@ TEST_F(SampleBundleTest, PinnedReactionsFixedNamesAndScripts)
     for (const Command& command : commands.getCommands())
         words.push_back(command.cmd + (command.params.empty() ? "" : " " + command.params[0]));
     EXPECT_EQ(words, (Names{"complete", "unlock main_game_2", "unlock quest_1",
-                            "inherit_progress main_game_1,main_game_2", "show_teaser main_game_1_end",
+                            "inherit_progress main_game_1,main_game_2", "show_teaser teasers/main_game_1_end.xml",
                             "next_episode main_game_2"}));
 }
 

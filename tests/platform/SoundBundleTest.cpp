@@ -19,7 +19,7 @@ TEST(SoundBundle, SampleFilesLoadAndPlayWithoutErrors)
     {
         SoundManager sounds;
         sounds.load(ZEMBLE_BUNDLE_DIR "/sounds/sounds.xml");
-        EXPECT_EQ(sounds.getVoiceCount(), 1u);
+        EXPECT_EQ(sounds.getVoiceCount(), 4u);
         for (const char* name : {"click", "wrong_click", "new_element", "old_element", "sfx_dlg_appear"})
             EXPECT_TRUE(sounds.playSound(name, false)) << name;
         EXPECT_FALSE(sounds.playSound("hint", false));  // loaded on first play

@@ -212,7 +212,7 @@ TEST(ElementImage, StylesFollowTheRecordAndCaptions)
 
     std::string dump;
     shown.describe(dump);
-    EXPECT_EQ(dump, " element=Fire style=4");
+    EXPECT_EQ(dump.rfind(" element=Fire style=4 screen=", 0), 0u) << dump;
 }
 
 TEST(ElementImage, CaptionFontLevels)

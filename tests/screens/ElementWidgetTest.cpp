@@ -64,7 +64,7 @@ TEST(ElementWidget, NameFromXmlAndCaptionSwitch)
     root.willAppear();
     std::string line;
     shown->describe(line);
-    EXPECT_EQ(line, " element=Water style=2");
+    EXPECT_EQ(line.rfind(" element=Water style=2 screen=", 0), 0u) << line;
     EXPECT_EQ(shown->getCaptionText(), "Water");
     captionRuns(*shown);
     EXPECT_GT(captionRuns(*shown), 0);

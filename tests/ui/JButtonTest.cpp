@@ -252,7 +252,8 @@ TEST(JButton, ClickRunsSoundCommandsEventsMessagesDelegateThenInteraction)
 
         EXPECT_EQ(readLines(env.dir().file("trace.txt")),
                   (std::vector<std::string>{"sound tap", "command go first", "command go second",
-                                            "event button_event sender=full json=1 queued=0", "delegate queued=one",
+                                            "event button_event sender=full json=1 queued=0", "message list one",
+                                            "message list two", "delegate queued=one",
                                             "event e_user_interaction sender=full json=1 queued=1"}));
         EXPECT_EQ(counter.last, full);
         EXPECT_EQ(env.application().getMessageQueue().popMessage("list"), "two");

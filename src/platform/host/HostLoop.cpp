@@ -104,8 +104,6 @@ void HostLoop::run()
         MainThreadQueue::instance().drain();
         if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
-            if (frameStep_)
-                frameStep_();
         }
         if (!overlayAttached_ && !options_.overlay.empty() && scriptMayStart())
             attachOverlay();

@@ -42,8 +42,6 @@ public:
     // Captures this step's frame (the next frame drawn) into the file.
     void requestScreenshot(const std::string& path);
     void requestQuit() { quitRequested_ = true; }
-    // Runs after every frame the application drew (main thread).
-    void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
 
 private:
     HostLoop() = default;
@@ -66,5 +64,4 @@ private:
     int exitCode_ = 0;
     std::string pendingScreenshot_;
     Screenshot lastFrame_;
-    std::function<void()> frameStep_;
 };

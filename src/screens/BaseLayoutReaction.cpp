@@ -1,0 +1,272 @@
+#include "screens/BaseLayoutReaction.h"
+
+#include "animation/EffectorWidgetAlpha.h"
+#include "core/Config.h"
+#include "core/EventDispatcher.h"
+#include "core/Json.h"
+#include "core/TextFormat.h"
+#include "model/GameFlow.h"
+#include "resources/ImageManager.h"
+#include "screens/ScreenServices.h"
+#include "ui/JImage.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace {
+
+const char* const kReactionElements = "REACTION_ELEMENTS";
+const char* const kReactionResult = "REACTION_RESULT";
+const uint32_t kDefaultAlarmColor = 0xFFFF0000u;
+const uint32_t kDefaultBaseColor = 0xFFFFFFFFu;
+
+bool lightTypeHidesPower()
+{
+    Config* config = ScreenServices::config();
+    return config != nullptr && config->getUInt("initgame_params_light_type") == 3;
+}
+
+ImageManager* imageCache()
+{
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr ? services->getImageManager() : nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- light counter
+
+void PowerCounter::start(Label* label, int cost, JTime duration)
+{
+    if (label == nullptr)
+        return;
+    if (label->getString("format").empty())
+        label->set("format", label->getText());
+    format_ = label->getString("format");
+    cost_ = cost;
+    duration_ = duration;
+    GameFlow* flow = ScreenServices::gameFlow();
+    int power = flow != nullptr ? static_cast<int>(flow->getLightPower()) : 0;
+    shown_ = 255;
+    start_ = power + cost;
+    label_ = label;
+    show(start_);
+}
+
+void PowerCounter::show(int value)
+{
+    Label* label = label_.get();
+    if (label == nullptr || format_.empty())
+        return;
+    GameFlow* flow = ScreenServices::gameFlow();
+    int increment = flow != nullptr ? static_cast<int>(flow->getLightIncrement()) : 1;
+    if (increment == 0)
+        increment = 1;
+    std::string text = formatText(ScreenServices::text(format_), std::to_string(value / increment));
+    if (!label->getBool("init")) {
+        label->set("baseColor", fmt::format("{:08X}", label->getTextColor()));
+        label->set("init", "1");
+    }
+    label->setText(false, text);
+    label->update(JTime());
+    int alarm = label->getInt("alarm", 5);
+    uint32_t color = value <= alarm ? label->getUInt("alarmColor", kDefaultAlarmColor)
+                                    : label->getUInt("baseColor", kDefaultBaseColor);
+    label->setColor(color);
+    label->setVisible(!lightTypeHidesPower());
+}
+
+void PowerCounter::update(JTime clock)
+{
+    if (label_.get() == nullptr)
+        return;
+    double third = duration_.milliseconds() / 3.0;
+    if (clock.milliseconds() < 2.0 * third)
+        return;
+    double x = third > 0.0 ? std::min((clock.milliseconds() - 2.0 * third) / third, 1.0) : 1.0;
+    int value = static_cast<int>(static_cast<double>(start_) - static_cast<double>(cost_) * x);
+    if (static_cast<unsigned>(value) == shown_)
+        return;
+    shown_ = static_cast<unsigned>(value);
+    show(value);
+    int shown = value;
+    sendNamedEvent("pentagram_power_changed_d", EventValue(), EventValue(shown));
+}
+
+// ---------------------------------------------------------------- screen
+
+BaseLayoutReaction::BaseLayoutReaction() = default;
+
+BaseLayoutReaction::~BaseLayoutReaction()
+{
+    effects_.clear();
+    for (Widget* widget : createdWidgets_)
+        delete widget;
+}
+
+ofPoint BaseLayoutReaction::centrePoint()
+{
+    Widget* centre = findChild("center", true);
+    if (centre == nullptr)
+        return ofPoint(0.0f, 0.0f);
+    ofRectangle frame = centre->getFrame();
+    return ofPoint(frame.x, frame.y);
+}
+
+void BaseLayoutReaction::willAppear()
+{
+    Layout::willAppear();
+    effects_.clear();
+    document_ = ScreenServices::popMessage(kReactionElements);
+    Json json(document_.empty() ? std::string("{}") : document_);
+    gameName_ = json.get("game").asString();
+    results_.clear();
+    JsonNode list = json.get("results");
+    for (int i = 0; !list.isNull() && i < list.childCount(); ++i) {
+        JsonNode entry = list.at(i);
+        ResultEntry result{entry.get("name").asString(), entry.get("new").asBool()};
+        if (!result.name.empty())
+            results_.push_back(result);
+    }
+    JsonNode cost = json.get("cost");
+    cost_ = cost.isNull() ? 0 : static_cast<uint8_t>(cost.asInt() & 0xFF);
+    GameFlow* flow = ScreenServices::gameFlow();
+    hasGame_ = flow != nullptr && !gameName_.empty() && flow->getGame(gameName_) != nullptr;
+    clock_ = 0.0;
+    flashPlayed_ = false;
+    finished_ = false;
+    if (!hasGame_) {
+        // Nothing to play: the screen hands over at its first frame.
+        flightTime_ = JTime();
+        return;
+    }
+    int64_t missing = static_cast<int64_t>(flow->getMaxLightPower()) - static_cast<int64_t>(flow->getLightPower());
+    flightTime_ = JTime::fromMilliseconds(kBaseFlightMs + kFlightMsPer100Light * static_cast<double>(missing) / 100.0);
+    buildElements(document_);
+    startFlash();
+    showPentagram();
+    startPowerCounter();
+    ScreenServices::playSound("flight");
+}
+
+void BaseLayoutReaction::startPowerCounter()
+{
+    powerCounter_.start(findChildAs<Label>("power", true), cost_, flightTime_);
+}
+
+void BaseLayoutReaction::startFlash()
+{
+    // The centre burst needs the particle widgets, which this program does not
+    // have yet: no burst is made, so none can be left behind.
+    if (Widget* reaction = findChild("reaction", true))
+        effects_.add(new EffectorWidgetAlpha(reaction, 0.0, kReactionFadeMs / 1000.0, 0.0f, 1.0f), true);
+}
+
+void BaseLayoutReaction::showPentagram()
+{
+    JImage* pentagram = findChildAs<JImage>("reaction_pentagram", true);
+    GameFlow* flow = ScreenServices::gameFlow();
+    if (pentagram == nullptr || flow == nullptr)
+        return;
+    uint64_t power = flow->getLightPower();
+    int level = power < 20 ? 3 : power < 40 ? 2 : 1;
+    std::string name = fmt::format("interface/pentagram_0{}_{}.png", flow->getLightType() % 10, level);
+    ImageManager* images = imageCache();
+    if (images == nullptr || name == pentagram->getImageName())
+        return;
+    if (!pentagram->getImageName().empty() && pentagram->getString("reaction_image") == pentagram->getImageName())
+        images->releaseImage(pentagram->getImageName());
+    pentagram->setImage(images->getImage(name));
+    pentagram->setImageName(name);
+    pentagram->set("reaction_image", name);
+}
+
+void BaseLayoutReaction::update(JTime elapsed)
+{
+    Layout::update(elapsed);
+    effects_.update(elapsed);
+    clock_ += elapsed.milliseconds();
+    if (hasGame_ && !flashPlayed_ && clock_ >= flightTime_.milliseconds()) {
+        flashPlayed_ = true;
+        ScreenServices::playSound("flash");
+    }
+    powerCounter_.update(JTime::fromMilliseconds(clock_));
+    if (effects_.isEmpty() && (flashPlayed_ || !hasGame_) && !finished_)
+        finish();
+}
+
+void BaseLayoutReaction::finish()
+{
+    if (finished_)
+        return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (finished_)
+        return;
+    finished_ = true;
+    if (hasGame_) {
+        ScreenServices::addMessage(kReactionResult, document_);
+        if (ScreenServices* services = ScreenServices::instance())
+            services->changeLayout("ReactionResult", std::string());
+    } else if (ScreenServices* services = ScreenServices::instance()) {
+        services->changeLayout("Groups", std::string());
+    }
+}
+
+void BaseLayoutReaction::touchUp(const ofPoint&)
+{
+    finish();
+}
+
+void BaseLayoutReaction::onBack()
+{
+    finish();
+}
+
+void BaseLayoutReaction::lostFocus()
+{
+    setParameter("Groups");
+}
+
+void BaseLayoutReaction::takeParameter(std::string& out)
+{
+    out = "Groups";
+}
+
+bool BaseLayoutReaction::handleCommand(const std::string& cmd, const std::vector<std::string>&)
+{
+    if (cmd == "initialize") {
+        if (ScreenServices* services = ScreenServices::instance())
+            services->changeLayout("Groups", std::string());
+    } else if (cmd == "skip") {
+        finish();
+    }
+    return false;
+}
+
+void BaseLayoutReaction::didDisappear()
+{
+    for (Widget* widget : createdWidgets_) {
+        widget->detachFromParent();
+        delete widget;
+    }
+    createdWidgets_.clear();
+    effects_.clear();
+    powerCounter_.unbind();
+    if (JImage* pentagram = findChildAs<JImage>("reaction_pentagram", true)) {
+        const std::string name = pentagram->getString("reaction_image");
+        if (!name.empty() && name == pentagram->getImageName()) {
+            pentagram->setImage(nullptr);
+            pentagram->setImageName(std::string());
+            pentagram->set("reaction_image", std::string());
+            if (ImageManager* images = imageCache())
+                images->releaseImage(name);
+        }
+    }
+    Layout::didDisappear();
+}
+
+void BaseLayoutReaction::dumpState(std::string& out) const
+{
+    out += fmt::format("reaction finished={} flight_ms={}\n", finished_ ? 1 : 0,
+                       static_cast<int64_t>(flightTime_.milliseconds()));
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "core/EventListener.h"
+#include "core/JTime.h"
+#include "screens/ElementPane.h"
+#include "screens/GroupImage.h"
+#include "ui/Label.h"
+#include "ui/Layout.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Game;
+
+// The screen on which a package is played in portrait orientation ("Groups").
+// The opened groups stand as icons; a tap opens a group as an element pane,
+// a second one beside it; dropping an element of one pane on another (or
+// tapping two) asks the game model for a reaction. Five modes (hidden, grid,
+// first open, second open, both open) and 0.2-second linear transitions
+// between them. Icons and panes are records drawn by the screen's
+// `GroupsDrawer` child. Main thread only.
+class LayoutGroups : public Layout, public EventListener {
+public:
+    enum Mode { Hidden = 0, Grid = 1, FirstOpen = 2, SecondOpen = 3, BothOpen = 4 };
+    using IconMap = std::map<std::string, std::unique_ptr<GroupImage>>;
+
+    // Icons and panes of one arrangement.
+    struct State {
+        IconMap icons;
+        ElementPane first;
+        ElementPane second;
+    };
+
+    struct Selection {
+        ElementPane* pane = nullptr;
+        std::string name;
+        int index = -1;
+    };
+
+    static constexpr double kTransitionSeconds = 0.2;
+    static constexpr double kShakeSeconds = 0.5;
+
+    LayoutGroups();
+    ~LayoutGroups() override;
+
+    void willAppear() override;
+    void didDisappear() override;
+    void update(JTime elapsed) override;
+    bool touchDown(const ofPoint& point) override;
+    void touchMoved(const ofPoint& point) override;
+    void touchUp(const ofPoint& point) override;
+    void touchCancelled(const ofPoint& point) override;
+    void unloadResources() override;
+    void onBack() override;
+    bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
+    bool onEvent(const Event& event) override;
+    // Writes the screen's state for the program's "dump".
+    void dumpState(std::string& out) const override;
+
+    // Stand-ins until the hint menu and the ghost offer exist.
+    virtual void toggleHintDialog() {}
+    virtual void onHintChosen(int /*level*/) {}
+    virtual void offerGhostElement(const std::string& /*name*/) {}
+
+    virtual void openGroup(const std::string& group, bool leftHalf);
+    // The opened available groups of the current game; false without one.
+    virtual bool collectGroups(std::vector<std::string>& out) const;
+    virtual int countGroups() const;
+
+    virtual void enterScreen();
+    virtual void openFirstFromGrid(const std::string& group);
+    virtual void openSecondFromGrid(const std::string& group);
+    virtual void openSecondBeside(const std::string& group);
+    virtual void openFirstBeside(const std::string& group);
+    virtual void closeSecondOfTwo();
+    virtual void closeFirstOfTwo();
+    virtual void closeFirst();
+    virtual void closeSecond();
+    virtual void closeBoth();
+    virtual void leaveScreen();
+
+    // The panes, icons and dragged picture; called by the drawer.
+    void drawGroups();
+    void tryReaction(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex);
+    void toggleSelection(ElementPane* pane, int index);
+    void advancePendingGroups();
+
+    ElementPane& getFirstPane() { return live_.first; }
+    ElementPane& getSecondPane() { return live_.second; }
+    GroupImage* findGroupWidget(const std::string& group) const;
+    bool isElementSelected(const std::string& name) const;
+    int getMode() const { return mode_; }
+    bool isTransitionRunning() const { return transitionEnd_ > 0.0; }
+    const State& getLiveState() const { return live_; }
+    const Selection& getSelection() const { return selection_; }
+    const ofRectangle& getFieldRect() const { return fieldRect_; }
+    const std::string& getBadgeImage() const { return badgeImage_; }
+    size_t getShakeCount() const { return shakes_.size(); }
+    void setPendingGroups(const std::string& first, const std::string& second)
+    {
+        pendingFirstGroup_ = first;
+        pendingSecondGroup_ = second;
+    }
+    // A rectangle in the coordinates the player touches (through the drawer).
+    ofRectangle toScreen(const ofRectangle& frame) const;
+
+protected:
+    // The failure feedback of a pair without result.
+    virtual void reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex,
+                                const std::string& a, const std::string& b);
+
+private:
+    struct Shake {
+        float offset = 0.0f;
+        float phase = 0.0f;
+    };
+
+    void resetState();
+    void attachGroupsDrawer();
+    void takeGroupsInitial();
+    void takeSelectElementMessage();
+    void sendSceneStartEvents();
+    void updatePauseBack();
+    void setLogBadgeImage(const std::string& name);
+    void refreshBadge();
+
+    // Arrangements.
+    std::vector<std::string> groupNames() const;
+    void layoutGroupGrid(State& state);
+    void layoutGroupColumns(IconMap& icons, bool leftSide);
+    void layoutGroupsOffscreen(State& state);
+    void buildPane(ElementPane& pane, bool left, float alpha, float scale);
+    void buildHiddenPane(ElementPane& pane, bool left);
+    void firstPaneState(State& state, const std::string& group);
+    void secondPaneState(State& state, const std::string& group);
+    void bothPanesState(State& state, bool keepFirst);
+    std::unique_ptr<GroupImage> makeIcon(const std::string& group) const;
+    static std::unique_ptr<GroupImage> copyIcon(const GroupImage& source);
+    static void copyState(State& to, const State& from);
+    static void clearState(State& state);
+
+    // Transitions.
+    void beginTransition(int toMode);
+    void interpolate();
+    void finishTransition();
+    static void interpolateWidget(Widget& widget, const Widget& from, const Widget& to, float t);
+    void clearSelectionIn(const ElementPane* pane);
+    void clearSelection();
+    void closeFirstPaneTapped();
+    void closeSecondPaneTapped();
+
+    // Touches.
+    std::string iconAt(const ofPoint& point) const;
+    bool startDrag(ElementPane* pane, int index, const ofPoint& point);
+    void updateHover();
+    void handleDrop();
+    void updateShakes(JTime elapsed);
+    void drawPane(ElementPane& pane);
+    bool isReady(const std::string& element) const;
+    Game* currentGame() const;
+
+    ofRectangle fieldRect_;
+    double transitionStart_ = 0.0;
+    double transitionEnd_ = 0.0;
+    double clock_ = 0.0;
+    int mode_ = Hidden;
+    int fromMode_ = Hidden;
+    int toMode_ = Hidden;
+    State live_;
+    State from_;
+    State to_;
+    std::string touchedGroup_;
+    ElementPane* dragPane_ = nullptr;
+    int dragIndex_ = -1;
+    std::unique_ptr<ElementImage> dragCopy_;
+    ofPoint dragOffset_;
+    ElementPane* hoverPane_ = nullptr;
+    int hoverIndex_ = -1;
+    Selection selection_;
+    std::map<const ElementImage*, Shake> shakes_;
+    double shakeClock_ = 0.0;
+    std::vector<std::pair<std::string, ofRectangle>> initialGroupRects_;
+    Label captionLabel_;
+    std::string pendingFirstGroup_;
+    std::string pendingSecondGroup_;
+    std::string pendingReactionFirst_;
+    std::string pendingReactionSecond_;
+    std::string pendingSelection_;
+    int lastOpenedPane_ = 0;
+    std::string backgroundImage_;
+    std::string badgeImage_;
+    bool badgeRefresh_ = true;
+    bool enterPending_ = false;
+};
