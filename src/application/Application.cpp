@@ -255,6 +255,14 @@ bool Application::touchHover(const ofPoint& point)
     return taken;
 }
 
+bool Application::scrollWheel(const ofPoint& delta)
+{
+    bool taken = overlayRoot_.scrollWheel(delta);
+    if (Layout* layout = screenForTouches())
+        return layout->scrollWheel(delta) || taken;
+    return taken;
+}
+
 bool Application::multiTouchDown(const TouchMap& touches)
 {
     bool taken = overlayRoot_.multiTouchDown(touches);

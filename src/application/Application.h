@@ -92,6 +92,9 @@ public:
     // overlay root and, when touches reach it, the current screen, without
     // capturing; it becomes the last pointer position.
     virtual bool touchHover(const ofPoint& point);
+    // The scroll wheel (delta in design units), routed as touches are: the
+    // overlay root, then the current screen.
+    virtual bool scrollWheel(const ofPoint& delta);
     virtual bool multiTouchDown(const TouchMap& touches);
     virtual bool multiTouchMoved(const TouchMap& touches);
     virtual bool multiTouchUp(const TouchMap& touches);

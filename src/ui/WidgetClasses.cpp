@@ -12,6 +12,7 @@
 #include "ui/Label.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
+#include "ui/ScrollView.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -34,4 +35,6 @@ void registerWidgetClasses()
     // Frame-list images: looping, and after random pauses.
     IM_FACTORY_REGISTER("Animation", AnimatedImage);
     IM_FACTORY_REGISTER("PeriodicAnimation", PeriodicAnimatedImage);
+    // Scrolling lists.
+    IM_FACTORY_REGISTER("ScrollView", ScrollView);
 }
