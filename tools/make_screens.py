@@ -186,6 +186,42 @@ def menu_buttons(width, top):
     return text
 
 
+# The Credits list: a scrolling "credits_list" of twelve lines (keys
+# CREDITS_LINE_1 ... CREDITS_LINE_12 in the string tables), with its slider
+# and the arrow that hints at more lines below.
+CREDITS_LINES = 12
+CREDITS_LINE_HEIGHT = 50
+CREDITS_LIST_HEIGHT = 300
+
+
+def credits_list(width, height):
+    list_w = min(600, width - 20)
+    x = (width - list_w) // 2
+    y = 180 if width > height else 120
+    text = ('\t<ScrollView name="credits_list" x="%d" y="%d" width="%d" height="%d" '
+            'slider="/interface/scroller.png" sliderx="%d">\n' % (x, y, list_w, CREDITS_LIST_HEIGHT, list_w - 12))
+    for line in range(1, CREDITS_LINES + 1):
+        text += ('\t\t<Text name="credits_line_%d" width="%d" height="%d" font="big" align="C" '
+                 'color="%s" text="CREDITS_LINE_%d"/>\n' % (line, list_w, CREDITS_LINE_HEIGHT, TITLE_COLOR, line))
+    return text + '\t</ScrollView>\n'
+
+
+def slider(width, height):
+    def pixel(x, y):
+        edge = min(x, width - 1 - x, y, height - 1 - y)
+        return (240, 228, 176, 220 if edge > 0 else 120)
+    return png(width, height, pixel, alpha=True)
+
+
+def arrow(size, down):
+    def pixel(x, y):
+        depth = y if down else size - 1 - y
+        half = (size - 1 - depth) / 2.0
+        inside = abs(x - (size - 1) / 2.0) <= half and depth >= size // 4
+        return (240, 228, 176, 230) if inside else (0, 0, 0, 0)
+    return png(size, size, pixel, alpha=True)
+
+
 def plain_screen(name, picture, key, width, height, back, extra=""):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="%s">\n'
@@ -205,7 +241,8 @@ def main():
         write(base + "main_menu.xml", main_menu(width, height))
         write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
-                                                 blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32)))
+                                                 blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
+                                                 credits_list(width, height)))
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/menus/" % folder
         # Backgrounds at half the design size: the screens stretch them to cover.
@@ -219,6 +256,10 @@ def main():
             write(base + "sparkle_%d.png" % frame, star(SPARKLE_SIZE * scale, frame))
         for frame in range(BLINK_FRAMES):
             write(base + "blink_%d.png" % frame, lamp(BLINK_SIZE * scale, frame))
+        interface = "resolution/%s/interface/" % folder
+        write(interface + "scroller.png", slider(8 * scale, 40 * scale))
+        write(interface + "arrow_shop_up.png", arrow(24 * scale, False))
+        write(interface + "arrow_shop_down.png", arrow(24 * scale, True))
 
 
 if __name__ == "__main__":
