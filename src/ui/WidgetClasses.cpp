@@ -18,6 +18,9 @@
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
 #include "ui/ScrollView.h"
+#include "ui/EventSwitchWidget.h"
+#include "ui/GridWidget.h"
+#include "ui/PageController.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -42,6 +45,10 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PeriodicAnimation", PeriodicAnimatedImage);
     // Scrolling lists.
     IM_FACTORY_REGISTER("ScrollView", ScrollView);
+    // Containers: one page at a time, grid cells, an event switchboard.
+    IM_FACTORY_REGISTER("PageController", PageController);
+    IM_FACTORY_REGISTER("Grid", GridWidget);
+    IM_FACTORY_REGISTER("EventSwitchWidget", EventSwitchWidget);
 
     // Keyframe and SWF animation players. The keyframe objects are not widgets:
     // the widget loader skips them, the player and its tracks create them.
