@@ -21,6 +21,7 @@
 #include "ui/EventSwitchWidget.h"
 #include "ui/GridWidget.h"
 #include "ui/PageController.h"
+#include "ui/PaneControllerWidget.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -47,6 +48,7 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("ScrollView", ScrollView);
     // Containers: one page at a time, grid cells, an event switchboard.
     IM_FACTORY_REGISTER("PageController", PageController);
+    IM_FACTORY_REGISTER("PaneController", PaneControllerWidget);
     IM_FACTORY_REGISTER("Grid", GridWidget);
     IM_FACTORY_REGISTER("EventSwitchWidget", EventSwitchWidget);
 
