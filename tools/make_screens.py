@@ -352,6 +352,39 @@ def credits_spinner(width, height):
             '\t</SWFAnim>\n' % (width // 2, height // 2))
 
 
+# The Options panes: tabs "tab_general" and "tab_about" switch the pane
+# controller "options_panes" (handler of the same name); "about" toggles back
+# and pages through "p1" and "p2" on the event "e_about_page".
+def options_panes(width, height):
+    pane_w = min(600, width - 20)
+    x = (width - pane_w) // 2
+    tab_w = min(256, pane_w // 2 - 8)
+    tab_y = 170 if width > height else 130
+    text = ''
+    for index, (name, key) in enumerate((("general", "OPTIONS_TAB_GENERAL"), ("about", "OPTIONS_TAB_ABOUT"))):
+        text += ('\t<Button name="tab_%s" image="/menus/button_menu.png" x="%d" y="%d" width="%d" height="56">\n'
+                 '\t\t<Click cmd="change" handler="options_panes"><Param value="%s"/><Param value="crossfade"/>'
+                 '</Click>\n'
+                 '\t\t<Text name="tab_%s_text" width="%d" height="56" font="big" align="C" color="FF302010" '
+                 'text="%s"/>\n'
+                 '\t</Button>\n' % (name, x + index * (pane_w - tab_w), tab_y, tab_w, name, name, tab_w, key))
+    text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" '
+             'height="300">\n' % (x, tab_y + 80, pane_w))
+    text += ('\t\t<Widget name="general" width="%d" height="300">\n'
+             '\t\t\t<Text name="general_text" width="%d" height="50" font="big" align="C" color="%s" '
+             'text="OPTIONS_GENERAL_TEXT"/>\n'
+             '\t\t</Widget>\n' % (pane_w, pane_w, TITLE_COLOR))
+    text += ('\t\t<Widget name="about" width="%d" height="300">\n'
+             '\t\t\t<Properties><Property key="toggle">1</Property></Properties>\n'
+             '\t\t\t<PageController name="about_pages" event="e_about_page" width="%d" height="300">\n'
+             % (pane_w, pane_w))
+    for page in ("p1", "p2"):
+        text += ('\t\t\t\t<Text name="%s" width="%d" height="50" font="big" align="C" color="%s" '
+                 'text="OPTIONS_ABOUT_%s"/>\n' % (page, pane_w, TITLE_COLOR, page.upper()))
+    text += '\t\t\t</PageController>\n\t\t</Widget>\n\t</PaneController>\n'
+    return text
+
+
 def plain_screen(name, picture, key, width, height, back, extra=""):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="%s">\n'
@@ -369,7 +402,8 @@ def main():
         base = "aspect/%s/" % folder
         write(base + "layouts.xml", layouts_file(landscape))
         write(base + "main_menu.xml", main_menu(width, height))
-        write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True))
+        write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True,
+                                                 options_panes(width, height)))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
                                                  blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
                                                  credits_list(width, height) +

@@ -1,5 +1,6 @@
-// The desktop program with the sample Credits list: the wheel over the list
-// and a flick both scroll it, the flick up to its far end.
+// The desktop program with the sample Credits list (the wheel over the list
+// and a flick both scroll it, the flick up to its far end) and the Options
+// panes (switched by command, a second request for "about" goes back).
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -37,4 +38,29 @@ TEST(ScrollProgram, CreditsListScrollsByWheelAndFlick)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_NEAR(contentY(TempDir::read(dir.file("d1.txt")), "credits_list"), -200.0f, 0.5f);
     EXPECT_NEAR(contentY(TempDir::read(dir.file("d2.txt")), "credits_list"), -300.0f, 0.5f);
+}
+
+TEST(ScrollProgram, OptionsPanesSwitchByCommandAndToggleBack)
+{
+    TempDir dir;
+    dir.write("s.txt", "wait 12\ncmd - layout Options crossfade\nwait 30\ncmd options_panes change about crossfade\n"
+                       "wait 30\ndump " + dir.file("d1.txt") + "\ncmd options_panes change about\nwait 30\ndump " +
+                           dir.file("d2.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --documents " + dir.file("D") + " --trace " +
+                                         dir.file("trace.txt") + " --script " + dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    auto paneOf = [](const std::string& dump) {
+        for (const std::string& line : lines(dump))
+            if (line.find("name=\"options_panes\"") != std::string::npos)
+                return dumpField(line, "pane");
+        return std::string();
+    };
+    EXPECT_EQ(paneOf(TempDir::read(dir.file("d1.txt"))), "about");
+    EXPECT_EQ(paneOf(TempDir::read(dir.file("d2.txt"))), "general");
+    std::string trace = TempDir::read(dir.file("trace.txt"));
+    size_t command = traceLine(trace, "command options_panes change about crossfade");
+    ASSERT_NE(command, std::string::npos) << trace;
+    size_t about = traceLine(trace, "event event_widget_did_change about", command);
+    ASSERT_NE(about, std::string::npos) << trace;
+    EXPECT_NE(traceLine(trace, "event event_widget_did_change general", about), std::string::npos) << trace;
 }
