@@ -38,6 +38,7 @@
 #include "resources/ImageManager.h"
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
+#include "shop/InAppManager.h"
 #include "ui/Dialog.h"
 #include "ui/JMessageBox.h"
 #include "ui/JMessageBoxManager.h"
@@ -118,6 +119,11 @@ Application::Application()
     installAnimationServices();
 }
 
+
+void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
+{
+    inAppManager_ = std::move(manager);
+}
 
 Application::~Application()
 {

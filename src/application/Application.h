@@ -41,6 +41,7 @@ class ElementImagesManager2;
 class GameFlow;
 class JMessageBox;
 class JMessageBoxManager;
+class InAppManager;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -155,6 +156,9 @@ public:
     void showExitGameBox();
     bool isExitBoxShowing() const { return exitBoxShowing_; }
     JMessageBoxManager* getMessageBoxManager() const { return messageBoxes_.get(); }
+    // The in-app purchase manager; null until one is installed.
+    InAppManager* getInAppManager() const { return inAppManager_.get(); }
+    void setInAppManager(std::unique_ptr<InAppManager> manager);
     // The tags of the application's own boxes, whose answers it handles.
     static constexpr uint64_t kRestorePurchasesBoxTag = 1;
     static constexpr uint64_t kExitGameBoxTag = 2;
@@ -361,6 +365,7 @@ private:
     DialogManager dialogs_;
     // Made by the constructor; gone before the image cache.
     std::unique_ptr<JMessageBoxManager> messageBoxes_;
+    std::unique_ptr<InAppManager> inAppManager_;
     // The exit box is queued or shown.
     bool exitBoxShowing_ = false;
     // The dialogs attached to the overlay root by showDialog.

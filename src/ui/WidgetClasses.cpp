@@ -23,6 +23,7 @@
 #include "ui/PageController.h"
 #include "ui/PaneControllerWidget.h"
 #include "ui/VersionWidget.h"
+#include "ui/WidgetArrange.h"
 #include "ui/Widget.h"
 
 void registerWidgetClasses()
@@ -51,6 +52,7 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PaneController", PaneControllerWidget);
     IM_FACTORY_REGISTER("Grid", GridWidget);
     IM_FACTORY_REGISTER("EventSwitchWidget", EventSwitchWidget);
+    IM_FACTORY_REGISTER("WidgetArrange", WidgetArrange);
 
     // Keyframe and SWF animation players. The keyframe objects are not widgets:
     // the widget loader skips them, the player and its tracks create them.

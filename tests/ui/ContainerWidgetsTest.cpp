@@ -10,6 +10,9 @@
 #include "ui/EventSwitchWidget.h"
 #include "ui/GridWidget.h"
 #include "ui/PageController.h"
+#include "ui/WidgetArrange.h"
+#include "bonus/BonusPack.h"
+#include "shop/InAppManager.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +248,90 @@ TEST(EventSwitchWidget, AnswersCasesWhileOnAndShown)
         size_t first = log.find("answers its own case");
         EXPECT_NE(first, std::string::npos) << log;
         EXPECT_EQ(log.find("answers its own case", first + 1), std::string::npos) << log;
+        root.willDisappear();
+    }
+}
+
+TEST(WidgetArrange, FlowsRowsAndShowsOffersByBonus)
+{
+    UiEnvironment env;
+    {
+        // 300 wide, springs 10 and 5, three children 100 × 40.
+        Widget root;
+        loadOne<WidgetArrange>(root, env,
+                               "<WidgetArrange container=\"row\" spring=\"10,5\"/><Widget name=\"row\" width=\"300\" "
+                               "height=\"10\"><Widget name=\"a\"><Widget width=\"100\" height=\"40\"/></Widget>"
+                               "<Widget name=\"b\"><Widget width=\"100\" height=\"40\"/></Widget>"
+                               "<Widget name=\"c\"><Widget width=\"100\" height=\"40\"/></Widget></Widget>");
+        root.willAppear();
+        Widget* row = root.findChild("row", false);
+        EXPECT_EQ(row->findChild("a", false)->getPosition(), ofPoint(0, 0, 0));
+        EXPECT_EQ(row->findChild("b", false)->getPosition(), ofPoint(110, 0, 0));
+        EXPECT_EQ(row->findChild("c", false)->getPosition(), ofPoint(0, 45, 0));
+        root.willDisappear();
+    }
+    const std::string offers =
+        "<WidgetArrange container=\"offers\" spring=\"0,0\"/>"
+        "<Widget name=\"panel\"><Widget name=\"offers\" width=\"150\" height=\"10\">"
+        "<Widget name=\"inappStarterKit\"><Widget name=\"inapp9\" width=\"100\" height=\"60\">"
+        "<Widget name=\"is_action\" width=\"100\" height=\"60\"/><Widget name=\"default\" width=\"100\" "
+        "height=\"40\"/></Widget></Widget>"
+        "<Widget name=\"inapp1\"><Widget name=\"is_action\" width=\"100\" height=\"60\"/>"
+        "<Widget name=\"default\" width=\"80\" height=\"40\"/></Widget>"
+        "<Widget name=\"inapp3\"><Widget name=\"is_action\" width=\"60\" height=\"60\"/>"
+        "<Widget name=\"default\" width=\"60\" height=\"40\"/></Widget>"
+        "</Widget></Widget>";
+    auto shows = [](Widget& root, const std::string& path) {
+        Widget* slot = root.findChild(path, true);
+        bool action = slot->findChild("is_action", false)->isVisible();
+        bool plain = slot->findChild("default", false)->isVisible();
+        return std::string(action ? "is_action" : "") + (plain ? "default" : "");
+    };
+    {
+        // No manager: every slot "default".
+        Widget root;
+        loadOne<WidgetArrange>(root, env, offers);
+        root.willAppear();
+        EXPECT_EQ(shows(root, "inapp1"), "default");
+        EXPECT_EQ(shows(root, "inapp3"), "default");
+        root.willDisappear();
+    }
+    {
+        auto manager = std::make_unique<InAppManager>();
+        manager->addProduct(InAppProduct("inapp1", "store1", std::make_shared<BonusPack>()));
+        manager->addProduct(InAppProduct("inapp3", "store3"));
+        manager->addProduct(InAppProduct("inapp9", "mana200", std::make_shared<BonusPack>()));
+        InAppManager* shop = manager.get();
+        env.application().setInAppManager(std::move(manager));
+        setStarterKitOfferAvailable(false);
+        Widget root;
+        loadOne<WidgetArrange>(root, env, offers);
+        root.willAppear();
+        EXPECT_EQ(shows(root, "inapp1"), "is_action");
+        EXPECT_EQ(shows(root, "inapp3"), "default");
+        // The starter kit off offer marks its child named after "mana200"'s key.
+        EXPECT_EQ(shows(root, "inapp9"), "is_action");
+        Widget* row = root.findChild("offers", true);
+        EXPECT_EQ(row->findChild("inapp1", false)->getPosition(), ofPoint(0, 60, 0));
+        // The bonus ends; a purchase re-flows, also while hidden.
+        root.willDisappear();
+        shop->getProduct("inapp1")->setBonus(nullptr);
+        sendEvent(std::make_unique<Event>("event_inapp_buy").get());
+        EXPECT_EQ(shows(root, "inapp1"), "default");
+        EXPECT_EQ(row->findChild("inapp1", false)->getFrame().width, 80);
+        // The container was fitted to its rows (now 100 wide); a wrap takes
+        // the height of the child that wraps.
+        EXPECT_EQ(row->getFrame().width, 100);
+        EXPECT_EQ(row->findChild("inapp1", false)->getPosition(), ofPoint(0, 40, 0));
+        EXPECT_EQ(row->findChild("inapp3", false)->getPosition(), ofPoint(0, 80, 0));
+        env.application().setInAppManager(nullptr);
+    }
+    {
+        // A container name that finds nothing.
+        Widget root;
+        loadOne<WidgetArrange>(root, env, "<WidgetArrange container=\"nothing\"/>");
+        root.willAppear();
+        sendEvent(std::make_unique<Event>("event_inapp_buy").get());
         root.willDisappear();
     }
 }
