@@ -207,6 +207,46 @@ def credits_list(width, height):
     return text + '\t</ScrollView>\n'
 
 
+# Below the Credits list: a grid of six sparkles, a row of offer slots flowed
+# by "WidgetArrange", and a switchboard that answers "e_credits_shown" (sent
+# 0.5 s after the screen appears) with a glow of the grid.
+def credits_extras(width, height):
+    landscape = width > height
+    top = 520 if landscape else 440
+    grid_x = 60 if landscape else 10
+    text = ('\t<Grid name="credits_grid" x="%d" y="%d" width="%d" height="%d" cell_width="%d" cell_height="%d">\n'
+            % (grid_x, top, 3 * SPARKLE_SIZE, 2 * SPARKLE_SIZE, SPARKLE_SIZE, SPARKLE_SIZE))
+    for index in range(6):
+        text += ('\t\t<Image name="credits_cell_%d" image="/menus/sparkle_%d.png" width="%d" height="%d"/>\n'
+                 % (index, index % SPARKLE_FRAMES, SPARKLE_SIZE, SPARKLE_SIZE))
+    text += ('\t\t<AnimController name="credits_glow" events="e_credits_glow" autoPlay="0">\n'
+             '\t\t\t<ActionChain>\n'
+             '\t\t\t\t<EfxScaleXY duration="0.2" from_x="1" from_y="1" to_x="1.15" to_y="1.15"/>\n'
+             '\t\t\t\t<EfxScaleXY duration="0.2" from_x="1.15" from_y="1.15" to_x="1" to_y="1"/>\n'
+             '\t\t\t</ActionChain>\n'
+             '\t\t</AnimController>\n'
+             '\t</Grid>\n')
+    offers_x = width - 320 if landscape else 170
+    text += '\t<Widget name="credits_offers_panel" x="%d" y="%d" width="300" height="120">\n' % (offers_x, top)
+    text += '\t\t<Widget name="offers" width="%d" height="120">\n' % (300 if landscape else 140)
+    for slot in ("inappStarterKit", "inapp1", "inapp3"):
+        text += ('\t\t\t<Widget name="%s">\n'
+                 '\t\t\t\t<Image name="is_action" image="/menus/blink_1.png" width="%d" height="%d"/>\n'
+                 '\t\t\t\t<Image name="default" image="/menus/blink_0.png" width="%d" height="%d"/>\n'
+                 '\t\t\t</Widget>\n' % (slot, BLINK_SIZE, BLINK_SIZE, BLINK_SIZE, BLINK_SIZE))
+    text += ('\t\t</Widget>\n'
+             '\t\t<WidgetArrange name="credits_arrange" container="offers" spring="16,8"/>\n'
+             '\t</Widget>\n')
+    text += ('\t<AnimController name="credits_shown">\n'
+             '\t\t<EfxSendEvent event="e_credits_shown" delay="0.5"/>\n'
+             '\t</AnimController>\n'
+             '\t<EventSwitchWidget name="credits_switch" enable="1">\n'
+             '\t\t<Case id="e_credits_shown" group="glow"/>\n'
+             '\t\t<Group id="glow"><Event id="e_credits_glow">{"cmd":"play"}</Event></Group>\n'
+             '\t</EventSwitchWidget>\n')
+    return text
+
+
 def slider(width, height):
     def pixel(x, y):
         edge = min(x, width - 1 - x, y, height - 1 - y)
@@ -381,7 +421,14 @@ def options_panes(width, height):
     for page in ("p1", "p2"):
         text += ('\t\t\t\t<Text name="%s" width="%d" height="50" font="big" align="C" color="%s" '
                  'text="OPTIONS_ABOUT_%s"/>\n' % (page, pane_w, TITLE_COLOR, page.upper()))
-    text += '\t\t\t</PageController>\n\t\t</Widget>\n\t</PaneController>\n'
+    text += ('\t\t\t</PageController>\n'
+             '\t\t\t<Button name="about_next" image="/menus/button_back.png" x="%d" y="200" width="96" height="48">\n'
+             '\t\t\t\t<Click cmd="play" handler="about_next_anim"/>\n'
+             '\t\t\t\t<AnimController name="about_next_anim" handler="about_next_anim" autoPlay="0">\n'
+             '\t\t\t\t\t<EfxSendEvent event="e_about_page" param="p2"/>\n'
+             '\t\t\t\t</AnimController>\n'
+             '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
+    text += '\t\t</Widget>\n\t</PaneController>\n'
     return text
 
 
@@ -406,7 +453,7 @@ def main():
                                                  options_panes(width, height)))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
                                                  blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
-                                                 credits_list(width, height) +
+                                                 credits_list(width, height) + credits_extras(width, height) +
                                                  credits_spinner(width, height)))
         write(base + "anim/spinner.xml", spinner_file())
     for folder, (scale, width, height) in RESOLUTIONS.items():

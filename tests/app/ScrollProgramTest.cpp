@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,4 +66,32 @@ TEST(ScrollProgram, OptionsPanesSwitchByCommandAndToggleBack)
     size_t about = traceLine(trace, "event event_widget_did_change about", command);
     ASSERT_NE(about, std::string::npos) << trace;
     EXPECT_NE(traceLine(trace, "event event_widget_did_change general", about), std::string::npos) << trace;
+}
+
+TEST(ScrollProgram, EventSwitchOverlayAnswersOnlyWhileOn)
+{
+    TempDir dir;
+    std::string bundle = dir.file("bundle");
+    std::string ignored;
+    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
+    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    dir.write("s.txt", "wait 2\nevent e_case\nevent e_ctrl {\"enable\":true}\nevent e_case\nevent e_ctrl "
+                       "{\"enable\":1}\nevent e_case\nwait 2\ndump " + dir.file("d.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --bundle " + bundle + " --documents " +
+                                         dir.file("D") + " --trace " + dir.file("trace.txt") +
+                                         " --overlay test/switch.xml --script " + dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string trace = TempDir::read(dir.file("trace.txt"));
+    std::vector<std::string> all = lines(trace);
+    size_t first = traceLine(trace, "event e_case");
+    ASSERT_NE(first, std::string::npos) << trace;
+    size_t second = traceLine(trace, "event e_case", first + 1);
+    ASSERT_NE(second, std::string::npos) << trace;
+    ASSERT_LT(second + 2, all.size());
+    EXPECT_EQ(all[second + 1].rfind("event e_g1 { \"n\" : 1 }", 0), 0u) << trace;
+    EXPECT_EQ(all[second + 2].rfind("event e_g2 { \"n\" : 2 }", 0), 0u) << trace;
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const std::string& l) { return l.rfind("event e_g1", 0) == 0; }),
+              1);
+    std::string dump = TempDir::read(dir.file("d.txt"));
+    EXPECT_NE(dump.find("enabled=0"), std::string::npos) << dump;
 }
