@@ -14,6 +14,7 @@
 #include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
+#include "ui/ParticleWidget.h"
 #include "ui/Label.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
@@ -22,6 +23,7 @@
 #include "ui/GridWidget.h"
 #include "ui/PageController.h"
 #include "ui/PaneControllerWidget.h"
+#include "ui/SceneTextLayout.h"
 #include "ui/VersionWidget.h"
 #include "ui/WidgetArrange.h"
 #include "ui/Widget.h"
@@ -67,4 +69,8 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("EventFrame", JEventFrame);
     IM_FACTORY_REGISTER("VisibleFrame", JVisibleFrame);
     IM_FACTORY_REGISTER("SkeletonFrame", JSkeletonFrame);
+
+    // Particle effects, and the text layout of the mini-games' scene nodes.
+    IM_FACTORY_REGISTER("Particles", ParticleWidget);
+    installSceneTextLayout();
 }
