@@ -316,6 +316,82 @@ def counter_pictures(base, scale, width, height):
         write(base + name + ".png", bar(bar_width * scale, BAR_HEIGHT * scale, colour))
 
 
+# The Credits list: a scrolling "credits_list" of twelve lines (keys
+# CREDITS_LINE_1 ... CREDITS_LINE_12 in the string tables), with its slider
+# and the arrow that hints at more lines below.
+CREDITS_LINES = 12
+CREDITS_LINE_HEIGHT = 50
+CREDITS_LIST_HEIGHT = 300
+
+
+def credits_list(width, height):
+    list_w = min(600, width - 20)
+    x = (width - list_w) // 2
+    y = 180 if width > height else 120
+    text = ('\t<ScrollView name="credits_list" x="%d" y="%d" width="%d" height="%d" '
+            'slider="/interface/scroller.png" sliderx="%d">\n' % (x, y, list_w, CREDITS_LIST_HEIGHT, list_w - 12))
+    for line in range(1, CREDITS_LINES + 1):
+        text += ('\t\t<Text name="credits_line_%d" width="%d" height="%d" font="big" align="C" '
+                 'color="%s" text="CREDITS_LINE_%d"/>\n' % (line, list_w, CREDITS_LINE_HEIGHT, TITLE_COLOR, line))
+    return text + '\t</ScrollView>\n'
+
+
+# Below the Credits list: a grid of six sparkles, a row of offer slots flowed
+# by "WidgetArrange", and a switchboard that answers "e_credits_shown" (sent
+# 0.5 s after the screen appears) with a glow of the grid.
+def credits_extras(width, height):
+    landscape = width > height
+    top = 520 if landscape else 440
+    grid_x = 60 if landscape else 10
+    text = ('\t<Grid name="credits_grid" x="%d" y="%d" width="%d" height="%d" cell_width="%d" cell_height="%d">\n'
+            % (grid_x, top, 3 * SPARKLE_SIZE, 2 * SPARKLE_SIZE, SPARKLE_SIZE, SPARKLE_SIZE))
+    for index in range(6):
+        text += ('\t\t<Image name="credits_cell_%d" image="/menus/sparkle_%d.png" width="%d" height="%d"/>\n'
+                 % (index, index % SPARKLE_FRAMES, SPARKLE_SIZE, SPARKLE_SIZE))
+    text += ('\t\t<AnimController name="credits_glow" events="e_credits_glow" autoPlay="0">\n'
+             '\t\t\t<ActionChain>\n'
+             '\t\t\t\t<EfxScaleXY duration="0.2" from_x="1" from_y="1" to_x="1.15" to_y="1.15"/>\n'
+             '\t\t\t\t<EfxScaleXY duration="0.2" from_x="1.15" from_y="1.15" to_x="1" to_y="1"/>\n'
+             '\t\t\t</ActionChain>\n'
+             '\t\t</AnimController>\n'
+             '\t</Grid>\n')
+    offers_x = width - 320 if landscape else 170
+    text += '\t<Widget name="credits_offers_panel" x="%d" y="%d" width="300" height="120">\n' % (offers_x, top)
+    text += '\t\t<Widget name="offers" width="%d" height="120">\n' % (300 if landscape else 140)
+    for slot in ("inappStarterKit", "inapp1", "inapp3"):
+        text += ('\t\t\t<Widget name="%s">\n'
+                 '\t\t\t\t<Image name="is_action" image="/menus/blink_1.png" width="%d" height="%d"/>\n'
+                 '\t\t\t\t<Image name="default" image="/menus/blink_0.png" width="%d" height="%d"/>\n'
+                 '\t\t\t</Widget>\n' % (slot, BLINK_SIZE, BLINK_SIZE, BLINK_SIZE, BLINK_SIZE))
+    text += ('\t\t</Widget>\n'
+             '\t\t<WidgetArrange name="credits_arrange" container="offers" spring="16,8"/>\n'
+             '\t</Widget>\n')
+    text += ('\t<AnimController name="credits_shown">\n'
+             '\t\t<EfxSendEvent event="e_credits_shown" delay="0.5"/>\n'
+             '\t</AnimController>\n'
+             '\t<EventSwitchWidget name="credits_switch" enable="1">\n'
+             '\t\t<Case id="e_credits_shown" group="glow"/>\n'
+             '\t\t<Group id="glow"><Event id="e_credits_glow">{"cmd":"play"}</Event></Group>\n'
+             '\t</EventSwitchWidget>\n')
+    return text
+
+
+def slider(width, height):
+    def pixel(x, y):
+        edge = min(x, width - 1 - x, y, height - 1 - y)
+        return (240, 228, 176, 220 if edge > 0 else 120)
+    return png(width, height, pixel, alpha=True)
+
+
+def shop_arrow(size, down):
+    def pixel(x, y):
+        depth = y if down else size - 1 - y
+        half = (size - 1 - depth) / 2.0
+        inside = abs(x - (size - 1) / 2.0) <= half and depth >= size // 4
+        return (240, 228, 176, 230) if inside else (0, 0, 0, 0)
+    return png(size, size, pixel, alpha=True)
+
+
 # ---- the main menu's star and its keyframe player
 
 def star_place(width, height):
@@ -444,6 +520,47 @@ def credits_spinner(width, height):
     return ('\t<SWFAnim name="spinner" ani="anim/spinner.xml" x="%d" y="%d">\n'
             '\t\t<Event id="e_swf_half" percent="0.5"/>\n'
             '\t</SWFAnim>\n' % (width // 2, height // 2))
+
+
+# The Options panes: tabs "tab_general" and "tab_about" switch the pane
+# controller "options_panes" (handler of the same name); "about" toggles back
+# and pages through "p1" and "p2" on the event "e_about_page".
+def options_panes(width, height):
+    pane_w = min(600, width - 20)
+    x = (width - pane_w) // 2
+    tab_w = min(256, pane_w // 2 - 8)
+    # Below the toggles' panes; the toggles' tab row drives it ("change NAME").
+    tab_y = height - 400 if width > height else height - 330
+    text = ''
+    for index, (name, key) in enumerate(()):
+        text += ('\t<Button name="tab_%s" image="/menus/button_menu.png" x="%d" y="%d" width="%d" height="56">\n'
+                 '\t\t<Click cmd="change" handler="options_panes"><Param value="%s"/><Param value="crossfade"/>'
+                 '</Click>\n'
+                 '\t\t<Text name="tab_%s_text" width="%d" height="56" font="big" align="C" color="FF302010" '
+                 'text="%s"/>\n'
+                 '\t</Button>\n' % (name, x + index * (pane_w - tab_w), tab_y, tab_w, name, name, tab_w, key))
+    text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" '
+             'height="300">\n' % (x, tab_y + 80, pane_w))
+    text += ('\t\t<Widget name="general" width="%d" height="300">\n'
+             '\t\t\t<Text name="general_text" width="%d" height="50" font="big" align="C" color="%s" '
+             'text="OPTIONS_GENERAL_TEXT"/>\n'
+             '\t\t</Widget>\n' % (pane_w, pane_w, TITLE_COLOR))
+    text += ('\t\t<Widget name="about" width="%d" height="300">\n'
+             '\t\t\t<Properties><Property key="toggle">1</Property></Properties>\n'
+             '\t\t\t<PageController name="about_pages" event="e_about_page" width="%d" height="300">\n'
+             % (pane_w, pane_w))
+    for page in ("p1", "p2"):
+        text += ('\t\t\t\t<Text name="%s" width="%d" height="50" font="big" align="C" color="%s" '
+                 'text="OPTIONS_ABOUT_%s"/>\n' % (page, pane_w, TITLE_COLOR, page.upper()))
+    text += ('\t\t\t</PageController>\n'
+             '\t\t\t<Button name="about_next" image="/menus/button_back.png" x="%d" y="200" width="96" height="48">\n'
+             '\t\t\t\t<Click cmd="play" handler="about_next_anim"/>\n'
+             '\t\t\t\t<AnimController name="about_next_anim" handler="about_next_anim" autoPlay="0">\n'
+             '\t\t\t\t\t<EfxSendEvent event="e_about_page" param="p2"/>\n'
+             '\t\t\t\t</AnimController>\n'
+             '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
+    text += '\t\t</Widget>\n\t</PaneController>\n'
+    return text
 
 
 def plain_screen(name, picture, key, width, height, back, extra=""):
@@ -883,10 +1000,12 @@ def main():
         write(base + "layouts.xml", layouts_file(landscape))
         write(base + "main_menu.xml", main_menu(width, height))
         write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True,
-                                                 options_content(width, height, landscape)))
+                                                 options_content(width, height, landscape) +
+                                                 options_panes(width, height)))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
                                                  credits_content(width, height, landscape) +
                                                  blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
+                                                 credits_list(width, height) + credits_extras(width, height) +
                                                  credits_spinner(width, height) +
                                                  credits_counters(width, height)))
         write(base + "anim/spinner.xml", spinner_file())
@@ -905,6 +1024,10 @@ def main():
             write(base + "sparkle_%d.png" % frame, star(SPARKLE_SIZE * scale, frame))
         for frame in range(BLINK_FRAMES):
             write(base + "blink_%d.png" % frame, lamp(BLINK_SIZE * scale, frame))
+        interface = "resolution/%s/interface/" % folder
+        write(interface + "scroller.png", slider(8 * scale, 40 * scale))
+        write(interface + "arrow_shop_up.png", shop_arrow(24 * scale, False))
+        write(interface + "arrow_shop_down.png", shop_arrow(24 * scale, True))
         write(base + "star.png", menu_star_picture(star_place(width, height)[2] * scale))
         anim = "resolution/%s/anim/" % folder
         write(anim + "blade.png", blade(BLADE[0] * scale, BLADE[1] * scale))

@@ -48,6 +48,7 @@
 #include "resources/ImageManager.h"
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
+#include "shop/InAppManager.h"
 #include "ui/Dialog.h"
 #include "ui/JMessageBox.h"
 #include "ui/JMessageBoxManager.h"
@@ -137,6 +138,11 @@ Application::Application()
     applicationdetail::installLayerServices();
 }
 
+
+void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
+{
+    inAppManager_ = std::move(manager);
+}
 
 Application::~Application()
 {
@@ -298,6 +304,14 @@ bool Application::touchHover(const ofPoint& point)
     bool taken = overlayRoot_.touchHover(point);
     if (Layout* layout = screenForTouches())
         return layout->touchHover(point);
+    return taken;
+}
+
+bool Application::scrollWheel(const ofPoint& delta)
+{
+    bool taken = overlayRoot_.scrollWheel(delta);
+    if (Layout* layout = screenForTouches())
+        return layout->scrollWheel(delta) || taken;
     return taken;
 }
 

@@ -42,6 +42,7 @@ class ElementImagesManager2;
 class GameFlow;
 class JMessageBox;
 class JMessageBoxManager;
+class InAppManager;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -93,6 +94,9 @@ public:
     // overlay root and, when touches reach it, the current screen, without
     // capturing; it becomes the last pointer position.
     virtual bool touchHover(const ofPoint& point);
+    // The scroll wheel (delta in design units), routed as touches are: the
+    // overlay root, then the current screen.
+    virtual bool scrollWheel(const ofPoint& delta);
     virtual bool multiTouchDown(const TouchMap& touches);
     virtual bool multiTouchMoved(const TouchMap& touches);
     virtual bool multiTouchUp(const TouchMap& touches);
@@ -153,6 +157,9 @@ public:
     void showExitGameBox();
     bool isExitBoxShowing() const { return exitBoxShowing_; }
     JMessageBoxManager* getMessageBoxManager() const { return messageBoxes_.get(); }
+    // The in-app purchase manager; null until one is installed.
+    InAppManager* getInAppManager() const { return inAppManager_.get(); }
+    void setInAppManager(std::unique_ptr<InAppManager> manager);
     // The tags of the application's own boxes, whose answers it handles.
     static constexpr uint64_t kRestorePurchasesBoxTag = 1;
     static constexpr uint64_t kExitGameBoxTag = 2;
@@ -368,6 +375,7 @@ private:
     DialogManager dialogs_;
     // Made by the constructor; gone before the image cache.
     std::unique_ptr<JMessageBoxManager> messageBoxes_;
+    std::unique_ptr<InAppManager> inAppManager_;
     // The exit box is queued or shown.
     bool exitBoxShowing_ = false;
     // The dialogs attached to the overlay root by showDialog.

@@ -92,6 +92,16 @@ void ProgramAutomation::hover(float pointsX, float pointsY, float retinaScale)
     running->touchHover(ScreenScaler::instance().screenToDesign(ofPoint(pointsX * retinaScale, pointsY * retinaScale)));
 }
 
+void ProgramAutomation::wheel(float designX, float designY)
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return;
+    Application* running = app->getApplication();
+    if (running != nullptr && running->isSetupComplete())
+        running->scrollWheel(ofPoint(designX, designY));
+}
+
 ofPoint ProgramAutomation::designPointToHostPoints(float designX, float designY, float retinaScale)
 {
     ofRectangle pixels = ScreenScaler::instance().designRectToScreen(ofRectangle(designX, designY, 0.0f, 0.0f));

@@ -31,6 +31,7 @@ public:
     void finishSetup() override;
     void backKey() override;
     void hover(float pointsX, float pointsY, float retinaScale) override;
+    void wheel(float designX, float designY) override;
     ofPoint designToHostPoints(float designX, float designY, float retinaScale) override;
     bool hasScript() const override { return player_ != nullptr; }
     Outcome stepScript(std::string& error) override;

@@ -134,6 +134,9 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     } else if (w == "down" || w == "move" || w == "up" || w == "tap" || w == "hover") {
         if (n != 2 || !scriptIsNumber(command.args[0]) || !scriptIsNumber(command.args[1]))
             return fail(w + " needs X and Y");
+    } else if (w == "wheel") {
+        if (n != 2 || !scriptIsNumber(command.args[0]) || !scriptIsNumber(command.args[1]))
+            return fail("wheel needs DX and DY");
     } else if (w == "key") {
         if (n != 1 || command.args[0] != "back")
             return fail("key takes only back");

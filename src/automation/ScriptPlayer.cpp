@@ -85,6 +85,10 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
         // The pointer without a button, in design units.
         if (Application* application = Application::instance())
             application->touchHover(ofPoint(number(c.args[0]), number(c.args[1])));
+    } else if (w == "wheel") {
+        // The scroll wheel, in design units.
+        if (Application* application = Application::instance())
+            application->scrollWheel(ofPoint(number(c.args[0]), number(c.args[1])));
     } else if (w == "key") {
         host_.backKey();
     } else if (w == "cmd") {

@@ -137,7 +137,7 @@ bool Layout::touchHover(const ofPoint& point)
     return Widget::touchHover(point);
 }
 
-bool Layout::scrollWheel(float delta)
+bool Layout::scrollWheel(const ofPoint& delta)
 {
     if (Widget* dialog = getTopDialog())
         return dialog->scrollWheel(delta);

@@ -44,7 +44,7 @@ public:
     void touchMoved(const ofPoint& point) override;
     void touchUp(const ofPoint& point) override;
     bool touchHover(const ofPoint& point) override;
-    bool scrollWheel(float delta) override;
+    bool scrollWheel(const ofPoint& delta) override;
 
     // The plain touch-up of the screen itself, past the dialogs.
     virtual void touchUpSelf(const ofPoint& point);

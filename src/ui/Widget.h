@@ -96,7 +96,8 @@ public:
     virtual void touchMoved(const ofPoint& point);
     virtual void touchUp(const ofPoint& point);
     virtual bool touchHover(const ofPoint& point);
-    virtual bool scrollWheel(float delta);
+    // The delta in design units, x and y; positive y scrolls toward the end.
+    virtual bool scrollWheel(const ofPoint& delta);
     virtual void touchCancelled(const ofPoint& point);
     virtual void resetTouches();
     virtual bool multiTouchDown(const TouchMap& touches);
@@ -254,6 +255,14 @@ protected:
     bool hitTest(const ofPoint& point, ofPoint& local) const;
     WidgetTransform& transform() { return transform_; }
     const WidgetTransform& transform() const { return transform_; }
+    // Links an inner widget to this one as its parent without listing it as a
+    // child: matrices, hit tests and paths go through this widget, while the
+    // child walks (update, render, input) never see it. The caller owns it.
+    void adoptInnerWidget(Widget* inner)
+    {
+        if (inner != nullptr && inner->parent_ == nullptr && inner != this)
+            inner->parent_ = this;
+    }
     // For subclasses that route a touch-up past their children.
     void setTouchUpForwarded(bool forwarded) { touchUpForwarded_ = forwarded; }
 

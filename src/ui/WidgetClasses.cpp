@@ -21,10 +21,16 @@
 #include "ui/ParallaxController.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
+#include "ui/ScrollView.h"
+#include "ui/EventSwitchWidget.h"
+#include "ui/GridWidget.h"
+#include "ui/PageController.h"
+#include "ui/PaneControllerWidget.h"
 #include "ui/SceneTextLayout.h"
 #include "ui/TabWidget.h"
 #include "ui/ToolbarButton.h"
 #include "ui/VersionWidget.h"
+#include "ui/WidgetArrange.h"
 #include "ui/Widget.h"
 
 // Counters, progress bars, badges and quotes.
@@ -57,6 +63,14 @@ void registerWidgetClasses()
     // Frame-list images: looping, and after random pauses.
     IM_FACTORY_REGISTER("Animation", AnimatedImage);
     IM_FACTORY_REGISTER("PeriodicAnimation", PeriodicAnimatedImage);
+    // Scrolling lists.
+    IM_FACTORY_REGISTER("ScrollView", ScrollView);
+    // Containers: one page at a time, grid cells, an event switchboard.
+    IM_FACTORY_REGISTER("PageController", PageController);
+    IM_FACTORY_REGISTER("PaneController", PaneControllerWidget);
+    IM_FACTORY_REGISTER("Grid", GridWidget);
+    IM_FACTORY_REGISTER("EventSwitchWidget", EventSwitchWidget);
+    IM_FACTORY_REGISTER("WidgetArrange", WidgetArrange);
 
     // Keyframe and SWF animation players. The keyframe objects are not widgets:
     // the widget loader skips them, the player and its tracks create them.

@@ -84,7 +84,7 @@ bool Widget::touchHover(const ofPoint& point)
     return offerTopMost(false, [&local](Widget* child) { return child->touchHover(local); });
 }
 
-bool Widget::scrollWheel(float delta)
+bool Widget::scrollWheel(const ofPoint& delta)
 {
     // The wheel acts where the pointer last was; without a pointer position
     // the wheel reaches nobody.
@@ -94,7 +94,7 @@ bool Widget::scrollWheel(float delta)
     ofPoint local = getWorldToLocalMatrix().applyToPoint(pointer);
     if (!widget_input_detail::strictlyInside(getBounds(), local))
         return false;
-    return offerTopMost(false, [delta](Widget* child) { return child->scrollWheel(delta); });
+    return offerTopMost(false, [&delta](Widget* child) { return child->scrollWheel(delta); });
 }
 
 void Widget::resetTouches()

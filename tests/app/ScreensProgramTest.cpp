@@ -193,7 +193,9 @@ TEST(ScreensProgram, FocusLossMidFadeCompletesTheSwitch)
     ASSERT_NE(close, std::string::npos) << r.trace;
     size_t layout = traceLine(r.trace, "layout Options");
     ASSERT_LT(layout, close) << r.trace;
+    // The screen's own lines; Options' pane controller announces its first pane.
     std::vector<std::string> all = lines(r.trace);
+    std::erase(all, "event event_widget_did_change general");
     EXPECT_EQ(all[layout + 2].rfind("event event_layout_did_change", 0), 0u) << r.trace;
     EXPECT_EQ(all[layout + 3], "event event_widget_did_change Options") << r.trace;
     EXPECT_LT(layout + 3, close);

@@ -48,6 +48,8 @@ TEST(Script, BadLinesNameFileAndLine)
         {"tap 1\n", "s.txt:1: tap needs X and Y"},
         {"tap 1 y\n", "s.txt:1: tap needs X and Y"},
         {"hover 1\n", "s.txt:1: hover needs X and Y"},
+        {"wait 1\nwheel 0\n", "s.txt:2: wheel needs DX and DY"},
+        {"wheel 0 down\n", "s.txt:1: wheel needs DX and DY"},
         {"key home\n", "s.txt:1: key takes only back"},
         {"cmd -\n", "s.txt:1: cmd needs a handler and a word"},
         {"event\n", "s.txt:1: event needs a name"},

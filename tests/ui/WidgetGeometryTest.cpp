@@ -270,9 +270,9 @@ TEST(WidgetTouches, TapByCodeHitsTheCentre)
 TEST(WidgetTouches, TheWheelActsWhereTheLastTouchWas)
 {
     struct Wheel : public Widget {
-        bool scrollWheel(float delta) override
+        bool scrollWheel(const ofPoint& delta) override
         {
-            received = delta;
+            received = delta.y;
             return true;
         }
         float received = 0.0f;
@@ -288,9 +288,9 @@ TEST(WidgetTouches, TheWheelActsWhereTheLastTouchWas)
     panel.addChild(&wheel, 0, false);
 
     env.application().touchMoved(ofPoint(20, 20));
-    EXPECT_FALSE(panel.scrollWheel(2.5f));
+    EXPECT_FALSE(panel.scrollWheel(ofPoint(0.0f, 2.5f)));
     env.application().touchMoved(ofPoint(120, 130));
-    EXPECT_TRUE(root.scrollWheel(2.5f));
+    EXPECT_TRUE(root.scrollWheel(ofPoint(0.0f, 2.5f)));
     EXPECT_EQ(wheel.received, 2.5f);
     panel.removeChild(&wheel);
     root.removeChild(&panel);

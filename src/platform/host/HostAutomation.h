@@ -25,6 +25,9 @@ public:
     // The pointer moving over the window with no button held, in window
     // points, once the application is ready.
     virtual void hover(float pointsX, float pointsY, float retinaScale) = 0;
+    // The scroll wheel over the window, in design units (positive y toward
+    // the end of a list), once the application is ready.
+    virtual void wheel(float designX, float designY) = 0;
     // A point in design units as window points.
     virtual ofPoint designToHostPoints(float designX, float designY, float retinaScale) = 0;
 

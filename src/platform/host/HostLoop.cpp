@@ -23,6 +23,8 @@ namespace {
 
 const uint64_t kHostFramePeriodMicros = 1000000 / 60;
 const int64_t kHostMouseKey = -1;
+// One notch of the mouse wheel, in design units.
+const float kWheelNotchDesignUnits = 40.0f;
 const int64_t kHostScriptKey = -2;
 
 // Names the driver and the GL version before anything else is logged.
@@ -231,6 +233,14 @@ void HostLoop::handleEvent(const SDL_Event& event)
         else if (event.motion.which != SDL_TOUCH_MOUSEID && automation_ != nullptr)
             automation_->hover(static_cast<float>(event.motion.x) / scale, static_cast<float>(event.motion.y) / scale,
                                scale);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID && automation_ != nullptr) {
+            // A notch toward the user scrolls toward the end of a list.
+            float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            automation_->wheel(sign * static_cast<float>(event.wheel.x) * kWheelNotchDesignUnits,
+                               sign * static_cast<float>(-event.wheel.y) * kWheelNotchDesignUnits);
+        }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {

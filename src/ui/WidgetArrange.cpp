@@ -1,0 +1,116 @@
+#include "ui/WidgetArrange.h"
+
+#include "application/Application.h"
+#include "core/Event.h"
+#include "core/XmlUtils.h"
+#include "shop/InAppManager.h"
+
+#include <cstdlib>
+
+#include <tinyxml.h>
+
+namespace {
+
+const char* const kEventInAppBuy = "event_inapp_buy";
+const char* const kStarterKitKey = "inappStarterKit";
+// The product a starter-kit slot stands for while the kit is not on offer.
+const char* const kStarterKitStandInId = "mana200";
+
+void showIfPresent(Widget& widget, const char* name, bool visible)
+{
+    if (Widget* child = widget.findChild(name, false))
+        child->setVisible(visible);
+}
+
+} // namespace
+
+WidgetArrange::WidgetArrange()
+{
+    subscribe(kEventInAppBuy);
+}
+
+WidgetArrange::~WidgetArrange()
+{
+    unsubscribeAll();
+}
+
+void WidgetArrange::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
+{
+    Widget::loadFromXml(xmlPath, element);
+    if (element == nullptr)
+        return;
+    containerName_ = xmlAttrString(element, "container", std::string());
+    std::string spring = xmlAttrString(element, "spring", std::string());
+    if (!spring.empty()) {
+        char* end = nullptr;
+        spring_.x = std::strtof(spring.c_str(), &end);
+        spring_.y = (end != nullptr && *end == ',') ? std::strtof(end + 1, nullptr) : 0.0f;
+    }
+}
+
+void WidgetArrange::willAppear()
+{
+    Widget::willAppear();
+    arrange();
+}
+
+bool WidgetArrange::onEvent(const Event& event)
+{
+    if (event.name == kEventInAppBuy)
+        arrange();
+    return false;
+}
+
+void WidgetArrange::updateOfferStates(Widget& container)
+{
+    Application* application = Application::instance();
+    InAppManager* manager = application != nullptr ? application->getInAppManager() : nullptr;
+    for (Widget* child : container.getChildren()) {
+        if (child == nullptr)
+            continue;
+        std::string key = child->getName();
+        Widget* marked = child;
+        if (key == kStarterKitKey && !isStarterKitOfferAvailable()) {
+            InAppProduct* standIn = manager != nullptr ? manager->getProductById(kStarterKitStandInId) : nullptr;
+            if (standIn != nullptr) {
+                key = standIn->getKey();
+                marked = child->findChild(key, false);
+                if (marked == nullptr)
+                    continue;
+            }
+        }
+        InAppProduct* product = manager != nullptr ? manager->getProduct(key) : nullptr;
+        bool action = product != nullptr && product->getBonus() != nullptr;
+        showIfPresent(*marked, "is_action", action);
+        showIfPresent(*marked, "default", !action);
+    }
+}
+
+void WidgetArrange::arrange()
+{
+    Widget* parent = getParent();
+    Widget* container = parent != nullptr && !containerName_.empty() ? parent->findChild(containerName_, true)
+                                                                     : nullptr;
+    if (container == nullptr)
+        return;
+    updateOfferStates(*container);
+    float rowWidth = container->getFrame().width;
+    float x = 0.0f;
+    float y = 0.0f;
+    ChildPass pass(*container);
+    ChildList& children = container->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Widget* child = children[i];
+        if (child == nullptr)
+            continue;
+        child->fitToChildren(true);
+        ofRectangle frame = child->getFrame();
+        if (x + frame.width > rowWidth) {
+            y += frame.height + spring_.y;
+            x = 0.0f;
+        }
+        child->setPosition(x, y);
+        x += frame.width + spring_.x;
+    }
+    container->fitToChildren(false);
+}
