@@ -249,6 +249,30 @@ public:
     // Creates the notification log unless it exists.
     void createNotifications();
 
+    // Save archives. The archive holds the documents folder's ".xml" and
+    // ".json" files, and ".txt" files with the text flag (the configuration
+    // files then without their credentials); null and a count of 0 when it
+    // would be empty. The caller owns the bytes.
+    std::unique_ptr<unsigned char[]> zipSaveFolder(size_t* count, bool withText);
+    // The same over the given names of the documents folder, in their order.
+    std::unique_ptr<unsigned char[]> zipSaveFiles(size_t* count, const std::vector<std::string>& names,
+                                                  bool withText);
+    // Replaces the saves by the archive's entries, all or none: false (and
+    // nothing written) for an archive with a damaged or refused entry or a
+    // failed write. After a replace the saves are converted again; the caller
+    // then reloads what reads them.
+    bool unzipSaveFolder(const unsigned char* bytes, size_t count);
+    // Finishes a replace an interruption left (its journal), and removes staged
+    // files of one that never began. Runs before the configuration is read.
+    void finishSaveReplace();
+    // A plain file name the archives may hold.
+    static bool isSaveArchiveName(const std::string& name);
+    static constexpr uint64_t kMaxArchiveEntries = 512;
+    static constexpr uint64_t kMaxArchiveBytes = 256ull * 1024 * 1024;
+    static constexpr const char* kSaveReplaceJournal = "save_replace.journal";
+    // Runs the product's save converter; `savesReplaced` after a cloud download.
+    virtual void convertSaves(bool savesReplaced);
+
     // Replaces the configuration store by a new one with every default, the
     // bundle file "data/config.txt" and the user file "config.txt" of the
     // documents folder, and loads it.
@@ -314,7 +338,6 @@ private:
     void loadSoundsAndMusic();
     void loadCommodities();
     void loadGameFlow();
-    void convertSaves();
     void startNetworking();
     void createStatistics();
     void createAchievementsAndCloud();

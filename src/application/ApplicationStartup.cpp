@@ -86,6 +86,7 @@ void Application::init()
     ofSetUsePowerOfTwoTextures(extensionText.find("GL_APPLE_texture_2D_limited_npot") == std::string::npos);
     ofSetPvrtcTextureSupport(extensionText.find("GL_IMG_texture_compression_pvrtc") != std::string::npos);
     createNetworking();
+    finishSaveReplace();
     createConfig();
     countLaunch();
     if (config_->getString(cfgkey::notify_first_run_time).empty())
@@ -109,7 +110,7 @@ void Application::setup()
     loadCommodities();
     loadGameFlow();
     createNotifications();
-    convertSaves();
+    convertSaves(false);
     startNetworking();
     createStatistics();
     createAchievementsAndCloud();
@@ -324,7 +325,7 @@ void Application::createLocalization()
     Localization::setInstance(localization);
 }
 void Application::loadCommodities() {}
-void Application::convertSaves() {}
+void Application::convertSaves(bool) {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}
 void Application::createAchievementsAndCloud() {}
