@@ -2,6 +2,7 @@
 
 #include "core/CharsetRetriever.h"
 #include "core/CommandHandler.h"
+#include "core/ConfigurationProvider.h"
 #include "core/EventListener.h"
 #include "core/FPSManager.h"
 #include "core/IUpdatable.h"
@@ -12,6 +13,7 @@
 #include "core/ScreenFolders.h"
 #include "application/SetupQueue.h"
 #include "core/StringStringProperty.h"
+#include "online/NetworkingDelegate.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
 #include "core/TimerListener.h"
@@ -46,6 +48,7 @@ class Layout;
 class LayoutManager;
 class Localization;
 class QuoteManager;
+class SaveConverterCommon;
 
 // The one application object: owns the managers, hands them out by getters,
 // knows the data and documents folders, and drives start-up (init on the main
@@ -58,7 +61,9 @@ class Application : public IUpdatable,
                     public StringStringProperty,
                     public ChangeWidgetControllerDelegate,
                     public DialogLayoutDelegate,
-                    public DialogDelegate {
+                    public DialogDelegate,
+                    public NetworkingDelegate,
+                    public ConfigurationProvider {
 public:
     using TouchMap = std::map<int, ofPoint>;
 
@@ -167,6 +172,27 @@ public:
     int getLaunchSource() const;
     std::string getHeldLaunchPayload() const;
     std::vector<std::string> getRemoteNotifications() const;
+    // A payload as the push manager receives it.
+    struct ParsedPayload {
+        bool launched = false;
+        std::string id;
+        unsigned number = 0;
+        std::string params;
+    };
+    // The payloads handed over, in order, while the push manager of this build
+    // only records them.
+    std::vector<ParsedPayload> getHandedPayloads() const;
+    // A set-up step: makes the push manager when the device has push
+    // notifications and hands it the held launch payload.
+    void createRemoteNotifications();
+
+    // Server replies: configuration lines merged into the store and saved (a
+    // raised "server_pincode_reset" clears the pin code), then
+    // "event_config_file_update"; the featured-banner answer.
+    void onConfigReceived(const std::string& text) override;
+    void onFeaturedReceived(const std::string& text) override;
+    // "game_file" and "element_images_file"; empty for other roles.
+    std::string getConfigurationFile(const std::string& role) override;
 
     // The screen switcher's delegate: "layout NAME" in the trace, the current
     // screen as "cur_layout", the screens from the layout manager. The events
@@ -326,6 +352,7 @@ private:
     // The current screen when touches may reach it: no dialog and no switch.
     Layout* screenForTouches();
     void applyPendingLayoutFile(const std::string& name, Widget* screen);
+    void handOverPayload(const std::string& payload, bool launched);
 
     // Steps whose managers come with their own subsystems.
     void createNetworking();
@@ -333,7 +360,6 @@ private:
     void loadFontConfig();
     void createDownloadManager();
     void loadFeatured();
-    void createRemoteNotifications();
     void createLocalization();
     void loadSoundsAndMusic();
     void loadCommodities();
@@ -403,6 +429,7 @@ private:
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
+    std::vector<ParsedPayload> handedPayloads_;
     std::unique_ptr<NotificationMng> notifications_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
@@ -420,4 +447,13 @@ private:
 // would show for it (credentials answer nothing), rescanning from where each
 // replacement begins; an unclosed "{" or a body that keeps expanding ends the
 // replacing with an error line naming `path`.
+// Reads a push payload: the object "zemble" with "id", "number" (or "n") as
+// an unsigned decimal (0 when missing or not entirely a number) and "params"
+// (or "p") written as JSON on one line (empty when missing). False without
+// "zemble" or its "id".
+bool parseNotificationPayload(const std::string& payload, std::string& id, unsigned& number, std::string& params);
+
+// The save converter registered under the name when it is one, else a plain one.
+std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name);
+
 std::string expandInviteBody(const std::string& text, const std::string& path);

@@ -555,10 +555,3 @@ void Application::setLostFocusType(unsigned value)
     if (config_ != nullptr)
         config_->setUInt("lost_focus_type", value);
 }
-
-void Application::onTimer(const JTime&) {}
-
-bool Application::onEvent(const Event&)
-{
-    return false;
-}

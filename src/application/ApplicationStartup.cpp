@@ -325,7 +325,6 @@ void Application::createLocalization()
     Localization::setInstance(localization);
 }
 void Application::loadCommodities() {}
-void Application::convertSaves(bool) {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}
 void Application::createAchievementsAndCloud() {}
