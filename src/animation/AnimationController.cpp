@@ -154,15 +154,15 @@ bool AnimationController::onEvent(const Event& event)
 {
     if (!enabled_)
         return false;
-    // A document (what a JEvent always carries, and what keyframe and SWF
-    // players send in plain events) names the word in "cmd" and the restart in
-    // a boolean "force".
-    if (dynamic_cast<const JEvent*>(&event) != nullptr || event.data.kind() == EventValue::Kind::Json) {
+    // A JSON document names the word and the force flag, whether it comes in
+    // a JEvent or as the data of a plain event (keyframe and SWF events).
+    Json* document = event.data.json();
+    if (document != nullptr || dynamic_cast<const JEvent*>(&event) != nullptr) {
         std::string word;
         bool force = false;
-        if (Json* json = event.data.json()) {
-            word = json->get("cmd").asString();
-            JsonNode forceNode = json->get("force");
+        if (document != nullptr) {
+            word = document->get("cmd").asString();
+            JsonNode forceNode = document->get("force");
             force = forceNode.type() == JSON_BOOL && forceNode.asBool();
         }
         carryOut(word, force);

@@ -169,6 +169,38 @@ TEST(AnimationController, EventsDriveTheControllerOnlyWhileShownAndEnabled)
     sendJEvent("fade_go", EventValue(), R"({"cmd": "stop"})");
     EXPECT_FALSE(c.isPlaying());
 
+    // JSON data on a plain event takes the same route as a JEvent's; other
+    // kinds of data are ignored.
+    struct Case {
+        const char* json;
+        int state;
+    };
+    const Case cases[] = {
+        {R"({"cmd": "play"})", AnimationController::kPlaying},
+        {R"({"cmd": "pause"})", AnimationController::kPaused},
+        {R"({"cmd": "stop"})", AnimationController::kStopped},
+        {R"({"cmd": "play", "force": true})", AnimationController::kPlaying},
+    };
+    for (const Case& k : cases) {
+        Json data(k.json);
+        sendNamedEvent("fade_go", EventValue(), EventValue(&data));
+        EXPECT_EQ(c.getState(), k.state) << k.json;
+    }
+    stage.step(0.3);
+    Json restart(R"({"cmd": "play", "force": true})");
+    sendNamedEvent("fade_go", EventValue(), EventValue(&restart));
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.1f, 5e-3); // forced: from the start
+    std::vector<std::string> forced{"play", "force"};
+    stage.step(0.3);
+    sendNamedEvent("fade_go", EventValue(), EventValue(forced));
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.1f, 5e-3);
+    c.stop(true);
+    sendNamedEvent("fade_go", EventValue(), EventValue(7));
+    sendNamedEvent("fade_go", EventValue(), EventValue("play"));
+    EXPECT_FALSE(c.isPlaying());
+
     stage.hide();
     sendNamedEvent("fade_go");
     EXPECT_FALSE(c.isPlaying());
