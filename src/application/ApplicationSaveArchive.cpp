@@ -12,6 +12,7 @@
 #include "resources/MemoryZip.h"
 #include "utils/ofUtils.h"
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -153,6 +154,7 @@ bool Application::unzipSaveFolder(const unsigned char* bytes, size_t count)
         return false;
     }
     std::vector<std::pair<std::string, std::string>> entries;
+    std::set<std::string> seen;
     uint64_t total = 0;
     for (;;) {
         size_t size = 0;
@@ -160,7 +162,7 @@ bool Application::unzipSaveFolder(const unsigned char* bytes, size_t count)
         std::unique_ptr<unsigned char[]> data = zip.readNextFile(&size, &name);
         if (!data)
             break;
-        if (!isSaveArchiveName(name)) {
+        if (!isSaveArchiveName(name) || !seen.insert(name).second) {
             ofLog(OF_LOG_WARNING, "Save archive refused: entry \"%s\"", name.c_str());
             return false;
         }

@@ -147,6 +147,7 @@ TEST(SaveArchive, RefusesHostileAndDamagedArchivesWithoutWritingAnything)
         {"wrong kind", {good, {"x.sh", "x"}}},
         {"bare ending", {good, {".xml", "x"}}},
         {"hidden", {good, {".hidden.xml", "x"}}},
+        {"the same name twice", {good, {"a.xml", "again"}}},
         {"513 entries", many},
         {"over the entry cap", {good, {"big.xml", "x", false, static_cast<uint32_t>(MemoryZip::kMaxEntrySize + 1)}}},
         {"crc error in the last entry", {good, {"b.xml", "b"}, {"c.xml", "c"}, {"d.xml", "d", true}}},

@@ -188,6 +188,19 @@ TEST_F(WordsTest, PackageWordsPlayAndShowTheirScreens)
     EXPECT_FALSE(app().handleCommand("show_game_progress", {"A"}));
     EXPECT_EQ(flow().getGame("q1")->getString("last_viewed_progress"), "0");
     EXPECT_EQ(shown(), "A");
+
+    // Three of the eight elements beyond the start ones: 37 per cent.
+    EXPECT_TRUE(app().handleCommand("select_episode", {"m1"}));
+    Game& m1 = *flow().getGame("m1");
+    for (const auto& [first, second] : {std::pair<const char*, const char*>{"Fire", "Water"}, {"Water", "Water"},
+                                        {"Fire", "Sea"}}) {
+        const ReactionSource sources(first, second);
+        flow().react(sources, m1.findReactionResult(sources));
+    }
+    ASSERT_EQ(m1.getProgress(false, false), Game::Progress(3, 8));
+    EXPECT_FALSE(app().handleCommand("show_game_progress", {"MainMenu"}));
+    EXPECT_EQ(m1.getString("last_viewed_progress"), "37");
+    EXPECT_EQ(shown(), "MainMenu");
 }
 
 TEST_F(WordsTest, ResetAsksFirstAndPlaysAfterTheLeftButton)
