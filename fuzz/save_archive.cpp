@@ -28,6 +28,9 @@ struct Scratch {
         HostFiles::makeFolders(docs);
         application.setDocumentsRoot(docs);
     }
+    ~Scratch() { HostFiles::removeTree(root); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 };
 
 std::vector<std::string> names(const std::string& folder)
