@@ -13,6 +13,7 @@
 #include "core/StringUtils.h"
 #include "online/SaveConverterCommon.h"
 #include "resources/ImageManager.h"
+#include "shop/CommodityManager.h"
 #include "utils/ofUtils.h"
 
 #include <climits>
@@ -27,7 +28,8 @@ void Application::onConfigReceived(const std::string& text)
     }
     config_->parse(text, true);
     config_->save();
-    ofLog(OF_LOG_VERBOSE, "Server configuration: no goods manager in this build for the saved bonus packs");
+    if (CommodityManager* goods = getCommodityManager())
+        goods->loadSavedBonusPacks();
     const uint64_t server = config_->getUInt(cfgkey::server_pincode_reset);
     if (config_->getUInt(cfgkey::local_pincode_reset) < server) {
         config_->setInt(cfgkey::options_pin_code, -1);
