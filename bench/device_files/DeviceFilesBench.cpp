@@ -3,6 +3,8 @@
 // read throughput.
 #include <benchmark/benchmark.h>
 
+#include "../ScratchFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,22 +12,6 @@
 #include "platform/ios/iOSDevice.h"
 
 namespace {
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zemble-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 std::string tenKilobytesOfLines()
 {

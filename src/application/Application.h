@@ -2,6 +2,7 @@
 
 #include "core/CharsetRetriever.h"
 #include "core/CommandHandler.h"
+#include "core/ConfigurationProvider.h"
 #include "core/EventListener.h"
 #include "core/FPSManager.h"
 #include "core/IUpdatable.h"
@@ -12,6 +13,7 @@
 #include "core/ScreenFolders.h"
 #include "application/SetupQueue.h"
 #include "core/StringStringProperty.h"
+#include "online/NetworkingDelegate.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
 #include "core/TimerListener.h"
@@ -48,6 +50,7 @@ class Layout;
 class LayoutManager;
 class Localization;
 class QuoteManager;
+class SaveConverterCommon;
 
 // The one application object: owns the managers, hands them out by getters,
 // knows the data and documents folders, and drives start-up (init on the main
@@ -60,7 +63,9 @@ class Application : public IUpdatable,
                     public StringStringProperty,
                     public ChangeWidgetControllerDelegate,
                     public DialogLayoutDelegate,
-                    public DialogDelegate {
+                    public DialogDelegate,
+                    public NetworkingDelegate,
+                    public ConfigurationProvider {
 public:
     using TouchMap = std::map<int, ofPoint>;
 
@@ -175,6 +180,27 @@ public:
     int getLaunchSource() const;
     std::string getHeldLaunchPayload() const;
     std::vector<std::string> getRemoteNotifications() const;
+    // A payload as the push manager receives it.
+    struct ParsedPayload {
+        bool launched = false;
+        std::string id;
+        unsigned number = 0;
+        std::string params;
+    };
+    // The payloads handed over, in order, while the push manager of this build
+    // only records them.
+    std::vector<ParsedPayload> getHandedPayloads() const;
+    // A set-up step: makes the push manager when the device has push
+    // notifications and hands it the held launch payload.
+    void createRemoteNotifications();
+
+    // Server replies: configuration lines merged into the store and saved (a
+    // raised "server_pincode_reset" clears the pin code), then
+    // "event_config_file_update"; the featured-banner answer.
+    void onConfigReceived(const std::string& text) override;
+    void onFeaturedReceived(const std::string& text) override;
+    // "game_file" and "element_images_file"; empty for other roles.
+    std::string getConfigurationFile(const std::string& role) override;
 
     // The screen switcher's delegate: "layout NAME" in the trace, the current
     // screen as "cur_layout", the screens from the layout manager. The events
@@ -264,6 +290,30 @@ public:
     // Creates the notification log unless it exists.
     void createNotifications();
 
+    // Save archives. The archive holds the documents folder's ".xml" and
+    // ".json" files, and ".txt" files with the text flag (the configuration
+    // files then without their credentials); null and a count of 0 when it
+    // would be empty. The caller owns the bytes.
+    std::unique_ptr<unsigned char[]> zipSaveFolder(size_t* count, bool withText);
+    // The same over the given names of the documents folder, in their order.
+    std::unique_ptr<unsigned char[]> zipSaveFiles(size_t* count, const std::vector<std::string>& names,
+                                                  bool withText);
+    // Replaces the saves by the archive's entries, all or none: false (and
+    // nothing written) for an archive with a damaged or refused entry or a
+    // failed write. After a replace the saves are converted again; the caller
+    // then reloads what reads them.
+    bool unzipSaveFolder(const unsigned char* bytes, size_t count);
+    // Finishes a replace an interruption left (its journal), and removes staged
+    // files of one that never began. Runs before the configuration is read.
+    void finishSaveReplace();
+    // A plain file name the archives may hold.
+    static bool isSaveArchiveName(const std::string& name);
+    static constexpr uint64_t kMaxArchiveEntries = 512;
+    static constexpr uint64_t kMaxArchiveBytes = 256ull * 1024 * 1024;
+    static constexpr const char* kSaveReplaceJournal = "save_replace.journal";
+    // Runs the product's save converter; `savesReplaced` after a cloud download.
+    virtual void convertSaves(bool savesReplaced);
+
     // Replaces the configuration store by a new one with every default, the
     // bundle file "data/config.txt" and the user file "config.txt" of the
     // documents folder, and loads it.
@@ -317,6 +367,7 @@ private:
     // The current screen when touches may reach it: no dialog and no switch.
     Layout* screenForTouches();
     void applyPendingLayoutFile(const std::string& name, Widget* screen);
+    void handOverPayload(const std::string& payload, bool launched);
 
     // Steps whose managers come with their own subsystems.
     void createNetworking();
@@ -324,12 +375,10 @@ private:
     void loadFontConfig();
     void createDownloadManager();
     void loadFeatured();
-    void createRemoteNotifications();
     void createLocalization();
     void loadSoundsAndMusic();
     void loadCommodities();
     void loadGameFlow();
-    void convertSaves();
     void startNetworking();
     void createStatistics();
     void createAchievementsAndCloud();
@@ -398,6 +447,7 @@ private:
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
+    std::vector<ParsedPayload> handedPayloads_;
     std::unique_ptr<NotificationMng> notifications_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
@@ -415,4 +465,13 @@ private:
 // would show for it (credentials answer nothing), rescanning from where each
 // replacement begins; an unclosed "{" or a body that keeps expanding ends the
 // replacing with an error line naming `path`.
+// Reads a push payload: the object "zemble" with "id", "number" (or "n") as
+// an unsigned decimal (0 when missing or not entirely a number) and "params"
+// (or "p") written as JSON on one line (empty when missing). False without
+// "zemble" or its "id".
+bool parseNotificationPayload(const std::string& payload, std::string& id, unsigned& number, std::string& params);
+
+// The save converter registered under the name when it is one, else a plain one.
+std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name);
+
 std::string expandInviteBody(const std::string& text, const std::string& path);

@@ -385,9 +385,11 @@ bool Application::wordInvite(const Params&)
     Localization* localization = getLocalization();
     const std::string subjectKey = "W8_SHARE_INVITE_DESCRIPTION";
     std::string subject = localization != nullptr ? localization->getString(subjectKey) : subjectKey;
-    std::string path = (localization != nullptr ? localization->currentLanguageFolder() : std::string()) + "/invite.html";
+    // The language folder is a full path already.
+    const std::string folder = localization != nullptr ? localization->currentLanguageFolder() : std::string();
+    const std::string path = folder + "/invite.html";
     std::string text;
-    if (!device->readResource(getDataPath(path), text))
+    if (folder.empty() || !device->readResource(path, text))
         ofLog(OF_LOG_ERROR, "invite: cannot read %s", path.c_str());
     device->sendMail(std::string(), subject, expandInviteBody(text, path));
     return false;
@@ -554,11 +556,4 @@ void Application::setLostFocusType(unsigned value)
 {
     if (config_ != nullptr)
         config_->setUInt("lost_focus_type", value);
-}
-
-void Application::onTimer(const JTime&) {}
-
-bool Application::onEvent(const Event&)
-{
-    return false;
 }

@@ -53,18 +53,29 @@
 
 void Application::handleLaunchNotification(const std::string& payload)
 {
-    std::lock_guard<std::mutex> guard(pushLock_);
-    launchNotificationSeen_ = 1;
-    if (!pushHandlerReady_)
-        heldLaunchPayload_ = payload;
-    else
+    {
+        std::lock_guard<std::mutex> guard(pushLock_);
+        launchNotificationSeen_ = 1;
+        if (!pushHandlerReady_) {
+            heldLaunchPayload_ = payload;
+            return;
+        }
         remoteNotifications_.push_back(payload);
+    }
+    handOverPayload(payload, true);
 }
 
 void Application::handleRemoteNotification(const std::string& payload)
 {
-    std::lock_guard<std::mutex> guard(pushLock_);
-    remoteNotifications_.push_back(payload);
+    {
+        std::lock_guard<std::mutex> guard(pushLock_);
+        if (!pushHandlerReady_) {
+            ofLog(OF_LOG_VERBOSE, "Push payload: no push manager on this device");
+            return;
+        }
+        remoteNotifications_.push_back(payload);
+    }
+    handOverPayload(payload, false);
 }
 
 void Application::markLaunchedFromLocalNotification()

@@ -88,6 +88,7 @@ void Application::init()
     ofSetUsePowerOfTwoTextures(extensionText.find("GL_APPLE_texture_2D_limited_npot") == std::string::npos);
     ofSetPvrtcTextureSupport(extensionText.find("GL_IMG_texture_compression_pvrtc") != std::string::npos);
     createNetworking();
+    finishSaveReplace();
     createConfig();
     countLaunch();
     if (config_->getString(cfgkey::notify_first_run_time).empty())
@@ -111,7 +112,7 @@ void Application::setup()
     loadCommodities();
     loadGameFlow();
     createNotifications();
-    convertSaves();
+    convertSaves(false);
     startNetworking();
     createStatistics();
     createAchievementsAndCloud();
@@ -333,7 +334,6 @@ void Application::createLocalization()
     localization_.store(localization, std::memory_order_release);
     Localization::setInstance(localization);
 }
-void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}
 void Application::createAchievementsAndCloud() {}

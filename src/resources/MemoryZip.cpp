@@ -87,6 +87,9 @@ MemoryZip::MemoryZip(const void* bytes, size_t count) : buffer_(bytes, static_ca
 {
     zlib_filefunc64_def functions = memoryZipFunctions(&buffer_);
     reader_ = unzOpen2_64(kMemoryZipName, &functions);
+    unz_global_info64 global{};
+    if (reader_ && unzGetGlobalInfo64(reader_, &global) == UNZ_OK)
+        entryCount_ = global.number_entry;
     if (!reader_ || unzGoToFirstFile(reader_) != UNZ_OK)
         closeReader();
 }

@@ -43,6 +43,9 @@ public:
     std::unique_ptr<unsigned char[]> readNextFile(size_t* count, std::string* name);
 
     bool isClosed() const { return closed_; }
+    // Reader: the number of entries the central directory lists (0 when the
+    // bytes are no archive). A reader that returns fewer has met a bad entry.
+    uint64_t entryCount() const { return entryCount_; }
 
     // Whether a name may be written into or read from an archive.
     static bool isSafeEntryName(const std::string& name);
@@ -52,6 +55,7 @@ private:
 
     ByteBuffer buffer_;
     bool closed_ = false;
+    uint64_t entryCount_ = 0;
     void* writer_ = nullptr;  // zipFile
     void* reader_ = nullptr;  // unzFile
 };

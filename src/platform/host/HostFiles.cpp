@@ -224,8 +224,23 @@ bool HostFiles::writeAtomic(const std::string& path, const std::string& data, st
     fd = -1;
     if (closed != 0)
         return fail(errno);
-    if (rename(temporary.c_str(), path.c_str()) != 0)
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
         return fail(errno);
+    if (!hostfiles_detail::syncFolder(folder)) {
+        hostfiles_detail::setError(error, errno);
+        return false;
+    }
+    return true;
+}
+
+bool HostFiles::rename(const std::string& from, const std::string& to, std::string* error)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        hostfiles_detail::setError(error, errno);
+        return false;
+    }
+    std::string folder, name;
+    hostfiles_detail::splitPath(to, folder, name);
     if (!hostfiles_detail::syncFolder(folder)) {
         hostfiles_detail::setError(error, errno);
         return false;

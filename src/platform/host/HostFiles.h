@@ -25,6 +25,10 @@ public:
     static bool writeAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
                             mode_t mode = 0600);
 
+    // Moves `from` over `to` with rename(2) (both in one file system), then
+    // flushes the target's folder so the move survives a crash.
+    static bool rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
     // stat(2) finds something at the path (following symbolic links).
     static bool exists(const std::string& path);
     static bool isFolder(const std::string& path);

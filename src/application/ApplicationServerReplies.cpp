@@ -1,0 +1,155 @@
+// The application's answers to the server, its configuration-file roles, push
+// payloads, its timer and events, and the save conversion.
+#include "application/Application.h"
+
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "core/Device.h"
+#include "core/Event.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+#include "core/Factory.h"
+#include "core/Json.h"
+#include "core/StringUtils.h"
+#include "online/SaveConverterCommon.h"
+#include "resources/ImageManager.h"
+#include "shop/CommodityManager.h"
+#include "utils/ofUtils.h"
+
+#include <climits>
+
+// ------------------------------------------------------------------ server replies
+
+void Application::onConfigReceived(const std::string& text)
+{
+    if (config_ == nullptr) {
+        ofLog(OF_LOG_WARNING, "Server configuration before the configuration store exists; ignored");
+        return;
+    }
+    config_->parse(text, true);
+    config_->save();
+    if (CommodityManager* goods = getCommodityManager())
+        goods->loadSavedBonusPacks();
+    const uint64_t server = config_->getUInt(cfgkey::server_pincode_reset);
+    if (config_->getUInt(cfgkey::local_pincode_reset) < server) {
+        config_->setInt(cfgkey::options_pin_code, -1);
+        config_->setString(cfgkey::local_pincode_reset, std::to_string(server));
+        config_->save();
+    }
+    sendNamedEvent(kEventConfigFileUpdate, EventValue(this));
+}
+
+void Application::onFeaturedReceived(const std::string&)
+{
+    ofLog(OF_LOG_VERBOSE, "Featured banners: no banner manager in this build");
+}
+
+std::string Application::getConfigurationFile(const std::string& role)
+{
+    if (role == kGameFileRole)
+        return getDataPath("data/zemble_orin.xml");
+    if (role == kElementImagesFileRole) {
+        ImageManager* images = imageManager_;
+        const std::string folder = images != nullptr ? images->getResolution(0).folder : std::string();
+        return getDataPath(folder + "/elements/elements.xml");
+    }
+    return std::string();
+}
+
+// ------------------------------------------------------------------ push payloads
+
+bool parseNotificationPayload(const std::string& payload, std::string& id, unsigned& number, std::string& params)
+{
+    id.clear();
+    number = 0;
+    params.clear();
+    Json json(payload);
+    JsonNode notification = json.get("zemble");
+    if (notification.isNull())
+        return false;
+    JsonNode idNode = notification.get("id");
+    if (idNode.isNull())
+        return false;
+    id = idNode.asString();
+
+    JsonNode numberNode = notification.get("number");
+    if (numberNode.isNull())
+        numberNode = notification.get("n");
+    const std::string digits = numberNode.asString();
+    bool ok = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long value = ok ? parseULong(digits, ok) : 0;
+    if (ok)
+        number = value > UINT_MAX ? UINT_MAX : static_cast<unsigned>(value);
+
+    JsonNode paramsNode = notification.get("params");
+    if (paramsNode.isNull())
+        paramsNode = notification.get("p");
+    if (!paramsNode.isNull())
+        params = paramsNode.toString(std::string());
+    return true;
+}
+
+// The payload parsed, for the push manager; one warning when it does not parse.
+void Application::handOverPayload(const std::string& payload, bool launched)
+{
+    ParsedPayload parsed;
+    parsed.launched = launched;
+    if (!parseNotificationPayload(payload, parsed.id, parsed.number, parsed.params)) {
+        ofLog(OF_LOG_WARNING, "Push payload dropped: it holds no \"zemble\" object with an \"id\"");
+        return;
+    }
+    std::lock_guard<std::mutex> guard(pushLock_);
+    handedPayloads_.push_back(parsed);
+}
+
+std::vector<Application::ParsedPayload> Application::getHandedPayloads() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return handedPayloads_;
+}
+
+// ------------------------------------------------------------------ timer and events
+
+void Application::onTimer(const JTime&)
+{
+    ofLog(OF_LOG_VERBOSE, "Reward request: no server client in this build");
+}
+
+bool Application::onEvent(const Event& event)
+{
+    if (event.name != kEventInappBuy)
+        return false;
+    std::string productId;
+    if (Json* data = event.data.json())
+        productId = data->get("id").asString();
+    if (!productId.empty())
+        ofLog(OF_LOG_VERBOSE, "Purchase of %s: no store manager in this build to track it", productId.c_str());
+    return false;
+}
+
+// ------------------------------------------------------------------ save conversion
+
+std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name)
+{
+    if (SaveConverterCommon* registered = im::Factory::create<SaveConverterCommon>(name))
+        return std::unique_ptr<SaveConverterCommon>(registered);
+    return std::make_unique<SaveConverterCommon>();
+}
+
+void Application::convertSaves(bool savesReplaced)
+{
+    Device* device = Device::instance();
+    const std::string gameId = device != nullptr ? device->getGameID() : std::string();
+    if (gameId == "ZembleOrin" || gameId == "ZembleVask")
+        ofLog(OF_LOG_VERBOSE, "Save conversion: no converter of older %s saves in this build", gameId.c_str());
+    std::unique_ptr<SaveConverterCommon> converter = createSaveConverter(gameId + "SaveConverter");
+    if (savesReplaced)
+        converter->onSavesReplaced();
+    converter->convertAllGames();
+    converter.reset();
+    if (config_ != nullptr && config_->getInt(cfgkey::options_pin_code) == -1 &&
+        config_->getUInt(cfgkey::options_kids_safe) != 0) {
+        config_->setString(cfgkey::options_kids_safe, "0");
+        config_->save();
+    }
+}
