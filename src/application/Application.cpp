@@ -3,6 +3,7 @@
 #include "application/ApplicationDetail.h"
 
 #include "Spine/SpineClasses.h"
+#include "Spine/SpineServices.h"
 #include "animation/AnimationServices.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
@@ -80,6 +81,22 @@ void installAnimationServices()
         [] { return Application::currentImageManager(); });
 }
 
+// The skeleton widget reaches the resolution and data folders and the image
+// cache through these.
+void installSpineServices()
+{
+    SpineServices::install(
+        [](const std::string& relative, int level) {
+            Application* application = Application::instance();
+            return application != nullptr ? application->getResolutionPath(relative, level) : relative;
+        },
+        [](const std::string& relative) {
+            Application* application = Application::instance();
+            return application != nullptr ? application->getDataPath(relative) : relative;
+        },
+        [] { return Application::currentImageManager(); });
+}
+
 } // namespace
 
 Application::Application()
@@ -116,6 +133,7 @@ Application::Application()
         return reader.getValue(file, keyPath);
     });
     installAnimationServices();
+    installSpineServices();
 }
 
 
