@@ -30,14 +30,6 @@ std::vector<std::string> runDumps(const TempDir& dir, const std::string& script,
     return out;
 }
 
-std::string widgetLine(const std::string& dump, const std::string& name)
-{
-    for (const std::string& line : lines(dump))
-        if (line.find(" name=\"" + name + "\" ") != std::string::npos)
-            return line;
-    return "";
-}
-
 // The frame origin "x,y" of a widget line.
 std::string origin(const std::string& line)
 {
