@@ -25,13 +25,10 @@
 
 namespace {
 
-// The runtime's file and page-texture hooks, over the device and the image cache.
+// The runtime's file and page-texture hooks, over the device and the image
+// cache; set before every load, so that nothing else's hooks are in place.
 void installRuntimeHooks()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     skel::Hooks hooks;
     hooks.readFile = [](const std::string& path, std::string& out) {
         Device* device = Device::instance();
@@ -65,13 +62,11 @@ uint8_t channel(float value)
 
 SkeletonWidget::SkeletonWidget()
 {
-    installRuntimeHooks();
     skel::setYDown(true);
 }
 
 SkeletonWidget::SkeletonWidget(const std::string& name) : Widget(name)
 {
-    installRuntimeHooks();
     skel::setYDown(true);
 }
 
@@ -106,6 +101,7 @@ void SkeletonWidget::loadSkeleton()
         return;
     if (atlas_ != nullptr)
         freeSkeleton();
+    installRuntimeHooks();
     atlas_ = skel::Atlas::readFile(atlasPath_);
     skel::SkeletonJson reader(atlas_.get());
     skeletonData_ = reader.readSkeletonDataFile(dataPath_);
