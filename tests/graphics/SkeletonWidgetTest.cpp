@@ -200,8 +200,9 @@ TEST_F(SkeletonWidgets, CommandsChangeWhatTheyName)
         EXPECT_EQ(widget->getCurrentAnimation(), c.animation);
         if (const skel::TrackEntry* entry = widget->getAnimationState()->getCurrent(0)) {
             EXPECT_NEAR(entry->time, c.entryTime, 1e-3);
-            if (std::string(c.commands).find("\"loop\":1") != std::string::npos)
+            if (std::string(c.commands).find("\"loop\":1") != std::string::npos) {
                 EXPECT_FALSE(entry->loop);
+            }
         }
         EXPECT_NEAR(widget->getSkeleton()->time - skeletonBefore, 1.0, 1e-3);
         EXPECT_EQ(widget->getFlipX(), c.flipX);
