@@ -5,6 +5,5 @@
 
 void registerSpineClasses()
 {
-    // Stand-in until the skeleton runtime lands.
     IM_FACTORY_REGISTER("SkeletonWidget", SkeletonWidget);
 }

@@ -26,6 +26,7 @@
 #include "animation/EffectorWidgetScale.h"
 #include "animation/EffectorWidgetScaleAmp.h"
 #include "animation/EffectorWidgetSetVisible.h"
+#include "animation/PostProcessAction.h"
 #include "core/Factory.h"
 
 void registerEffectorClasses()
@@ -62,4 +63,7 @@ void registerEffectorClasses()
 
     // The pop-in of dialogs: a fade from 0 and a growth from half size.
     IM_FACTORY_REGISTER("EfxPopup", EffectorWidgetPopup);
+
+    // Post-processing passes; they load only with a shader cache.
+    IM_FACTORY_REGISTER("EfxPostProcess", PostProcessAction);
 }

@@ -5,6 +5,7 @@
 #include "application/ApplicationWidgetReadings.h"
 
 #include "Spine/SpineClasses.h"
+#include "Spine/SpineServices.h"
 #include "animation/AnimationServices.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
@@ -91,6 +92,22 @@ void installAnimationServices()
         [] { return Application::currentImageManager(); });
 }
 
+// The skeleton widget reaches the resolution and data folders and the image
+// cache through these.
+void installSpineServices()
+{
+    SpineServices::install(
+        [](const std::string& relative, int level) {
+            Application* application = Application::instance();
+            return application != nullptr ? application->getResolutionPath(relative, level) : relative;
+        },
+        [](const std::string& relative) {
+            Application* application = Application::instance();
+            return application != nullptr ? application->getDataPath(relative) : relative;
+        },
+        [] { return Application::currentImageManager(); });
+}
+
 } // namespace
 
 Application::Application()
@@ -136,6 +153,7 @@ Application::Application()
     installAnimationServices();
     installParticleServices();
     applicationdetail::installLayerServices();
+    installSpineServices();
 }
 
 

@@ -1,5 +1,7 @@
 #include "AnimationTestSupport.h"
 
+#include "animation/ActionGroup.h"
+#include "animation/ActionWait.h"
 #include "animation/AnimationController.h"
 #include "animation/EffectorClasses.h"
 #include "core/Command.h"
@@ -329,4 +331,15 @@ TEST(AnimationController, PlainEventsTakeDocumentsListsOrNothingAndIgnoreOtherDa
     EXPECT_EQ(c.getState(), AnimationController::kStopped);
     sendNamedEvent("fade_go"); // no data: play
     EXPECT_TRUE(c.isPlaying());
+}
+
+TEST(AnimationController, PostProcessActionsDropOutOfTheirGroup)
+{
+    // Without a shader cache the post-processing action cannot load.
+    Stage stage(R"(<AnimController><ActionGroup><EfxPostProcess shader="blur.fsh" duration="1" consts='{"r":1}'/>)"
+                R"(<EfxWait duration="0.5"/></ActionGroup></AnimController>)");
+    auto* group = dynamic_cast<ActionGroup*>(stage.controller->getRoot());
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->getChildCount(), 1u);
+    EXPECT_NE(dynamic_cast<ActionWait*>(group->getChild(0)), nullptr);
 }

@@ -25,8 +25,30 @@ public:
     static inline int applied = 0;
 };
 
+// A skeleton widget that records what the skeleton frames ask of it (layout
+// tag "TestRecordingSkeleton").
+class RecordingSkeleton : public SkeletonWidget {
+public:
+    void play(const std::string& name, bool loop) override
+    {
+        SkeletonWidget::play(name, loop);
+        playedName = name;
+        playedLoop = loop;
+        ++playCount;
+    }
+    void setFlip(bool x, bool y) override
+    {
+        SkeletonWidget::setFlip(x, y);
+        ++flipCount;
+    }
+    std::string playedName;
+    bool playedLoop = false;
+    int playCount = 0;
+    int flipCount = 0;
+};
+
 const char* const kScreen = R"(<Layout><Widget name="panel"><Widget name="title"/></Widget>)"
-                            R"(<Widget name="w"/><SkeletonWidget name="sk"/></Layout>)";
+                            R"(<Widget name="w"/><TestRecordingSkeleton name="sk"/></Layout>)";
 
 std::unique_ptr<JAnim> loadAnim(const std::string& xml)
 {
@@ -56,6 +78,7 @@ protected:
     void SetUp() override
     {
         IM_FACTORY_REGISTER("TestCountFrame", CountFrame);
+        IM_FACTORY_REGISTER("TestRecordingSkeleton", RecordingSkeleton);
         ASSERT_NE(stage.show("Main", kScreen), nullptr);
         w = stage.screen()->findChild("w", true);
         ASSERT_NE(w, nullptr);
@@ -215,26 +238,26 @@ TEST_F(KeyframeModel, VisibilityActsOnceAndSkeletonCommandsNeedASkeleton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
         ASSERT_TRUE(stage.show("Sk" + std::to_string(&c - cases), kScreen) != nullptr);
-        auto* skeleton = dynamic_cast<SkeletonWidget*>(stage.screen()->findChild("sk", true));
+        auto* skeleton = dynamic_cast<RecordingSkeleton*>(stage.screen()->findChild("sk", true));
         ASSERT_NE(skeleton, nullptr);
         auto anim = track("sk", "<SkeletonFrame " + c.frame + "/>");
         runTo(*anim, 1.0);
-        EXPECT_EQ(skeleton->getPlayCount(), c.plays);
-        EXPECT_EQ(skeleton->getPlayedName(), c.name);
-        EXPECT_EQ(skeleton->isPlayedLooping(), c.loop);
-        EXPECT_EQ(skeleton->getFlipCount(), c.flips);
+        EXPECT_EQ(skeleton->playCount, c.plays);
+        EXPECT_EQ(skeleton->playedName, c.name);
+        EXPECT_EQ(skeleton->playedLoop, c.loop);
+        EXPECT_EQ(skeleton->flipCount, c.flips);
         EXPECT_EQ(skeleton->getFlipX(), c.x);
         EXPECT_EQ(skeleton->getFlipY(), c.y);
     }
 
+    // Without a loaded skeleton, play does nothing and the flip is only stored.
     SkeletonWidget plain("s");
-    std::string line;
-    plain.describe(line);
-    EXPECT_EQ(line, "");
     plain.play("idle", true);
     plain.setFlip(false, true);
+    std::string line;
     plain.describe(line);
-    EXPECT_EQ(line, " play=idle,1 flip=0,1");
+    EXPECT_EQ(line, " skeleton=- anim=- time=-");
+    EXPECT_TRUE(plain.getFlipY());
 
     // On a widget that is not a skeleton nothing happens and the frame waits.
     auto waiting = track("w", R"(<SkeletonFrame cmd="play" param="idle 1"/>)");

@@ -1,0 +1,2 @@
+// The skeleton benchmarks read the bundle through the tests' NullDevice.
+#include "../../tests/support/NullDevice.cpp"
