@@ -74,8 +74,10 @@ TEST(ParticlesProgram, TheMainMenuSparksSurviveAFocusLoss)
         ASSERT_TRUE(shot.load(dir.file(name))) << name;
         ASSERT_EQ(shot.width, 1024u);
         EXPECT_GT(countSparks(shot, 410, 550, 614, 670), 20) << name;
-        EXPECT_EQ(countSparks(shot, 0, 0, 330, 768), 0) << name;
-        EXPECT_EQ(countSparks(shot, 694, 0, 1024, 768), 0) << name;
+        // Beside the strip, at the sparks' own height (the menu's other warm
+        // decorations, the mana counter and the badges, stand higher up).
+        EXPECT_EQ(countSparks(shot, 0, 540, 330, 768), 0) << name;
+        EXPECT_EQ(countSparks(shot, 694, 540, 1024, 768), 0) << name;
         EXPECT_EQ(countSparks(shot, 330, 700, 694, 768), 0) << name;
         EXPECT_FALSE(sparkColoured(shot, 40, 40)) << name;
     }
