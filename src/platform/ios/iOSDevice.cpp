@@ -69,6 +69,13 @@ iOSDevice::~iOSDevice()
     delegate_.reset();
 }
 
+std::string iOSDevice::configString(const std::string& key)
+{
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    return config != nullptr ? config->getString(key) : std::string();
+}
+
 void iOSDevice::exitApplication()
 {
     // On a phone the platform never lets an application end itself; on the
