@@ -1,4 +1,5 @@
 #include "platform/host/HostLoop.h"
+#include "platform/host/HostServices.h"
 #include "platform/host/HostTools.h"
 
 #include "EAGLView.h"
@@ -103,6 +104,7 @@ void HostLoop::run()
             }
         }
         MainThreadQueue::instance().drain();
+        HostServices::update();
         if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
             if (frameStep_)

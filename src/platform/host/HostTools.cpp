@@ -25,6 +25,7 @@ struct Child {
     pid_t pid;
     std::string name;
     std::chrono::steady_clock::time_point started;
+    std::function<void(int)> onExit;
 };
 
 struct Tools {
@@ -77,14 +78,17 @@ void reap()
             Child& child = t.children[i];
             int status = 0;
             pid_t done = ::waitpid(child.pid, &status, WNOHANG);
-            if (done == child.pid || done < 0) {
-                if (done == child.pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
-                    HostLog::write("%s: ended with code %d", child.name.c_str(), WEXITSTATUS(status));
+            if (done == child.pid || done < 0 || (t.stopping && child.name == kOpenerName)) {
+                int code = done == child.pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                if (done == child.pid && code != 0)
+                    HostLog::write("%s: ended with code %d", child.name.c_str(), code);
+                std::function<void(int)> onExit = std::move(child.onExit);
                 t.children.erase(t.children.begin() + static_cast<long>(i));
-                continue;
-            }
-            if (t.stopping && child.name == kOpenerName) {
-                t.children.erase(t.children.begin() + static_cast<long>(i));
+                if (onExit) {
+                    guard.unlock();
+                    onExit(code);
+                    guard.lock();
+                }
                 continue;
             }
             if (t.stopping && child.name != kOpenerName) {
@@ -115,7 +119,7 @@ bool available(const std::string& name)
     return it->second;
 }
 
-bool run(const std::string& name, const std::vector<std::string>& arguments)
+bool run(const std::string& name, const std::vector<std::string>& arguments, std::function<void(int)> onExit)
 {
     if (!available(name)) {
         HostLog::write("%s: not found on PATH; not started", name.c_str());
@@ -133,7 +137,7 @@ bool run(const std::string& name, const std::vector<std::string>& arguments)
         HostLog::write("%s: cannot start", name.c_str());
         return false;
     }
-    t.children.push_back(Child{pid, name, std::chrono::steady_clock::now()});
+    t.children.push_back(Child{pid, name, std::chrono::steady_clock::now(), std::move(onExit)});
     t.stopping = false;
     if (!t.reaper.joinable())
         t.reaper = std::thread(reap);

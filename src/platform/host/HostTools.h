@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ bool available(const std::string& name);
 
 // Starts the tool with the arguments; false (one log line) when it is not on
 // PATH or cannot start. A non-zero exit is logged by the reaper.
-bool run(const std::string& name, const std::vector<std::string>& arguments);
+// `onExit`, when given, hears the exit code on the reaper thread (-1 for a
+// tool ended by a signal, by the time bound or at shutdown).
+bool run(const std::string& name, const std::vector<std::string>& arguments,
+         std::function<void(int)> onExit = nullptr);
 
 // Ends every running tool but the opener (left to the desktop: it may have
 // become the browser), collects them and joins the reaper; later runs start

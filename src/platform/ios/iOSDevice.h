@@ -10,6 +10,7 @@
 #include "core/JMutex.h"
 
 class GameSocialNetwork;
+class HostNotifications;
 class HostUserDefaults;
 class IOSDeviceDelegate;
 
@@ -156,6 +157,7 @@ private:
     bool writeConfigFile(const std::string& path, const std::string& data);
     // A configuration value of the running application ("" without one).
     static std::string configString(const std::string& key);
+    static void setConfigString(const std::string& key, const std::string& value);
     std::string makeStoreLink(const std::string& applicationId);
     std::string editionLink(const char* setting);
     std::string siblingLink(const char* landscapePath, const char* portraitPath);
@@ -176,6 +178,7 @@ private:
 
     GameSocialNetwork* socialNetwork_ = nullptr;
     std::function<std::string()> supportArchive_;
+    std::unique_ptr<HostNotifications> notifications_;
 
     // The game-service player, read on the first identifier query only (the
     // flag is the "read" mark: a player who signs in later is not seen).
