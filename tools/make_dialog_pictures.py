@@ -7,7 +7,12 @@ outer 32 design units); the message box's pictures message_box/semiblack.png
 (its dimming backdrop, stretched over the window), message_box/button.png (the
 answer buttons, 160 x 56 design units) and message_box/close.png (the close
 button, 40 x 40); and shop/lightning.png, the mana symbol of price tags
-(32 x 32).
+(32 x 32). Into interface/ go the group buttons' pictures: the "new" badges
+new1.png, new2.png and new3.png (20 x 20, a red disc with a white 1, 2 or 3),
+group_select.png, the halo behind a full-size group button (a soft white ring
+of 72 x 72, larger than the 48 x 48 group pictures; the button tints it with
+its group's colour), and waiting.png, the picture of the widget wait screens
+(64 x 64, a ring of twelve dots that fade around it).
 
 Run from anywhere: python3 tools/make_dialog_pictures.py. Standard library
 only; running it again gives the same bytes.
@@ -133,7 +138,78 @@ def lightning(scale):
     return png(size, size, pixel, alpha=True)
 
 
+# Digits of the badges, 3 x 5 cells.
+DIGITS = {
+    "1": ["010", "110", "010", "010", "111"],
+    "2": ["111", "001", "111", "100", "111"],
+    "3": ["111", "001", "111", "001", "111"],
+}
+BADGE_RED = (214, 40, 40)
+
+
+def badge(scale, digit):
+    """A red disc with a white rim and a white digit."""
+    size = 20 * scale
+    centre = size / 2.0
+    cell = 2.0 * scale
+    left = centre - 1.5 * cell
+    top = centre - 2.5 * cell
+    rows = DIGITS[digit]
+
+    def colour(x, y, inside):
+        cx = int((x + 0.5 - left) // cell)
+        cy = int((y + 0.5 - top) // cell)
+        if 0 <= cx < 3 and 0 <= cy < 5 and rows[cy][cx] == "1":
+            return (255, 255, 255)
+        return (255, 255, 255) if inside <= 1.2 * scale else BADGE_RED
+
+    return rounded(size, size, size / 2.0, colour)
+
+
+def halo(scale):
+    """A soft white ring; its brightest circle lies just outside a 48-unit picture."""
+    size = 72 * scale
+    centre = size / 2.0
+    ring = 28.0 * scale
+    width = 8.0 * scale
+
+    def pixel(x, y):
+        d = ((x + 0.5 - centre) ** 2 + (y + 0.5 - centre) ** 2) ** 0.5
+        t = max(0.0, 1.0 - abs(d - ring) / width)
+        return (255, 255, 255, int(round(255 * t * t)))
+
+    return png(size, size, pixel, alpha=True)
+
+
+def waiting(scale):
+    """Twelve white dots on a circle, fading clockwise."""
+    import math
+    size = 64 * scale
+    centre = size / 2.0
+    radius = 22.0 * scale
+    dot = 4.0 * scale
+    dots = [(centre + radius * math.sin(i * math.pi / 6), centre - radius * math.cos(i * math.pi / 6),
+             255 - i * 16) for i in range(12)]
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        for dx, dy, alpha in dots:
+            d = ((px - dx) ** 2 + (py - dy) ** 2) ** 0.5
+            if d <= dot:
+                edge = min(1.0, dot - d + 0.5)
+                return (255, 255, 255, int(round(alpha * edge)))
+        return (0, 0, 0, 0)
+
+    return png(size, size, pixel, alpha=True)
+
+
 def main():
+    for folder, scale in FOLDERS.items():
+        base = "resolution/%s/" % folder
+        for digit in "123":
+            write(base + "interface/new%s.png" % digit, badge(scale, digit))
+        write(base + "interface/group_select.png", halo(scale))
+        write(base + "interface/waiting.png", waiting(scale))
     for folder, scale in FOLDERS.items():
         base = "resolution/%s/" % folder
         write(base + "dialogs/panel.png", panel(scale))

@@ -104,6 +104,7 @@ def main_menu(width, height):
             title("GAME_TITLE", width, height // 6 + logo_h + 24) +
             menu_buttons(width, height // 6 + logo_h + 112) +
             menu_star(width, height) +
+            sparks(width, height) +
             '</Layout>\n')
 
 
@@ -171,6 +172,14 @@ def lamp(size, frame):
     return png(size, size, pixel, alpha=True)
 
 
+def sparks(width, height):
+    """Rising sparks (tools/make_particles.py) below the buttons, over plain
+    background: they rise at most 80 units (40 on the phone) from a strip 120
+    units wide."""
+    return ('\t<Particles name="sparks" file="/particles/sparks.ps" x="%d" y="%d"/>\n'
+            % (width // 2, height - 88 if width < height else height - 118))
+
+
 def menu_buttons(width, top):
     """The main menu's way to the other screens: one captioned button each."""
     text = ""
@@ -198,7 +207,8 @@ def star_place(width, height):
 
 
 def menu_star_picture(size):
-    """A five-pointed golden star with a darker rim, on transparency."""
+    """A five-pointed pale blue star with a darker rim, on transparency (cool,
+    so it never reads as one of the warm sparks of the menu's particles)."""
     c = (size - 1) / 2.0
     outer, inner = size / 2.0 - 1, size / 5.0
     points = []
@@ -220,7 +230,7 @@ def menu_star_picture(size):
         if not inside(x + 0.5, y + 0.5):
             return (0, 0, 0, 0)
         rim = not all(inside(x + 0.5 + dx, y + 0.5 + dy) for dx, dy in ((2, 0), (-2, 0), (0, 2), (0, -2)))
-        return (200, 140, 30, 255) if rim else (255, 214, 60, 255)
+        return (60, 90, 160, 255) if rim else (150, 200, 255, 255)
     return png(size, size, pixel, alpha=True)
 
 

@@ -1,4 +1,5 @@
 #include "application/Application.h"
+#include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
 
@@ -19,6 +20,8 @@
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
+#include "graphics/ParticleEffectLoader.h"
+#include "graphics/ParticleServices.h"
 #include "graphics/PostProcess.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
@@ -28,6 +31,7 @@
 #include "model/conditions/ConditionClasses.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
+#include "screens/ScreenClasses.h"
 #include "shop/ShopClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -91,6 +95,8 @@ Application::Application()
     registerWidgetClasses();
     registerShopClasses();
     registerSpineClasses();
+    registerScreenClasses();
+    ApplicationServices::install();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
@@ -116,6 +122,7 @@ Application::Application()
         return reader.getValue(file, keyPath);
     });
     installAnimationServices();
+    installParticleServices();
 }
 
 
@@ -126,6 +133,9 @@ Application::~Application()
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
+    // Cached effects give their sprites back while the image cache exists.
+    ParticleEffectLoader::clearCache();
+    ParticleServices::install({});
     // Boxes give the backdrop's picture back to the image cache.
     messageBoxes_.reset();
     // Fonts hold the character set: they go first.
@@ -377,9 +387,21 @@ void Application::onMemoryWarning()
     // Screens first: what they give back is then free for the image purge.
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
+    ParticleEffectLoader::clearCache();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     messageBoxes_->deleteFree();
+}
+
+void Application::installParticleServices()
+{
+    ParticleServices services;
+    services.imageCache = [] { return Application::currentImageManager(); };
+    services.resolutionPath = [](const std::string& name) {
+        Application* application = Application::instance();
+        return application != nullptr ? application->getResolutionPath(name, 0) : std::string();
+    };
+    ParticleServices::install(std::move(services));
 }
 
 void Application::countLaunch()

@@ -194,6 +194,9 @@ public:
 
     // Language steps.
     void reloadLanguage(bool withWaitScreen);
+    // Show and hide the current wait screen; nothing without one.
+    void showWaitScreen();
+    void hideWaitScreen();
     // The characters every text of the language needs, collected by the steps.
     const CharsetRetriever& getCharset() const { return charset_; }
 
@@ -328,16 +331,16 @@ private:
     void loadVideoAds();
     void startOffersAndPromotions();
     void purgeCaches();
+    // What the particle code asks of the running program.
+    void installParticleServices();
     // Switches the music off and stops the single track, at once.
     void stopMusic();
 
     // The language steps.
-    void showWaitScreen();
     void loadStringTables();
     void loadQuotes();
     void loadFonts();
     void languageStepsDone();
-    void hideWaitScreen();
 
     Config* config_ = nullptr;
     ImageManager* imageManager_ = nullptr;

@@ -16,6 +16,7 @@
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
+#include "graphics/ParticleEffectLoader.h"
 #include "graphics/PostProcess.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
@@ -30,6 +31,7 @@
 #include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
+#include "platform/ios/WaitScreen.h"
 #include "resources/CocoaDownloadManager.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
@@ -217,7 +219,11 @@ void Application::reloadLanguage(bool withWaitScreen)
         enqueue(&Application::hideWaitScreen);
 }
 
-void Application::showWaitScreen() {}
+void Application::showWaitScreen()
+{
+    if (WaitScreen* screen = WaitScreen::instance())
+        screen->show();
+}
 
 void Application::loadStringTables()
 {
@@ -274,7 +280,11 @@ void Application::loadFonts()
 }
 
 void Application::languageStepsDone() {}
-void Application::hideWaitScreen() {}
+void Application::hideWaitScreen()
+{
+    if (WaitScreen* screen = WaitScreen::instance())
+        screen->hide();
+}
 
 // ------------------------------------------------------------------ game model steps
 
@@ -345,11 +355,12 @@ void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions() {}
-// The other caches (particle effects) join with their owners.
 void Application::purgeCaches()
 {
     if (layoutManager_ != nullptr)
         layoutManager_->purgeUnusedLayouts();
+    // The effects' sprites go in the same image purge.
+    ParticleEffectLoader::clearCache();
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     // Boxes shown or queued are in use and stay.

@@ -22,6 +22,7 @@
 #include "platform/ios/IOSAutoSplashView.h"
 #include "platform/ios/IOSExternalConfig.h"
 #include "platform/ios/IOSSoundFactory.h"
+#include "platform/ios/IOSWaitScreen.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/ImageManager.h"
 #include "ui/ScreenScaler.h"
@@ -76,6 +77,7 @@ ZOApp::~ZOApp()
     ofxiPhoneAlerts.removeListener(this);
     if (splash_ && HostOverlay::instance().getSplash() == splash_.get())
         HostOverlay::instance().setSplash(nullptr);
+    WaitScreen::setInstance(nullptr);
     if (application_ != nullptr && application_->getConfig() != nullptr)
         application_->getConfig()->setExternalConfig(nullptr);
 }
@@ -114,6 +116,7 @@ void ZOApp::setup()
     // Without an audio device the game goes on silent.
     SoundFactory::setInstance(new IOSSoundFactory);
     IOSAudioSession::activate(DeviceProfile::current().model);
+    WaitScreen::setInstance(new IOSWaitScreen);
     lastFrameTime_ = ofGetSystemTime();
     setupThread_ = std::make_unique<ZOAppThread>(application_);
     setupThread_->start();

@@ -51,15 +51,6 @@ const BuiltInStyle kBuiltInStyles[] = {
     {ElementBorderStyle::Substrate, "elements/substrate.png"},
 };
 
-std::string localized(const std::string& key)
-{
-    Application* application = Application::instance();
-    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
-    if (localization == nullptr)
-        localization = Localization::instance();
-    return localization != nullptr ? localization->getString(key) : key;
-}
-
 } // namespace element_images_detail
 
 ElementImagesManager2::~ElementImagesManager2()
@@ -209,6 +200,15 @@ ElementBorderStyle ElementImagesManager2::getElementStyle(const Game::ElementInf
     return style;
 }
 
+std::string ElementImagesManager2::localizedText(const std::string& key)
+{
+    Application* application = Application::instance();
+    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    if (localization == nullptr)
+        localization = Localization::instance();
+    return localization != nullptr ? localization->getString(key) : key;
+}
+
 std::string ElementImagesManager2::getCaption(const std::string& name, ElementBorderStyle style)
 {
     switch (style) {
@@ -218,9 +218,9 @@ std::string ElementImagesManager2::getCaption(const std::string& name, ElementBo
     case ElementBorderStyle::Dublicate:
     case ElementBorderStyle::Transparency:
     case ElementBorderStyle::Substrate:
-        return element_images_detail::localized(name);
+        return localizedText(name);
     case ElementBorderStyle::Ghost:
-        return element_images_detail::localized("LOCKED");
+        return localizedText("LOCKED");
     default:
         return std::string();
     }

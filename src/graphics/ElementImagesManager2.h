@@ -47,6 +47,9 @@ public:
     static ElementBorderStyle getElementStyle(const Game::ElementInfo& element);
     // The caption under an element drawn with the style.
     static std::string getCaption(const std::string& name, ElementBorderStyle style);
+    // The text of a key in the current localisation (the application's, else
+    // the process-wide one); the key itself without a localisation.
+    static std::string localizedText(const std::string& key);
 
 private:
     ScalingImage* getAtlasImage(const std::string& path);

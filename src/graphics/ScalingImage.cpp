@@ -12,6 +12,11 @@ float pixelScale()
 
 } // namespace scaling_image_detail
 
+float ScalingImage::getPixelScale()
+{
+    return scaling_image_detail::pixelScale();
+}
+
 void ScalingImage::setScale(float f)
 {
     effectiveScale_ = baseScale_ * loadDownscale_ * f;

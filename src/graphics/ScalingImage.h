@@ -17,6 +17,8 @@ public:
     // The shrink applied by the next load; the effective scale follows.
     void setLoadDownscale(float downscale);
     float getEffectiveScale() const { return effectiveScale_; }
+    // Window pixels per design unit, as every design-unit drawing uses it.
+    static float getPixelScale();
     float getBaseScale() const { return baseScale_; }
     float getLoadDownscale() const { return loadDownscale_; }
 

@@ -101,6 +101,8 @@ public:
     void clearClickCommands() { clickCommands_.clear(); }
     const std::vector<Command>& getClickCommands() const { return clickCommands_; }
     const std::string& getClickSound() const { return clickSound_; }
+    // The sound a click plays; empty plays none.
+    void setClickSound(const std::string& name) { clickSound_ = name; }
     const std::vector<std::unique_ptr<JEvent>>& getEvents() const { return events_; }
     const std::vector<std::pair<std::string, std::string>>& getMessages() const { return messages_; }
 

@@ -58,3 +58,15 @@ Transform Transform::inverse() const
     float g = 1.0f / (a * d - b * c);
     return Transform(d * g, -b * g, -c * g, a * g, g * (c * ty - d * tx), g * (b * tx - a * ty));
 }
+
+Matrix4x4 Transform::toMatrix4x4() const
+{
+    Matrix4x4 matrix;
+    matrix[0] = a;
+    matrix[1] = b;
+    matrix[4] = c;
+    matrix[5] = d;
+    matrix[12] = tx;
+    matrix[13] = ty;
+    return matrix;
+}

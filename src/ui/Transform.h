@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/Matrix4x4.h"
 #include "types/ofPoint.h"
 #include "types/ofRectangle.h"
 
@@ -29,6 +30,10 @@ public:
     static Transform concat(const Transform& t1, const Transform& t2);
     // A singular transform gives values that are not finite.
     Transform inverse() const;
+
+    // The same mapping as a GL matrix: the identity with elements 0 = a,
+    // 1 = b, 4 = c, 5 = d, 12 = tx, 13 = ty (column-major).
+    Matrix4x4 toMatrix4x4() const;
 
     bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
 

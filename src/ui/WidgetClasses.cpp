@@ -14,9 +14,11 @@
 #include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
+#include "ui/ParticleWidget.h"
 #include "ui/Label.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
+#include "ui/SceneTextLayout.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -53,4 +55,8 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("EventFrame", JEventFrame);
     IM_FACTORY_REGISTER("VisibleFrame", JVisibleFrame);
     IM_FACTORY_REGISTER("SkeletonFrame", JSkeletonFrame);
+
+    // Particle effects, and the text layout of the mini-games' scene nodes.
+    IM_FACTORY_REGISTER("Particles", ParticleWidget);
+    installSceneTextLayout();
 }

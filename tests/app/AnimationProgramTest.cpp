@@ -35,15 +35,6 @@ std::string dumpOf(const TempDir& dir, int n)
     return TempDir::read(dir.file("d" + std::to_string(n) + ".txt"));
 }
 
-// The dump line of the widget with the name; empty without one.
-std::string widgetLine(const std::string& dump, const std::string& name)
-{
-    for (const std::string& line : lines(dump))
-        if (line.find("name=\"" + name + "\"") != std::string::npos)
-            return line;
-    return "";
-}
-
 // The "frame=I/N" item of an animated image's line (after the widget's frame).
 std::string shownFrame(const std::string& line)
 {

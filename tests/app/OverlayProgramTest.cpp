@@ -59,15 +59,6 @@ OverlayRun runOverlay(const TempDir& dir, const std::string& bundle, const std::
     return run;
 }
 
-// The dump line of the widget with the name.
-std::string widgetLine(const std::string& dump, const std::string& name)
-{
-    for (const std::string& line : lines(dump))
-        if (line.find("name=\"" + name + "\"") != std::string::npos)
-            return line;
-    return "";
-}
-
 std::vector<int> pixel(const PngImage& image, int x, int y)
 {
     size_t at = (static_cast<size_t>(y) * image.width + static_cast<size_t>(x)) * 4;

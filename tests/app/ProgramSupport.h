@@ -66,6 +66,15 @@ inline size_t traceLine(const std::string& trace, const std::string& line, size_
     return std::string::npos;
 }
 
+// The dump line of the widget with the name; empty when there is none.
+inline std::string widgetLine(const std::string& dump, const std::string& name)
+{
+    for (const std::string& line : lines(dump))
+        if (line.find("name=\"" + name + "\"") != std::string::npos)
+            return line;
+    return "";
+}
+
 // The value of "key=" in a line of a dump (up to the next space); empty when
 // the line has no such item.
 inline std::string dumpField(const std::string& line, const std::string& key)

@@ -20,6 +20,8 @@ public:
     int deviceType = 0;
     // When set, writeFile fails without touching the file.
     bool failWrites = false;
+    // The bundle setting "disableWaitScreen".
+    bool waitScreenDisabled = false;
 
     void exitApplication() override {}
     std::string getUDID() override { return {}; }
@@ -38,7 +40,7 @@ public:
     void sendMail(const std::string&, const std::string&, const std::string&) override {}
     bool canSendMail() override { return false; }
     bool canSendHTMLMail() override { return false; }
-    bool isWaitScreenDisabled() override { return false; }
+    bool isWaitScreenDisabled() override { return waitScreenDisabled; }
     void showWebPage(const std::string&) override {}
 
     bool fileExists(const std::string& path) override;

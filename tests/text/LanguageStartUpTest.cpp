@@ -15,6 +15,8 @@
 #include "platform/audio/SoundFactory.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/ios/IOSWaitScreen.h"
+#include "platform/ios/WaitScreen.h"
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
 #include "support/GLTestContext.h"
@@ -62,6 +64,18 @@ bool holdsEveryCharacter(const ScalingFont& font, const std::string& text)
     }
     return true;
 }
+
+// Notes what the localisation says of "LOCKED" when it is shown and hidden.
+class RecordingWaitScreen : public WaitScreen {
+public:
+    RecordingWaitScreen(Application* app, std::vector<std::string>* log) : app_(app), log_(log) {}
+    void show() override { log_->push_back("show " + app_->getLocalization()->getString("LOCKED")); }
+    void hide() override { log_->push_back("hide " + app_->getLocalization()->getString("LOCKED")); }
+
+private:
+    Application* app_;
+    std::vector<std::string>* log_;
+};
 
 } // namespace
 
@@ -133,10 +147,17 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
             before[name] = fonts->getFont(name);
             before[name]->setLineHeight(777);
         }
+        // The platform wait screen is installed at start-up; a recording one
+        // sees the language steps run between its show and hide.
+        EXPECT_NE(dynamic_cast<IOSWaitScreen*>(WaitScreen::instance()), nullptr);
+        std::vector<std::string> waitLog;
+        WaitScreen::setInstance(new RecordingWaitScreen(app, &waitLog));
         app->getConfig()->setString(cfgkey::options_language, "EN");
         app->reloadLanguage(true);
         EXPECT_FALSE(app->isSetupQueueEmpty());
+        EXPECT_TRUE(waitLog.empty());
         runStartUpUntilSettled(zo);
+        EXPECT_EQ(waitLog, (std::vector<std::string>{"show Закрыто", "hide Locked"}));
         EXPECT_EQ(localization->getLanguage(), "EN");
         EXPECT_EQ(localization->getString("LOCKED"), "Locked");
         EXPECT_EQ(app->getQuoteManager()->getEntries("Air")[0].getText(),

@@ -24,7 +24,7 @@
 namespace {
 
 // A root loaded from a fixture layout whose frames "f0.png" … "f3.png" are in
-// the image cache as "test/fN.png".
+// the image cache as "anim_test/fN.png".
 struct Stage {
     explicit Stage(const std::string& body)
     {
@@ -34,10 +34,10 @@ struct Stage {
         for (int i = 0; i < 4; ++i) {
             auto image = std::make_unique<SizedImage>(10.0f + static_cast<float>(i), 10.0f);
             pictures[i] = image.get();
-            cache.addImage("test/f" + std::to_string(i) + ".png", std::move(image));
+            cache.addImage("anim_test/f" + std::to_string(i) + ".png", std::move(image));
         }
-        env.writeLayout("test/anim.xml", "<Widget name=\"root\" width=\"1024\" height=\"768\">" + body + "</Widget>");
-        root.loadXmlFile("test/anim.xml");
+        env.writeLayout("anim_test/anim.xml", "<Widget name=\"root\" width=\"1024\" height=\"768\">" + body + "</Widget>");
+        root.loadXmlFile("anim_test/anim.xml");
     }
     template <class T = AnimatedImage>
     T& get(const char* name)
@@ -102,7 +102,7 @@ TEST(AnimatedImage, DurationTexts)
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NEAR(files[0].duration.seconds(), 0.05, 1e-6); // "fps" wins over "duration"
     EXPECT_NEAR(files[1].duration.seconds(), 0.25, 1e-6); // its own duration, for itself only
-    EXPECT_EQ(files[0].path, "test/f0.png");
+    EXPECT_EQ(files[0].path, "anim_test/f0.png");
     EXPECT_NEAR(stage.get("b").getFrameFiles()[0].duration.seconds(), 2.0, 1e-6);
 }
 
@@ -146,7 +146,7 @@ TEST(AnimatedImage, StepsLoopsStopsAndShowsFrames)
     EXPECT_EQ(none.getImage(), nullptr);
     std::string line;
     none.describe(line);
-    EXPECT_EQ(line, " image=test/f3.png frame=-/0 playing=1");
+    EXPECT_EQ(line, " image=anim_test/f3.png frame=-/0 playing=1");
     once.describe(line = "");
     EXPECT_EQ(line, " image= frame=1/3 playing=0");
 }
@@ -183,28 +183,28 @@ TEST(AnimatedImage, HoldsOneReferencePerLoadedFrameAndGivesBackOnlyThose)
                 R"(<Animation name="late"><Frame image="late.png"/><Frame image="f2.png"/></Animation>)");
     ImageManager& cache = stage.cache();
     stage.show();
-    EXPECT_EQ(cache.getReferenceCount("test/f0.png"), 2u);
-    EXPECT_EQ(cache.getReferenceCount("test/f1.png"), 1u);
-    EXPECT_EQ(cache.getReferenceCount("test/f2.png"), 1u);
+    EXPECT_EQ(cache.getReferenceCount("anim_test/f0.png"), 2u);
+    EXPECT_EQ(cache.getReferenceCount("anim_test/f1.png"), 1u);
+    EXPECT_EQ(cache.getReferenceCount("anim_test/f2.png"), 1u);
     AnimatedImage& late = stage.get("late");
     EXPECT_EQ(late.getFrameCount(), 2u);
     EXPECT_EQ(late.getImage(), nullptr); // the missing picture shows nothing
 
     // The missing picture arrives meanwhile and another widget holds it.
-    cache.addImage("test/late.png", std::make_unique<SizedImage>(5.0f, 5.0f));
-    ASSERT_NE(cache.getImage("test/late.png"), nullptr);
+    cache.addImage("anim_test/late.png", std::make_unique<SizedImage>(5.0f, 5.0f));
+    ASSERT_NE(cache.getImage("anim_test/late.png"), nullptr);
     stage.hide();
-    EXPECT_EQ(cache.getReferenceCount("test/late.png"), 1u); // still the other holder's
-    for (const char* name : {"test/f0.png", "test/f1.png", "test/f2.png"})
+    EXPECT_EQ(cache.getReferenceCount("anim_test/late.png"), 1u); // still the other holder's
+    for (const char* name : {"anim_test/f0.png", "anim_test/f1.png", "anim_test/f2.png"})
         EXPECT_EQ(cache.getReferenceCount(name), 0u) << name;
     EXPECT_EQ(stage.get("a").getImage(), nullptr);
 
     // Shown again, the references are taken again.
     stage.show();
-    EXPECT_EQ(cache.getReferenceCount("test/f0.png"), 2u);
-    EXPECT_EQ(cache.getReferenceCount("test/late.png"), 2u);
+    EXPECT_EQ(cache.getReferenceCount("anim_test/f0.png"), 2u);
+    EXPECT_EQ(cache.getReferenceCount("anim_test/late.png"), 2u);
     stage.hide();
-    EXPECT_EQ(cache.getReferenceCount("test/late.png"), 1u);
+    EXPECT_EQ(cache.getReferenceCount("anim_test/late.png"), 1u);
 }
 
 TEST(AnimatedImage, FramePathsOutsideTheDataFolderAreRefused)

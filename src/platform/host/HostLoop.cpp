@@ -266,7 +266,8 @@ void HostLoop::handleEvent(const SDL_Event& event)
 void HostLoop::hostTouch(TouchPhase phase, int64_t key, float pointsX, float pointsY)
 {
     EAGLView* view = delegate_ ? delegate_->getGLView() : nullptr;
-    if (view == nullptr)
+    // A wait view over the window takes every touch.
+    if (view == nullptr || HostOverlay::instance().blocksTouches())
         return;
     std::vector<HostTouch> touches{HostTouch{key, pointsX, pointsY}};
     switch (phase) {

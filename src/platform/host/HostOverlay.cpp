@@ -1,5 +1,7 @@
 #include "platform/host/HostOverlay.h"
 
+#include "platform/host/HostClock.h"
+#include "platform/host/HostWaitView.h"
 #include "platform/host/PngImage.h"
 #include "platform/ios/IOSAutoSplashView.h"
 
@@ -95,6 +97,31 @@ void HostOverlay::draw(int width, int height)
         releaseTextures();
     if (splash_ != nullptr)
         drawSplash(width, height);
+    const uint64_t now = HostClock::monotonicMicros();
+    updateWaitView(now);
+    if (waitView_ != nullptr)
+        waitView_->draw(width, height, now);
+}
+
+HostWaitView* HostOverlay::showWaitView(IOSWaitScreenDelegate* delegate)
+{
+    waitView_ = std::make_unique<HostWaitView>(delegate, HostClock::monotonicMicros());
+    return waitView_.get();
+}
+
+void HostOverlay::removeWaitView(HostWaitView* view)
+{
+    if (view != nullptr && view == waitView_.get())
+        waitView_.reset();
+}
+
+void HostOverlay::updateWaitView(uint64_t nowMicros)
+{
+    if (waitView_ == nullptr || !waitView_->isFinished(nowMicros))
+        return;
+    // Gone before the delegate hears of it: it may show a new view.
+    std::unique_ptr<HostWaitView> finished = std::move(waitView_);
+    finished->notifyRemoved();
 }
 
 void HostOverlay::drawSplash(int width, int height)

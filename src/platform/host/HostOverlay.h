@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
+class HostWaitView;
 class IOSAutoSplashView;
+class IOSWaitScreenDelegate;
 class PngImage;
 
 // What the host draws over each frame after the game, in window pixels: the
-// launch splash while it is shown.
+// launch splash while it is shown, then the wait view while one is up.
 class HostOverlay {
 public:
     static HostOverlay& instance();
@@ -23,6 +27,17 @@ public:
     // Main thread: frees every texture (also when the context goes away).
     void releaseTextures();
 
+    // The wait view: a new one replaces the one up (whose delegate is not
+    // told). While a view is up, fading included, touches reach nobody.
+    HostWaitView* showWaitView(IOSWaitScreenDelegate* delegate);
+    // Removes the view at once when it is the one up; its delegate is not told.
+    void removeWaitView(HostWaitView* view);
+    HostWaitView* getWaitView() const { return waitView_.get(); }
+    bool blocksTouches() const { return waitView_ != nullptr; }
+    // Removes a view whose fade has ended, then tells its delegate (also done
+    // by draw).
+    void updateWaitView(uint64_t nowMicros);
+
 private:
     struct Texture {
         unsigned id = 0;
@@ -33,6 +48,7 @@ private:
     void drawSplash(int width, int height);
 
     IOSAutoSplashView* splash_ = nullptr;
+    std::unique_ptr<HostWaitView> waitView_;
     bool staleTextures_ = false;
     std::map<const PngImage*, Texture> textures_;
 };

@@ -1,0 +1,9 @@
+#include "screens/ScreenClasses.h"
+
+#include "core/Factory.h"
+#include "screens/GroupImage.h"
+
+void registerScreenClasses()
+{
+    IM_FACTORY_REGISTER("GroupImage", GroupImage);
+}
