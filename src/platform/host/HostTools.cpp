@@ -19,6 +19,8 @@ extern char** environ;
 namespace {
 
 constexpr auto kToolTimeLimit = std::chrono::seconds(5);
+// At quit a tool gets this long to finish (a timer being set up) before it is ended.
+constexpr auto kQuitGrace = std::chrono::milliseconds(1500);
 const char* const kOpenerName = "xdg-open";
 
 struct Child {
@@ -35,6 +37,7 @@ struct Tools {
     std::vector<Child> children;
     std::thread reaper;
     bool stopping = false;
+    std::chrono::steady_clock::time_point stopAsked;
 };
 
 Tools& tools()
@@ -91,7 +94,8 @@ void reap()
                 }
                 continue;
             }
-            if (t.stopping && child.name != kOpenerName) {
+            if (t.stopping && child.name != kOpenerName && now - t.stopAsked > kQuitGrace) {
+                HostLog::write("%s: still running at quit; ended", child.name.c_str());
                 ::kill(child.pid, SIGKILL);
             } else if (child.name != kOpenerName && now - child.started > kToolTimeLimit) {
                 HostLog::write("%s: still running after 5 s; ended", child.name.c_str());
@@ -152,6 +156,7 @@ void shutdown()
     {
         std::lock_guard<std::mutex> guard(t.lock);
         t.stopping = true;
+        t.stopAsked = std::chrono::steady_clock::now();
         t.wake.notify_all();
         reaper = std::move(t.reaper);
     }
