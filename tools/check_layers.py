@@ -88,7 +88,6 @@ ACCEPTED = {
     "src/ui/WidgetXmlSymbolResolver.cpp -> application/Application.h",
     "src/ui/WidgetXmlSymbolResolver.cpp -> bonus/AutoAction.h",
     "src/ui/WidgetXmlSymbolResolver.cpp -> bonus/AutoOffers.h",
-
 }
 
 INCLUDE_DIRS = ["src", "libs/openFrameworks", "addons/ofxiPhone/src"]

@@ -105,6 +105,7 @@ def main_menu(width, height):
             menu_buttons(width, height // 6 + logo_h + 112) +
             menu_star(width, height) +
             sparks(width, height) +
+            toolbar_button(width) +
             '</Layout>\n')
 
 
@@ -338,16 +339,270 @@ def plain_screen(name, picture, key, width, height, back, extra=""):
     return text + '</Layout>\n'
 
 
+# ---- Toggles, toolbar, gallery, parallax, element and reset widgets
+
+TOOLBAR = 64      # the toolbar button's side
+TAP = 80          # the highlight's side
+TAB = (160, 48)
+TOGGLE = 40       # check and radio faces
+PANE_W = 300
+KNOB = (40, 40)
+TARGET = (100, 40)
+PAGE = {True: (480, 240), False: (280, 140)}
+DOT = 16
+ARROW = 40
+DECORATION = (160, 80)
+
+
+def toolbar_button(width):
+    """A toolbar button in the main menu's top right corner leading to the credits."""
+    return ('\t<ToolbarButton name="credits_toolbar" image="/menus/toolbar_credits.png" x="%d" y="16" '
+            'width="%d" height="%d">\n'
+            '\t\t<Click cmd="layout" param="Credits"><Param value="crossfade"/></Click>\n'
+            '\t</ToolbarButton>\n' % (width - TOOLBAR - 16, TOOLBAR, TOOLBAR))
+
+
+def faces(prefix, size):
+    return ('\t\t\t<Image name="on" image="/options/%s_on.png" width="%d" height="%d"/>\n'
+            '\t\t\t<Image name="off" image="/options/%s_off.png" width="%d" height="%d"/>\n'
+            % (prefix, size, size, prefix, size, size))
+
+
+def tab(name, pane, x, key):
+    return ('\t\t<Button name="tab_%s" image="/options/tab.png" x="%d" y="0" width="%d" height="%d">\n'
+            '\t\t\t<State name="selected" image="/options/tab_selected.png"/>\n'
+            '\t\t\t<Click cmd="change" param="%s" handler="options_panes"><Param value="crossfade"/></Click>\n'
+            '\t\t\t<Text name="tab_%s_text" width="%d" height="%d" font="medium" align="C" color="FF302010" text="%s"/>\n'
+            '\t\t</Button>\n' % (name, x, TAB[0], TAB[1], pane, name, TAB[0], TAB[1], key))
+
+
+def options_tabs(width, y):
+    """The tab row: general, about and progress."""
+    tabs = [("general", "OPTIONS_TITLE"), ("about", "CREDITS_TITLE"), ("progress", "EPISODE_NAME_MAIN_GAME_1")]
+    tab_w = min(TAB[0], (width - 32) // len(tabs))
+    row = len(tabs) * tab_w
+    text = '\t<TabWidget name="tabs" x="%d" y="%d" width="%d" height="%d">\n' % ((width - row) // 2, y, row, TAB[1])
+    for index, (name, key) in enumerate(tabs):
+        text += tab(name, name, index * tab_w, key).replace('width="%d"' % TAB[0], 'width="%d"' % tab_w)
+    return text + '\t</TabWidget>\n'
+
+
+def general_pane(x, y):
+    """A check button and a radio group of two."""
+    text = '\t<Widget name="general" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, PANE_W, 2 * TOGGLE + 8)
+    text += ('\t\t<CheckButton name="facebook" x="0" y="0" width="%d" height="%d">\n' % (TOGGLE, TOGGLE) +
+             faces("check", TOGGLE) + '\t\t</CheckButton>\n')
+    for index, name in enumerate(("speed_slow", "speed_fast")):
+        text += ('\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
+                 % (name, index * (TOGGLE + 16), TOGGLE + 8, TOGGLE, TOGGLE) + faces("radio", TOGGLE) +
+                 '\t\t</RadioButton>\n')
+    return text + '\t</Widget>\n'
+
+
+def about_pane(x, y):
+    return ('\t<Widget name="about" x="%d" y="%d" width="%d" height="32">\n'
+            '\t\t<Text name="about_text" width="%d" height="32" font="big" align="C" color="FFF4E6B0" '
+            'text="GAME_TITLE"/>\n'
+            '\t</Widget>\n' % (x, y, PANE_W, PANE_W))
+
+
+def reset_row(name, key, package, y):
+    return ('\t\t\t<Widget name="%s" x="0" y="%d" width="%d" height="36">\n'
+            '\t\t\t\t<Text name="%s_text" width="200" height="32" font="small" align="W" color="FFF4E6B0" text="%s"/>\n'
+            '\t\t\t\t<Button name="reset" image="/options/button_small.png" x="%d" y="2" width="80" height="32">\n'
+            '\t\t\t\t\t<Click cmd="unlock" param="%s" handler="reset"/>\n'
+            '\t\t\t\t</Button>\n'
+            '\t\t\t</Widget>\n' % (name, y, PANE_W, name, key, PANE_W - 80, package))
+
+
+def reset_animation(name, event, visible):
+    """Shows or hides the rows' reset buttons, bracketed by eff_start and eff_finished."""
+    return ('\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n'
+            '\t\t\t\t<EfxVisible path="../reset_rows/quest_row/reset" visible="%d"/>\n'
+            '\t\t\t\t<EfxVisible path="../reset_rows/puzzle_row/reset" visible="%d"/>\n'
+            '\t\t\t\t<EfxWait duration="0.2"/>\n'
+            '\t\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n' % (name, event, visible, visible))
+
+
+def progress_pane(x, y):
+    """Reset rows under a reset control, their toggle, and the slide-to-reset knob."""
+    text = '\t<Widget name="progress" x="%d" y="%d" width="%d" height="200">\n' % (x, y, PANE_W)
+    text += ('\t\t<ResetControl name="reset_control" handler="reset" container="reset_rows" show="reset_show" '
+             'hide="reset_hide"/>\n')
+    text += ('\t\t<Widget name="reset_rows" x="0" y="0" width="%d" height="76">\n' % PANE_W +
+             reset_row("quest_row", "EPISODE_NAME_QUEST_1", "quest_1", 0) +
+             reset_row("puzzle_row", "EPISODE_NAME_PUZZLE_1", "puzzle_1", 38) +
+             '\t\t</Widget>\n')
+    text += ('\t\t<Button name="reset_toggle" image="/options/button_small.png" x="0" y="84" width="80" height="32">\n'
+             '\t\t\t<Click cmd="toggle" handler="reset"/>\n'
+             '\t\t</Button>\n')
+    text += reset_animation("reset_show_anim", "reset_show", 1) + reset_animation("reset_hide_anim", "reset_hide", 0)
+    text += ('\t\t<DragResetWidget name="drag_reset" x="0" y="130" width="%d" height="60" drag="knob" '
+             'target="target" alpha="hint" reset="main_game_1">\n'
+             '\t\t\t<Image name="target" image="/options/target.png" x="%d" y="10" width="%d" height="%d"/>\n'
+             '\t\t\t<Image name="hint" image="/options/hint.png" x="%d" y="10" width="%d" height="%d"/>\n'
+             '\t\t\t<Image name="knob" image="/options/knob.png" x="0" y="10" width="%d" height="%d"/>\n'
+             '\t\t</DragResetWidget>\n'
+             % (PANE_W, PANE_W - TARGET[0], TARGET[0], TARGET[1], PANE_W - TARGET[0], TARGET[0], TARGET[1],
+                KNOB[0], KNOB[1]))
+    return text + '\t</Widget>\n'
+
+
+def options_content(width, height, landscape):
+    """The options screen's tabs and panes: side by side on a tablet, stacked on a phone."""
+    if landscape:
+        top = 200
+        x0 = (width - 3 * PANE_W - 2 * 32) // 2
+        return (options_tabs(width, 150) + general_pane(x0, top + 20) + about_pane(x0 + PANE_W + 32, top + 20) +
+                progress_pane(x0 + 2 * (PANE_W + 32), top + 20))
+    x0 = (width - PANE_W) // 2
+    return (options_tabs(width, 124) + general_pane(x0, 180) + about_pane(x0, 272) + progress_pane(x0, 300))
+
+
+def credits_content(width, height, landscape):
+    """A gallery of three pages with its dot row, a decoration sliding with it and two element pictures."""
+    page_w, page_h = PAGE[landscape]
+    gx, gy = (width - page_w) // 2, height // 8 + 72
+    text = '\t<GalleryWidget name="gallery" x="%d" y="%d" width="%d" height="%d">\n' % (gx, gy, page_w, page_h)
+    for index in range(3):
+        text += ('\t\t<Image name="page_%d" image="/credits/page_%d.png" width="%d" height="%d"/>\n'
+                 % (index + 1, index + 1, page_w, page_h))
+    text += '\t</GalleryWidget>\n'
+    row_y = gy + page_h + 16
+    text += ('\t<GalleryControl name="gallery_control" y="%d" scroll="../gallery" offset="4" '
+             'dot="interface/gallery_dot.xml" prev="interface/gallery_prev.xml" next="interface/gallery_next.xml"/>\n'
+             % row_y)
+    # The cloud drifts along the top of the screen as the pages turn.
+    deco_y = 8
+    left, right = 16, width - DECORATION[0] - 16
+    text += ('\t<Image name="decoration" image="/credits/decoration.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+             % (left, deco_y, DECORATION[0], DECORATION[1]))
+    text += ('\t<ParallaxController name="parallax">\n'
+             '\t\t<Item path="../decoration" from_x="%d" to_x="%d" mode="x"/>\n'
+             '\t\t<Source path="../gallery"/>\n'
+             '\t</ParallaxController>\n' % (left, right))
+    el_y = row_y + ARROW + 12
+    text += ('\t<ElementWidget name="element_water" element="Water" frame="solid" x="%d" y="%d" width="80" '
+             'height="100"/>\n' % (width // 2 - 96, el_y))
+    text += ('\t<ElementWidget name="element_queued" element="Fire" queue_key="credits_element" x="%d" y="%d" '
+             'width="80" height="100"/>\n' % (width // 2 + 16, el_y))
+    return text
+
+
+def gallery_row_files():
+    """The gallery row's parts: a dot with its two faces and the two arrows."""
+    return {
+        "interface/gallery_dot.xml":
+            '<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Widget width="%d" height="%d">\n'
+            '\t<Image name="on" image="/gallery/dot_on.png" width="%d" height="%d"/>\n'
+            '\t<Image name="off" image="/gallery/dot_off.png" width="%d" height="%d"/>\n'
+            '</Widget>\n' % (DOT, DOT, DOT, DOT, DOT, DOT),
+        "interface/gallery_prev.xml":
+            '<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Button image="/gallery/prev.png" width="%d" height="%d"/>\n' % (ARROW, ARROW),
+        "interface/gallery_next.xml":
+            '<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Button image="/gallery/next.png" width="%d" height="%d"/>\n' % (ARROW, ARROW),
+    }
+
+
+def disc(size, colour, ring=None, soft=False):
+    """A filled circle on transparency; `soft` fades it to the edge."""
+    c = (size - 1) / 2.0
+    r = size / 2.0
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c) / r
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        if soft:
+            return colour + (int(200 * (1.0 - d)),)
+        if ring is not None and d > 0.8:
+            return ring + (255,)
+        return colour + (255,)
+    return png(size, size, pixel, alpha=True)
+
+
+def box(width, height, colour, border=(30, 30, 30)):
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        return border + (255,) if edge < 2 else colour + (255,)
+    return png(width, height, pixel, alpha=True)
+
+
+def arrow(size, right):
+    """A light triangle pointing left or right on a dark disc."""
+    c = (size - 1) / 2.0
+    def pixel(x, y):
+        if math.hypot(x - c, y - c) > size / 2.0:
+            return (0, 0, 0, 0)
+        u = (x - c) / c if right else (c - x) / c
+        v = abs(y - c) / c
+        return (240, 230, 200, 255) if -0.4 < u < 0.5 and v < (0.5 - u) * 0.8 else (60, 50, 90, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def page(width, height, colour):
+    """A page of the credits gallery: a coloured panel with a lighter stripe."""
+    def pixel(x, y):
+        if min(x, y, width - 1 - x, height - 1 - y) < 3:
+            return (250, 240, 210)
+        return tuple(min(255, v + 40) for v in colour) if height // 3 < y < height // 2 else colour
+    return png(width, height, pixel)
+
+
+def cloud(width, height):
+    def pixel(x, y):
+        for cx, cy, r in ((0.3, 0.6, 0.28), (0.55, 0.45, 0.35), (0.75, 0.62, 0.25)):
+            if math.hypot(x / width - cx, (y / height - cy) * height / width) < r * height / width:
+                return (250, 250, 255, 230)
+        return (0, 0, 0, 0)
+    return png(width, height, pixel, alpha=True)
+
+
+def toggle_pictures(base, scale):
+    s = scale
+    write(base + "toolbar/tap.png", disc(TAP * s, (255, 240, 160), soft=True))
+    write(base + "menus/toolbar_credits.png", disc(TOOLBAR * s, (90, 120, 200), ring=(30, 30, 30)))
+    write(base + "options/tab.png", box(TAB[0] * s, TAB[1] * s, (200, 190, 170)))
+    write(base + "options/tab_selected.png", box(TAB[0] * s, TAB[1] * s, (250, 210, 110)))
+    write(base + "options/check_on.png", box(TOGGLE * s, TOGGLE * s, (90, 190, 90)))
+    write(base + "options/check_off.png", box(TOGGLE * s, TOGGLE * s, (200, 200, 200)))
+    write(base + "options/radio_on.png", disc(TOGGLE * s, (90, 190, 90), ring=(30, 30, 30)))
+    write(base + "options/radio_off.png", disc(TOGGLE * s, (200, 200, 200), ring=(30, 30, 30)))
+    write(base + "options/button_small.png", button(80 * s, 32 * s))
+    write(base + "options/knob.png", disc(KNOB[0] * s, (220, 90, 60), ring=(60, 20, 10)))
+    write(base + "options/target.png", box(TARGET[0] * s, TARGET[1] * s, (70, 40, 30), border=(220, 90, 60)))
+    write(base + "options/hint.png", box(TARGET[0] * s, TARGET[1] * s, (150, 60, 40), border=(250, 200, 120)))
+    for index, colour in enumerate(((120, 60, 60), (60, 120, 60), (60, 60, 140))):
+        page_w, page_h = PAGE[True] if base.startswith("resolution/1024") or base.startswith("resolution/2048") \
+            else PAGE[False]
+        write(base + "credits/page_%d.png" % (index + 1), page(page_w * s, page_h * s, colour))
+    write(base + "credits/decoration.png", cloud(DECORATION[0] * s, DECORATION[1] * s))
+    write(base + "gallery/dot_on.png", disc(DOT * s, (250, 220, 120)))
+    write(base + "gallery/dot_off.png", disc(DOT * s, (120, 110, 140)))
+    write(base + "gallery/prev.png", arrow(ARROW * s, False))
+    write(base + "gallery/next.png", arrow(ARROW * s, True))
+
+
 def main():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         write(base + "layouts.xml", layouts_file(landscape))
         write(base + "main_menu.xml", main_menu(width, height))
-        write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True))
+        write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True,
+                                                 options_content(width, height, landscape)))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
+                                                 credits_content(width, height, landscape) +
                                                  blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
                                                  credits_spinner(width, height)))
         write(base + "anim/spinner.xml", spinner_file())
+        for name, content in gallery_row_files().items():
+            write(base + name, content)
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/menus/" % folder
         # Backgrounds at half the design size: the screens stretch them to cover.
@@ -365,6 +620,7 @@ def main():
         anim = "resolution/%s/anim/" % folder
         write(anim + "blade.png", blade(BLADE[0] * scale, BLADE[1] * scale))
         write(anim + "hub.png", hub(HUB * scale))
+        toggle_pictures("resolution/%s/" % folder, scale)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/ParticleServices.h"
 #include "graphics/PostProcess.h"
+#include "menus/MenuClasses.h"
 #include "menus/NotificationMng.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
@@ -32,6 +33,9 @@
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "screens/ScreenClasses.h"
+#include "shop/Commodity.h"
+#include "shop/CommodityClasses.h"
+#include "shop/CommodityManager.h"
 #include "shop/ShopClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -91,17 +95,21 @@ Application::Application()
       messageBoxes_(std::make_unique<JMessageBoxManager>()), gameFlow_(std::make_unique<GameFlow>()),
       groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
+    commodities_ = std::make_unique<CommodityManager>();
+    applicationdetail::installGoodsHooks();
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
     registerSpineClasses();
     registerScreenClasses();
     ApplicationServices::install();
+    registerMenuClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
     registerConditionClasses();
     registerGameClasses();
+    registerCommodityClasses();
     registerModelEventTexts();
     subscribe(kSystemAspectChangedEvent);
     subscribe(kSystemAspectChangingEvent);
@@ -123,6 +131,7 @@ Application::Application()
     });
     installAnimationServices();
     installParticleServices();
+    applicationdetail::installLayerServices();
 }
 
 
@@ -130,6 +139,7 @@ Application::~Application()
 {
     Device::setLanguageCounter(nullptr);
     Device::setPlistLookup(nullptr);
+    applicationdetail::removeLayerServices();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
@@ -161,6 +171,7 @@ Application::~Application()
     elementImages_.reset();
     groupImages_.reset();
     delete imageManager_;
+    commodities_.reset();
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
@@ -195,6 +206,7 @@ void Application::update(JTime frameTime)
         return;
     layoutSwitcher_.setIncomingHeld(false);
     dialogs_.update(frameTime);
+    commodities_->update(frameTime);
     scheduler_.update(frameTime);
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
@@ -475,7 +487,3 @@ ImageManager* Application::getImageManager()
     return imageManager_;
 }
 
-Commodity* Application::getCommodity(const std::string&) const
-{
-    return nullptr;
-}

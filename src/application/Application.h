@@ -32,6 +32,7 @@
 #include <vector>
 
 class Commodity;
+class CommodityManager;
 class Config;
 class Dialog;
 class FontManager;
@@ -246,6 +247,8 @@ public:
     MusicManager* getMusicManager() { return &music_; }
     // The good registered under the name; null while no goods exist.
     Commodity* getCommodity(const std::string& name) const;
+    // The goods and bonus packs; null only while the application is destroyed.
+    CommodityManager* getCommodityManager() const { return commodities_.get(); }
     float getPlayTime() const { return playTime_; }
     // The in-game notification log; null until set-up creates it.
     NotificationMng* getNotificationMng() const { return notifications_.get(); }
@@ -343,6 +346,8 @@ private:
     void languageStepsDone();
 
     Config* config_ = nullptr;
+    // Goods read and write the configuration: they go before it.
+    std::unique_ptr<CommodityManager> commodities_;
     ImageManager* imageManager_ = nullptr;
     ChangeWidgetController layoutSwitcher_;
     std::unique_ptr<LayoutManager> layoutManager_;

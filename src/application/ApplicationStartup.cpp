@@ -333,7 +333,6 @@ void Application::createLocalization()
     localization_.store(localization, std::memory_order_release);
     Localization::setInstance(localization);
 }
-void Application::loadCommodities() {}
 void Application::convertSaves() {}
 void Application::startNetworking() {}
 void Application::createStatistics() {}

@@ -8,6 +8,7 @@
 #include "automation/ScriptReact.h"
 #include "ofAppiPhoneWindow.h"
 #include "platform/host/HostFiles.h"
+#include "shop/CommodityManager.h"
 #include "ui/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
@@ -43,6 +44,7 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         std::string sections = dumpSwitcherSection(*app);
         sections += dumpLayoutsSection(*app);
         sections += ScriptDialogs::dumpLine(*app->getDialogManager()) + "\n";
+        sections += app->getCommodityManager()->dumpSection();
         sections += dumpScreenSections(*app);
         std::string text = dumpDocument(window != nullptr ? window->getFrameNum() : 0, app->getOverlayRoot(), sections);
         return HostFiles::writeAtomic(command.args[0], text, &message, 0644);

@@ -330,9 +330,10 @@ bool Config::save()
 void Config::saveIfDirty()
 {
     // Clear first: a change made while the file is written raises the flag
-    // again and is saved by the next call.
-    if (dirty_.exchange(false))
-        save();
+    // again and is saved by the next call. A write that failed is tried again
+    // by the next call too.
+    if (dirty_.exchange(false) && !save() && userFileProvider_ && Device::instance() != nullptr)
+        dirty_.store(true);
 }
 
 void Config::parseUnlocked(const std::string& text)

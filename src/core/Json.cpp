@@ -1,5 +1,6 @@
 #include "core/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +22,11 @@ struct json_value {
         char* string_value;
         int32_t int_value;
         float float_value;
+        uint64_t uint_value;
     };
     int type;
+    // An integer node whose value was set as an unsigned 64-bit number.
+    bool wide;
 };
 
 // A bump allocator over a list of blocks, newest first. Nothing is freed singly;
@@ -461,7 +465,10 @@ void write(std::string& out, const json_value* v, const std::string& separator, 
         writeQuoted(out, v->string_value);
         break;
     case JSON_INT:
-        std::snprintf(buf, sizeof buf, "%d", v->int_value);
+        if (v->wide)
+            std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v->uint_value));
+        else
+            std::snprintf(buf, sizeof buf, "%d", v->int_value);
         out += buf;
         break;
     case JSON_FLOAT:
@@ -655,7 +662,10 @@ std::string JsonNode::asStringOr(const std::string& fallback) const
     case JSON_STRING:
         return node_->string_value ? std::string(node_->string_value) : fallback;
     case JSON_INT:
-        std::snprintf(buf, sizeof buf, "%d", node_->int_value);
+        if (node_->wide)
+            std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(node_->uint_value));
+        else
+            std::snprintf(buf, sizeof buf, "%d", node_->int_value);
         return buf;
     case JSON_FLOAT:
         std::snprintf(buf, sizeof buf, "%.7f", static_cast<double>(node_->float_value));
@@ -669,6 +679,8 @@ std::string JsonNode::asStringOr(const std::string& fallback) const
 
 int JsonNode::asIntOr(int fallback) const
 {
+    if (node_ && node_->type == JSON_INT && node_->wide)
+        return static_cast<int>(std::min<uint64_t>(node_->uint_value, INT32_MAX));
     if (node_ && node_->type == JSON_INT)
         return node_->int_value;
     if (node_ && node_->type == JSON_FLOAT)
@@ -680,6 +692,8 @@ float JsonNode::asFloatOr(float fallback) const
 {
     if (node_ && node_->type == JSON_FLOAT)
         return node_->float_value;
+    if (node_ && node_->type == JSON_INT && node_->wide)
+        return static_cast<float>(node_->uint_value);
     if (node_ && node_->type == JSON_INT)
         return static_cast<float>(node_->int_value);
     return fallback;
@@ -694,8 +708,19 @@ bool JsonNode::asBoolOr(bool fallback) const
 
 void JsonNode::setInt(int value) const
 {
-    if (node_ && node_->type == JSON_INT)
+    if (node_ && node_->type == JSON_INT) {
+        node_->uint_value = 0;
+        node_->wide = false;
         node_->int_value = value;
+    }
+}
+
+void JsonNode::setUInt(uint64_t value) const
+{
+    if (node_ && node_->type == JSON_INT) {
+        node_->uint_value = value;
+        node_->wide = true;
+    }
 }
 
 void JsonNode::setFloat(float value) const

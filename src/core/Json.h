@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ public:
 
     // Each setter stores its value only into a node of the matching type.
     void setInt(int value) const;
+    // Keeps every unsigned 64-bit value exactly; it is written as its decimal
+    // text, while `asInt` reads it capped at the largest int.
+    void setUInt(uint64_t value) const;
     void setFloat(float value) const;
     void setBool(bool value) const;
     // A string node takes a copy of a non-empty text; an empty text leaves it without text.

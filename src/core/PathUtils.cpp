@@ -66,3 +66,9 @@ bool isContainedRelativePath(const std::string& path)
     }
     return true;
 }
+
+std::string containedDataName(const std::string& name)
+{
+    std::string folded = resolvePath(std::string(), name);
+    return isContainedRelativePath(folded) ? folded : std::string();
+}

@@ -14,3 +14,7 @@ std::string resolvePath(const std::string& baseFile, const std::string& relative
 // starting with "/", no NUL, and no ".." component. Names from outside input
 // (archive entries, server-sent save paths) must pass it before they touch files.
 bool isContainedRelativePath(const std::string& path);
+
+// A name from a data file that is used below a data folder, folded as
+// `resolvePath` does from the folder itself; empty when it leaves the folder.
+std::string containedDataName(const std::string& name);

@@ -17,6 +17,7 @@
 #include "menus/NotificationMng.h"
 #include "platform/audio/SoundManager.h"
 #include "model/Game.h"
+#include "model/GoodsAccess.h"
 #include "model/GotoBankHandler.h"
 #include "model/conditions/ConditionClasses.h"
 #include "resources/ImageManager.h"
@@ -360,16 +361,40 @@ void GameFlow::clearNewFlagForType(const std::string& gameType)
 
 // ---------------------------------------------------------------- hints, ghosts, screens
 
-int64_t GameFlow::getHintCount(int) const
+namespace game_flow_detail {
+
+GoodsAccess* gGoodsAccess = nullptr;
+
+// The installed goods when they hold the named one; null otherwise.
+GoodsAccess* goodsWith(const std::string& name)
 {
-    // The hint goods come with the shop; until then there are none.
-    return 0;
+    return gGoodsAccess != nullptr && gGoodsAccess->has(name) ? gGoodsAccess : nullptr;
 }
 
-void GameFlow::useHint(int)
+} // namespace game_flow_detail
+
+void GameFlow::setGoodsAccess(GoodsAccess* goods)
 {
-    // The hint goods come with the shop; until then nothing is used, and the
-    // sound plays all the same.
+    game_flow_detail::gGoodsAccess = goods;
+}
+
+int64_t GameFlow::getHintCount(int number) const
+{
+    std::string name = "hint" + std::to_string(number);
+    GoodsAccess* goods = game_flow_detail::goodsWith(name);
+    return goods != nullptr ? static_cast<int64_t>(std::min<uint64_t>(goods->getAmount(name), INT64_MAX)) : 0;
+}
+
+void GameFlow::useHint(int number)
+{
+    std::string name = "hint" + std::to_string(number);
+    if (GoodsAccess* goods = game_flow_detail::goodsWith(name)) {
+        goods->consume(name, 1);
+        Game* game = getCurrentGame();
+        if (game != nullptr && game->getGameType() == GameTypes::kMain)
+            game->set("HINT_USED", std::to_string(static_cast<int64_t>(game->getInt("HINT_USED", 0)) + 1));
+        sendNamedEvent(kEventHintUse, EventValue(this), goods->asEventValue(name));
+    }
     if (Application* application = Application::instance())
         application->getSoundManager()->playSound("hint", false);
 }
@@ -380,15 +405,26 @@ LogicReactionInfo GameFlow::getHintReaction()
     return game != nullptr ? game->getHintReaction() : LogicReactionInfo();
 }
 
-bool GameFlow::openGhostElementForMana(const std::string&, int64_t)
+bool GameFlow::openGhostElementForMana(const std::string& element, int64_t price)
 {
-    Application* application = Application::instance();
-    if (getCurrentGame() == nullptr || application == nullptr || application->getCommodity("mana") == nullptr)
+    Game* game = getCurrentGame();
+    GoodsAccess* goods = game_flow_detail::goodsWith("mana");
+    if (game == nullptr || goods == nullptr)
         return false;
-    // Paying for the ghost comes with the mana good of the shop; until then
-    // the player is sent there.
-    showNotEnoughManaBox();
-    return false;
+    uint64_t cost = price > 0 ? static_cast<uint64_t>(price) : 0;
+    Config* store = game_flow_detail::config();
+    bool unlimited = store != nullptr && store->getBool(cfgkey::mana_unlimited_purchased);
+    if (goods->getAmount("mana") < cost && !unlimited) {
+        showNotEnoughManaBox();
+        return false;
+    }
+    goods->consume("mana", cost);
+    game->setGhostTime(element, 0);
+    if (Game::ElementInfo* info = game->findElement(element))
+        sendNamedEvent(kEventElementOpened, EventValue(game), EventValue(info));
+    if (store != nullptr)
+        store->setUInt(cfgkey::ghost_element_unlocks_count, store->getUInt(cfgkey::ghost_element_unlocks_count) + 1);
+    return true;
 }
 
 void GameFlow::showNotEnoughManaBox()
@@ -974,9 +1010,9 @@ int GameFlow::runCommand(Command* command)
         return 1;
     }
     if (word == "complete") {
-        // The episode reward in mana joins here with the shop's goods.
-        if (application != nullptr && application->getCommodity("mana") == nullptr)
-            ofLog(OF_LOG_VERBOSE, "game flow: no mana good for the episode reward");
+        Config* store = config();
+        if (GoodsAccess* goods = game_flow_detail::goodsWith("mana"); goods != nullptr && store != nullptr)
+            goods->add("mana", store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
         completeCurrentGame();
         if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
             ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());

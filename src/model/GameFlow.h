@@ -18,6 +18,7 @@
 #include <utility>
 
 struct Command;
+class GoodsAccess;
 
 // The front of the game model: the package list of the game file, one Game per
 // package, the current game, the registry of every element ever discovered,
@@ -109,6 +110,9 @@ public:
 
     // ---- hints, ghosts, screens
 
+    // The goods that hints, ghost purchases and rewards use (not owned; the
+    // application installs them once). Without them there are no goods.
+    static void setGoodsAccess(GoodsAccess* goods);
     // The amount of the good "hint" followed by the number; 0 without it.
     int64_t getHintCount(int number) const;
     void useHint(int number);

@@ -21,7 +21,7 @@ const std::string GroupImage::kHaloImage = "interface/group_select.png";
 
 namespace {
 
-constexpr unsigned kCaptionAlign = kAlignCentreH | kAlignCentreV | kAlignSnapped;
+constexpr unsigned kGroupCaptionAlign = kAlignCentreH | kAlignCentreV | kAlignSnapped;
 
 GroupImagesManager* groupImages()
 {
@@ -311,7 +311,7 @@ void GroupImage::drawCaption()
     const ofRectangle rect = computeCaptionRect(frame.width, frame.height);
     if (!captionRunsValid_ || !(rect == captionRunsRect_)) {
         // Laying out draws the runs once.
-        captionRuns_ = layoutTextRuns(*font, rect, captionText_, false, captionColor_, 0, kCaptionAlign);
+        captionRuns_ = layoutTextRuns(*font, rect, captionText_, false, captionColor_, 0, kGroupCaptionAlign);
         captionRunsRect_ = rect;
         captionRunsValid_ = true;
         return;

@@ -246,6 +246,8 @@ void JButton::describe(std::string& out) const
     out += " image=" + (normal != stateImagePaths_.end() ? normal->second : std::string());
     if (!currentState_.empty())
         out += " state=" + currentState_;
+    if (!enabled_)
+        out += " enabled=0";
     if (glow_ > 0.0f)
         out += " glow=" + dumpNumber(glow_);
 }

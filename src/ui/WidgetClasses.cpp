@@ -12,13 +12,18 @@
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
 #include "ui/JButton.h"
+#include "ui/JCheckButton.h"
 #include "ui/JImage.h"
 #include "ui/JImageScale9.h"
 #include "ui/ParticleWidget.h"
+#include "ui/JRadioButton.h"
 #include "ui/Label.h"
+#include "ui/ParallaxController.h"
 #include "ui/PropertyLabel.h"
 #include "ui/RectWidget.h"
 #include "ui/SceneTextLayout.h"
+#include "ui/TabWidget.h"
+#include "ui/ToolbarButton.h"
 #include "ui/VersionWidget.h"
 #include "ui/Widget.h"
 
@@ -59,4 +64,10 @@ void registerWidgetClasses()
     // Particle effects, and the text layout of the mini-games' scene nodes.
     IM_FACTORY_REGISTER("Particles", ParticleWidget);
     installSceneTextLayout();
+    // Toggles, tab rows, toolbar buttons and parallax.
+    IM_FACTORY_REGISTER("CheckButton", JCheckButton);
+    IM_FACTORY_REGISTER("RadioButton", JRadioButton);
+    IM_FACTORY_REGISTER("TabWidget", TabWidget);
+    IM_FACTORY_REGISTER("ToolbarButton", ToolbarButton);
+    IM_FACTORY_REGISTER("ParallaxController", ParallaxController);
 }

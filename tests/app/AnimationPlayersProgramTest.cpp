@@ -30,14 +30,6 @@ std::vector<std::string> runDumps(const TempDir& dir, const std::string& script,
     return out;
 }
 
-std::string exactWidgetLine(const std::string& dump, const std::string& name)
-{
-    for (const std::string& line : lines(dump))
-        if (line.find(" name=\"" + name + "\" ") != std::string::npos)
-            return line;
-    return "";
-}
-
 // The frame origin "x,y" of a widget line.
 std::string origin(const std::string& line)
 {
@@ -74,17 +66,17 @@ TEST(AnimationPlayersProgram, MainMenuStarSlidesInAndRestartsTheLogo)
                  trace);
     ASSERT_EQ(dumps.size(), 4u);
     // The star's layout position is where "intro" ends.
-    const std::string home = origin(exactWidgetLine(dumps[1], "star"));
+    const std::string home = origin(widgetLine(dumps[1], "star"));
     ASSERT_FALSE(home.empty()) << dumps[1];
 
-    EXPECT_EQ(dumpField(exactWidgetLine(dumps[0], "menu_anim"), "anim"), "intro") << dumps[0];
-    EXPECT_NE(origin(exactWidgetLine(dumps[0], "star")), home);
-    EXPECT_EQ(dumpField(exactWidgetLine(dumps[1], "menu_anim"), "anim"), "intro");
-    EXPECT_EQ(dumpField(exactWidgetLine(dumps[1], "star"), "alpha"), "255");
-    EXPECT_EQ(dumpField(exactWidgetLine(dumps[2], "menu_anim"), "anim"), "intro");
-    EXPECT_EQ(origin(exactWidgetLine(dumps[2], "star")), home);
-    EXPECT_EQ(dumpField(exactWidgetLine(dumps[3], "menu_anim"), "anim"), "idle");
-    EXPECT_FALSE(dumpField(exactWidgetLine(dumps[3], "star"), "rot").empty()) << dumps[3];
+    EXPECT_EQ(dumpField(widgetLine(dumps[0], "menu_anim"), "anim"), "intro") << dumps[0];
+    EXPECT_NE(origin(widgetLine(dumps[0], "star")), home);
+    EXPECT_EQ(dumpField(widgetLine(dumps[1], "menu_anim"), "anim"), "intro");
+    EXPECT_EQ(dumpField(widgetLine(dumps[1], "star"), "alpha"), "255");
+    EXPECT_EQ(dumpField(widgetLine(dumps[2], "menu_anim"), "anim"), "intro");
+    EXPECT_EQ(origin(widgetLine(dumps[2], "star")), home);
+    EXPECT_EQ(dumpField(widgetLine(dumps[3], "menu_anim"), "anim"), "idle");
+    EXPECT_FALSE(dumpField(widgetLine(dumps[3], "star"), "rot").empty()) << dumps[3];
 
     const std::string logo = "event e_logo_anim { \"cmd\" : \"play\", \"force\" : true }";
     size_t restart = traceLine(trace, "event e_menu_anim { \"name\" : \"intro\" }");

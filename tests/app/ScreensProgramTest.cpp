@@ -232,6 +232,7 @@ TEST(ScreensProgram, MenuButtonsLeadToTheScreensAndBack)
     ASSERT_NE(options, std::string::npos) << r.trace;
     ASSERT_NE(back, std::string::npos) << r.trace;
     EXPECT_LT(options, back);
-    EXPECT_EQ(countLines(r.trace, "sound click"), 2u) << r.trace;
-    EXPECT_EQ(countLines(r.trace, "event e_user_interaction {  }"), 2u) << r.trace;
+    // The two taps, and the options screen's first tab, tapped as the screen appears.
+    EXPECT_EQ(countLines(r.trace, "sound click"), 3u) << r.trace;
+    EXPECT_EQ(countLines(r.trace, "event e_user_interaction {  }"), 3u) << r.trace;
 }

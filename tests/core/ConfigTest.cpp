@@ -156,8 +156,11 @@ TEST_F(ConfigFiles, FailedWriteKeepsTheValues)
     device->failWrites = true;
     EXPECT_FALSE(config->save());
     EXPECT_EQ(config->getString("mana"), "10");
+    config->saveIfDirty();
+    EXPECT_TRUE(config->isDirty()) << "a failed write is tried again";
     device->failWrites = false;
-    EXPECT_TRUE(config->save());
+    config->saveIfDirty();
+    EXPECT_FALSE(config->isDirty());
     EXPECT_EQ(TempDir::read(userFile()), "mana 10\n");
 }
 

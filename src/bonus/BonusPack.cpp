@@ -1,0 +1,86 @@
+#include "bonus/BonusPack.h"
+
+#include "core/Json.h"
+#include "core/XmlUtils.h"
+#include "shop/Commodity.h"
+#include "shop/GoodsServices.h"
+#include "utils/ofUtils.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+// True only for the JSON literal true; a missing member gives the default.
+bool bonusPackFlag(const JsonNode& node, bool missing)
+{
+    if (node.isNull())
+        return missing;
+    return node.type() == JSON_BOOL && node.asBool();
+}
+
+} // namespace
+
+void BonusPack::addItem(const std::string& commodityName, int64_t amount, bool showAmount)
+{
+    const GoodsServices& services = goodsServices();
+    Commodity* commodity = services.findCommodity ? services.findCommodity(commodityName) : nullptr;
+    if (commodity == nullptr || amount == 0)
+        return;
+    items.push_back(BonusPackItem{commodity, amount, showAmount});
+}
+
+bool BonusPack::loadFromXml(const TiXmlElement* element)
+{
+    name = xmlAttrString(element, "name", "");
+    stat = xmlAttrString(element, "stat", "");
+    header = xmlAttrString(element, "header", "");
+    day = xmlAttrInt(element, "day", 0);
+    chance = xmlAttrInt(element, "chance", 0);
+    consumable = xmlAttrInt(element, "consumable", 1) != 0;
+    needApply = xmlAttrInt(element, "needApply", 1) != 0;
+    text = xmlAttrString(element, "text", "");
+    if (element == nullptr)
+        return true;
+    for (const TiXmlElement* child = element->FirstChildElement("Commodity"); child != nullptr;
+         child = child->NextSiblingElement("Commodity")) {
+        addItem(xmlAttrString(child, "name", ""), xmlAttrInt(child, "amount", 0),
+                xmlAttrInt(child, "show_amount", 1) != 0);
+    }
+    return true;
+}
+
+bool BonusPack::loadFromJson(const std::string& source)
+{
+    Json json(source);
+    JsonNode root = json.root();
+    if (root.isNull() || !root.isObject()) {
+        ofLog(OF_LOG_WARNING, "bonus pack: a text that is no JSON object; the pack keeps its defaults");
+        return true;
+    }
+    name = root.get("name").asString();
+    stat = root.get("stat").asString();
+    header = root.get("header").asString();
+    day = root.get("day").asInt();
+    chance = root.get("chance").asInt();
+    consumable = bonusPackFlag(root.get("consumable"), true);
+    needApply = bonusPackFlag(root.get("needApply"), true);
+    text = root.get("text").asString();
+    JsonNode list = root.get("items");
+    if (!list.isArray())
+        return true;
+    for (JsonNode item = list.firstChild(); !item.isNull(); item.next()) {
+        if (!item.isObject())
+            continue;
+        addItem(item.get("name").asString(), item.get("amount").asInt(), bonusPackFlag(item.get("showAmount"), true));
+    }
+    return true;
+}
+
+int64_t BonusPack::getAmount(const std::string& commodityName) const
+{
+    for (const BonusPackItem& item : items) {
+        if (item.commodity != nullptr && item.commodity->getName() == commodityName)
+            return item.amount;
+    }
+    return 0;
+}

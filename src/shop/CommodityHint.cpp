@@ -1,0 +1,128 @@
+#include "shop/CommodityHint.h"
+
+#include "core/ConfigKeys.h"
+#include "core/Device.h"
+#include "core/StringUtils.h"
+#include "menus/NotificationInfo.h"
+#include "shop/GoodsServices.h"
+
+#include <utility>
+
+namespace {
+
+std::string hintRechargeKey(const std::string& freeKey)
+{
+    size_t cut = freeKey.rfind('_');
+    return (cut == std::string::npos ? freeKey : freeKey.substr(cut + 1)) + "_timeout";
+}
+
+bool hintRechargeAllowed()
+{
+    Device* device = Device::instance();
+    if (device == nullptr)
+        return true;
+    int type = device->getGameType();
+    return type != Device::GAME_TYPE_F2P && type != Device::GAME_TYPE_SPRENT && type != Device::GAME_TYPE_FREESPRENT;
+}
+
+// The log icon of a recharged hint, by the good's registry name.
+std::string hintRechargedIcon(const std::string& name)
+{
+    if (name == "hint1" || name == "hint2" || name == "hint3")
+        return "/hint/hint_" + name.substr(4) + "_recharged.png";
+    return std::string();
+}
+
+} // namespace
+
+CommodityHint::CommodityHint(std::string freeKey, std::string paidKey)
+    : CommodityInConfig(std::move(freeKey), std::move(paidKey)), rechargeKey_(hintRechargeKey(getFreeKey())),
+      rechargeEnabled_(hintRechargeAllowed())
+{
+}
+
+void CommodityHint::add(uint64_t amount, bool paid)
+{
+    if (amount != 0 && isRecharging())
+        writeKey(rechargeKey_, 0);
+    CommodityInConfig::add(amount, paid);
+}
+
+CommodityTradeMode CommodityHint::getTradeTerms(float& priceFactor, uint64_t& unit)
+{
+    priceFactor = 1.0f;
+    unit = 1;
+    return CommodityTradeMode::Buy;
+}
+
+bool CommodityHint::isRecharging()
+{
+    return rechargeEnabled_ && getAmount() == 0;
+}
+
+uint64_t CommodityHint::getNextRechargeTime()
+{
+    return readKey(rechargeKey_);
+}
+
+int64_t CommodityHint::getRechargeInterval()
+{
+    return 60;
+}
+
+void CommodityHint::update(JTime)
+{
+    if (!isRecharging())
+        return;
+    int64_t now = commodityNow();
+    // Read as a signed number, as stamps are compared with the clock.
+    int64_t due = static_cast<int64_t>(getNextRechargeTime());
+    if (due > 0 && now >= due) {
+        CommodityInConfig::add(1, false);
+        writeKey(rechargeKey_, 0);
+        const GoodsServices& services = goodsServices();
+        if (services.playSound)
+            services.playSound("hint_recharged");
+        std::string icon = hintRechargedIcon(getName());
+        if (!icon.empty() && services.addNotification)
+            services.addNotification(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
+    } else if (due == 0) {
+        writeKey(rechargeKey_, static_cast<uint64_t>(now + getRechargeInterval()));
+    }
+}
+
+CommodityHint1::CommodityHint1() : CommodityHint(cfgkey::initgame_params_hint1, cfgkey::initgame_params_hint1_buy) {}
+
+bool CommodityHint1::isRecharging()
+{
+    // The first hint comes back on every edition, only more slowly on some.
+    return getAmount() == 0;
+}
+
+int64_t CommodityHint1::getRechargeInterval()
+{
+    return isRechargeEnabled() ? 60 : 600;
+}
+
+CommodityHint2::CommodityHint2() : CommodityHint(cfgkey::initgame_params_hint2, cfgkey::initgame_params_hint2_buy) {}
+
+int64_t CommodityHint2::getRechargeInterval()
+{
+    return 600;
+}
+
+CommodityHint3::CommodityHint3()
+    : CommodityHint(cfgkey::initgame_params_hint3, cfgkey::initgame_params_hint3_buy),
+      partnerBuild_(Device::instance() != nullptr && toUpper(Device::instance()->getStore()) == "DORVEX")
+{
+}
+
+bool CommodityHint3::isRecharging()
+{
+    return partnerBuild_ && getAmount() == 0;
+}
+
+int64_t CommodityHint3::getRechargeInterval()
+{
+    return 86400;
+}
