@@ -94,6 +94,19 @@ INFO_PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 \t<string>free</string>
 \t<key>disableWaitScreen</key>
 \t<false/>
+\t<key>VTGameAppID</key>
+\t<string>900000001</string>
+\t<key>VTFullGameAppID</key>
+\t<dict>
+\t\t<key>iPad</key>
+\t\t<string>900000002</string>
+\t\t<key>iPhone</key>
+\t\t<string>900000003</string>
+\t</dict>
+\t<key>VTFreeGameAppID</key>
+\t<string>900000001</string>
+\t<key>FacebookAppID</key>
+\t<string>100000000000009</string>
 \t<key>Achievement_Sharing_Ready</key>
 \t<true/>
 </dict>
@@ -127,8 +140,33 @@ SPLASH_VIEW = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+# The link table: store links of the maker's products, all on the example store.
+LINK_PRODUCTS = ["ZembleOrin", "ZembleVask", "ZembleTarrow", "ZemblePell", "ZembleMunt", "ZembleBrask"]
+
+
+def links_plist():
+    def leaf(key, value, depth):
+        return "%s<key>%s</key>\n%s<string>%s</string>\n" % ("\t" * depth, key, "\t" * depth, value)
+
+    def branch(key, body, depth):
+        return "%s<key>%s</key>\n%s<dict>\n%s%s</dict>\n" % ("\t" * depth, key, "\t" * depth, body, "\t" * depth)
+
+    body = branch("Market", branch("iOS", leaf("LinkToId", "https://apps.store.example/app/id", 3) +
+                                   leaf("Appendix", "?mt=8", 3), 2), 1)
+    body += branch("All", leaf("iOS", "https://apps.store.example/developer/zemble", 2), 1)
+    for product in LINK_PRODUCTS:
+        devices = ""
+        for device in ("iPad", "iPhone"):
+            editions = "".join(leaf(edition, "https://apps.store.example/app/%s-%s-%s" % (
+                product.lower(), device.lower(), edition.lower()), 3) for edition in ("Paid", "Free"))
+            devices += branch(device, editions, 2)
+        body += branch(product, devices, 1)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n%s</dict>\n</plist>\n' % body)
+
+
 def main():
     write("Info.plist", INFO_PLIST)
+    write("data/links.plist", links_plist())
     write("data/config.txt", CONFIG)
     for folder, fallbacks in FALLBACK.items():
         entries = "".join('\t<Resolution value="%s" upscale="1.0"/>\n' % f for f in fallbacks)

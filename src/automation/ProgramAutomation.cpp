@@ -5,6 +5,7 @@
 #include "application/Application.h"
 #include "application/ZOApp.h"
 #include "automation/ScreenDump.h"
+#include "automation/ScriptDevice.h"
 #include "automation/ScriptDialogs.h"
 #include "automation/ScriptReact.h"
 #include "ofAppiPhoneWindow.h"
@@ -29,6 +30,7 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
 {
     ScriptReact::install();
     ScriptDialogs::install();
+    ScriptDevice::install();
     player_.reset();
     if (path.empty())
         return true;

@@ -32,6 +32,21 @@ bool scriptIsCount(const std::string& text)
     return true;
 }
 
+// A "device" line: the service word and its fields.
+bool scriptDeviceLineFits(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return false;
+    const std::string& what = args[0];
+    if (what == "web" || what == "open" || what == "video")
+        return args.size() == 2;
+    if (what == "mail")
+        return args.size() == 4;
+    if (what == "notify")
+        return args.size() == 4 && scriptIsCount(args[3]);
+    return false;
+}
+
 } // namespace
 
 bool Script::load(const std::string& path, std::string& error)
@@ -155,6 +170,9 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     } else if (w == "screenshot" || w == "dump") {
         if (n != 1)
             return fail(w + " needs a file name");
+    } else if (w == "device") {
+        if (!scriptDeviceLineFits(command.args))
+            return fail("device takes web URL, open NAME, video FILE, mail TO SUBJECT BODY or notify TEXT ACTION SECONDS");
     } else if (w == "quit") {
         if (n != 0)
             return fail("quit takes nothing");

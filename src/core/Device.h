@@ -190,6 +190,10 @@ public:
     virtual std::string getZBFreeLink() = 0;
     // The string at a dotted key path of "data/links.plist"; empty when missing.
     virtual std::string getLinkFromPlist(const std::string& keyPath);
+    // Whether the product's social-login return address is answered on this device.
+    virtual bool isGameInstalled(int product, int gameType) { (void)product; (void)gameType; return false; }
+    // The address shared for "all games"; empty where the platform has none.
+    virtual std::string getAllGamesShareLink() { return std::string(); }
 
     virtual bool hasVibrationSupport();
     virtual VertexBuffer* createVertexBuffer(unsigned capacity) = 0;

@@ -1,4 +1,6 @@
 #include "platform/host/HostLoop.h"
+#include "platform/host/HostServices.h"
+#include "platform/host/HostTools.h"
 
 #include "EAGLView.h"
 #include "ofAppiPhoneWindow.h"
@@ -104,6 +106,7 @@ void HostLoop::run()
             }
         }
         MainThreadQueue::instance().drain();
+        HostServices::update();
         if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
         }
@@ -155,6 +158,8 @@ void HostLoop::quit()
     MainThreadQueue::instance().close();
     // Network threads end while everything they use still exists.
     httpUtils.stop();
+    // Desktop tools still running are ended (the opener is left to the desktop).
+    HostTools::shutdown();
     delegate_->applicationWillTerminate();
     if (!options_.screenshot.empty() && exitCode_ == 0) {
         std::string png;

@@ -13,6 +13,9 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostQuitRequest.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostNotifications.h"
+#include "platform/host/HostServices.h"
 #include "platform/host/HostUserDefaults.h"
 #include "platform/ios/IOSDeviceDelegate.h"
 
@@ -61,12 +64,34 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
         HostFiles::makeFolders(documentsFolder_, 0700);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
+    if (!documentsFolder_.empty()) {
+        notifications_ = std::make_unique<HostNotifications>(documentsFolder_, HostClock::wallSeconds());
+        HostNotifications* notifications = notifications_.get();
+        HostServices::add(this, [notifications] { notifications->update(HostClock::wallSeconds()); });
+    }
     // The rewards service starts here once the advertising subsystem exists.
 }
 
 iOSDevice::~iOSDevice()
 {
+    HostServices::remove(this);
+    notifications_.reset();
     delegate_.reset();
+}
+
+std::string iOSDevice::configString(const std::string& key)
+{
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    return config != nullptr ? config->getString(key) : std::string();
+}
+
+void iOSDevice::setConfigString(const std::string& key, const std::string& value)
+{
+    Application* app = Application::instance();
+    Config* config = app ? app->getConfig() : nullptr;
+    if (config != nullptr)
+        config->setString(key, value);
 }
 
 void iOSDevice::exitApplication()

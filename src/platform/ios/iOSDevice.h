@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/JMutex.h"
 
 class GameSocialNetwork;
+class HostNotifications;
 class HostUserDefaults;
 class IOSDeviceDelegate;
 
@@ -70,7 +72,8 @@ public:
                               PurchaseCallback callback) override;
     void trackPurchase(const std::string& productId, const std::string& priceText, int priceNumber) override;
 
-    // Links, sharing, social login and mail (answers of a device without them for now).
+    // Links, sharing, social login and mail: addresses go to the desktop's opener.
+    static const char* const kSupportMailAddress;
     std::string getReviewLink() override;
     void openLink(const std::string& nameOrAddress) override;
     void sendMail(const std::string& recipient, const std::string& subject, const std::string& body) override;
@@ -131,6 +134,17 @@ public:
 
     const std::string& documentsFolder() const { return documentsFolder_; }
 
+    // The packed save folder (text mode, secret keys left out) that the support
+    // mail stores, scrambled, as "support/<UDID>.dat"; none when not set.
+    void setSupportArchiveSource(std::function<std::string()> source) { supportArchive_ = std::move(source); }
+    // Scrambles the archive with the identifier and writes it (owner-only) as
+    // "support/KEY.dat" under the documents folder; its path, or "" (one log
+    // line) without an identifier or when it cannot be written.
+    // The invitation body with "{free_version_link}" (the free edition, else the
+    // full one, else the product's site) and "{all_vantrel_games_link}" filled.
+    std::string fillInviteLinks(const std::string& body);
+    static std::string storeSupportAttachment(const std::string& documents, const std::string& key, std::string data);
+
     // The time-zone text of an offset from UTC in seconds: whole hours, ".5" for
     // an odd half hour, "-" for any zone west of UTC ("-0.5").
     static std::string formatTimeZone(long offsetSeconds);
@@ -141,6 +155,14 @@ private:
     std::string getVendorId();
     std::string getPersistentId();
     bool writeConfigFile(const std::string& path, const std::string& data);
+    // A configuration value of the running application ("" without one).
+    static std::string configString(const std::string& key);
+    static void setConfigString(const std::string& key, const std::string& value);
+    std::string makeStoreLink(const std::string& applicationId);
+    std::string editionLink(const char* setting);
+    std::string siblingLink(const char* landscapePath, const char* portraitPath);
+    // Writes the scrambled save archive; its path, or "" when none was written.
+    std::string writeSupportAttachment();
 
     std::unique_ptr<IOSDeviceDelegate> delegate_;
     std::string documentsFolder_;
@@ -155,6 +177,8 @@ private:
     std::string persistentId_;
 
     GameSocialNetwork* socialNetwork_ = nullptr;
+    std::function<std::string()> supportArchive_;
+    std::unique_ptr<HostNotifications> notifications_;
 
     // The game-service player, read on the first identifier query only (the
     // flag is the "read" mark: a player who signs in later is not seen).

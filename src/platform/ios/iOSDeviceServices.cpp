@@ -1,8 +1,13 @@
-// Notifications, video and other services: not offered by this device yet.
+// Notifications, video and other services: reminders through the desktop's
+// notifier, no push service.
 #include "platform/ios/iOSDevice.h"
 
 #include "graphics/ofImage.h"
+#include "ofxiPhoneAppDelegate.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostNotifications.h"
 #include "platform/host/HostReachability.h"
+#include "platform/host/MainThreadQueue.h"
 
 void iOSDevice::logStatEvent(const std::string&, const std::string&) {}
 
@@ -16,10 +21,22 @@ int iOSDevice::loadImage(const std::string& path, unsigned keepPixels, ofImage* 
 
 bool iOSDevice::hasRemoteNotifications()
 {
-    return false;
+    return true;
 }
 
-void iOSDevice::setRemoteNotificationsEnabled(bool) {}
+void iOSDevice::setRemoteNotificationsEnabled(bool enabled)
+{
+    // A new token would come from registering; this desktop has no push
+    // service, so registering fails on the next frame.
+    setConfigString("social_net_PushToken", std::string());
+    if (enabled) {
+        MainThreadQueue::instance().post([] {
+            ofxiPhoneAppDelegate* delegate = ofxiPhoneAppDelegate::instance();
+            if (delegate != nullptr)
+                delegate->didFailToRegisterForRemoteNotifications("remote notifications are not available on this host");
+        });
+    }
+}
 
 bool iOSDevice::areRemoteNotificationsEnabled()
 {
@@ -28,12 +45,20 @@ bool iOSDevice::areRemoteNotificationsEnabled()
 
 bool iOSDevice::hasLocalNotifications()
 {
-    return false;
+    return true;
 }
 
-void iOSDevice::scheduleLocalNotification(const std::string&, const std::string&, unsigned) {}
+void iOSDevice::scheduleLocalNotification(const std::string& text, const std::string& action, unsigned secondsFromNow)
+{
+    if (notifications_ != nullptr)
+        notifications_->schedule(text, action, secondsFromNow, HostClock::wallSeconds());
+}
 
-void iOSDevice::cancelLocalNotifications() {}
+void iOSDevice::cancelLocalNotifications()
+{
+    if (notifications_ != nullptr)
+        notifications_->cancelAll();
+}
 
 GameSocialNetwork* iOSDevice::getSocialNetwork()
 {

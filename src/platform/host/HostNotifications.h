@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Local reminders on the desktop. Each is kept in "host/notifications.json"
+// under the documents folder (owner-only, written atomically) with its fire
+// time in seconds. Where the user's service manager answers (`systemd-run
+// --user`), a transient timer "zemble-orin-notify-ID" shows it through
+// `notify-send` even while the game is closed; otherwise update() shows due
+// reminders while the game runs. Reminders already past due when the game
+// starts are dropped. Texts reach the notifier with "&", "<" and ">" escaped.
+class HostNotifications {
+public:
+    struct Entry {
+        uint64_t id = 0;
+        int64_t fireTime = 0; // seconds since 1970
+        std::string body;
+        std::string action;
+        bool timer = false; // a user timer shows it
+    };
+
+    // Reads the file; past-due and unreadable entries are dropped (one log line).
+    HostNotifications(const std::string& documentsFolder, int64_t now);
+    // Ends the running tools first: their exit reports refer to this object.
+    ~HostNotifications();
+
+    void schedule(const std::string& body, const std::string& action, unsigned secondsFromNow, int64_t now);
+    // Empties the file and stops every user timer of the game.
+    void cancelAll();
+    // Shows the due reminders that no timer shows; call once per loop step.
+    void update(int64_t now);
+
+    std::vector<Entry> entries() const;
+
+    // "&", "<" and ">" as entities (the notifier reads markup).
+    static std::string escapeMarkup(const std::string& text);
+    // The entries of a file's text; false when it is not a readable list.
+    static bool parse(const std::string& text, std::vector<Entry>& out);
+    static std::string serialize(const std::vector<Entry>& entries);
+
+private:
+    void save();
+    void timerFailed(uint64_t id);
+
+    std::string path_;
+    mutable std::mutex lock_;
+    std::vector<Entry> entries_;
+    uint64_t nextId_ = 1;
+};

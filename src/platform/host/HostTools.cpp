@@ -1,0 +1,174 @@
+#include "platform/host/HostTools.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/host/HostLog.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr auto kToolTimeLimit = std::chrono::seconds(5);
+// At quit a tool gets this long to finish (a timer being set up) before it is ended.
+constexpr auto kQuitGrace = std::chrono::milliseconds(1500);
+const char* const kOpenerName = "xdg-open";
+
+struct Child {
+    pid_t pid;
+    std::string name;
+    std::chrono::steady_clock::time_point started;
+    std::function<void(int)> onExit;
+};
+
+struct Tools {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::map<std::string, bool> found;
+    std::vector<Child> children;
+    std::thread reaper;
+    bool stopping = false;
+    std::chrono::steady_clock::time_point stopAsked;
+};
+
+Tools& tools()
+{
+    static Tools instance;
+    return instance;
+}
+
+bool onPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    if (path == nullptr || name.empty() || name.find('/') != std::string::npos)
+        return false;
+    std::string folders = path;
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(start, end - start);
+        if (!folder.empty()) {
+            std::string candidate = folder + "/" + name;
+            struct stat info;
+            if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+                return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// Collects finished children; ends the overdue ones (not the opener). Runs
+// until shutdown finds no child left.
+void reap()
+{
+    Tools& t = tools();
+    std::unique_lock<std::mutex> guard(t.lock);
+    for (;;) {
+        auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < t.children.size();) {
+            Child& child = t.children[i];
+            int status = 0;
+            pid_t done = ::waitpid(child.pid, &status, WNOHANG);
+            if (done == child.pid || done < 0 || (t.stopping && child.name == kOpenerName)) {
+                int code = done == child.pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                if (done == child.pid && code != 0)
+                    HostLog::write("%s: ended with code %d", child.name.c_str(), code);
+                std::function<void(int)> onExit = std::move(child.onExit);
+                t.children.erase(t.children.begin() + static_cast<long>(i));
+                if (onExit) {
+                    guard.unlock();
+                    onExit(code);
+                    guard.lock();
+                }
+                continue;
+            }
+            if (t.stopping && child.name != kOpenerName && now - t.stopAsked > kQuitGrace) {
+                HostLog::write("%s: still running at quit; ended", child.name.c_str());
+                ::kill(child.pid, SIGKILL);
+            } else if (child.name != kOpenerName && now - child.started > kToolTimeLimit) {
+                HostLog::write("%s: still running after 5 s; ended", child.name.c_str());
+                ::kill(child.pid, SIGKILL);
+            }
+            ++i;
+        }
+        if (t.children.empty() && t.stopping)
+            return;
+        t.wake.wait_for(guard, std::chrono::milliseconds(20));
+    }
+}
+
+} // namespace
+
+namespace HostTools {
+
+bool available(const std::string& name)
+{
+    Tools& t = tools();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.found.find(name);
+    if (it == t.found.end())
+        it = t.found.emplace(name, onPath(name)).first;
+    return it->second;
+}
+
+bool run(const std::string& name, const std::vector<std::string>& arguments, std::function<void(int)> onExit)
+{
+    if (!available(name)) {
+        HostLog::write("%s: not found on PATH; not started", name.c_str());
+        return false;
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(name.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    Tools& t = tools();
+    std::lock_guard<std::mutex> guard(t.lock);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        HostLog::write("%s: cannot start", name.c_str());
+        return false;
+    }
+    t.children.push_back(Child{pid, name, std::chrono::steady_clock::now(), std::move(onExit)});
+    t.stopping = false;
+    if (!t.reaper.joinable())
+        t.reaper = std::thread(reap);
+    t.wake.notify_all();
+    return true;
+}
+
+void shutdown()
+{
+    Tools& t = tools();
+    std::thread reaper;
+    {
+        std::lock_guard<std::mutex> guard(t.lock);
+        t.stopping = true;
+        t.stopAsked = std::chrono::steady_clock::now();
+        t.wake.notify_all();
+        reaper = std::move(t.reaper);
+    }
+    if (reaper.joinable())
+        reaper.join();
+}
+
+void forgetLookups()
+{
+    Tools& t = tools();
+    std::lock_guard<std::mutex> guard(t.lock);
+    t.found.clear();
+}
+
+} // namespace HostTools

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The desktop's helper programs (the opener, the notifier, the user timer
+// service): each looked up on PATH once per run and started with an argument
+// vector, never through a shell. One reaper thread collects their exit codes
+// and ends every tool but the opener (which may become the browser) after
+// 5 seconds; it is joined by shutdown().
+namespace HostTools {
+
+// Whether the tool is on PATH (looked up once per run and name).
+bool available(const std::string& name);
+
+// Starts the tool with the arguments; false (one log line) when it is not on
+// PATH or cannot start. A non-zero exit is logged by the reaper.
+// `onExit`, when given, hears the exit code on the reaper thread (-1 for a
+// tool ended by a signal, by the time bound or at shutdown).
+bool run(const std::string& name, const std::vector<std::string>& arguments,
+         std::function<void(int)> onExit = nullptr);
+
+// Gives every running tool but the opener (left to the desktop: it may have
+// become the browser) 1.5 s to finish, ends the rest, collects them and joins
+// the reaper; later runs start it again.
+void shutdown();
+
+// Forgets what was looked up on PATH (tests change PATH between cases).
+void forgetLookups();
+
+} // namespace HostTools

@@ -1,0 +1,123 @@
+#include "platform/host/HostNotifications.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "FakeTools.h"
+#include "StderrCapture.h"
+#include "platform/host/HostFiles.h"
+
+namespace {
+
+std::string fileOf(const TempDir& documents)
+{
+    return documents.path() + "/host/notifications.json";
+}
+
+size_t countRuns(const std::vector<std::string>& runs, const std::string& tool)
+{
+    return static_cast<size_t>(std::count_if(runs.begin(), runs.end(), [&](const std::string& line) {
+        return line.rfind("[\"" + tool + "\"", 0) == 0;
+    }));
+}
+
+TEST(HostNotificationsTest, UserTimerShowsTheReminder)
+{
+    FakeTools tools({"systemd-run", "notify-send", "systemctl"});
+    TempDir documents;
+    HostNotifications notifications(documents.path(), 1000);
+    notifications.schedule("Hi & <b>", "Open", 60, 1000);
+    ASSERT_EQ(notifications.entries().size(), 1u);
+    EXPECT_EQ(notifications.entries()[0].fireTime, 1060);
+    struct stat info;
+    ASSERT_EQ(::stat(fileOf(documents).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::vector<std::string> runs = tools.waitForRuns(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], "[\"systemd-run\", \"--user\", \"--quiet\", \"--unit=zemble-orin-notify-1\", "
+                       "\"--on-active=60\", \"notify-send\", \"--app-name=zemble-orin\", \"Zemble Orin\", "
+                       "\"Hi &amp; &lt;b&gt;\"]");
+    // The timer shows it: the running game does not show it again.
+    notifications.update(1061);
+    HostTools::shutdown();
+    EXPECT_EQ(countRuns(tools.runs(), "notify-send"), 0u);
+    EXPECT_TRUE(notifications.entries().empty());
+
+    notifications.schedule("Later", "Open", 600, 1100);
+    tools.waitForRuns(2);
+    notifications.cancelAll();
+    EXPECT_TRUE(notifications.entries().empty());
+    runs = tools.waitForRuns(3);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[2], "[\"systemctl\", \"--user\", \"stop\", \"zemble-orin-notify-*.timer\"]");
+    std::vector<HostNotifications::Entry> stored;
+    ASSERT_TRUE(HostNotifications::parse(TempDir::read(fileOf(documents)), stored));
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST(HostNotificationsTest, WithoutATimerTheRunningGameShowsIt)
+{
+    FakeTools tools({"systemd-run", "notify-send"});
+    ::setenv("FAKE_TOOL_EXIT_SYSTEMD_RUN", "1", 1);
+    TempDir documents;
+    {
+        StderrCapture log;
+        HostNotifications notifications(documents.path(), 1000);
+        notifications.schedule("Hi", "Open", 60, 1000);
+        tools.waitForRuns(1);
+        HostTools::shutdown(); // the failed timer has been reported
+        ASSERT_EQ(notifications.entries().size(), 1u);
+        EXPECT_FALSE(notifications.entries()[0].timer);
+        notifications.update(1059);
+        notifications.update(1060);
+        notifications.update(1200);
+        std::vector<std::string> runs = tools.waitForRuns(2);
+        HostTools::shutdown();
+        runs = tools.runs();
+        ASSERT_EQ(countRuns(runs, "notify-send"), 1u);
+        EXPECT_NE(std::find(runs.begin(), runs.end(), "[\"notify-send\", \"--app-name=zemble-orin\", \"Zemble Orin\", \"Hi\"]"),
+                  runs.end());
+    }
+    ::unsetenv("FAKE_TOOL_EXIT_SYSTEMD_RUN");
+}
+
+TEST(HostNotificationsTest, StartDropsPastDueAndCorruptEntries)
+{
+    FakeTools tools({}, false); // no timers: entries stay with the game
+    TempDir documents;
+    {
+        HostNotifications notifications(documents.path(), 1000);
+        notifications.schedule("soon", "Open", 10, 1000);
+        notifications.schedule("later", "Open", 500, 1000);
+    }
+    {
+        StderrCapture log;
+        HostNotifications notifications(documents.path(), 1100);
+        ASSERT_EQ(notifications.entries().size(), 1u);
+        EXPECT_EQ(notifications.entries()[0].body, "later");
+        EXPECT_EQ(notifications.entries()[0].fireTime, 1500);
+        std::string text = log.finish();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    for (const char* bad : {"{\"notifications\":[{\"id\":\"x\"}]}", "garbage", "{\"notifications\":{}}"}) {
+        ASSERT_TRUE(HostFiles::writeAtomic(fileOf(documents), bad));
+        StderrCapture log;
+        HostNotifications notifications(documents.path(), 1000);
+        EXPECT_TRUE(notifications.entries().empty()) << bad;
+        std::string text = log.finish();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    // A 64-bit fire time and texts with quotes survive the file.
+    std::vector<HostNotifications::Entry> entries(1);
+    entries[0].id = 7;
+    entries[0].fireTime = 4102444800LL;
+    entries[0].body = "say \"hi\"\\\n";
+    std::vector<HostNotifications::Entry> read;
+    ASSERT_TRUE(HostNotifications::parse(HostNotifications::serialize(entries), read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].fireTime, 4102444800LL);
+    EXPECT_EQ(read[0].body, entries[0].body);
+}
+
+} // namespace
