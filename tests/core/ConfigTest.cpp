@@ -3,6 +3,7 @@
 #include "core/Device.h"
 #include "core/IReload.h"
 #include "core/SecretKey.h"
+#include "support/BuildPaths.h"
 #include "support/ConfigCipher.h"
 #include "support/MemoryExternalConfig.h"
 #include "support/NullDevice.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::string fixture(const std::string& name)
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/config/" + name;
+    return BuildPaths::fixturesDir() + "/config/" + name;
 }
 
 // A device over a temporary folder; the bundle and documents files are copied in.
