@@ -1,7 +1,7 @@
 // zemble-orin: the desktop program. Reads its options, checks the bundle and
 // the documents folder, then runs the game in the shell's window.
 #include "core/Trace.h"
-#include "core/ZOApp.h"
+#include "application/ZOApp.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/host/BundleInfo.h"
@@ -9,8 +9,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLoop.h"
-#include "platform/host/ScriptDialogs.h"
-#include "platform/host/ScriptReact.h"
+#include "automation/ProgramAutomation.h"
 
 #include <cerrno>
 #include <climits>
@@ -197,14 +196,13 @@ int main(int argc, char** argv)
     BundleInfo::loadMain(options.bundle);
     ofxiPhoneSetDocumentsDirectory(options.documents);
     Trace::observeEventsAndCommands();
-    ScriptReact::install();
-    ScriptDialogs::install();
-
     HostLoop& loop = HostLoop::instance();
     loop.setOptions(options);
+    static ProgramAutomation automation(loop);
     std::string scriptError;
-    if (!loop.loadScript(scriptError))
+    if (!automation.loadScript(options.script, scriptError))
         return startupError(scriptError);
+    loop.setAutomation(&automation);
 
     ofSetupOpenGL(1024, 768, 1);
     int code = ofRunApp(new ZOApp());

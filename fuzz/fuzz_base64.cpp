@@ -1,6 +1,6 @@
 // Decodes arbitrary text into a buffer of exactly the documented size, so that
 // the address sanitizer catches any write past it.
-#include "resources/Base64.h"
+#include "core/Base64.h"
 
 #include <cstddef>
 #include <cstdint>

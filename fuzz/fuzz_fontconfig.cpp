@@ -2,7 +2,7 @@
 // of every section.
 #include "FuzzTextDevice.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "graphics/FontManager.h"
 
 #include <cstddef>

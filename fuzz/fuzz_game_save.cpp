@@ -5,7 +5,7 @@
 #include "../tests/support/NullDevice.cpp"
 #include "../tests/support/MemoryDevice.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "model/Game.h"
 #include "model/LogicEpisode.h"
 #include "model/conditions/ConditionClasses.h"

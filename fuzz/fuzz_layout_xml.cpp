@@ -5,7 +5,7 @@
 // shown, updated, touched, dumped and hidden.
 #include "FuzzMapDevice.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "ui/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"

@@ -6,7 +6,7 @@
 #include "../tests/support/NullDevice.cpp"
 #include "../tests/support/MemoryDevice.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/XmlUtils.h"
 #include "model/LogicEpisode.h"
 #include "model/OpenedElementsManager.h"

@@ -1,5 +1,5 @@
 // Feeds texts to the script reader of the desktop program.
-#include "platform/host/Script.h"
+#include "automation/Script.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "FuzzTextDevice.h"
 
 #include "core/CharsetRetriever.h"
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 #include "graphics/uniMapper.h"
 #include "resources/AlphabetLetters.h"
 #include "resources/AlphabetOrder.h"

@@ -4,7 +4,7 @@
 // in-memory device: "a.xml" holds a small screen, every other path is missing.
 #include "FuzzMapDevice.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "ui/Layout.h"

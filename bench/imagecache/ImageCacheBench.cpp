@@ -2,7 +2,7 @@
 // loader thread against synchronous loads, purging, and the region lookups of
 // the group and element registries. Runs on a hidden window's GL context over
 // the image cache test fixtures; nothing is written.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "graphics/ElementImagesManager2.h"
 #include "graphics/ScalingImage.h"

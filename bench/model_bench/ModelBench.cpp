@@ -4,7 +4,7 @@
 // script of open conditions, and the light's countdown.
 #include "../../tests/support/NullDevice.cpp"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"

@@ -1,9 +1,9 @@
 // Start-up and frame cost of the whole program, in-process and headless: the
 // shell's window and renderer, ZOApp with its set-up thread and the sample
 // bundle, until "MainMenu" is the current screen; then steady frames.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
-#include "core/ZOApp.h"
+#include "application/ZOApp.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneAppDelegate.h"
 #include "ofxiPhoneExtras.h"

@@ -5,7 +5,7 @@
 #include "../AllocationCounter.h"
 #include "TextBenchGl.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "graphics/FontManager.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ofGraphics.h"

@@ -1,7 +1,7 @@
 // A loopback download of 50 MB through the download queue, queue rewrites
 // included. The cost of one chunk commit (append, flush to disk, queue file
 // rewrite) is the difference to a run that commits only once, per chunk.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "platform/host/HostReachability.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/ios/iOSDevice.h"

@@ -9,7 +9,7 @@
 #include "../AllocationCounter.h"
 #include "../BenchPictures.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"

@@ -7,7 +7,7 @@
 #include "../AllocationCounter.h"
 #include "../BenchPictures.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"

@@ -1,6 +1,6 @@
 #include "animation/ActionPlaySound.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/XmlUtils.h"
 
 ActionPlaySound::ActionPlaySound() = default;

@@ -1,6 +1,6 @@
 #include "core/CharsetRetriever.h"
 
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 
 void CharsetRetriever::addText(const std::string& text)
 {

@@ -7,9 +7,8 @@
 #include "core/JMutexLock.h"
 #include "core/SecretKey.h"
 #include "core/StringUtils.h"
-#include "online/SaveConverter.h"
-#include "resources/Aes.h"
-#include "resources/Base64.h"
+#include "core/Aes.h"
+#include "core/Base64.h"
 #include "utils/ofUtils.h"
 
 #include <openssl/crypto.h>
@@ -281,7 +280,7 @@ void Config::load()
     // An old-format user file is held back for the save converters.
     Config parsed;
     parsed.parseUnlocked(text);
-    if (SaveConverter::isOldConfig(&parsed))
+    if (oldFormatCheck_ && oldFormatCheck_(&parsed))
         heldText_ = text;
     else
         parseUnlocked(text);

@@ -1,10 +1,7 @@
 #include "core/Device.h"
 
-#include "core/Application.h"
 #include "core/FileNames.h"
 #include "core/StringUtils.h"
-#include "resources/Localization.h"
-#include "resources/PlistReader.h"
 
 #include <climits>
 #include <cstdint>
@@ -150,11 +147,35 @@ bool Device::isCurrentGameOver()
     return false;
 }
 
+namespace {
+
+std::function<unsigned long()>& languageCounter()
+{
+    static std::function<unsigned long()> counter;
+    return counter;
+}
+
+std::function<std::string(const std::string&, const std::string&)>& plistLookup()
+{
+    static std::function<std::string(const std::string&, const std::string&)> lookup;
+    return lookup;
+}
+
+} // namespace
+
+void Device::setLanguageCounter(std::function<unsigned long()> counter)
+{
+    languageCounter() = std::move(counter);
+}
+
+void Device::setPlistLookup(std::function<std::string(const std::string&, const std::string&)> lookup)
+{
+    plistLookup() = std::move(lookup);
+}
+
 unsigned long Device::getLanguagesCount()
 {
-    Application* application = Application::instance();
-    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
-    return localization != nullptr ? static_cast<unsigned long>(localization->scanLanguages().size()) : 0;
+    return languageCounter() ? languageCounter()() : 0;
 }
 
 int extractNumber(const Device::InAppItem& item)
@@ -172,6 +193,5 @@ int extractNumber(const Device::InAppItem& item)
 
 std::string Device::getLinkFromPlist(const std::string& keyPath)
 {
-    PlistReader reader;
-    return reader.getValue(kLinksPlistFileName, keyPath);
+    return plistLookup() ? plistLookup()(kLinksPlistFileName, keyPath) : std::string();
 }

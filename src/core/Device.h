@@ -228,6 +228,12 @@ public:
     // The number of languages the localisation finds; 0 while it does not exist.
     unsigned long getLanguagesCount();
 
+    // What the device asks of the layers above it, installed by the application
+    // (and cleared with empty functions): the localisation's language count, and
+    // the string at a dotted key path of a property-list file of the data folder.
+    static void setLanguageCounter(std::function<unsigned long()> counter);
+    static void setPlistLookup(std::function<std::string(const std::string& file, const std::string& keyPath)> lookup);
+
 protected:
     PurchaseCallback purchaseCallback_ = nullptr;
     VideoPlayerProtocol* videoPlayer_ = nullptr;

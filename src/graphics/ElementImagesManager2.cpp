@@ -2,7 +2,7 @@
 
 #include "addons/ofxXmlSettings.h"
 #include "animation/ColorHelpers.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/PathUtils.h"
 #include "graphics/ScalingImage.h"

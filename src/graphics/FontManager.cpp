@@ -1,7 +1,7 @@
 #include "graphics/FontManager.h"
 
 #include "addons/ofxXmlSettings.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"

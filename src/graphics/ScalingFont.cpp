@@ -1,6 +1,6 @@
 #include "graphics/ScalingFont.h"
 
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 #include "graphics/ofGraphics.h"
 #include "ui/ScreenScaler.h"
 #include "utils/ofUtils.h"

@@ -1,6 +1,6 @@
 #include "model/Game.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"

@@ -1,6 +1,6 @@
 #include "model/GameClock.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 
 #include <atomic>
 #include <ctime>

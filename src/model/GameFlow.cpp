@@ -1,6 +1,6 @@
 #include "model/GameFlow.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Command.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"

@@ -3,7 +3,7 @@
 
 #include "model/Game.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/Factory.h"
 #include "core/XmlUtils.h"

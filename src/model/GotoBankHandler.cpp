@@ -1,6 +1,6 @@
 #include "model/GotoBankHandler.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "ui/JMessageBox.h"
 
 void GotoBankHandler::dialogDidClose(Dialog* dialog, uint64_t)

@@ -1,6 +1,6 @@
 #include "model/OpenedElementsManager.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"

@@ -2,7 +2,7 @@
 
 #include "core/Device.h"
 #include "core/XmlUtils.h"
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 
 void AlphabetLetters::load(const std::string& path)
 {

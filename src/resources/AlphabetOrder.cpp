@@ -2,7 +2,7 @@
 
 #include "addons/ofxXmlSettings.h"
 #include "core/Device.h"
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 #include "resources/AlphabetLetters.h"
 #include "resources/Localization.h"
 

@@ -1,7 +1,7 @@
 #include "resources/GroupImagesManager.h"
 
 #include "addons/ofxXmlSettings.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "resources/FigureDescription.h"
 #include "resources/ImageManager.h"

@@ -1,6 +1,6 @@
 #include "resources/ImageManager.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventNames.h"

@@ -1,6 +1,6 @@
 #include "resources/MemoryZip.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/PathUtils.h"
 #include "utils/ofUtils.h"
 

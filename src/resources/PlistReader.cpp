@@ -1,6 +1,6 @@
 #include "resources/PlistReader.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/XmlUtils.h"
 

@@ -1,6 +1,6 @@
 #include "shop/PriceTag.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"

@@ -1,6 +1,6 @@
 #include "ui/ChangeWidgetController.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/Factory.h"

@@ -2,7 +2,7 @@
 
 #include "animation/Easing.h"
 #include "animation/EffectorWidget.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/Factory.h"
 #include "platform/audio/MusicManager.h"

@@ -1,6 +1,6 @@
 #include "ui/DialogManager.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "ui/Dialog.h"
 #include "ui/DialogRequest.h"
 

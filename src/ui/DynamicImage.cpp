@@ -1,6 +1,6 @@
 #include "ui/DynamicImage.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/PathUtils.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"

@@ -1,7 +1,7 @@
 #include "ui/JButton.h"
 
 #include "animation/AnimationController.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/JEvent.h"

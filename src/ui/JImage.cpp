@@ -1,6 +1,6 @@
 #include "ui/JImage.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"

@@ -1,7 +1,7 @@
 #include "ui/JMessageBox.h"
 
 #include "animation/EffectorWidgetAlpha.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "graphics/ScalingFont.h"
 #include "resources/ImageManager.h"
 #include "shop/PriceTag.h"

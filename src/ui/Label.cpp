@@ -1,6 +1,6 @@
 #include "ui/Label.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/FontManager.h"

@@ -1,6 +1,6 @@
 #include "ui/Layout.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/CommandDispatcher.h"
 #include "ui/Dialog.h"
 #include "ui/ScreenScaler.h"

@@ -1,6 +1,6 @@
 #include "ui/LayoutManager.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventNames.h"

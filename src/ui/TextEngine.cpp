@@ -1,11 +1,11 @@
 #include "ui/TextEngine.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ScalingImage.h"
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
 

@@ -2,7 +2,6 @@
 
 #include "animation/AnimationController.h"
 #include "core/Factory.h"
-#include "shop/PriceTag.h"
 #include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/DynamicImage.h"
@@ -31,5 +30,4 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("PropertyText", PropertyLabel);
     IM_FACTORY_REGISTER("VersionWidget", VersionWidget);
     IM_FACTORY_REGISTER("AnimController", AnimationController);
-    IM_FACTORY_REGISTER("PriceTag", PriceTag);
 }

@@ -2,7 +2,7 @@
 // child first; the child that takes a touch-down keeps the touch until it ends.
 #include "ui/Widget.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "ui/Layout.h"
 
 namespace widget_input_detail {

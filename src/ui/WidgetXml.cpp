@@ -3,7 +3,7 @@
 #include "ui/Widget.h"
 
 #include "animation/ColorHelpers.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/ConditionParser.h"
 #include "core/Factory.h"
 #include "core/PathUtils.h"

@@ -2,7 +2,7 @@
 
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "ui/Widget.h"

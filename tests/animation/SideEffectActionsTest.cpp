@@ -7,7 +7,7 @@
 #include "animation/ActionRepeat.h"
 #include "animation/ActionSendCmd.h"
 #include "animation/ActionSendEvent.h"
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/CommandDispatcher.h"
 #include "core/CommandHandler.h"
 #include "core/Event.h"

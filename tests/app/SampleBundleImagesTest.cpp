@@ -1,7 +1,7 @@
 // A real start-up over the sample bundle: once the set-up queue is empty,
 // every sample element and group has its picture and every border style of
 // the sample "Layout" its image.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "graphics/ElementImagesManager2.h"
 #include "graphics/ScalingImage.h"
 #include "resources/GroupImagesManager.h"

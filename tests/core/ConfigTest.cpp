@@ -3,6 +3,7 @@
 #include "core/Device.h"
 #include "core/IReload.h"
 #include "core/SecretKey.h"
+#include "online/SaveConverter.h"
 #include "support/BuildPaths.h"
 #include "support/ConfigCipher.h"
 #include "support/MemoryExternalConfig.h"
@@ -53,6 +54,7 @@ protected:
         config->setBundleFile(dir.file("bundle/data/config.txt"));
         std::string path = userFile();
         config->setUserFileProvider([path](Device*) { return path; });
+        config->setOldFormatCheck(&SaveConverter::isOldConfig);
         return config;
     }
 

@@ -1,4 +1,4 @@
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 #include "graphics/uniMapper.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The game flow loaded on a set-up thread while the main thread traces, then
 // played on the main thread: the trace shares its file and the event texts
 // between both.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/Trace.h"

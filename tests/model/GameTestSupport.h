@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/Event.h"

@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "application/Application.h"
 #include "model/IZembleGame.h"
 
 #include <gtest/gtest.h>

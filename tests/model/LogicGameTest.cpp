@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "model/LogicGame.h"
 #include "ModelTestSupport.h"

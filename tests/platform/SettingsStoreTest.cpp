@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "platform/host/BundleInfo.h"
 #include "platform/host/DeviceProfile.h"

@@ -1,6 +1,6 @@
-#include "resources/Aes.h"
-#include "resources/Base64.h"
-#include "resources/Md5.h"
+#include "core/Aes.h"
+#include "core/Base64.h"
+#include "core/Md5.h"
 
 #include <gtest/gtest.h>
 

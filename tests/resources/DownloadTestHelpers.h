@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostReachability.h"
 #include "resources/DownloadManagerDelegate.h"

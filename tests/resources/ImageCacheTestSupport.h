@@ -4,7 +4,7 @@
 // "2048x1536" at scale 1, level 1 "1024x768" at scale 2, a 1024 × 768 design
 // at pixel scale 2, and a device that loads by-path pictures as the platform
 // does and notes each path it was asked for.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "graphics/ofImage.h"
 #include "resources/ImageManager.h"

@@ -1,4 +1,4 @@
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "resources/PlistReader.h"
 #include "support/BuildPaths.h"

@@ -1,7 +1,7 @@
 // The price tag: where the icon and the text go for each alignment, what its
 // XML sets, the icon's picture through loads, unloads and changes, and what it
 // draws.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/XmlUtils.h"
 #include "graphics/FontManager.h"

@@ -1,6 +1,6 @@
 #include "ConfigCipher.h"
 
-#include "resources/Base64.h"
+#include "core/Base64.h"
 
 #include <openssl/evp.h>
 

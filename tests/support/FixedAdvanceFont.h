@@ -6,7 +6,7 @@
 // the line height. Drawing reports the text to the drawing layer's observer
 // (a DrawRecorder) and draws nothing; composing into a canvas is counted.
 #include "graphics/ScalingFont.h"
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <string>

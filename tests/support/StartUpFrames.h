@@ -2,9 +2,9 @@
 
 // A real start-up of the program's objects over the sample bundle, driven
 // frame by frame from a test.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
-#include "core/ZOApp.h"
+#include "application/ZOApp.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/audio/SoundFactory.h"

@@ -1,11 +1,11 @@
 // The language steps of a real start-up over the sample bundle: string tables,
 // quotes and fonts follow the preferred language, and a language change through
 // the set-up queue replaces them all.
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
-#include "core/ZOApp.h"
+#include "application/ZOApp.h"
 #include "graphics/FontManager.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ofGraphics.h"

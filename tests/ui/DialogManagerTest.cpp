@@ -5,8 +5,8 @@
 #include "UiTestSupport.h"
 
 #include "platform/host/MainThreadQueue.h"
-#include "platform/host/Script.h"
-#include "platform/host/ScriptDialogs.h"
+#include "automation/Script.h"
+#include "automation/ScriptDialogs.h"
 #include "ui/Dialog.h"
 #include "ui/DialogDelegate.h"
 #include "ui/DialogLayoutDelegate.h"

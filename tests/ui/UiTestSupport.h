@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "ofxiPhoneAppDelegate.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
 #include "ofAppiPhoneWindow.h"

@@ -1,6 +1,6 @@
 #include "graphics/uniMapper.h"
 
-#include "graphics/Utf8.h"
+#include "core/Utf8.h"
 
 uniMapper* defaultCharset = nullptr;
 

@@ -1,6 +1,6 @@
 #include "model/conditions/ConditionClasses.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Factory.h"
 #include "model/GameFlow.h"
 #include "model/conditions/AllElements.h"

@@ -1,6 +1,6 @@
 #include "model/conditions/ProgressPercents.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/TextFormat.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"

@@ -1,6 +1,6 @@
 #include "platform/audio/SoundManager.h"
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Device.h"
 #include "core/JMutexLock.h"
 #include "core/PathUtils.h"

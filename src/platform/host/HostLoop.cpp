@@ -1,8 +1,6 @@
 #include "platform/host/HostLoop.h"
 
 #include "EAGLView.h"
-#include "core/Application.h"
-#include "core/ZOApp.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneAppDelegate.h"
 #include "platform/host/HostClock.h"
@@ -11,14 +9,8 @@
 #include "platform/host/HostQuitRequest.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
-#include "platform/host/ScreenDump.h"
-#include "platform/host/ScriptDialogs.h"
-#include "platform/host/ScriptPlayer.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "resources/ofxHttpUtils.h"
-#include "ui/ScreenScaler.h"
-#include "ui/Widget.h"
-#include "ui/WidgetDump.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>
@@ -64,22 +56,6 @@ HostLoop& HostLoop::instance()
     return loop;
 }
 
-ZOApp* HostLoop::zoApp() const
-{
-    return dynamic_cast<ZOApp*>(ofGetAppPtr());
-}
-
-bool HostLoop::loadScript(std::string& error)
-{
-    haveScript_ = false;
-    if (options_.script.empty())
-        return true;
-    if (!script_.load(options_.script, error))
-        return false;
-    haveScript_ = true;
-    return true;
-}
-
 void HostLoop::run()
 {
     MainThreadQueue::instance().bindToCurrentThread();
@@ -89,35 +65,15 @@ void HostLoop::run()
     if (!delegate_->didFinishLaunchingWithOptions("", false, error)) {
         std::fprintf(stderr, "zemble-orin: cannot start: %s\n", error.c_str());
         exitCode_ = 1;
-        if (ZOApp* app = zoApp())
-            app->finishSetup();
+        if (automation_ != nullptr)
+            automation_->finishSetup();
         MainThreadQueue::instance().close();
         delegate_.reset();
         return;
     }
     if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
         window->setBeforePresent([this] { beforePresent(); });
-    if (haveScript_) {
-        ScriptPlayer::registerCommand("dump", [this](const ScriptCommand& command, std::string& error) {
-            ZOApp* app = zoApp();
-            Application* application = app != nullptr ? app->getApplication() : nullptr;
-            ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow();
-            if (application == nullptr) {
-                error = "there is no application to dump";
-                return false;
-            }
-            std::string sections = dumpSwitcherSection(*application);
-            sections += dumpLayoutsSection(*application);
-            sections += ScriptDialogs::dumpLine(*application->getDialogManager()) + "\n";
-            sections += dumpScreenSections(*application);
-            std::string text =
-                dumpDocument(window != nullptr ? window->getFrameNum() : 0, application->getOverlayRoot(), sections);
-            if (!HostFiles::writeAtomic(command.args[0], text, &error, 0644))
-                return false;
-            return true;
-        });
-        player_ = std::make_unique<ScriptPlayer>(script_, *this);
-    }
+    const bool haveScript = automation_ != nullptr && automation_->hasScript();
     becomeActive();
 
     uint64_t deadline = HostClock::monotonicMicros();
@@ -130,15 +86,15 @@ void HostLoop::run()
             quitRequested_ = true;
         if (quitRequested_)
             break;
-        if (player_ && scriptStarted_) {
+        if (haveScript && scriptStarted_) {
             std::string scriptError;
-            ScriptPlayer::Outcome outcome = player_->step(scriptError);
-            if (outcome == ScriptPlayer::Outcome::Failed) {
+            HostAutomation::Outcome outcome = automation_->stepScript(scriptError);
+            if (outcome == HostAutomation::Outcome::Failed) {
                 std::fprintf(stderr, "%s\n", scriptError.c_str());
                 exitCode_ = 1;
                 break;
             }
-            if (outcome == ScriptPlayer::Outcome::Quit || quitRequested_) {
+            if (outcome == HostAutomation::Outcome::Quit || quitRequested_) {
                 // A screenshot asked for in this step still gets this step's frame.
                 if (!pendingScreenshot_.empty() && active_ && delegate_->isAnimating())
                     delegate_->timerLoop();
@@ -153,7 +109,7 @@ void HostLoop::run()
         }
         if (!overlayAttached_ && !options_.overlay.empty() && scriptMayStart())
             attachOverlay();
-        if (player_ && !scriptStarted_ && scriptMayStart())
+        if (haveScript && !scriptStarted_ && scriptMayStart())
             scriptStarted_ = true;
         ++steps;
         if (options_.frames >= 0 && steps >= options_.frames)
@@ -173,33 +129,24 @@ void HostLoop::run()
 
 bool HostLoop::scriptMayStart() const
 {
-    ZOApp* app = zoApp();
-    if (app == nullptr || app->isSetupRunning())
-        return false;
-    Application* application = app->getApplication();
-    return application != nullptr && application->isSetupComplete() && application->isSetupQueueEmpty();
+    return automation_ != nullptr && automation_->applicationReady();
 }
 
 void HostLoop::attachOverlay()
 {
     overlayAttached_ = true;
-    Application* application = zoApp()->getApplication();
-    auto* overlay = new Widget;
-    overlay->setOwnedByParent(true);
-    overlay->loadXmlFile(options_.overlay);
-    application->getOverlayRoot().addChild(overlay, 0, true);
-    overlay->willAppear();
-    overlay->didAppear();
+    automation_->attachOverlay(options_.overlay);
 }
 
 void HostLoop::quit()
 {
     // The set-up thread ends before anything it uses goes away; the focus
     // changes held meanwhile reach the application, then resigning saves.
-    if (ZOApp* app = zoApp())
-        app->finishSetup();
-    // The script's dialogs go while the application they were shown in lives.
-    ScriptDialogs::instance().releaseAll();
+    if (automation_ != nullptr) {
+        automation_->finishSetup();
+        // The script's dialogs go while the application they were shown in lives.
+        automation_->releaseScriptObjects();
+    }
     resignActive();
     MainThreadQueue::instance().close();
     // Network threads end while everything they use still exists.
@@ -323,24 +270,16 @@ void HostLoop::scriptTouch(TouchPhase phase, float designX, float designY)
     float scale = 1.0f;
     if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
         scale = window->getRetinaScale();
-    ofPoint points = designToHostPoints(designX, designY, scale);
+    if (automation_ == nullptr)
+        return;
+    ofPoint points = automation_->designToHostPoints(designX, designY, scale);
     hostTouch(phase, kHostScriptKey, points.x, points.y);
-}
-
-ofPoint HostLoop::designToHostPoints(float designX, float designY, float retinaScale)
-{
-    ofRectangle pixels = ScreenScaler::instance().designRectToScreen(ofRectangle(designX, designY, 0.0f, 0.0f));
-    return ofPoint(pixels.x / retinaScale, pixels.y / retinaScale);
 }
 
 void HostLoop::backKey()
 {
-    ZOApp* app = zoApp();
-    if (app == nullptr || app->isSetupRunning())
-        return;
-    Application* application = app->getApplication();
-    if (application != nullptr && application->isSetupComplete())
-        application->handleBack();
+    if (automation_ != nullptr)
+        automation_->backKey();
 }
 
 void HostLoop::requestScreenshot(const std::string& path)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/host/HostAutomation.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/Screenshot.h"
-#include "platform/host/Script.h"
 #include "types/ofPoint.h"
 
 #include <functional>
@@ -10,15 +10,14 @@
 #include <string>
 
 class ofxiPhoneAppDelegate;
-class ScriptPlayer;
-class ZOApp;
 union SDL_Event;
 
 // The platform's application loop on SDL: launches the delegate, then steps
 // until the program ends. One step: SDL events (and the script's commands when
 // the run has one), the main-thread queue, a frame while the application is
 // active, then pacing: 60 Hz from a deadline on real time, or one fixed step of
-// the virtual clock without sleeping.
+// the virtual clock without sleeping. What it needs of the program above it
+// comes through the installed `HostAutomation`.
 class HostLoop {
 public:
     enum class TouchPhase { Down, Move, Up, Cancel };
@@ -27,8 +26,8 @@ public:
 
     void setOptions(const HostOptions& options) { options_ = options; }
     const HostOptions& options() const { return options_; }
-    // Loads the script named in the options; false with "FILE:LINE: message".
-    bool loadScript(std::string& error);
+    // The program's side of the loop (not owned; set before `run`).
+    void setAutomation(HostAutomation* automation) { automation_ = automation; }
     // Runs until the end; the exit code is then `exitCode`.
     void run();
     int exitCode() const { return exitCode_; }
@@ -40,9 +39,6 @@ public:
     // A touch in design units, through the whole input chain.
     void scriptTouch(TouchPhase phase, float designX, float designY);
     void backKey();
-    // A design point as host touch points (the inverse of the screen scaler's
-    // mapping, then pixels to points).
-    static ofPoint designToHostPoints(float designX, float designY, float retinaScale);
     // Captures this step's frame (the next frame drawn) into the file.
     void requestScreenshot(const std::string& path);
     void requestQuit() { quitRequested_ = true; }
@@ -58,13 +54,10 @@ private:
     // Shows the layout file of the options over the screen, as a dialog would be.
     void attachOverlay();
     void quit();
-    ZOApp* zoApp() const;
 
     HostOptions options_;
+    HostAutomation* automation_ = nullptr;
     std::unique_ptr<ofxiPhoneAppDelegate> delegate_;
-    Script script_;
-    bool haveScript_ = false;
-    std::unique_ptr<ScriptPlayer> player_;
     bool scriptStarted_ = false;
     bool overlayAttached_ = false;
     bool active_ = false;

@@ -3,7 +3,7 @@
 #include <map>
 #include <openssl/rand.h>
 
-#include "core/Application.h"
+#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "graphics/OGLVertexBuffer.h"

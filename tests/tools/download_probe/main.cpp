@@ -7,7 +7,7 @@
 //
 // Prints "finished URL PATH" and "failed URL TEXT" lines for its delegate.
 // Lines on standard input switch the network mode while it runs ("mode none").
-#include "core/Application.h"
+#include "application/Application.h"
 #include "platform/host/HostReachability.h"
 #include "platform/host/HttpTransfers.h"
 #include "platform/host/MainThreadQueue.h"

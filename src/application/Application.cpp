@@ -1,0 +1,429 @@
+#include "application/Application.h"
+
+#include "application/ApplicationDetail.h"
+
+#include "animation/EffectorClasses.h"
+#include "core/CommandDispatcher.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "core/Device.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+#include "core/FileNames.h"
+#include "addons/ofxDirList.h"
+#include "core/PathUtils.h"
+#include "core/StringUtils.h"
+#include "graphics/FontManager.h"
+#include "graphics/uniMapper.h"
+#include "resources/Localization.h"
+#include "resources/QuoteManager.h"
+#include "graphics/PostProcess.h"
+#include "menus/NotificationMng.h"
+#include "model/GameClasses.h"
+#include "model/GameFlow.h"
+#include "model/IZembleGame.h"
+#include "model/ModelEventTexts.h"
+#include "model/conditions/ConditionClasses.h"
+#include "online/SaveConverter.h"
+#include "resources/PlistReader.h"
+#include "shop/ShopClasses.h"
+#include "graphics/ofGraphics.h"
+#include "graphics/ofTexture.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
+#include "resources/CocoaDownloadManager.h"
+#include "resources/GroupImagesManager.h"
+#include "resources/ImageManager.h"
+#include "graphics/ElementImagesManager2.h"
+#include "core/Trace.h"
+#include "ui/Dialog.h"
+#include "ui/JMessageBox.h"
+#include "ui/JMessageBoxManager.h"
+#include "ui/Layout.h"
+#include "ui/LayoutClasses.h"
+#include "ui/LayoutManager.h"
+#include "ui/ScreenScaler.h"
+#include "ui/TransitionClasses.h"
+#include "ui/WidgetClasses.h"
+#include "utils/ofUtils.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+Application* gApplicationInstance = nullptr;
+
+std::string applicationStripTrailingSlashes(const std::string& path)
+{
+    size_t end = path.find_last_not_of('/');
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+} // namespace
+
+Application::Application()
+    : currentTime_(HostClock::wallSeconds()),
+      messageBoxes_(std::make_unique<JMessageBoxManager>()), gameFlow_(std::make_unique<GameFlow>()),
+      groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
+{
+    // The class names of the data files.
+    registerWidgetClasses();
+    registerShopClasses();
+    registerLayoutClasses();
+    registerEffectorClasses();
+    registerTransitionClasses();
+    registerConditionClasses();
+    registerGameClasses();
+    registerModelEventTexts();
+    subscribe(kSystemAspectChangedEvent);
+    subscribe(kSystemAspectChangingEvent);
+    subscribe(kEventInappBuy);
+    subscribe(kEventReturnToGameFromReaction);
+    // Screens requested by the set-up thread wait until set-up has completed
+    // and its queued steps (string tables, fonts) have run.
+    layoutSwitcher_.setDelegate(this);
+    layoutSwitcher_.setIncomingHeld(true);
+    // What the device answers from the layers above it.
+    Device::setLanguageCounter([] {
+        Application* application = Application::instance();
+        Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+        return localization != nullptr ? static_cast<unsigned long>(localization->scanLanguages().size()) : 0ul;
+    });
+    Device::setPlistLookup([](const std::string& file, const std::string& keyPath) {
+        PlistReader reader;
+        return reader.getValue(file, keyPath);
+    });
+}
+
+Application::~Application()
+{
+    Device::setLanguageCounter(nullptr);
+    Device::setPlistLookup(nullptr);
+    // Screens go before the fonts, images and texts they show.
+    layoutSwitcher_.reset();
+    layoutManager_.reset();
+    // Boxes give the backdrop's picture back to the image cache.
+    messageBoxes_.reset();
+    // Fonts hold the character set: they go first.
+    fontManager_.reset();
+    if (defaultCharset != nullptr) {
+        defaultCharset->release();
+        defaultCharset = nullptr;
+    }
+    quoteManager_.reset();
+    if (Localization* localization = localization_.exchange(nullptr)) {
+        if (Localization::instance() == localization)
+            Localization::setInstance(nullptr);
+        delete localization;
+    }
+    CommandDispatcher::instance().unregisterHandler("", this);
+    scheduler_.cancel(this);
+    if (IZembleGame* product = IZembleGame::getCurrent()) {
+        product->shutdown();
+        IZembleGame::setCurrent(nullptr);
+    }
+    gameFlow_.reset();
+    // The registries give their pictures back before the cache goes.
+    elementImages_.reset();
+    groupImages_.reset();
+    delete imageManager_;
+    delete config_;
+    if (gApplicationInstance == this)
+        gApplicationInstance = nullptr;
+}
+
+Application* Application::instance()
+{
+    return gApplicationInstance;
+}
+
+ImageManager* Application::currentImageManager()
+{
+    return gApplicationInstance != nullptr ? gApplicationInstance->getImageManager() : nullptr;
+}
+
+void Application::setInstance(Application* application)
+{
+    gApplicationInstance = application;
+}
+
+// ------------------------------------------------------------------ the frame
+
+void Application::update(JTime frameTime)
+{
+    currentTime_ = HostClock::wallSeconds();
+    // Screens purged while in use go now, before any tree is walked.
+    if (layoutManager_ != nullptr)
+        layoutManager_->deleteRetired();
+    layoutSwitcher_.update(frameTime);
+    overlayRoot_.update(frameTime);
+    if (run(setupBudget_) || !setupComplete_.load())
+        return;
+    layoutSwitcher_.setIncomingHeld(false);
+    dialogs_.update(frameTime);
+    scheduler_.update(frameTime);
+    configRefreshTimer_ += frameTime;
+    if (config_ != nullptr) {
+        if (configRefreshTimer_.seconds() >= static_cast<double>(config_->getUInt(cfgkey::config_update_time))) {
+            // The server client asks for the configuration here once it exists.
+            configRefreshTimer_ = JTime();
+        }
+        config_->saveIfDirty();
+    }
+    music_.update(frameTime);
+    justLaunched_ = false;
+    justReturned_ = false;
+    playTime_ += static_cast<float>(frameTime.seconds());
+}
+
+void Application::draw()
+{
+    frameClock_[0] = frameClock_[1];
+    frameClock_[1] = applicationdetail::processorTime();
+    ofSetColor(255, 255, 255, 255);
+    ofPushMatrix();
+    PostProcess::instance().begin();
+    applyScreenTransform();
+    ofEnableAlphaBlending();
+    layoutSwitcher_.draw();
+    overlayRoot_.render();
+    PostProcess::instance().end();
+    ofPopMatrix();
+}
+
+void Application::applyScreenTransform()
+{
+    const ScreenScaler& scaler = ScreenScaler::instance();
+    if (scaler.getOffsetX() != 0 || scaler.getOffsetY() != 0)
+        ofTranslate(static_cast<float>(scaler.getOffsetX()), static_cast<float>(scaler.getOffsetY()), 0.0f);
+    if (scaler.getFitScale() != 1.0f)
+        ofScale(scaler.getFitScale(), scaler.getFitScale(), 1.0f);
+}
+
+Layout* Application::screenForTouches()
+{
+    if (!overlayRoot_.getChildren().empty() || layoutSwitcher_.isBusy())
+        return nullptr;
+    return getCurrentLayout();
+}
+
+bool Application::touchDown(const ofPoint& point)
+{
+    lastTouch_ = point;
+    bool taken = overlayRoot_.touchDown(point);
+    if (Layout* layout = screenForTouches())
+        return layout->touchDown(point);
+    return taken;
+}
+
+bool Application::touchMoved(const ofPoint& point)
+{
+    lastTouch_ = point;
+    overlayRoot_.touchMoved(point);
+    if (Layout* layout = screenForTouches())
+        layout->touchMoved(point);
+    return false;
+}
+
+bool Application::touchUp(const ofPoint& point)
+{
+    lastTouch_ = point;
+    overlayRoot_.touchUp(point);
+    if (Layout* layout = screenForTouches())
+        layout->touchUp(point);
+    return false;
+}
+
+bool Application::touchCancelled(const ofPoint& point)
+{
+    lastTouch_ = point;
+    overlayRoot_.touchCancelled(point);
+    if (Layout* layout = screenForTouches())
+        layout->touchCancelled(point);
+    return false;
+}
+
+bool Application::multiTouchDown(const TouchMap& touches)
+{
+    bool taken = overlayRoot_.multiTouchDown(touches);
+    if (Layout* layout = screenForTouches())
+        return layout->multiTouchDown(touches);
+    return taken;
+}
+
+bool Application::multiTouchMoved(const TouchMap& touches)
+{
+    overlayRoot_.multiTouchMoved(touches);
+    if (Layout* layout = screenForTouches())
+        layout->multiTouchMoved(touches);
+    return false;
+}
+
+bool Application::multiTouchUp(const TouchMap& touches)
+{
+    overlayRoot_.multiTouchUp(touches);
+    if (Layout* layout = screenForTouches())
+        layout->multiTouchUp(touches);
+    return false;
+}
+
+bool Application::multiTouchCancelled(const TouchMap& touches)
+{
+    overlayRoot_.multiTouchCancelled(touches);
+    if (Layout* layout = screenForTouches())
+        layout->multiTouchCancelled(touches);
+    return false;
+}
+
+void Application::handleBack()
+{
+    if (layoutSwitcher_.getState() != 0)
+        return;
+    if (Dialog* dialog = dialogs_.currentDialog()) {
+        dialog->onBack();
+        return;
+    }
+    Layout* layout = getCurrentLayout();
+    if (layout == nullptr)
+        return;
+    if (layout->getLayoutName() == "Planet" && config_ != nullptr && !config_->getBool(cfgkey::showed_intro))
+        return;
+    layout->backOrTopDialog();
+}
+
+void Application::lostFocus()
+{
+    JMutexLock lock(focusLock_);
+    if (focusState_ == 1 || focusState_ == 2)
+        return;
+    layoutSwitcher_.finishTransition();
+    layoutSwitcher_.clearPreload();
+    if (Layout* layout = getCurrentLayout())
+        layout->lostFocus();
+    layoutSwitcher_.update(JTime());
+    focusState_ = 2;
+    purgeCaches();
+    stopMusic();
+    if (config_ != nullptr) {
+        config_->setInt(cfgkey::social_net_session_end, currentTime_);
+        config_->save();
+        sessionCounted_ = false;
+    }
+    sendNamedEvent(kEventApplicationClose, EventValue(this));
+    focusState_ = 0;
+    sounds_.stopAll();
+}
+
+void Application::gotFocus()
+{
+    JMutexLock lock(focusLock_);
+    if (focusState_ == 1 || focusState_ == 2)
+        return;
+    focusState_ = 1;
+    countLaunch();
+    if (config_ != nullptr) {
+        // A clock set back makes the absence negative: it counts as none.
+        int64_t absence = HostClock::wallSeconds() - config_->getInt(cfgkey::social_net_session_end);
+        if (absence < 0)
+            absence = 0;
+        if (static_cast<uint64_t>(absence) > config_->getUInt(cfgkey::initgame_params_reset_to_main_menu_timeout))
+            resetToMainMenu();
+        music_.setMusicEnabled(config_->getBool(cfgkey::options_music));
+    }
+    if (Layout* layout = getCurrentLayout())
+        layout->gotFocus();
+    justReturned_ = true;
+    if (!justLaunched_)
+        sendNamedEvent(kEventApplicationReturn, EventValue(this));
+    focusState_ = 0;
+    scheduler_.schedule(this, 0, 0.0f);
+}
+
+void Application::onMemoryWarning()
+{
+    // Screens first: what they give back is then free for the image purge.
+    if (layoutManager_ != nullptr)
+        layoutManager_->purgeUnusedLayouts();
+    if (imageManager_ != nullptr)
+        imageManager_->purgeUnused();
+    messageBoxes_->deleteFree();
+}
+
+void Application::countLaunch()
+{
+    if (config_ == nullptr || sessionCounted_)
+        return;
+    config_->setUInt(cfgkey::social_net_session_number, config_->getUInt(cfgkey::social_net_session_number) + 1);
+    config_->setInt(cfgkey::social_net_session_begin, currentTime_);
+    config_->save();
+    sessionCounted_ = true;
+}
+
+// ------------------------------------------------------------------ paths
+
+void Application::setDocumentsRoot(const std::string& path)
+{
+    documentsRoot_ = applicationStripTrailingSlashes(path);
+}
+
+void Application::setDataRoot(const std::string& path)
+{
+    dataRoot_ = applicationStripTrailingSlashes(path);
+}
+
+std::string Application::getDataPath(const std::string& relative) const
+{
+    if (relative.empty() || relative[0] == '/' || relative[0] == '\\')
+        return dataRoot_ + relative;
+    return dataRoot_ + "/" + relative;
+}
+
+std::string Application::getDocumentsPath(const std::string& relative) const
+{
+    return joinPath(documentsRoot_, relative);
+}
+
+std::string Application::getResolutionPath(const std::string& relative, int resolutionClass) const
+{
+    std::string path;
+    if (imageManager_ != nullptr)
+        imageManager_->appendResolutionPath(path, dataRoot_, relative, resolutionClass);
+    return path;
+}
+
+std::vector<FallbackEntry> Application::getResolutionFolders() const
+{
+    std::vector<FallbackEntry> folders;
+    if (imageManager_ == nullptr)
+        return folders;
+    for (int level = 0; level < imageManager_->getResolutionCount(); ++level) {
+        ImageResolution resolution = imageManager_->getResolution(level);
+        folders.push_back(FallbackEntry{resolution.folder, resolution.scale});
+    }
+    return folders;
+}
+
+std::map<std::string, float> Application::getShrinkFactors() const
+{
+    return imageManager_ != nullptr ? imageManager_->getShrinkFactors() : std::map<std::string, float>();
+}
+
+std::string Application::getAspectPath(const std::string& relative) const
+{
+    return getDataPath(joinPath(kAspectFolder, joinPath(aspectFolder_, relative)));
+}
+
+ImageManager* Application::getImageManager()
+{
+    if (imageManager_ == nullptr)
+        imageManager_ = new ImageManager;
+    return imageManager_;
+}
+
+Commodity* Application::getCommodity(const std::string&) const
+{
+    return nullptr;
+}

@@ -1,0 +1,344 @@
+#pragma once
+
+#include "core/CharsetRetriever.h"
+#include "core/CommandHandler.h"
+#include "core/EventListener.h"
+#include "core/FPSManager.h"
+#include "core/IUpdatable.h"
+#include "core/JMutex.h"
+#include "core/JTime.h"
+#include "core/MessageQueue.h"
+#include "core/SchedulerTime.h"
+#include "core/ScreenFolders.h"
+#include "application/SetupQueue.h"
+#include "core/StringStringProperty.h"
+#include "platform/audio/MusicManager.h"
+#include "platform/audio/SoundManager.h"
+#include "core/TimerListener.h"
+#include "types/ofPoint.h"
+#include "ui/ChangeWidgetController.h"
+#include "ui/ChangeWidgetControllerDelegate.h"
+#include "ui/DialogDelegate.h"
+#include "ui/DialogLayoutDelegate.h"
+#include "ui/DialogManager.h"
+#include "ui/Widget.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class Commodity;
+class Config;
+class Dialog;
+class FontManager;
+class ImageManager;
+class GroupImagesManager;
+class ElementImagesManager2;
+class GameFlow;
+class JMessageBox;
+class JMessageBoxManager;
+class NotificationMng;
+class Layout;
+class LayoutManager;
+class Localization;
+class QuoteManager;
+
+// The one application object: owns the managers, hands them out by getters,
+// knows the data and documents folders, and drives start-up (init on the main
+// thread, setup on the set-up thread) and every frame.
+class Application : public IUpdatable,
+                    public SetupQueue<Application>,
+                    public CommandHandler,
+                    public TimerListener,
+                    public EventListener,
+                    public StringStringProperty,
+                    public ChangeWidgetControllerDelegate,
+                    public DialogLayoutDelegate,
+                    public DialogDelegate {
+public:
+    using TouchMap = std::map<int, ofPoint>;
+
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The process-wide object; null until the shell installs it. Installing does
+    // not delete a previous object.
+    static Application* instance();
+    // The running application's image cache; null before it exists.
+    static ImageManager* currentImageManager();
+    static void setInstance(Application* application);
+
+    // Start-up: `init` on the main thread with a GL context current, `setup` on
+    // the set-up thread.
+    virtual void init();
+    virtual void setup();
+    bool isSetupComplete() const { return setupComplete_.load(); }
+    virtual bool isSetupQueueEmpty();
+
+    // The frame.
+    void update(JTime frameTime) override;
+    virtual void draw();
+    virtual bool touchDown(const ofPoint& point);
+    virtual bool touchMoved(const ofPoint& point);
+    virtual bool touchUp(const ofPoint& point);
+    virtual bool touchCancelled(const ofPoint& point);
+    virtual bool multiTouchDown(const TouchMap& touches);
+    virtual bool multiTouchMoved(const TouchMap& touches);
+    virtual bool multiTouchUp(const TouchMap& touches);
+    virtual bool multiTouchCancelled(const TouchMap& touches);
+    virtual void handleBack();
+    virtual void lostFocus();
+    virtual void gotFocus();
+    virtual void onMemoryWarning();
+
+    // Screens.
+    // The shown screen while it is in use; null without one or without screens.
+    Layout* getCurrentLayout() const;
+    // Null until init (or loadLayouts) made it.
+    LayoutManager* getLayoutManager() const { return layoutManager_.get(); }
+    // Makes the screen registry and reads "layouts.xml" of the aspect folder.
+    void loadLayouts();
+    // The layout file to use for a screen the next time the switcher fetches it.
+    void setPendingLayoutFile(const std::string& name, const std::string& xmlFile);
+    void changeLayout(const std::string& name, const std::string& param);
+    void gotoMainMenu();
+    void resetToMainMenu();
+    void countLaunch();
+    ChangeWidgetController& getLayoutSwitcher() { return layoutSwitcher_; }
+    Widget& getOverlayRoot() { return overlayRoot_; }
+
+    // Dialogs: the application's queue shows them on the overlay root, over
+    // every screen.
+    DialogManager* getDialogManager() { return &dialogs_; }
+    void showDialog(Dialog* dialog, uint64_t tag) override;
+    void hideDialog(Dialog* dialog, uint64_t tag) override;
+    // Whether dialog queues may show their next dialog.
+    virtual bool canShowDialogs() const { return true; }
+    const ofPoint& getLastTouch() const { return lastTouch_; }
+
+    // Message boxes: a box from the pool, filled and queued on the
+    // application's dialog queue over every screen. With a second caption the
+    // box shows "left" (first caption) and "right"; with one, only "middle".
+    // The text and the captions are localisation keys (any other text shows
+    // unchanged); an empty text leaves the box's message as it was. The
+    // delegate later hears dialogDidClose with the box, whose result tells the
+    // answer.
+    JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption = std::string(),
+                                bool noAnimation = false);
+    JMessageBox* showMessageBoxNoParent(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                        const std::string& firstCaption,
+                                        const std::string& secondCaption = std::string(), bool noAnimation = false);
+    // The same with a box of another message-box layout file.
+    JMessageBox* showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
+                                      const std::string& text, const std::string& firstCaption,
+                                      const std::string& secondCaption = std::string(), bool noAnimation = false);
+    // Sets the texts and the button mode and queues the box; null does nothing.
+    JMessageBox* fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption,
+                                bool noAnimation);
+    // Asks whether to leave the game, once at a time (the platform may take the
+    // request instead).
+    void showExitGameBox();
+    bool isExitBoxShowing() const { return exitBoxShowing_; }
+    JMessageBoxManager* getMessageBoxManager() const { return messageBoxes_.get(); }
+    // The tags of the application's own boxes, whose answers it handles.
+    static constexpr uint64_t kRestorePurchasesBoxTag = 1;
+    static constexpr uint64_t kExitGameBoxTag = 2;
+    static constexpr uint64_t kRateGameBoxTag = 3;
+    void dialogWillShow(Dialog* dialog, uint64_t tag) override;
+    void dialogDidClose(Dialog* dialog, uint64_t tag) override;
+
+    // Launch sources and push payloads.
+    virtual void handleLaunchNotification(const std::string& payload);
+    virtual void handleRemoteNotification(const std::string& payload);
+    void markLaunchedFromLocalNotification();
+    void clearLaunchSource();
+    int getLaunchSource() const;
+    std::string getHeldLaunchPayload() const;
+    std::vector<std::string> getRemoteNotifications() const;
+
+    // The screen switcher's delegate: "layout NAME" in the trace, the current
+    // screen as "cur_layout", the screens from the layout manager. The events
+    // "event_layout_will_change" and "event_layout_did_change" carry the
+    // application as sender and the screen as a Layout object (none when the
+    // name has no screen in use).
+    void layoutWillChange(ChangeWidgetController* controller, const std::string& name) override;
+    void layoutDidChange(ChangeWidgetController* controller, const std::string& name) override;
+    Widget* getLayout(ChangeWidgetController* controller, const std::string& name) override;
+    Widget* getOrCreateLayout(ChangeWidgetController* controller, const std::string& name) override;
+    int releaseLayout(ChangeWidgetController* controller, const std::string& name) override;
+
+    // Commands, timers and events.
+    bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
+    void onTimer(const JTime& elapsed) override;
+    bool onEvent(const Event& event) override;
+
+    // Language steps.
+    void reloadLanguage(bool withWaitScreen);
+    // The characters every text of the language needs, collected by the steps.
+    const CharsetRetriever& getCharset() const { return charset_; }
+
+    // Roots are kept without trailing "/".
+    void setDocumentsRoot(const std::string& path);
+    void setDataRoot(const std::string& path);
+
+    // The data root followed by the path, with a "/" put in front of it unless
+    // it is empty or already begins with "/" or "\".
+    std::string getDataPath(const std::string& relative) const;
+    // The documents root and the path joined with exactly one "/".
+    std::string getDocumentsPath(const std::string& relative) const;
+    const std::string& getDocumentsRoot() const { return documentsRoot_; }
+    const std::string& getDataRoot() const { return dataRoot_; }
+    // The data path of an image of a resolution class; empty while no folder is chosen.
+    std::string getResolutionPath(const std::string& relative, int resolutionClass) const;
+    // The data path below the chosen aspect folder.
+    std::string getAspectPath(const std::string& relative) const;
+    const std::string& getAspectFolder() const { return aspectFolder_; }
+    // The resolution folders by class (0 the chosen one, then its fall-backs),
+    // as the image cache holds them.
+    std::vector<FallbackEntry> getResolutionFolders() const;
+    std::map<std::string, float> getShrinkFactors() const;
+
+    // Wall-clock seconds, taken at construction and then once per frame.
+    int64_t getCurrentTime() const { return currentTime_; }
+    // Until the next frame takes the wall clock again; tests set the clock here.
+    void setCurrentTime(int64_t seconds) { currentTime_ = seconds; }
+    Config* getConfig() const { return config_; }
+    // The image cache; made by init (or on first use).
+    ImageManager* getImageManager();
+    // The group and element image registries; empty until set-up loads them.
+    GroupImagesManager* getGroupImagesManager() const { return groupImages_.get(); }
+    ElementImagesManager2* getElementImagesManager() const { return elementImages_.get(); }
+    GameFlow* getGameFlow() const { return gameFlow_.get(); }
+    // The font registry (made by init), the localisation (made by setup) and the
+    // quotes and messages (made by the first language step); null before.
+    FontManager* getFontManager() const { return fontManager_.get(); }
+    // For tests: replaces the font registry.
+    void setFontManager(std::unique_ptr<FontManager> fonts);
+    Localization* getLocalization() const { return localization_.load(std::memory_order_acquire); }
+    QuoteManager* getQuoteManager() const { return quoteManager_.get(); }
+    MessageQueue& getMessageQueue() { return messages_; }
+    SchedulerTime& getScheduler() { return scheduler_; }
+    // The sound effects and voice lines, and the music; never null.
+    SoundManager* getSoundManager() { return &sounds_; }
+    MusicManager* getMusicManager() { return &music_; }
+    // The good registered under the name; null while no goods exist.
+    Commodity* getCommodity(const std::string& name) const;
+    float getPlayTime() const { return playTime_; }
+    // The in-game notification log; null until set-up creates it.
+    NotificationMng* getNotificationMng() const { return notifications_.get(); }
+    // Creates the notification log unless it exists.
+    void createNotifications();
+
+    // Replaces the configuration store by a new one with every default, the
+    // bundle file "data/config.txt" and the user file "config.txt" of the
+    // documents folder, and loads it.
+    void createConfig();
+
+    // Start-up steps that fit the bundle to the screen.
+    void chooseAspect();
+    void chooseResolution();
+    void loadShrinkLists();
+
+private:
+    void applyScreenTransform();
+    // The current screen when touches may reach it: no dialog and no switch.
+    Layout* screenForTouches();
+    void applyPendingLayoutFile(const std::string& name, Widget* screen);
+
+    // Steps whose managers come with their own subsystems.
+    void createNetworking();
+    void createImageManager();
+    void loadFontConfig();
+    void createDownloadManager();
+    void loadFeatured();
+    void createRemoteNotifications();
+    void createLocalization();
+    void loadSoundsAndMusic();
+    void loadCommodities();
+    void loadGameFlow();
+    void convertSaves();
+    void startNetworking();
+    void createStatistics();
+    void createAchievementsAndCloud();
+    void loadGroupImages();
+    void loadElementImages();
+    void prepareShowcase();
+    void createAutoAction();
+    void createCurrentGame();
+    void createInAppManager();
+    void planLocalNotifications();
+    void loadVideoAds();
+    void startOffersAndPromotions();
+    void purgeCaches();
+    // Switches the music off and stops the single track, at once.
+    void stopMusic();
+
+    // The language steps.
+    void showWaitScreen();
+    void loadStringTables();
+    void loadQuotes();
+    void loadFonts();
+    void languageStepsDone();
+    void hideWaitScreen();
+
+    Config* config_ = nullptr;
+    ImageManager* imageManager_ = nullptr;
+    ChangeWidgetController layoutSwitcher_;
+    std::unique_ptr<LayoutManager> layoutManager_;
+    // Screen name to the layout file it takes the next time it is fetched.
+    std::map<std::string, std::string> pendingLayoutParams_;
+    MessageQueue messages_;
+    FPSManager fps_{60};
+    uint64_t setupBudget_ = 14;
+    std::string documentsRoot_;
+    std::string dataRoot_;
+    int64_t currentTime_ = 0;
+    JTime frameClock_[2];
+    std::string aspectFolder_;
+    ofPoint lastTouch_;
+    bool sessionCounted_ = false;
+    DialogManager dialogs_;
+    // Made by the constructor; gone before the image cache.
+    std::unique_ptr<JMessageBoxManager> messageBoxes_;
+    // The exit box is queued or shown.
+    bool exitBoxShowing_ = false;
+    // The dialogs attached to the overlay root by showDialog.
+    std::vector<WeakRef<Dialog>> shownDialogs_;
+    SchedulerTime scheduler_;
+    SoundManager sounds_;
+    MusicManager music_;
+    Widget overlayRoot_;
+    JTime configRefreshTimer_;
+    std::atomic<bool> setupComplete_{false};
+    JMutex focusLock_;
+    int focusState_ = 0;
+    bool justLaunched_ = false;
+    bool justReturned_ = false;
+    float playTime_ = 0.0f;
+    // The launch source and the push payloads arrive on the main thread while
+    // the set-up thread creates the push handler.
+    mutable std::mutex pushLock_;
+    int launchNotificationSeen_ = 0;
+    std::string heldLaunchPayload_;
+    bool pushHandlerReady_ = false;
+    std::vector<std::string> remoteNotifications_;
+    std::unique_ptr<NotificationMng> notifications_;
+    // After the scheduler: the game flow's light timer leaves it when destroyed.
+    std::unique_ptr<GameFlow> gameFlow_;
+    std::unique_ptr<FontManager> fontManager_;
+    // Made on the set-up thread, used on the main thread.
+    std::atomic<Localization*> localization_{nullptr};
+    std::unique_ptr<QuoteManager> quoteManager_;
+    // They hold references in the image cache.
+    std::unique_ptr<GroupImagesManager> groupImages_;
+    std::unique_ptr<ElementImagesManager2> elementImages_;
+    CharsetRetriever charset_;
+};

@@ -1,0 +1,113 @@
+#include "application/Application.h"
+
+#include "application/ApplicationDetail.h"
+#include "animation/EffectorClasses.h"
+#include "core/CommandDispatcher.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "core/Device.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+#include "core/FileNames.h"
+#include "addons/ofxDirList.h"
+#include "core/PathUtils.h"
+#include "core/StringUtils.h"
+#include "graphics/FontManager.h"
+#include "graphics/uniMapper.h"
+#include "resources/Localization.h"
+#include "resources/QuoteManager.h"
+#include "graphics/PostProcess.h"
+#include "menus/NotificationMng.h"
+#include "model/GameClasses.h"
+#include "model/GameFlow.h"
+#include "model/IZembleGame.h"
+#include "model/ModelEventTexts.h"
+#include "model/conditions/ConditionClasses.h"
+#include "online/SaveConverter.h"
+#include "resources/PlistReader.h"
+#include "shop/ShopClasses.h"
+#include "graphics/ofGraphics.h"
+#include "graphics/ofTexture.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
+#include "resources/CocoaDownloadManager.h"
+#include "resources/GroupImagesManager.h"
+#include "resources/ImageManager.h"
+#include "graphics/ElementImagesManager2.h"
+#include "core/Trace.h"
+#include "ui/Dialog.h"
+#include "ui/JMessageBox.h"
+#include "ui/JMessageBoxManager.h"
+#include "ui/Layout.h"
+#include "ui/LayoutClasses.h"
+#include "ui/LayoutManager.h"
+#include "ui/ScreenScaler.h"
+#include "ui/TransitionClasses.h"
+#include "ui/WidgetClasses.h"
+#include "utils/ofUtils.h"
+#include <GLES/gl.h>
+#include <algorithm>
+#include <ctime>
+
+// ------------------------------------------------------------------ launch sources and payloads
+
+void Application::handleLaunchNotification(const std::string& payload)
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    launchNotificationSeen_ = 1;
+    if (!pushHandlerReady_)
+        heldLaunchPayload_ = payload;
+    else
+        remoteNotifications_.push_back(payload);
+}
+
+void Application::handleRemoteNotification(const std::string& payload)
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    remoteNotifications_.push_back(payload);
+}
+
+void Application::markLaunchedFromLocalNotification()
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    launchNotificationSeen_ = 2;
+}
+
+void Application::clearLaunchSource()
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    launchNotificationSeen_ = 0;
+}
+
+int Application::getLaunchSource() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return launchNotificationSeen_;
+}
+
+std::string Application::getHeldLaunchPayload() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return heldLaunchPayload_;
+}
+
+std::vector<std::string> Application::getRemoteNotifications() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return remoteNotifications_;
+}
+
+void Application::createRemoteNotifications()
+{
+    Device* device = Device::instance();
+    if (device == nullptr || !device->hasRemoteNotifications())
+        return;
+    std::string held;
+    {
+        std::lock_guard<std::mutex> guard(pushLock_);
+        pushHandlerReady_ = true;
+        held.swap(heldLaunchPayload_);
+    }
+    if (!held.empty())
+        handleLaunchNotification(held);
+}

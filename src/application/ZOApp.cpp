@@ -1,0 +1,348 @@
+#include "application/ZOApp.h"
+
+#include "application/Application.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "core/Device.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+#include "core/JMutexLock.h"
+#include "application/ZOAppThread.h"
+#include "graphics/ofGraphics.h"
+#include "ofAppiPhoneWindow.h"
+#include "ofxiPhoneAlertsHandler.h"
+#include "ofxiPhoneAppDelegate.h"
+#include "ofxiPhoneExtras.h"
+#include "platform/audio/SoundFactory.h"
+#include "platform/host/CrashReporter.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostOverlay.h"
+#include "platform/ios/IOSAudioSession.h"
+#include "platform/ios/IOSAutoSplashView.h"
+#include "platform/ios/IOSExternalConfig.h"
+#include "platform/ios/IOSSoundFactory.h"
+#include "platform/ios/iOSDevice.h"
+#include "resources/ImageManager.h"
+#include "ui/ScreenScaler.h"
+#include "utils/ofUtils.h"
+
+#include <thread>
+
+namespace {
+
+double zoAppMediaTime()
+{
+    return static_cast<double>(HostClock::monotonicMicros()) / 1e6;
+}
+
+IOSAutoSplashView::ScreenFacts zoAppScreenFacts()
+{
+    DeviceProfile profile = DeviceProfile::current();
+    IOSAutoSplashView::ScreenFacts facts;
+    facts.idiomAvailable = true;
+    facts.idiom = profile.idiom == DeviceProfile::Idiom::Tablet ? 1 : 0;
+    facts.scale = profile.scale;
+    facts.heightPoints = profile.screenHeight;
+    facts.systemVersion = profile.systemVersion;
+    facts.statusBarOrientation = ofxiPhoneAppDelegate::orientation() == 1 ? 3 : 1;
+    facts.displayLink = true;
+    return facts;
+}
+
+Application::TouchMap zoAppToDesign(const ofTouchMap& touches)
+{
+    Application::TouchMap design;
+    for (const auto& entry : touches)
+        design[entry.first] = ScreenScaler::instance().screenToDesign(ofPoint(entry.second.x, entry.second.y));
+    return design;
+}
+
+} // namespace
+
+ZOApp::ZOApp() = default;
+
+ZOApp::~ZOApp()
+{
+    finishSetup();
+    // The sound loaders are joined before the mixer closes: none may decode or
+    // play on a closed device.
+    if (application_ != nullptr)
+        application_->getSoundManager()->stopAll();
+    // Nor does the image loader go on past the program's end.
+    if (application_ != nullptr)
+        application_->getImageManager()->stopLoader();
+    IOSAudioSession::deactivate();
+    ofxiPhoneAlerts.removeListener(this);
+    if (splash_ && HostOverlay::instance().getSplash() == splash_.get())
+        HostOverlay::instance().setSplash(nullptr);
+    if (application_ != nullptr && application_->getConfig() != nullptr)
+        application_->getConfig()->setExternalConfig(nullptr);
+}
+
+void ZOApp::setup()
+{
+    CrashReporter::instance().start();
+    std::string documents = ofxiPhoneGetDocumentsDirectory();
+    if (Device::instance() == nullptr)
+        Device::setInstance(new iOSDevice(documents));
+    Device* device = Device::instance();
+    CrashReporter::instance().setUserIdentifier(device->getUDID());
+
+    std::string bundle = ofToDataPath(".", true);
+    if (bundle.size() >= 2 && bundle.compare(bundle.size() - 2, 2, "/.") == 0)
+        bundle.resize(bundle.size() - 2);
+    splash_ = std::make_unique<IOSAutoSplashView>();
+    splash_->load(bundle, zoAppScreenFacts());
+    splash_->setBounds(static_cast<float>(ofGetWidth()), static_cast<float>(ofGetHeight()));
+    splash_->layoutSubviews();
+    HostOverlay::instance().setSplash(splash_.get());
+    HostOverlay::instance().prepareTextures();
+
+    if (Application::instance() == nullptr)
+        Application::setInstance(new Application());
+    application_ = Application::instance();
+    application_->setDocumentsRoot(documents);
+    application_->setDataRoot(ofToDataPath(".", true));
+    ScreenScaler::instance().setWindowSize(static_cast<unsigned>(ofGetWidth()), static_cast<unsigned>(ofGetHeight()));
+    ofEnableAlphaBlending();
+    application_->init();
+    settingsStore_ = std::make_unique<IOSExternalConfig>(documents);
+    if (application_->getConfig() != nullptr)
+        application_->getConfig()->setExternalConfig(settingsStore_.get());
+    ofxiPhoneAlerts.addListener(this);
+    // Without an audio device the game goes on silent.
+    SoundFactory::setInstance(new IOSSoundFactory);
+    IOSAudioSession::activate(DeviceProfile::current().model);
+    lastFrameTime_ = ofGetSystemTime();
+    setupThread_ = std::make_unique<ZOAppThread>(application_);
+    setupThread_->start();
+}
+
+bool ZOApp::isSetupRunning() const
+{
+    return setupThread_ != nullptr;
+}
+
+void ZOApp::finishSetup()
+{
+    if (setupThread_) {
+        setupThread_->join();
+        setupThread_.reset();
+    }
+    deliverHeldAlerts();
+}
+
+void ZOApp::update()
+{
+    // One payload per frame, handed over outside the lock.
+    std::string payload;
+    bool havePayload = false;
+    {
+        JMutexLock lock(payloadLock_);
+        if (!payloads_.empty()) {
+            payload = std::move(payloads_.front());
+            payloads_.pop_front();
+            havePayload = true;
+        }
+    }
+    if (havePayload && application_ != nullptr)
+        application_->handleRemoteNotification(payload);
+
+    if (setupThread_) {
+        if (!setupThread_->isComplete())
+            return;
+        setupThread_->join();
+        setupThread_.reset();
+    }
+    deliverHeldAlerts();
+    if (application_ == nullptr)
+        return;
+
+    uint64_t now = ofGetSystemTime();
+    application_->update(JTime::fromMilliseconds(static_cast<double>(now - lastFrameTime_)));
+    lastFrameTime_ = now;
+
+    if (splash_ && application_->isSetupQueueEmpty()) {
+        float alpha = splash_->getAlpha() - 0.1f;
+        if (alpha > 0.0f) {
+            splash_->setAlpha(alpha);
+        } else {
+            HostOverlay::instance().setSplash(nullptr);
+            splash_.reset();
+        }
+    }
+}
+
+void ZOApp::draw()
+{
+    if (application_ != nullptr)
+        application_->draw();
+}
+
+void ZOApp::deliverHeldAlerts()
+{
+    std::vector<std::pair<HeldAlert, std::string>> held;
+    held.swap(heldAlerts_);
+    for (const auto& alert : held) {
+        switch (alert.first) {
+        case HeldAlert::LostFocus: doLostFocus(); break;
+        case HeldAlert::GotFocus: doGotFocus(); break;
+        case HeldAlert::MemoryWarning: doMemoryWarning(); break;
+        case HeldAlert::DeviceToken: doDeviceToken(alert.second); break;
+        }
+    }
+}
+
+void ZOApp::lostFocus()
+{
+    if (setupThread_)
+        heldAlerts_.emplace_back(HeldAlert::LostFocus, std::string());
+    else
+        doLostFocus();
+}
+
+void ZOApp::gotFocus()
+{
+    if (setupThread_)
+        heldAlerts_.emplace_back(HeldAlert::GotFocus, std::string());
+    else
+        doGotFocus();
+}
+
+void ZOApp::memoryWarning()
+{
+    if (setupThread_)
+        heldAlerts_.emplace_back(HeldAlert::MemoryWarning, std::string());
+    else
+        doMemoryWarning();
+}
+
+void ZOApp::deviceTokenReceived(const std::string& token)
+{
+    if (setupThread_)
+        heldAlerts_.emplace_back(HeldAlert::DeviceToken, token);
+    else
+        doDeviceToken(token);
+}
+
+void ZOApp::doLostFocus()
+{
+    double entry = zoAppMediaTime();
+    CrashReporter::instance().setKeyValue("lostFocus", ofVAArgsToString("%f", entry));
+    if (application_ != nullptr)
+        application_->lostFocus();
+    // The daily bonus reminders join with the daily bonus checker.
+    CrashReporter::instance().setKeyValue("lostFocus", ofVAArgsToString("%f: %f", entry, zoAppMediaTime()));
+}
+
+void ZOApp::doGotFocus()
+{
+    double entry = zoAppMediaTime();
+    CrashReporter::instance().setKeyValue("gotFocus", ofVAArgsToString("%f", entry));
+    if (application_ != nullptr)
+        application_->gotFocus();
+    if (Device* device = Device::instance())
+        device->cancelLocalNotifications();
+    CrashReporter::instance().setKeyValue("gotFocus", ofVAArgsToString("%f: %f", entry, zoAppMediaTime()));
+}
+
+void ZOApp::doMemoryWarning()
+{
+    for (int i = 0; i < 5; ++i)
+        std::this_thread::yield();
+    if (application_ != nullptr)
+        application_->onMemoryWarning();
+}
+
+void ZOApp::doDeviceToken(const std::string& token)
+{
+    if (application_ != nullptr && application_->getConfig() != nullptr)
+        application_->getConfig()->setString(cfgkey::social_net_PushToken, token);
+    sendNamedEvent(kEventRemoteNotificationTokenChanged, EventValue(this), EventValue("on"));
+}
+
+void ZOApp::launchedWithURL(const std::string&, const std::string&)
+{
+    // The device's link and social callbacks take it once they exist.
+}
+
+void ZOApp::launchNotification(const std::string& payload)
+{
+    if (application_ != nullptr)
+        application_->handleLaunchNotification(payload);
+}
+
+void ZOApp::queueRemoteNotification(const std::string& payload)
+{
+    JMutexLock lock(payloadLock_);
+    payloads_.push_back(payload);
+}
+
+void ZOApp::touchDown(ofTouchEventArgs& touch)
+{
+    ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
+    logger_.logTouch(1, p);
+    if (application_ != nullptr)
+        application_->touchDown(p);
+}
+
+void ZOApp::touchMoved(ofTouchEventArgs& touch)
+{
+    ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
+    if (application_ != nullptr)
+        application_->touchMoved(p);
+}
+
+void ZOApp::touchUp(ofTouchEventArgs& touch)
+{
+    ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
+    logger_.logTouch(2, p);
+    if (application_ != nullptr)
+        application_->touchUp(p);
+}
+
+void ZOApp::touchCancelled(ofTouchEventArgs& touch)
+{
+    ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
+    if (application_ != nullptr)
+        application_->touchCancelled(p);
+}
+
+bool ZOApp::toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design)
+{
+    if (touches.empty() || application_ == nullptr)
+        return false;
+    design = zoAppToDesign(touches);
+    for (const auto& entry : design)
+        logger_.logTouch(kind, entry.second);
+    return true;
+}
+
+void ZOApp::multiTouchDown(ofTouchMap& touches)
+{
+    Application::TouchMap design;
+    if (toDesign(touches, 0, design))
+        application_->multiTouchDown(design);
+}
+
+void ZOApp::multiTouchMoved(ofTouchMap& touches)
+{
+    Application::TouchMap design;
+    if (toDesign(touches, 1, design))
+        application_->multiTouchMoved(design);
+}
+
+void ZOApp::multiTouchUp(ofTouchMap& touches)
+{
+    Application::TouchMap design;
+    if (toDesign(touches, 2, design))
+        application_->multiTouchUp(design);
+}
+
+void ZOApp::multiTouchCancelled(ofTouchMap& touches)
+{
+    Application::TouchMap design;
+    if (toDesign(touches, 3, design))
+        application_->multiTouchCancelled(design);
+}

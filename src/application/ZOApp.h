@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/JMutex.h"
+#include "application/ZOAppLogger.h"
+#include "ofxiPhoneApp.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Application;
+class IOSAutoSplashView;
+class IOSExternalConfig;
+class ZOAppThread;
+
+// The shell object the platform window runs: it installs the platform objects,
+// shows the splash until set-up has finished, starts the set-up thread, and
+// turns every frame, touch and platform alert into calls on the Application.
+class ZOApp : public ofxiPhoneApp {
+public:
+    ZOApp();
+    ~ZOApp() override;
+    ZOApp(const ZOApp&) = delete;
+    ZOApp& operator=(const ZOApp&) = delete;
+
+    void setup() override;
+    void update() override;
+    void draw() override;
+
+    void lostFocus() override;
+    void gotFocus() override;
+    void memoryWarning() override;
+    void touchDown(ofTouchEventArgs& touch) override;
+    void touchMoved(ofTouchEventArgs& touch) override;
+    void touchUp(ofTouchEventArgs& touch) override;
+    void touchDoubleTap(ofTouchEventArgs&) override {}
+    void touchCancelled(ofTouchEventArgs& touch) override;
+    void multiTouchDown(ofTouchMap& touches) override;
+    void multiTouchMoved(ofTouchMap& touches) override;
+    void multiTouchUp(ofTouchMap& touches) override;
+    void multiTouchCancelled(ofTouchMap& touches) override;
+    void launchedWithURL(const std::string& url, const std::string& sourceApp) override;
+    void deviceTokenReceived(const std::string& token) override;
+    void launchNotification(const std::string& payload) override;
+    void queueRemoteNotification(const std::string& payload) override;
+
+    // Quitting: waits for the set-up thread, then delivers the alerts held
+    // while it ran.
+    void finishSetup();
+    bool isSetupRunning() const;
+    Application* getApplication() const { return application_; }
+    IOSAutoSplashView* getSplash() const { return splash_.get(); }
+
+private:
+    enum class HeldAlert { LostFocus, GotFocus, MemoryWarning, DeviceToken };
+
+    void deliverHeldAlerts();
+    // A touch map in design units, each touch logged with `kind`; false for an
+    // empty map or before set-up.
+    bool toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design);
+    void doLostFocus();
+    void doGotFocus();
+    void doMemoryWarning();
+    void doDeviceToken(const std::string& token);
+
+    Application* application_ = nullptr;
+    std::unique_ptr<IOSExternalConfig> settingsStore_;
+    std::unique_ptr<IOSAutoSplashView> splash_;
+    uint64_t lastFrameTime_ = 0;
+    JMutex payloadLock_;
+    std::deque<std::string> payloads_;
+    std::unique_ptr<ZOAppThread> setupThread_;
+    ZOAppLogger logger_{50};
+    // Alerts that arrived while set-up ran, in arrival order, with their tokens.
+    std::vector<std::pair<HeldAlert, std::string>> heldAlerts_;
+};

@@ -1,0 +1,116 @@
+#include "automation/ProgramAutomation.h"
+
+#include "application/Application.h"
+#include "application/ZOApp.h"
+#include "automation/ScreenDump.h"
+#include "automation/ScriptDialogs.h"
+#include "automation/ScriptReact.h"
+#include "ofAppiPhoneWindow.h"
+#include "platform/host/HostFiles.h"
+#include "ui/ScreenScaler.h"
+#include "ui/Widget.h"
+#include "ui/WidgetDump.h"
+
+ZOApp* ProgramAutomation::zoApp()
+{
+    return dynamic_cast<ZOApp*>(ofGetAppPtr());
+}
+
+Application* ProgramAutomation::application()
+{
+    ZOApp* app = zoApp();
+    return app != nullptr ? app->getApplication() : nullptr;
+}
+
+bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
+{
+    ScriptReact::install();
+    ScriptDialogs::install();
+    player_.reset();
+    if (path.empty())
+        return true;
+    if (!script_.load(path, error))
+        return false;
+    ScriptPlayer::registerCommand("dump", [](const ScriptCommand& command, std::string& message) {
+        Application* app = application();
+        ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow();
+        if (app == nullptr) {
+            message = "there is no application to dump";
+            return false;
+        }
+        std::string sections = dumpSwitcherSection(*app);
+        sections += dumpLayoutsSection(*app);
+        sections += ScriptDialogs::dumpLine(*app->getDialogManager()) + "\n";
+        sections += dumpScreenSections(*app);
+        std::string text = dumpDocument(window != nullptr ? window->getFrameNum() : 0, app->getOverlayRoot(), sections);
+        return HostFiles::writeAtomic(command.args[0], text, &message, 0644);
+    });
+    player_ = std::make_unique<ScriptPlayer>(script_, loop_);
+    return true;
+}
+
+bool ProgramAutomation::applicationReady()
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return false;
+    Application* running = app->getApplication();
+    return running != nullptr && running->isSetupComplete() && running->isSetupQueueEmpty();
+}
+
+void ProgramAutomation::finishSetup()
+{
+    if (ZOApp* app = zoApp())
+        app->finishSetup();
+}
+
+void ProgramAutomation::backKey()
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return;
+    Application* running = app->getApplication();
+    if (running != nullptr && running->isSetupComplete())
+        running->handleBack();
+}
+
+ofPoint ProgramAutomation::designPointToHostPoints(float designX, float designY, float retinaScale)
+{
+    ofRectangle pixels = ScreenScaler::instance().designRectToScreen(ofRectangle(designX, designY, 0.0f, 0.0f));
+    return ofPoint(pixels.x / retinaScale, pixels.y / retinaScale);
+}
+
+ofPoint ProgramAutomation::designToHostPoints(float designX, float designY, float retinaScale)
+{
+    return designPointToHostPoints(designX, designY, retinaScale);
+}
+
+HostAutomation::Outcome ProgramAutomation::stepScript(std::string& error)
+{
+    if (!player_)
+        return Outcome::Continue;
+    switch (player_->step(error)) {
+    case ScriptPlayer::Outcome::Failed: return Outcome::Failed;
+    case ScriptPlayer::Outcome::Quit: return Outcome::Quit;
+    case ScriptPlayer::Outcome::Continue: break;
+    }
+    return Outcome::Continue;
+}
+
+void ProgramAutomation::attachOverlay(const std::string& file)
+{
+    Application* app = application();
+    if (app == nullptr)
+        return;
+    auto* overlay = new Widget;
+    overlay->setOwnedByParent(true);
+    overlay->loadXmlFile(file);
+    app->getOverlayRoot().addChild(overlay, 0, true);
+    overlay->willAppear();
+    overlay->didAppear();
+}
+
+void ProgramAutomation::releaseScriptObjects()
+{
+    ScriptDialogs::instance().releaseAll();
+}

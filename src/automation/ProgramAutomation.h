@@ -1,0 +1,46 @@
+#pragma once
+
+#include "automation/Script.h"
+#include "automation/ScriptPlayer.h"
+#include "platform/host/HostAutomation.h"
+
+#include <memory>
+#include <string>
+
+class Application;
+class HostLoop;
+class ZOApp;
+
+// The desktop program's side of the host loop: it answers for the running
+// application (readiness, back key, set-up thread, design units) and plays the
+// run's script with the commands of every subsystem ("react", "dialog",
+// "dump" and the player's own).
+class ProgramAutomation : public HostAutomation {
+public:
+    explicit ProgramAutomation(HostLoop& loop) : loop_(loop) {}
+
+    // Loads the script file (none for an empty path) and registers the owners'
+    // script commands; false with "FILE:LINE: message".
+    bool loadScript(const std::string& path, std::string& error);
+
+    // A design point as host touch points (the inverse of the screen scaler's
+    // mapping, then pixels to points).
+    static ofPoint designPointToHostPoints(float designX, float designY, float retinaScale);
+
+    bool applicationReady() override;
+    void finishSetup() override;
+    void backKey() override;
+    ofPoint designToHostPoints(float designX, float designY, float retinaScale) override;
+    bool hasScript() const override { return player_ != nullptr; }
+    Outcome stepScript(std::string& error) override;
+    void attachOverlay(const std::string& file) override;
+    void releaseScriptObjects() override;
+
+private:
+    static ZOApp* zoApp();
+    static Application* application();
+
+    HostLoop& loop_;
+    Script script_;
+    std::unique_ptr<ScriptPlayer> player_;
+};

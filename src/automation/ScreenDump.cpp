@@ -1,0 +1,64 @@
+#include "automation/ScreenDump.h"
+
+#include "application/Application.h"
+#include "ui/ChangeWidgetController.h"
+#include "ui/Layout.h"
+#include "ui/LayoutManager.h"
+#include "ui/WidgetDump.h"
+
+#include <fmt/format.h>
+
+namespace screen_dump_detail {
+
+std::string orDash(const std::string& name)
+{
+    return name.empty() ? std::string("-") : name;
+}
+
+void appendScreen(Application& application, const std::string& name, std::string& out)
+{
+    LayoutManager* manager = application.getLayoutManager();
+    Layout* layout = manager != nullptr && !name.empty() ? manager->findLayout(name) : nullptr;
+    if (layout == nullptr)
+        return;
+    out += "screen " + name + "\n";
+    dumpWidgetTree(*layout, 1, out);
+}
+
+} // namespace screen_dump_detail
+
+std::string dumpSwitcherSection(Application& application)
+{
+    using screen_dump_detail::orDash;
+    const ChangeWidgetController& switcher = application.getLayoutSwitcher();
+    std::string history;
+    for (const std::string& name : switcher.getBackHistory()) {
+        if (!history.empty())
+            history += ',';
+        history += name;
+    }
+    return fmt::format("switcher state={} current={} previous={} history={} requests={} preload={} transition={}\n",
+                       switcher.getState(), orDash(switcher.getCurrentName()), orDash(switcher.getPreviousName()),
+                       orDash(history), switcher.getRequestCount(), switcher.getPreloadCount(),
+                       switcher.hasTransition() ? 1 : 0);
+}
+
+std::string dumpLayoutsSection(Application& application)
+{
+    LayoutManager* manager = application.getLayoutManager();
+    std::string out = fmt::format("layouts landscape={}\n", manager != nullptr && manager->isLandscape() ? 1 : 0);
+    if (manager == nullptr)
+        return out;
+    for (const auto& [name, entry] : manager->getLoaded())
+        out += fmt::format("  {} uses={} class={}\n", name, entry.uses, dumpClassName(*entry.layout));
+    return out;
+}
+
+std::string dumpScreenSections(Application& application)
+{
+    const ChangeWidgetController& switcher = application.getLayoutSwitcher();
+    std::string out;
+    screen_dump_detail::appendScreen(application, switcher.getPreviousName(), out);
+    screen_dump_detail::appendScreen(application, switcher.getCurrentName(), out);
+    return out;
+}

@@ -1,0 +1,163 @@
+#include "automation/Script.h"
+
+#include "core/StringUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+const size_t kScriptMaxBytes = 4 * 1024 * 1024;
+
+bool scriptIsNumber(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno == 0 && value == value;
+}
+
+bool scriptIsCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool Script::load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script";
+        return false;
+    }
+    std::string text;
+    text.resize(kScriptMaxBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kScriptMaxBytes) {
+        error = path + ": the script is too large";
+        return false;
+    }
+    return parse(text, path, error);
+}
+
+bool Script::parse(const std::string& text, const std::string& fileName, std::string& error)
+{
+    fileName_ = fileName;
+    commands_.clear();
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        ++number;
+        if (!parseLine(line, number, error)) {
+            commands_.clear();
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string Script::where(const ScriptCommand& command, const std::string& message) const
+{
+    return fileName_ + ":" + std::to_string(command.line) + ": " + message;
+}
+
+bool Script::parseLine(const std::string& line, int number, std::string& error)
+{
+    ScriptCommand command;
+    command.line = number;
+    auto fail = [&](const std::string& message) {
+        error = where(command, message);
+        return false;
+    };
+    // Fields are separated by spaces and tabs; a field in double quotes may
+    // hold spaces ("White russian"), \" and \\. The JSON of `event` is taken
+    // from the line as it is.
+    std::vector<std::string> tokens;
+    std::string tokenError;
+    bool split = splitFields(line, tokens, tokenError);
+    std::string first;
+    std::istringstream(line) >> first;
+    bool isEvent = first == "event";
+    if (!split && !isEvent)
+        return fail(tokenError);
+    if (!isEvent && tokens.empty())
+        return true;
+    for (char c : line)
+        if (c == '\0')
+            return fail("unexpected NUL character");
+    command.word = isEvent ? first : tokens[0];
+    const std::string& w = command.word;
+    if (w == "event") {
+        // The JSON is the rest of the line after the name, comments included.
+        std::istringstream in(line);
+        std::string word, name;
+        in >> word >> name;
+        if (name.empty() || name[0] == '#')
+            return fail("event needs a name");
+        command.args.push_back(name);
+        std::string rest;
+        std::getline(in, rest);
+        size_t first = rest.find_first_not_of(" \t");
+        rest = first == std::string::npos ? std::string() : rest.substr(first);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+            rest.pop_back();
+        if (!rest.empty() && rest[0] == '#')
+            rest.clear();
+        command.rest = rest;
+        commands_.push_back(command);
+        return true;
+    }
+    command.args.assign(tokens.begin() + 1, tokens.end());
+    size_t n = command.args.size();
+    if (w == "wait") {
+        if (n != 1 || !scriptIsCount(command.args[0]))
+            return fail("wait needs a number of steps");
+    } else if (w == "down" || w == "move" || w == "up" || w == "tap") {
+        if (n != 2 || !scriptIsNumber(command.args[0]) || !scriptIsNumber(command.args[1]))
+            return fail(w + " needs X and Y");
+    } else if (w == "key") {
+        if (n != 1 || command.args[0] != "back")
+            return fail("key takes only back");
+    } else if (w == "cmd") {
+        if (n < 2)
+            return fail("cmd needs a handler and a word");
+    } else if (w == "dialog") {
+        if (n < 1 || n > 2 || (n == 2 && !scriptIsCount(command.args[1])))
+            return fail("dialog needs a layout file and an optional numeric tag");
+    } else if (w == "react") {
+        if (n != 3)
+            return fail("react needs a package and two elements");
+    } else if (w == "focus") {
+        if (n != 1 || (command.args[0] != "lost" && command.args[0] != "gained"))
+            return fail("focus takes lost or gained");
+    } else if (w == "screenshot" || w == "dump") {
+        if (n != 1)
+            return fail(w + " needs a file name");
+    } else if (w == "quit") {
+        if (n != 0)
+            return fail("quit takes nothing");
+    } else {
+        return fail("unknown command " + w);
+    }
+    commands_.push_back(command);
+    return true;
+}

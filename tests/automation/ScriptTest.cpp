@@ -1,0 +1,94 @@
+#include "automation/Script.h"
+
+#include <gtest/gtest.h>
+
+TEST(Script, ParsesEveryCommandAndComments)
+{
+    Script script;
+    std::string error;
+    const char* text = "# a comment line\n"
+                       "wait 3   # three steps\n"
+                       "tap 100 200.5\n"
+                       "down 1 2\nmove 3 4\nup 5 6\n"
+                       "key back\n"
+                       "cmd - exit now # trailing\n"
+                       "event e_plain\n"
+                       "event e_json {\"a\": \"#not a comment\"}\n"
+                       "focus lost\nfocus gained\n"
+                       "screenshot out.png\n"
+                       "react main_game_1 fire water\n"
+                       "dump tree.txt\n"
+                       "dialog dialogs/info_dialog.xml 12\n"
+                       "\n"
+                       "quit\n";
+    ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
+    const auto& c = script.commands();
+    ASSERT_EQ(c.size(), 16u);
+    EXPECT_EQ(c[0].word, "wait");
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
+    EXPECT_EQ(c[6].args, (std::vector<std::string>{"-", "exit", "now"}));
+    EXPECT_EQ(c[7].args, std::vector<std::string>{"e_plain"});
+    EXPECT_EQ(c[7].rest, "");
+    EXPECT_EQ(c[8].rest, "{\"a\": \"#not a comment\"}");
+    EXPECT_EQ(c[14].args, (std::vector<std::string>{"dialogs/info_dialog.xml", "12"}));
+    EXPECT_EQ(c[15].word, "quit");
+    EXPECT_EQ(c[15].line, 18);
+}
+
+TEST(Script, BadLinesNameFileAndLine)
+{
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"wait 1\nwait 2\ntapp 1 2\n", "s.txt:3: unknown command tapp"},
+        {"wait x\n", "s.txt:1: wait needs a number of steps"},
+        {"wait -1\n", "s.txt:1: wait needs a number of steps"},
+        {"tap 1\n", "s.txt:1: tap needs X and Y"},
+        {"tap 1 y\n", "s.txt:1: tap needs X and Y"},
+        {"key home\n", "s.txt:1: key takes only back"},
+        {"cmd -\n", "s.txt:1: cmd needs a handler and a word"},
+        {"event\n", "s.txt:1: event needs a name"},
+        {"focus away\n", "s.txt:1: focus takes lost or gained"},
+        {"screenshot\n", "s.txt:1: screenshot needs a file name"},
+        {"quit now\n", "s.txt:1: quit takes nothing"},
+        {"react a b\n", "s.txt:1: react needs a package and two elements"},
+        {"dialog\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
+        {"dialog a.xml x\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
+        {"dialog a.xml 1 2\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
+        {"\x01\x02garbage \xff\n", "s.txt:1: unknown command \x01\x02garbage"},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, "s.txt", error)) << c.text;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(script.commands().empty());
+    }
+}
+
+TEST(Script, MissingFileIsAnError)
+{
+    Script script;
+    std::string error;
+    EXPECT_FALSE(script.load("/nonexistent/script.txt", error));
+    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(Script, QuotedFieldsHoldSpaces)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse("react main_game_1 \"White russian\" \"a \\\"b\\\" \\\\c\" # comment\n"
+                             "cmd - show \"two words\"\n",
+                             "s.txt", error))
+        << error;
+    ASSERT_EQ(script.commands().size(), 2u);
+    EXPECT_EQ(script.commands()[0].args, (std::vector<std::string>{"main_game_1", "White russian", "a \"b\" \\c"}));
+    EXPECT_EQ(script.commands()[1].args, (std::vector<std::string>{"-", "show", "two words"}));
+
+    EXPECT_FALSE(script.parse("wait 1\nreact main_game_1 \"White russian Ice\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:2: the quote at column 19 is not closed");
+    // The JSON of an event is not split into fields.
+    ASSERT_TRUE(script.parse("event e_json {\"a\": \"x\\\"}\n", "s.txt", error)) << error;
+    EXPECT_EQ(script.commands()[0].rest, "{\"a\": \"x\\\"}");
+}

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Reports every #include that points up the layer list of docs/architecture.md.
+
+Each folder of the code belongs to one layer; a file may include files of its own
+layer or of a lower one. An include that climbs is printed as
+    FILE:LINE: LAYER(folder) includes LAYER(folder): "path"
+and makes the exit status 1, unless it stands in ACCEPTED below (a list that is
+meant to shrink). Run from anywhere: python3 tools/check_layers.py [ROOT]
+"""
+import os
+import re
+import sys
+
+# Lowest first. A folder not listed here is reported as unknown.
+LAYERS = [
+    ("foundation", ["libs/openFrameworks", "src/core"]),
+    ("services", ["src/platform", "src/resources", "src/graphics", "addons/ofxiPhone/src"]),
+    ("toolkit", ["src/ui", "src/animation"]),
+    ("model", ["src/model"]),
+    ("features", ["src/screens", "src/shop", "src/bonus", "src/menus", "src/minigames", "src/planet",
+                  "src/modes", "src/tutorial", "src/social", "src/online", "src/ads", "src/Spine"]),
+    ("application", ["src/application"]),
+    ("automation", ["src/automation"]),
+    ("program", ["app"]),
+]
+
+# Includes that still climb, as "file -> included path". Each one is a debt to pay
+# back (most reach the application object as a service locator: the image cache,
+# paths, configuration); the list is meant to shrink, never to grow.
+ACCEPTED = {
+    "addons/ofxiPhone/src/ofxiPhoneAppDelegate.cpp -> application/Application.h",
+    "libs/openFrameworks/graphics/ofFreeImage.cpp -> resources/PvrPlugin.h",
+    "libs/openFrameworks/graphics/ofFreeImage.cpp -> resources/WebpPlugin.h",
+    "libs/openFrameworks/graphics/ofGraphics.cpp -> graphics/Matrix4x4.h",
+    "libs/openFrameworks/graphics/ofImage.cpp -> graphics/PvrtcDecoder.h",
+    "libs/openFrameworks/graphics/ofImage.cpp -> resources/PvrPlugin.h",
+    "libs/openFrameworks/utils/ofUtils.cpp -> platform/host/HostClock.h",
+    "src/animation/ActionPlaySound.cpp -> application/Application.h",
+    "src/graphics/ElementImageRecord.h -> ui/ImageRegion.h",
+    "src/graphics/ElementImagesManager2.cpp -> animation/ColorHelpers.h",
+    "src/graphics/ElementImagesManager2.cpp -> application/Application.h",
+    "src/graphics/ElementImagesManager2.cpp -> model/GameFlow.h",
+    "src/graphics/ElementImagesManager2.cpp -> ui/ScreenScaler.h",
+    "src/graphics/ElementImagesManager2.h -> model/Game.h",
+    "src/graphics/ElementStyleRecord.h -> ui/ImageRegion.h",
+    "src/graphics/FontManager.cpp -> application/Application.h",
+    "src/graphics/ScalingCanvas.cpp -> ui/ScreenScaler.h",
+    "src/graphics/ScalingFont.cpp -> ui/ScreenScaler.h",
+    "src/graphics/ScalingImage.cpp -> ui/ScreenScaler.h",
+    "src/model/Game.cpp -> application/Application.h",
+    "src/model/GameClock.cpp -> application/Application.h",
+    "src/model/GameFlow.cpp -> application/Application.h",
+    "src/model/GameFlow.cpp -> menus/NotificationInfo2.h",
+    "src/model/GameFlow.cpp -> menus/NotificationMng.h",
+    "src/model/GameFlow.h -> bonus/ProgressCounts.h",
+    "src/model/GameSaveFile.cpp -> application/Application.h",
+    "src/model/GotoBankHandler.cpp -> application/Application.h",
+    "src/model/OpenedElementsManager.cpp -> application/Application.h",
+    "src/model/conditions/ConditionClasses.cpp -> application/Application.h",
+    "src/model/conditions/ProgressPercents.cpp -> application/Application.h",
+    "src/platform/audio/SoundManager.cpp -> application/Application.h",
+    "src/platform/ios/iOSDevice.cpp -> application/Application.h",
+    "src/resources/CocoaDownloadManager.cpp -> application/Application.h",
+    "src/resources/GroupImageRecord.h -> ui/ImageRegion.h",
+    "src/resources/GroupImagesManager.cpp -> application/Application.h",
+    "src/resources/GroupImagesManager.cpp -> ui/ScreenScaler.h",
+    "src/resources/ImageManager.cpp -> application/Application.h",
+    "src/resources/MemoryZip.cpp -> application/Application.h",
+    "src/resources/PlistReader.cpp -> application/Application.h",
+    "src/resources/WidgetPath.cpp -> ui/Widget.h",
+    "src/shop/PriceTag.cpp -> application/Application.h",
+    "src/ui/ChangeWidgetController.cpp -> application/Application.h",
+    "src/ui/Dialog.cpp -> application/Application.h",
+    "src/ui/DialogManager.cpp -> application/Application.h",
+    "src/ui/DynamicImage.cpp -> application/Application.h",
+    "src/ui/DynamicImage.cpp -> model/Game.h",
+    "src/ui/DynamicImage.cpp -> model/GameFlow.h",
+    "src/ui/JButton.cpp -> application/Application.h",
+    "src/ui/JImage.cpp -> application/Application.h",
+    "src/ui/JMessageBox.cpp -> application/Application.h",
+    "src/ui/JMessageBox.cpp -> shop/PriceTag.h",
+    "src/ui/Label.cpp -> application/Application.h",
+    "src/ui/Layout.cpp -> application/Application.h",
+    "src/ui/LayoutManager.cpp -> application/Application.h",
+    "src/ui/TextEngine.cpp -> application/Application.h",
+    "src/ui/WidgetInput.cpp -> application/Application.h",
+    "src/ui/WidgetXml.cpp -> application/Application.h",
+    "src/ui/WidgetXmlSymbolResolver.cpp -> application/Application.h",
+    "src/ui/WidgetXmlSymbolResolver.cpp -> bonus/AutoAction.h",
+    "src/ui/WidgetXmlSymbolResolver.cpp -> bonus/AutoOffers.h",
+
+}
+
+INCLUDE_DIRS = ["src", "libs/openFrameworks", "addons/ofxiPhone/src"]
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def folder_layer(rel):
+    best = None
+    for index, (name, folders) in enumerate(LAYERS):
+        for folder in folders:
+            if rel == folder or rel.startswith(folder + "/"):
+                if best is None or len(folder) > len(best[2]):
+                    best = (index, name, folder)
+    return best
+
+
+def resolve(root, including_file, path):
+    local = os.path.normpath(os.path.join(os.path.dirname(including_file), path))
+    if os.path.isfile(os.path.join(root, local)):
+        return local
+    for base in INCLUDE_DIRS:
+        candidate = os.path.normpath(os.path.join(base, path))
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                           os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    problems = []
+    for top in ["src", "libs/openFrameworks", "addons/ofxiPhone/src", "app"]:
+        for dirpath, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".hpp", ".cpp")):
+                    continue
+                rel = os.path.relpath(os.path.join(dirpath, name), root)
+                own = folder_layer(rel)
+                if own is None:
+                    problems.append(f"{rel}: folder in no layer")
+                    continue
+                with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE_RE.match(line)
+                        if not m:
+                            continue
+                        target = resolve(root, rel, m.group(1))
+                        if target is None:
+                            continue
+                        other = folder_layer(target)
+                        if other is None:
+                            continue
+                        if other[0] > own[0] and f"{rel} -> {m.group(1)}" not in ACCEPTED:
+                            problems.append(f"{rel}:{number}: {own[1]}({own[2]}) includes "
+                                            f"{other[1]}({other[2]}): \"{m.group(1)}\"")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
