@@ -17,17 +17,31 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
+# Each phase's wall time, and the processor time (user + system) of what it ran:
+# on a machine shared with other work the second is the steadier measure.
 phase_names=()
 phase_secs=()
+phase_cpus=()
 phase_start=0
+phase_cpu_start=0
 now() { date +%s.%N; }
-phase() { phase_start=$(now); echo "==> $1"; }
+cpu_file="$(mktemp)"
+trap 'rm -f "$cpu_file"' EXIT
+# `times` runs in this shell (a command substitution would count its own children).
+cpu_mark() { # sets cpu to the processor seconds of this script's finished children
+  times >"$cpu_file"
+  cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; ++i) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%.1f", t }' "$cpu_file")
+}
+phase() { phase_start=$(now); cpu_mark; phase_cpu_start=$cpu; echo "==> $1"; }
 phase_end() {
-  local secs
+  local secs cpus
   secs=$(awk -v a="$phase_start" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')
+  cpu_mark
+  cpus=$(awk -v a="$phase_cpu_start" -v b="$cpu" 'BEGIN { printf "%.1f", b - a }')
   phase_names+=("$1")
   phase_secs+=("$secs")
-  echo "==> $1 took ${secs}s"
+  phase_cpus+=("$cpus")
+  echo "==> $1 took ${secs}s (${cpus}s of processor time)"
 }
 cache_hits() { # "hits misses" of the compiler cache so far
   if command -v ccache >/dev/null 2>&1; then
@@ -84,11 +98,13 @@ set -e
 phase_end "ctest"
 
 echo
-echo "==> Phase times (${jobs} jobs)"
+echo "==> Phase times (${jobs} jobs; load average $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '  %-12s %9s %12s\n' "phase" "wall" "processor"
 for i in "${!phase_names[@]}"; do
-  printf '  %-12s %8ss\n' "${phase_names[$i]}" "${phase_secs[$i]}"
+  printf '  %-12s %8ss %11ss\n' "${phase_names[$i]}" "${phase_secs[$i]}" "${phase_cpus[$i]}"
 done
-printf '  %-12s %8ss\n' "total" "$(awk -v a="$run_start" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')"
+cpu_mark
+printf '  %-12s %8ss %11ss\n' "total" "$(awk -v a="$run_start" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')" "$cpu"
 hits=$((hits_after - hits_before))
 misses=$((misses_after - misses_before))
 if [ $((hits + misses)) -gt 0 ]; then
