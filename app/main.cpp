@@ -34,7 +34,13 @@ const char* const kUsage =
     "  --trace FILE        write the trace of events, commands and screens\n"
     "  --screenshot FILE   write the last frame as a PNG at the end\n"
     "  --overlay FILE      show a layout file (below the aspect folder) over the screen\n"
+    "  --seed N            seed the random choices (fixed-step runs default to a constant)\n"
     "  --help              this text\n";
+
+// Where the clock of a scripted fixed-step run starts (2026-01-01 00:00:00 UTC),
+// and the seed of a fixed-step run's random choices unless --seed names one.
+const uint64_t kFixedStepStartMicros = 1767225600ULL * 1000000ULL;
+const unsigned kFixedStepSeed = 1;
 
 int usageError(const std::string& message)
 {
@@ -124,7 +130,7 @@ int main(int argc, char** argv)
         }
         static const char* const valued[] = {"--bundle", "--documents", "--frames", "--fixed-step", "--size",
                                              "--profile", "--script", "--trace", "--screenshot",
-                                             "--overlay"};
+                                             "--overlay", "--seed"};
         bool known = false;
         for (const char* name : valued)
             known = known || arg == name;
@@ -156,6 +162,12 @@ int main(int argc, char** argv)
             options.screenshot = value;
         } else if (arg == "--overlay") {
             options.overlay = value;
+        } else if (arg == "--seed") {
+            long seed = 0;
+            if (!readWhole(value, seed) || seed > 4294967295L)
+                return usageError("--seed needs a whole number below 2^32");
+            options.seed = static_cast<unsigned>(seed);
+            options.seedGiven = true;
         }
     }
 
@@ -189,8 +201,19 @@ int main(int argc, char** argv)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    if (options.headless || fixedStepGiven)
+    if (options.headless || fixedStepGiven) {
+        // A fixed-step run makes its random choices from the same seed every
+        // time, and a scripted one also starts its clock at the same instant,
+        // so the run repeats exactly (saves and trace alike). Without a script
+        // the clock starts at the real time, as a player's run would.
         HostClock::setFixedStep(fixedStepGiven ? options.fixedStep : 1000.0 / 60.0);
+        if (!options.script.empty())
+            HostClock::setVirtualTime(kFixedStepStartMicros);
+        if (!options.seedGiven) {
+            options.seed = kFixedStepSeed;
+            options.seedGiven = true;
+        }
+    }
 
     DeviceProfile::setCurrent(profile);
     BundleInfo::loadMain(options.bundle);

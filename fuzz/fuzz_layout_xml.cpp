@@ -1,10 +1,12 @@
 // Feeds layout files to the widget loader with the real class vocabulary. The
 // input is cut at zero bytes into "main.xml", "a.xml" and "sub/b.xml" of the
 // layout folder, served by an in-memory device, so includes between them (and
-// cycles) resolve; every other path is missing. The tree that loads is then
+// cycles) resolve, and "a.xml" also serves as an SWF animation file; every
+// other path is missing. The tree that loads is then
 // shown, updated, touched, dumped and hidden.
 #include "FuzzMapDevice.h"
 
+#include "animation/SWFAnim.h"
 #include "application/Application.h"
 #include "ui/ScreenScaler.h"
 #include "ui/Widget.h"
@@ -41,9 +43,23 @@ FuzzLayoutWorld& fuzzLayoutWorld()
 
 int treeDepth(const Widget& widget)
 {
+    // An SWF animation's frames hold their own node trees, bounded by the
+    // animation's loader: they are checked against that bound and do not
+    // count toward the layout's depth.
+    const auto* animation = dynamic_cast<const SWFAnim*>(&widget);
     int deepest = 0;
-    for (const Widget* child : widget.getChildren())
-        deepest = std::max(deepest, treeDepth(*child) + 1);
+    for (const Widget* child : widget.getChildren()) {
+        int depth = treeDepth(*child) + 1;
+        bool frame = false;
+        for (size_t i = 0; animation != nullptr && i < animation->getFrameCount() && !frame; ++i)
+            frame = animation->getFrameWidget(i) == child;
+        if (frame) {
+            if (depth > 1 + SWFAnim::kMaxNodeDepth)
+                std::abort();
+            continue;
+        }
+        deepest = std::max(deepest, depth);
+    }
     return deepest;
 }
 

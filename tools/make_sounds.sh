@@ -29,6 +29,9 @@ fx old_element    synth 0.3 pluck 392 fade q 0.01 0.3 0.2 vol 0.5
 fx sfx_dlg_appear synth 0.3 sine 400:900 fade q 0.02 0.3 0.15 vol 0.4
 fx hint           synth 0.5 sine 880 sine 1320 delay 0 0.12 remix - tremolo 12 40 fade q 0.02 0.5 0.2 vol 0.5
 
+# The pointer entering a button (desktop windows only).
+fx hover          synth 0.05 sine 1300:1600 fade q 0.005 0.05 0.03 vol 0.3
+
 # One voice line.
 espeak-ng -v en -s 150 -w "$work/voice.wav" "Well done. A new element."
 sox -R "$work/voice.wav" -r 22050 -c 1 -b 16 "$out/voice_well_done.wav" vol 0.8
@@ -62,6 +65,7 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="old_element" preload="1">old_element.wav</Sound>
 	<Sound name="sfx_dlg_appear" volume="0.7" preload="1">sfx_dlg_appear.wav</Sound>
 	<Sound name="hint" preload="0">hint.wav</Sound>
+	<Sound name="hover" volume="0.6" preload="1">hover.wav</Sound>
 	<Voice name="voice_well_done" preload="0">voice_well_done.wav</Voice>
 </Sounds>
 XML

@@ -1,6 +1,7 @@
 #include "animation/ActionAniImage.h"
 
 #include "core/XmlUtils.h"
+#include "ui/AnimatedImage.h"
 
 ActionAniImage::ActionAniImage() = default;
 
@@ -42,8 +43,8 @@ int ActionAniImage::frameAt(float value) const
     return frames_[static_cast<size_t>(position)];
 }
 
-void ActionAniImage::showFrame(JImage&, int)
+void ActionAniImage::showFrame(JImage& image, int frame)
 {
-    // The frame-list image widget is not part of the toolkit yet; until it is,
-    // no image here has frames to show.
+    if (auto* animated = dynamic_cast<AnimatedImage*>(&image))
+        animated->showFrame(frame);
 }

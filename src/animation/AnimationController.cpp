@@ -19,10 +19,8 @@ AnimationController::AnimationController(const std::string& name) : Widget(name)
 
 AnimationController::~AnimationController()
 {
-    // Hiding normally unregisters the handler; a controller deleted while
-    // shown must not leave its address in the registry either.
-    if (!handlerName_.empty())
-        CommandDispatcher::instance().unregisterHandler(handlerName_, this);
+    // Hiding normally unregisters the handler; one deleted while shown leaves
+    // the registry as every command handler does when destroyed.
     delete root_;
 }
 
@@ -144,21 +142,36 @@ bool AnimationController::handleCommand(const std::string& cmd, const std::vecto
     return carryOut(cmd, force);
 }
 
+void AnimationController::describe(std::string& out) const
+{
+    Widget::describe(out);
+    out += state_ == kPlaying ? " anim=playing" : state_ == kPaused ? " anim=paused" : " anim=stopped";
+    if (!handlerName_.empty())
+        out += " handler=" + handlerName_;
+}
+
 bool AnimationController::onEvent(const Event& event)
 {
     if (!enabled_)
         return false;
-    if (dynamic_cast<const JEvent*>(&event) != nullptr) {
+    // A JSON document names the word and the force flag, whether it comes in
+    // a JEvent or as the data of a plain event (keyframe and SWF events).
+    Json* document = event.data.json();
+    if (document != nullptr || dynamic_cast<const JEvent*>(&event) != nullptr) {
         std::string word;
         bool force = false;
-        if (Json* json = event.data.json()) {
-            word = json->get("cmd").asString();
-            JsonNode forceNode = json->get("force");
+        if (document != nullptr) {
+            word = document->get("cmd").asString();
+            JsonNode forceNode = document->get("force");
             force = forceNode.type() == JSON_BOOL && forceNode.asBool();
         }
         carryOut(word, force);
         return false;
     }
+    // No data plays; a list names the word and its parameters; any other kind
+    // of data is not meant for a controller.
+    if (!event.data.isNone() && event.data.list() == nullptr)
+        return false;
     std::string word = "play";
     std::vector<std::string> params;
     if (const std::vector<std::string>* list = event.data.list()) {

@@ -30,6 +30,8 @@ public:
     void willDisappear() override;
     void didDisappear() override;
     void update(JTime dt) override;
+    // "anim=stopped|playing|paused", then "handler=NAME" when it has one.
+    void describe(std::string& out) const override;
 
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
     // Always false: later listeners see the event too.

@@ -21,6 +21,7 @@
 #include "animation/EffectorWidgetMoveBottom.h"
 #include "animation/EffectorWidgetMoveLeft.h"
 #include "animation/EffectorWidgetMoveSin.h"
+#include "animation/EffectorWidgetPopup.h"
 #include "animation/EffectorWidgetRotateSin.h"
 #include "animation/EffectorWidgetScale.h"
 #include "animation/EffectorWidgetScaleAmp.h"
@@ -58,4 +59,7 @@ void registerEffectorClasses()
     IM_FACTORY_REGISTER("EfxSendEvent", ActionSendEvent);
     IM_FACTORY_REGISTER("EfxPlaySound", ActionPlaySound);
     IM_FACTORY_REGISTER("EfxMarkedForDelete", ActionMarkedForDelete);
+
+    // The pop-in of dialogs: a fade from 0 and a growth from half size.
+    IM_FACTORY_REGISTER("EfxPopup", EffectorWidgetPopup);
 }

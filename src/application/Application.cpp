@@ -2,6 +2,8 @@
 
 #include "application/ApplicationDetail.h"
 
+#include "Spine/SpineClasses.h"
+#include "animation/AnimationServices.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -62,6 +64,22 @@ std::string applicationStripTrailingSlashes(const std::string& path)
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
+// The keyframe and SWF players reach the screen, the aspect folder and the
+// image cache through these.
+void installAnimationServices()
+{
+    AnimationServices::install(
+        []() -> Widget* {
+            Application* application = Application::instance();
+            return application != nullptr ? application->getCurrentLayout() : nullptr;
+        },
+        [](const std::string& relative) {
+            Application* application = Application::instance();
+            return application != nullptr ? application->getAspectPath(relative) : relative;
+        },
+        [] { return Application::currentImageManager(); });
+}
+
 } // namespace
 
 Application::Application()
@@ -72,6 +90,7 @@ Application::Application()
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
+    registerSpineClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
@@ -96,7 +115,9 @@ Application::Application()
         PlistReader reader;
         return reader.getValue(file, keyPath);
     });
+    installAnimationServices();
 }
+
 
 Application::~Application()
 {
@@ -244,6 +265,15 @@ bool Application::touchCancelled(const ofPoint& point)
     if (Layout* layout = screenForTouches())
         layout->touchCancelled(point);
     return false;
+}
+
+bool Application::touchHover(const ofPoint& point)
+{
+    lastTouch_ = point;
+    bool taken = overlayRoot_.touchHover(point);
+    if (Layout* layout = screenForTouches())
+        return layout->touchHover(point);
+    return taken;
 }
 
 bool Application::multiTouchDown(const TouchMap& touches)

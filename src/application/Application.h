@@ -88,6 +88,10 @@ public:
     virtual bool touchMoved(const ofPoint& point);
     virtual bool touchUp(const ofPoint& point);
     virtual bool touchCancelled(const ofPoint& point);
+    // A pointer moving with no button held: offered like a touch-down to the
+    // overlay root and, when touches reach it, the current screen, without
+    // capturing; it becomes the last pointer position.
+    virtual bool touchHover(const ofPoint& point);
     virtual bool multiTouchDown(const TouchMap& touches);
     virtual bool multiTouchMoved(const TouchMap& touches);
     virtual bool multiTouchUp(const TouchMap& touches);
@@ -175,8 +179,16 @@ public:
     Widget* getOrCreateLayout(ChangeWidgetController* controller, const std::string& name) override;
     int releaseLayout(ChangeWidgetController* controller, const std::string& name) override;
 
-    // Commands, timers and events.
+    // Commands, timers and events. The system-wide command words (one member
+    // each, ApplicationCommands.cpp); nested words go through this virtual.
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
+    // When the package's episode asks for the planet at its first showing, the
+    // message "firstShowPlanet" waits for "game_layout".
+    void postFirstShowPlanet(const std::string& package);
+    // Shows the localised link of the key in the web panel and announces it.
+    void openWikipediaLink(const std::string& key);
+    // Stores why the application will lose the focus ("lost_focus_type").
+    void setLostFocusType(unsigned value);
     void onTimer(const JTime& elapsed) override;
     bool onEvent(const Event& event) override;
 
@@ -248,6 +260,44 @@ public:
     void loadShrinkLists();
 
 private:
+    using Params = std::vector<std::string>;
+    using Word = bool (Application::*)(const Params& params);
+    static const std::map<std::string, Word, std::less<>>& commandWords();
+    bool wordLayout(const Params& p);
+    bool wordBackToLayout(const Params& p);
+    bool wordLayoutPopTo(const Params& p);
+    bool wordGotoLayout(const Params& p);
+    bool wordPreload(const Params& p);
+    bool wordGameLayout(const Params& p);
+    bool wordPlayEpisode(const Params& p);
+    bool wordSelectEpisode(const Params& p);
+    bool wordResetEpisode(const Params& p);
+    bool wordMainMenuPlay(const Params& p);
+    bool wordPixelPlay(const Params& p);
+    bool wordIntroShowed(const Params& p);
+    bool wordUrl(const Params& p);
+    bool wordGotoAllVantrelGames(const Params& p);
+    bool wordRateGame(const Params& p);
+    bool wordInvite(const Params& p);
+    bool wordSocialConnect(const Params& p);
+    bool wordMsgBox(const Params& p);
+    bool wordExit(const Params& p);
+    bool wordForceExit(const Params& p);
+    bool wordAddMessage(const Params& p);
+    bool wordClearMessage(const Params& p);
+    bool wordBuyEnergy(const Params& p);
+    bool wordBuyEnergy2(const Params& p);
+    bool wordRestoreInapps(const Params& p);
+    bool wordShowBank(const Params& p);
+    bool wordSendBannerStat(const Params& p);
+    bool wordSendUniversBannerStat(const Params& p);
+    bool wordMusicSetPl(const Params& p);
+    bool wordShowGameProgress(const Params& p);
+    bool wordSetupRemoteNotifications(const Params& p);
+    bool wordShowPromoBox(const Params& p);
+    // "main_menu_play" and "pixel_play".
+    bool playFromMenu(const Params& p, bool mainMenu);
+
     void applyScreenTransform();
     // The current screen when touches may reach it: no dialog and no switch.
     Layout* screenForTouches();
@@ -342,3 +392,9 @@ private:
     std::unique_ptr<ElementImagesManager2> elementImages_;
     CharsetRetriever charset_;
 };
+
+// The body of an invitation mail: every "{SYMBOL}" is replaced by what a layout
+// would show for it (credentials answer nothing), rescanning from where each
+// replacement begins; an unclosed "{" or a body that keeps expanding ends the
+// replacing with an error line naming `path`.
+std::string expandInviteBody(const std::string& text, const std::string& path);

@@ -154,6 +154,9 @@ void ZOApp::update()
             return;
         setupThread_->join();
         setupThread_.reset();
+        // The first frame after set-up starts the clock afresh: the set-up
+        // time is no frame time (animations would jump by all of it).
+        lastFrameTime_ = ofGetSystemTime();
     }
     deliverHeldAlerts();
     if (application_ == nullptr)

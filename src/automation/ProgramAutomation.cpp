@@ -74,6 +74,18 @@ void ProgramAutomation::backKey()
         running->handleBack();
 }
 
+void ProgramAutomation::hover(float pointsX, float pointsY, float retinaScale)
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return;
+    Application* running = app->getApplication();
+    if (running == nullptr || !running->isSetupComplete())
+        return;
+    // Points to pixels, as the touch manager does, then pixels to design units.
+    running->touchHover(ScreenScaler::instance().screenToDesign(ofPoint(pointsX * retinaScale, pointsY * retinaScale)));
+}
+
 ofPoint ProgramAutomation::designPointToHostPoints(float designX, float designY, float retinaScale)
 {
     ofRectangle pixels = ScreenScaler::instance().designRectToScreen(ofRectangle(designX, designY, 0.0f, 0.0f));

@@ -30,6 +30,7 @@ public:
     bool applicationReady() override;
     void finishSetup() override;
     void backKey() override;
+    void hover(float pointsX, float pointsY, float retinaScale) override;
     ofPoint designToHostPoints(float designX, float designY, float retinaScale) override;
     bool hasScript() const override { return player_ != nullptr; }
     Outcome stepScript(std::string& error) override;

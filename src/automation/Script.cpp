@@ -131,7 +131,7 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     if (w == "wait") {
         if (n != 1 || !scriptIsCount(command.args[0]))
             return fail("wait needs a number of steps");
-    } else if (w == "down" || w == "move" || w == "up" || w == "tap") {
+    } else if (w == "down" || w == "move" || w == "up" || w == "tap" || w == "hover") {
         if (n != 2 || !scriptIsNumber(command.args[0]) || !scriptIsNumber(command.args[1]))
             return fail(w + " needs X and Y");
     } else if (w == "key") {

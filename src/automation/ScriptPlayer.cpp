@@ -1,5 +1,6 @@
 #include "automation/ScriptPlayer.h"
 
+#include "application/Application.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
@@ -76,6 +77,10 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
         host_.scriptTouch(HostLoop::TouchPhase::Move, number(c.args[0]), number(c.args[1]));
     } else if (w == "up") {
         host_.scriptTouch(HostLoop::TouchPhase::Up, number(c.args[0]), number(c.args[1]));
+    } else if (w == "hover") {
+        // The pointer without a button, in design units.
+        if (Application* application = Application::instance())
+            application->touchHover(ofPoint(number(c.args[0]), number(c.args[1])));
     } else if (w == "key") {
         host_.backKey();
     } else if (w == "cmd") {

@@ -1,6 +1,11 @@
 #include "core/CommandHandler.h"
 
-CommandHandler::~CommandHandler() = default;
+#include "core/CommandDispatcher.h"
+
+CommandHandler::~CommandHandler()
+{
+    CommandDispatcher::forgetHandler(this);
+}
 
 bool CommandHandler::handleCommand(const std::string&, const std::vector<std::string>&)
 {

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// Receiver of commands. A handler is registered and unregistered by its owner.
+// Receiver of commands. A handler is registered by its owner; it may be
+// unregistered early, and leaves the registry by itself when destroyed.
 class CommandHandler {
 public:
     virtual ~CommandHandler();

@@ -1,9 +1,9 @@
 #include "model/GameClock.h"
 
 #include "application/Application.h"
+#include "platform/host/HostClock.h"
 
 #include <atomic>
-#include <ctime>
 
 namespace game_clock_detail {
 
@@ -18,14 +18,14 @@ int64_t GameClock::currentTime()
         return game_clock_detail::gFixedSeconds.load();
     if (Application* application = Application::instance())
         return application->getCurrentTime();
-    return static_cast<int64_t>(std::time(nullptr));
+    return HostClock::wallSeconds();
 }
 
 int64_t GameClock::wallTime()
 {
     if (game_clock_detail::gFixed.load())
         return game_clock_detail::gFixedSeconds.load();
-    return static_cast<int64_t>(std::time(nullptr));
+    return HostClock::wallSeconds();
 }
 
 void GameClock::fix(int64_t seconds)

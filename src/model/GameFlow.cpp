@@ -433,8 +433,7 @@ bool GameFlow::queueNextLocation()
     std::string next = getCurrentGame() != nullptr ? logicGame_.getNext(currentGameName_) : std::string();
     if (!next.empty()) {
         messages.addMessage(kShowLocation, next);
-        // The planet screen is told about its first showing here once it exists.
-        ofLog(OF_LOG_VERBOSE, "game flow: no planet screen to show %s first", next.c_str());
+        application->postFirstShowPlanet(next);
     }
     return true;
 }

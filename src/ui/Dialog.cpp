@@ -32,6 +32,8 @@ void Dialog::loadFromXml(const std::string& xmlPath, const TiXmlElement* element
             playList_ = playList;
     }
     savedFrame_ = getFrame();
+    savedAlpha_ = getAlpha();
+    savedScale_ = getScale();
 }
 
 void Dialog::willAppear()
@@ -39,6 +41,8 @@ void Dialog::willAppear()
     Widget::willAppear();
     animation_.clear();
     setFrame(savedFrame_);
+    setAlpha(savedAlpha_);
+    setScale(savedScale_);
     startAnimation(&easeSinDiminish, 200.0, false);
     // The starting state shows from the first frame on.
     animation_.update(JTime());

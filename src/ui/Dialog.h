@@ -82,6 +82,10 @@ private:
     // Set by the first dismiss of a showing, cleared by willAppear.
     bool dismissed_ = false;
     ofRectangle savedFrame_;
+    // The alpha and scale after loading: an animation that ended reversed or
+    // was cut short must not leave the next showing faded or shrunk.
+    float savedAlpha_ = 1.0f;
+    ofPoint savedScale_{1.0f, 1.0f, 0.0f};
     bool animationDisabled_ = false;
     std::string playList_;
     std::string previousPlayList_;

@@ -12,6 +12,7 @@
 #include "platform/audio/SoundManager.h"
 #include "resources/ImageManager.h"
 #include "ui/Layout.h"
+#include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -245,6 +246,8 @@ void JButton::describe(std::string& out) const
     out += " image=" + (normal != stateImagePaths_.end() ? normal->second : std::string());
     if (!currentState_.empty())
         out += " state=" + currentState_;
+    if (glow_ > 0.0f)
+        out += " glow=" + dumpNumber(glow_);
 }
 
 // ---- touches

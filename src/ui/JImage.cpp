@@ -21,6 +21,11 @@ JImage::JImage(const std::string& name) : Widget(name) {}
 
 JImage::~JImage() = default;
 
+ImageManager* JImage::imageCache()
+{
+    return Application::currentImageManager();
+}
+
 void JImage::setImage(ScalingImage* image)
 {
     region_ = ImageRegion(image);

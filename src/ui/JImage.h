@@ -58,6 +58,8 @@ public:
                                           const ofRectangle& source);
 
 protected:
+    // The running application's image cache; null without one.
+    static ImageManager* imageCache();
     // Draws a source part of the picture into a destination in local units.
     void drawImagePart(const ofRectangle& destination, const ofRectangle& source);
 

@@ -92,6 +92,10 @@ void JMessageBox::willAppear()
 {
     Dialog::willAppear();
     findParts();
+    // Texts and buttons are placed now: the box is drawn in the frame it
+    // appears, before its first update, and a pooled box must not show its
+    // last message meanwhile.
+    arrangeChildren();
     setLayoutDirty();
 
     // The backdrop dims the current screen under the box.

@@ -1,8 +1,8 @@
 #include "ui/Layout.h"
 
 #include "application/Application.h"
-#include "core/CommandDispatcher.h"
 #include "ui/Dialog.h"
+#include "ui/JButton.h"
 #include "ui/ScreenScaler.h"
 
 #include <algorithm>
@@ -29,12 +29,43 @@ Layout::Layout()
 Layout::~Layout()
 {
     endLiveness();
-    CommandDispatcher::instance().unregisterHandler(kHandlerName, this);
     // Attached dialogs belong to their queues: they are only detached.
     for (WeakRef<Widget>& link : dialogs_) {
         if (Widget* dialog = link.get())
             dialog->detachFromParent();
     }
+}
+
+void Layout::willAppear()
+{
+    appearance_ = Appearance::Appearing;
+    Widget::willAppear();
+}
+
+void Layout::didAppear()
+{
+    appearance_ = Appearance::Shown;
+    Widget::didAppear();
+}
+
+void Layout::willDisappear()
+{
+    appearance_ = Appearance::Disappearing;
+    Widget::willDisappear();
+}
+
+void Layout::didDisappear()
+{
+    appearance_ = Appearance::Hidden;
+    Widget::didDisappear();
+}
+
+void Layout::finishDisappearing()
+{
+    if (appearance_ == Appearance::Appearing || appearance_ == Appearance::Shown)
+        willDisappear();
+    if (appearance_ == Appearance::Disappearing)
+        didDisappear();
 }
 
 void Layout::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
@@ -168,10 +199,22 @@ void Layout::takeParameter(std::string& out)
 
 void Layout::onBack()
 {
-    // Until screens have back buttons: back in the history when possible.
+    // The screen's own back button, as a tap would press it (even disabled);
+    // without one, the offer to leave. The main menu offers to leave first and
+    // then presses its button.
+    JButton* button = findChildAs<JButton>("back_main", true);
+    if (button == nullptr)
+        button = findChildAs<JButton>("back", true);
     Application* application = Application::instance();
-    if (application != nullptr && application->getLayoutSwitcher().canGoBack())
-        application->changeLayout("back", "");
+    if (button == nullptr) {
+        if (application != nullptr)
+            application->showExitGameBox();
+        return;
+    }
+    Layout* current = application != nullptr ? application->getCurrentLayout() : nullptr;
+    if (current != nullptr && current->getLayoutName() == "MainMenu")
+        application->showExitGameBox();
+    button->performClick();
 }
 
 void Layout::setLayoutName(const std::string& name)

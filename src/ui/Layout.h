@@ -28,6 +28,15 @@ public:
 
     // Starts again from the full design screen, then reads the element.
     void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
+    // The hooks of the tree, with the screen's place between them remembered.
+    void willAppear() override;
+    void didAppear() override;
+    void willDisappear() override;
+    void didDisappear() override;
+    // Runs the disappear hooks this screen still owes (none when it never
+    // appeared or has already disappeared), as a switch away from it would:
+    // a screen deleted while in use gives back what its hooks release.
+    void finishDisappearing();
     // The own dialog queue, then the tree.
     void update(JTime elapsed) override;
     // With a dialog attached, the last one takes the touch and nothing else does.
@@ -72,7 +81,10 @@ private:
     // The point in the coordinates of the dialog's parent.
     static ofPoint toDialogParent(const Widget& dialog, const ofPoint& point);
 
+    enum class Appearance { Hidden, Appearing, Shown, Disappearing };
+
     std::vector<WeakRef<Widget>> dialogs_;
+    Appearance appearance_ = Appearance::Hidden;
     std::string parameter_;
     DialogManager dialogManager_;
     std::string layoutName_;

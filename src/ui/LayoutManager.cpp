@@ -135,12 +135,16 @@ void LayoutManager::purgeAllExcept(const Widget* keep)
 
 void LayoutManager::deleteRetired()
 {
-    // Deleting a screen may run code that retires more.
+    // Deleting a screen (or its disappear hooks) may run code that retires more.
     while (!retired_.empty()) {
         std::vector<Layout*> batch;
         batch.swap(retired_);
-        for (Layout* layout : batch)
+        for (Layout* layout : batch) {
+            // A screen still in use gets the disappear hooks a switch away
+            // from it would have run; one that has disappeared goes silently.
+            layout->finishDisappearing();
             delete layout;
+        }
     }
 }
 

@@ -128,6 +128,12 @@ public:
     // Direct children first (exact name, list order), then, with `recursive`,
     // each child's subtree in list order. Never the widget itself.
     virtual Widget* findChild(const std::string& name, bool recursive);
+    // `findChild`, and the child only when it is a T; null otherwise.
+    template <class T>
+    T* findChildAs(const std::string& name, bool recursive)
+    {
+        return dynamic_cast<T*>(findChild(name, recursive));
+    }
     // Every child that is a button gets the delegate; with `recursive` every
     // child then passes it on to its own children.
     virtual void setButtonDelegate(JButtonDelegate* delegate, bool recursive);

@@ -98,6 +98,14 @@ void Widget::loadXmlFile(const std::string& path)
 {
     if (path.empty())
         return;
+    // Every layout file, whoever names it (a layout's include, a screen's
+    // file, a package's layout, a downloaded archive), stays inside the
+    // layout folder; a name that leaves it loads nothing, as a missing file.
+    if (!isContainedRelativePath(path)) {
+        ofLog(OF_LOG_ERROR, fmt::format("layout file {} leaves the layout folder; refused", path));
+        xmlLoaded_ = false;
+        return;
+    }
     Application* application = Application::instance();
     std::string fullPath = application != nullptr ? application->getAspectPath(path) : path;
 

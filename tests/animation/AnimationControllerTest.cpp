@@ -5,6 +5,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
+#include "core/Json.h"
 #include "ui/Widget.h"
 #include "ui/WidgetClasses.h"
 
@@ -168,6 +169,38 @@ TEST(AnimationController, EventsDriveTheControllerOnlyWhileShownAndEnabled)
     sendJEvent("fade_go", EventValue(), R"({"cmd": "stop"})");
     EXPECT_FALSE(c.isPlaying());
 
+    // JSON data on a plain event takes the same route as a JEvent's; other
+    // kinds of data are ignored.
+    struct Case {
+        const char* json;
+        int state;
+    };
+    const Case cases[] = {
+        {R"({"cmd": "play"})", AnimationController::kPlaying},
+        {R"({"cmd": "pause"})", AnimationController::kPaused},
+        {R"({"cmd": "stop"})", AnimationController::kStopped},
+        {R"({"cmd": "play", "force": true})", AnimationController::kPlaying},
+    };
+    for (const Case& k : cases) {
+        Json data(k.json);
+        sendNamedEvent("fade_go", EventValue(), EventValue(&data));
+        EXPECT_EQ(c.getState(), k.state) << k.json;
+    }
+    stage.step(0.3);
+    Json restart(R"({"cmd": "play", "force": true})");
+    sendNamedEvent("fade_go", EventValue(), EventValue(&restart));
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.1f, 5e-3); // forced: from the start
+    std::vector<std::string> forced{"play", "force"};
+    stage.step(0.3);
+    sendNamedEvent("fade_go", EventValue(), EventValue(forced));
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.1f, 5e-3);
+    c.stop(true);
+    sendNamedEvent("fade_go", EventValue(), EventValue(7));
+    sendNamedEvent("fade_go", EventValue(), EventValue("play"));
+    EXPECT_FALSE(c.isPlaying());
+
     stage.hide();
     sendNamedEvent("fade_go");
     EXPECT_FALSE(c.isPlaying());
@@ -255,4 +288,45 @@ TEST(AnimationController, SentEventsCanStopAndRestartAnotherController)
     sender.step(0.5);
     sender.step(0.0);
     EXPECT_FALSE(target.controller->isPlaying());
+}
+
+// Keyframe and SWF players send their commands as documents in plain events:
+// the document names the word, a list names the word and its parameters, and
+// any other kind of data is not a command.
+TEST(AnimationController, PlainEventsTakeDocumentsListsOrNothingAndIgnoreOtherData)
+{
+    Stage stage(kFade);
+    AnimationController& c = *stage.controller;
+    stage.show();
+    auto sendDocument = [](const char* text) {
+        Json json(text);
+        sendNamedEvent("fade_go", EventValue(), EventValue(&json));
+    };
+
+    c.play(true);
+    stage.step(0.4);
+    sendDocument(R"({"cmd":"pause"})");
+    EXPECT_EQ(c.getState(), AnimationController::kPaused);
+    sendDocument(R"({"cmd":"play"})");
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.5f, 5e-3); // resumed, not restarted
+    sendDocument(R"({"cmd":"play","force":true})");
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.1f, 5e-3);
+    sendDocument(R"({"cmd":"stop"})");
+    EXPECT_EQ(c.getState(), AnimationController::kStopped);
+
+    std::vector<std::string> playForce{"play", "force"};
+    c.play(true);
+    stage.step(0.3);
+    sendNamedEvent("fade_go", EventValue(), EventValue(playForce));
+    stage.step(0.1);
+    EXPECT_NEAR(stage.alpha(), 0.1f, 5e-3);
+
+    c.stop(true);
+    sendNamedEvent("fade_go", EventValue(), EventValue(7)); // an integer: nothing
+    sendNamedEvent("fade_go", EventValue(), EventValue("play")); // a text: nothing
+    EXPECT_EQ(c.getState(), AnimationController::kStopped);
+    sendNamedEvent("fade_go"); // no data: play
+    EXPECT_TRUE(c.isPlaying());
 }

@@ -1,10 +1,12 @@
 #include "AnimationTestSupport.h"
 
+#include "animation/EffectorClasses.h"
 #include "animation/EffectorWidgetAlpha.h"
 #include "animation/EffectorWidgetRotateSin.h"
 #include "animation/EffectorWidgetScale.h"
 #include "animation/EffectorWidgetScaleAmp.h"
 #include "animation/EffectorWidgetSetVisible.h"
+#include "core/Factory.h"
 #include "ui/Widget.h"
 
 #include <gtest/gtest.h>
@@ -263,4 +265,57 @@ TEST(WidgetEffectorsFromBadXml, RunWithoutStoppingTheFrame)
         for (int i = 0; i < 5; ++i)
             effector->update(secs(0.1));
     }
+}
+
+// "EfxPopup": a fade from 0 and a growth from half size side by side, with the
+// popup's duration; its delay plays no part.
+TEST(EffectorWidgetPopup, FadesInWhileGrowingAndIgnoresTheDelay)
+{
+    registerEffectorClasses();
+    Tree tree;
+    XmlFragment fragment(R"(<EfxPopup duration="0.3" delay="1" path="a"/>)");
+    std::unique_ptr<EffectorWidget> popup(im::Factory::create<EffectorWidget>("EfxPopup"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->load(fragment.element()));
+    EXPECT_EQ(popup->bind(tree.owner, &tree.fallback), tree.a);
+    popup->update(JTime());
+    EXPECT_EQ(tree.a->getColor() >> 24, 0u);
+    EXPECT_FLOAT_EQ(tree.a->getScaleX(), 0.5f);
+    popup->update(secs(0.1));
+    popup->update(secs(0.1));
+    EXPECT_FALSE(popup->isFinished());
+    EXPECT_GT(tree.a->getColor() >> 24, 0u);
+    popup->update(secs(0.1));
+    // "0.3" is read in single precision, a hair above 0.3 s: the end values
+    // are exact with the update that passes it.
+    EXPECT_GE(tree.a->getColor() >> 24, 254u);
+    EXPECT_NEAR(tree.a->getScaleX(), 1.0f, 1e-6f);
+    popup->update(secs(0.1));
+    EXPECT_EQ(tree.a->getColor() >> 24, 255u);
+    EXPECT_FLOAT_EQ(tree.a->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(tree.a->getScale().y, 1.0f);
+    EXPECT_TRUE(popup->isFinished());
+
+    // Reversed it shrinks and fades out; a target deleted meanwhile is skipped
+    // and the popup still ends.
+    auto* doomed = new Widget("doomed");
+    std::unique_ptr<EffectorWidget> out(im::Factory::create<EffectorWidget>("EfxPopup"));
+    out->setDuration(secs(0.2));
+    out->setTarget(doomed);
+    out->reverse();
+    out->update(JTime());
+    EXPECT_EQ(doomed->getColor() >> 24, 255u);
+    out->update(secs(0.1));
+    delete doomed;
+    out->update(secs(0.1));
+    EXPECT_TRUE(out->isFinished());
+
+    // Bound to its default target without a path, the parts get no target and
+    // end at once.
+    std::unique_ptr<EffectorWidget> unbound(im::Factory::create<EffectorWidget>("EfxPopup"));
+    unbound->setDuration(secs(0.3));
+    unbound->bind(tree.owner, &tree.fallback);
+    unbound->update(JTime());
+    EXPECT_TRUE(unbound->isFinished());
+    EXPECT_EQ(tree.fallback.getColor() >> 24, 255u);
 }

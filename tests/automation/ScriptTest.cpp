@@ -20,10 +20,11 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "dump tree.txt\n"
                        "dialog dialogs/info_dialog.xml 12\n"
                        "\n"
-                       "quit\n";
+                       "quit\n"
+                       "hover 512 468.5\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 16u);
+    ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
@@ -34,6 +35,7 @@ TEST(Script, ParsesEveryCommandAndComments)
     EXPECT_EQ(c[14].args, (std::vector<std::string>{"dialogs/info_dialog.xml", "12"}));
     EXPECT_EQ(c[15].word, "quit");
     EXPECT_EQ(c[15].line, 18);
+    EXPECT_EQ(c[16].args, (std::vector<std::string>{"512", "468.5"}));
 }
 
 TEST(Script, BadLinesNameFileAndLine)
@@ -45,6 +47,7 @@ TEST(Script, BadLinesNameFileAndLine)
         {"wait -1\n", "s.txt:1: wait needs a number of steps"},
         {"tap 1\n", "s.txt:1: tap needs X and Y"},
         {"tap 1 y\n", "s.txt:1: tap needs X and Y"},
+        {"hover 1\n", "s.txt:1: hover needs X and Y"},
         {"key home\n", "s.txt:1: key takes only back"},
         {"cmd -\n", "s.txt:1: cmd needs a handler and a word"},
         {"event\n", "s.txt:1: event needs a name"},

@@ -132,3 +132,63 @@ TEST(Command, ReadFromXml)
     EXPECT_EQ(application.calls, (std::vector<std::string>{"layout"}));
     EXPECT_EQ(application.lastParams, (std::vector<std::string>{"Shop", "crossfade"}));
 }
+
+namespace {
+
+// Deletes itself when it receives "close".
+class SelfDeletingHandler : public CommandHandler {
+public:
+    explicit SelfDeletingHandler(int* calls) : calls_(calls) {}
+    bool handleCommand(const std::string& cmd, const std::vector<std::string>&) override
+    {
+        ++*calls_;
+        if (cmd == "close")
+            delete this;
+        return true;
+    }
+
+private:
+    int* calls_;
+};
+
+} // namespace
+
+TEST(CommandDispatcher, DestroyedHandlersLeaveTheRegistry)
+{
+    CommandDispatcher& dispatcher = CommandDispatcher::instance();
+    const Command toA("x", {}, "test_gone_a");
+    const Command toB("x", {}, "test_gone_b");
+
+    // Registered under two names and deleted without unregistering: neither
+    // name reaches it (a use after free under AddressSanitizer otherwise).
+    auto* gone = new Handler;
+    dispatcher.registerHandler("test_gone_a", gone);
+    dispatcher.registerHandler("test_gone_b", gone);
+    EXPECT_EQ(dispatcher.namesOf(gone), (std::vector<std::string>{"test_gone_a", "test_gone_b"}));
+    delete gone;
+    EXPECT_FALSE(dispatcher.dispatch(toA));
+    EXPECT_FALSE(dispatcher.dispatch(toB));
+
+    // A newer handler under one of the names survives its predecessor's deletion.
+    auto* old = new Handler;
+    Handler newer;
+    dispatcher.registerHandler("test_gone_a", old);
+    dispatcher.registerHandler("test_gone_b", old);
+    dispatcher.registerHandler("test_gone_b", &newer);
+    EXPECT_EQ(dispatcher.namesOf(old), (std::vector<std::string>{"test_gone_a"}));
+    delete old;
+    EXPECT_FALSE(dispatcher.dispatch(toA));
+    EXPECT_TRUE(dispatcher.dispatch(toB));
+    EXPECT_EQ(newer.calls.size(), 1u);
+    dispatcher.unregisterHandler("test_gone_b", &newer);
+    EXPECT_TRUE(dispatcher.namesOf(&newer).empty());
+
+    // Deleted inside its own handleCommand: the dispatch returns cleanly and the
+    // next one finds nobody.
+    int calls = 0;
+    dispatcher.registerHandler("test_gone_a", new SelfDeletingHandler(&calls));
+    EXPECT_TRUE(dispatcher.dispatch(Command("close", {}, "test_gone_a")));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(dispatcher.dispatch(Command("close", {}, "test_gone_a")));
+    EXPECT_EQ(calls, 1);
+}

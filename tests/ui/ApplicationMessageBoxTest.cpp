@@ -381,3 +381,64 @@ TEST_F(ApplicationMessageBoxTest, TheGoToBankAnswerIsGoneOnceItsBoxHasClosed)
     EXPECT_EQ(answerRef.get(), nullptr);
     EXPECT_EQ(app().getLayoutSwitcher().getCurrentName(), "MainMenu");
 }
+
+namespace {
+
+// Counts the clicks of the buttons of a screen by name.
+class ClickCounter : public JButtonDelegate {
+public:
+    void buttonClicked(JButton* button) override { clicks.push_back(button->getName()); }
+    std::vector<std::string> clicks;
+};
+
+} // namespace
+
+// The back key presses the screen's own back button ("back_main" first, then
+// "back", at any depth, even disabled); without one it asks to leave, and the
+// main menu asks and presses its button.
+TEST_F(ApplicationMessageBoxTest, TheBackKeyPressesTheScreensBackButtonOrAsksToLeave)
+{
+    struct Case {
+        const char* body;
+        const char* screen;
+        std::vector<std::string> clicks;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {R"(<Button name="back"/>)", "MainMenu", {"back"}, 1},
+        {R"(<Button name="back"/><Widget><Button name="back_main"/></Widget>)", "Both", {"back_main"}, 0},
+        {R"(<Widget><Widget><Button name="back" enabled="0"/></Widget></Widget>)", "Nested", {"back"}, 0},
+        {R"(<Image name="back"/>)", "ImageBack", {}, 1},
+        {"", "NoBack", {}, 1},
+    };
+    std::string screens = "<Layouts>";
+    for (const Case& c : cases) {
+        env.writeLayout(std::string("back_") + c.screen + ".xml", std::string("<Layout>") + c.body + "</Layout>");
+        screens += std::string("<Layout name=\"") + c.screen + "\" xml=\"back_" + c.screen + ".xml\"/>";
+    }
+    env.writeLayout("layouts.xml", screens + "</Layouts>");
+    app().loadLayouts();
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        app().changeLayout(c.screen, "");
+        frames(2);
+        Layout* screen = app().getCurrentLayout();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->getLayoutName(), c.screen);
+        ClickCounter counter;
+        screen->setButtonDelegate(&counter, true);
+        app().handleBack();
+        EXPECT_EQ(counter.clicks, c.clicks);
+        EXPECT_EQ(app().getDialogManager()->getQueuedCount(), c.boxes);
+        // A second back while the box is queued adds none.
+        if (c.boxes == 1 && c.clicks.empty()) {
+            app().handleBack();
+            EXPECT_EQ(app().getDialogManager()->getQueuedCount(), 1u);
+        }
+        app().getDialogManager()->closeAll(false);
+        frames(20);
+        EXPECT_FALSE(app().isExitBoxShowing());
+        screen->setButtonDelegate(nullptr, true);
+    }
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -298,6 +300,34 @@ TEST_F(SwitcherTest, ResetAndFinishMidFade)
     switcher.update(JTime());
     EXPECT_EQ(log, (Log{"B:didAppear", "A:didDisappear", "releaseLayout:A", "layoutDidChange:B", "event:B"}));
     EXPECT_EQ(switcher.getState(), 0);
+}
+
+// A purge that takes screens still in use runs the disappear hooks they still
+// owe, once, before deleting them; screens that already disappeared (the aspect
+// change runs their hooks itself) are deleted silently.
+TEST_F(SwitcherTest, PurgedScreensInUseRunTheirDisappearHooksOnce)
+{
+    auto count = [this](const std::string& entry) { return std::count(log.begin(), log.end(), entry); };
+    show("A");
+    switcher.changeWidget("B", "crossfade");
+    step(3);
+    ASSERT_EQ(count("A:willDisappear"), 1);
+    log.clear();
+    screens.manager.purgeAllExcept(nullptr);
+    screens.manager.deleteRetired();
+    EXPECT_EQ(count("A:willDisappear"), 0);
+    EXPECT_EQ(count("A:didDisappear"), 1);
+    EXPECT_EQ(count("B:willDisappear"), 1);
+    EXPECT_EQ(count("B:didDisappear"), 1);
+    step(30);
+    EXPECT_EQ(count("A:didDisappear") + count("B:didDisappear"), 2);
+
+    show("A");
+    log.clear();
+    Event aspect(kSystemAspectChangingEvent);
+    screens.manager.onEvent(aspect);
+    screens.manager.deleteRetired();
+    EXPECT_EQ(log, (Log{"A:willDisappear", "A:didDisappear"}));
 }
 
 // Purges during a fade and with a preload pending: the dead screens are

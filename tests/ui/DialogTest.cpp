@@ -220,3 +220,49 @@ TEST(DialogTest, SoundsPlayListAndEvents)
 }
 
 } // namespace
+
+// A dialog that pops in: touches are swallowed while it grows, the dismiss
+// leaves it faded and shrunk, and the next showing starts from its loaded alpha
+// and scale even without an animation.
+TEST(DialogTest, APopupDialogShownAgainWithoutAnimationIsVisible)
+{
+    UiEnvironment env;
+    env.writeLayout("d/pop.xml", R"(<Dialog name="pop" animate="EfxPopup" width="200" height="100"/>)");
+    std::vector<std::string> log;
+    auto dialog = loadDialog("d/pop.xml");
+    auto* probe = new ProbeWidget("probe", &log);
+    probe->takesTouches = true;
+    probe->setOwnedByParent(true);
+    probe->setFrame(ofRectangle(0, 0, 200, 100));
+    dialog->addChild(probe, 0, true);
+
+    dialog->willAppear();
+    EXPECT_EQ(dialog->getColor() >> 24, 0u);
+    EXPECT_FLOAT_EQ(dialog->getScaleX(), 0.5f);
+    EXPECT_TRUE(dialog->isAnimating());
+    EXPECT_TRUE(dialog->touchDown(ofPoint(50, 50)));
+    dialog->touchUp(ofPoint(50, 50));
+    EXPECT_TRUE(logWith(log, ":down").empty());
+    dialog->update(JTime::fromMilliseconds(200));
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_EQ(dialog->getColor() >> 24, 255u);
+    EXPECT_FLOAT_EQ(dialog->getScaleX(), 1.0f);
+
+    dialog->dismiss();
+    dialog->update(JTime::fromMilliseconds(150));
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_EQ(dialog->getColor() >> 24, 0u);
+    EXPECT_FLOAT_EQ(dialog->getScaleX(), 0.5f);
+    dialog->hideImmediately();
+
+    // Cut short part-way, then shown again without animation.
+    dialog->willAppear();
+    dialog->update(JTime::fromMilliseconds(50));
+    dialog->hideImmediately();
+    dialog->disableAnimation();
+    dialog->willAppear();
+    EXPECT_FALSE(dialog->isAnimating());
+    EXPECT_EQ(dialog->getColor() >> 24, 255u);
+    EXPECT_FLOAT_EQ(dialog->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(dialog->getScale().y, 1.0f);
+}

@@ -18,6 +18,7 @@
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
 #include "ui/JButton.h"
+#include "ui/Layout.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -824,5 +825,49 @@ TEST(JButton, BundleHasTheDefaultPressAnimations)
             EXPECT_STREQ(root->Attribute("autoPlay"), "0") << path;
             ASSERT_NE(root->FirstChildElement("EfxButtonScaleXY"), nullptr) << path;
         }
+    }
+}
+
+// The pointer without a button reaches the current screen through the
+// application, as a touch would, but not past a dialog on the overlay.
+TEST(JButton, ApplicationHoverReachesTheCurrentScreenUnlessADialogIsUp)
+{
+    FakeSounds sounds;
+    {
+        UiEnvironment env;
+        writePressAnimationFiles(env);
+        loadOneSound(env, "hum");
+        Application& app = env.application();
+        ScreenScaler::instance().setDesignSize(1024, 768);
+        env.writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/></Layouts>");
+        env.writeLayout("m.xml", "<Layout/>");
+        app.loadLayouts();
+        app.changeLayout("MainMenu", "");
+        app.getLayoutSwitcher().update(JTime::fromMilliseconds(20));
+        Layout* screen = app.getCurrentLayout();
+        ASSERT_NE(screen, nullptr);
+        auto* button = new JButton("b");
+        button->setFrame(ofRectangle(100, 100, 50, 50));
+        button->setOwnedByParent(true);
+        button->set(JButton::kHoverSoundProperty, "hum");
+        screen->addChild(button, 100, true);
+
+        ASSERT_TRUE(Trace::open(env.dir().file("trace.txt")));
+        EXPECT_TRUE(app.touchHover(ofPoint(120, 130)));
+        EXPECT_TRUE(app.touchHover(ofPoint(121, 130)));
+        EXPECT_TRUE(button->isHovered());
+        EXPECT_EQ(app.getLastTouch(), ofPoint(121, 130));
+        app.touchHover(ofPoint(10, 10));
+        EXPECT_FALSE(button->isHovered());
+
+        Widget dialog("dialog");
+        dialog.setFrame(ofRectangle(0, 0, 1024, 768));
+        app.getOverlayRoot().addChild(&dialog, 0, false);
+        app.touchHover(ofPoint(120, 130));
+        EXPECT_FALSE(button->isHovered());
+        EXPECT_EQ(app.getLastTouch(), ofPoint(120, 130));
+        app.getOverlayRoot().removeChild(&dialog);
+        Trace::close();
+        EXPECT_EQ(readLines(env.dir().file("trace.txt")), (std::vector<std::string>{"sound hum"}));
     }
 }

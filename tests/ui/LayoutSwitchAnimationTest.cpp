@@ -1,7 +1,11 @@
 #include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
+#include "animation/ActionWait.h"
+#include "animation/AnimationController.h"
 #include "animation/EffectorGroup.h"
 #include "core/Factory.h"
+#include "ui/JImage.h"
+#include "ui/Layout.h"
 #include "ui/LayoutSwitchAnimation.h"
 #include "animation/EffectorClasses.h"
 #include "ui/TransitionClasses.h"
@@ -114,4 +118,53 @@ TEST(LayoutSwitchAnimation, ScreensDestroyedMidFadeAreSkipped)
     newScreen.reset();
     fade.steps(30);
     EXPECT_TRUE(fade.group.isEmpty());
+}
+
+// "crossfade_planet" into the game screen starts its scene animation in the
+// first frame of the fade, once; into any other screen it only fades.
+TEST(LayoutSwitchAnimation, PlanetFadeStartsTheSceneOfTheGameScreenOnce)
+{
+    struct Case {
+        const char* screen;
+        bool controller; // "show_scene" is a controller, else an image
+        bool starts;
+    };
+    const Case cases[] = {{"Groups", true, true}, {"Menu", true, false}, {"Groups", false, false}};
+    for (const Case& c : cases) {
+        Widget oldScreen("old");
+        Layout newScreen;
+        newScreen.setLayoutName(c.screen);
+        auto* holder = new Widget("holder");
+        holder->setOwnedByParent(true);
+        newScreen.addChild(holder, 0, false);
+        AnimationController* scene = nullptr;
+        if (c.controller) {
+            scene = new AnimationController("show_scene");
+            scene->setRoot(new ActionWait());
+            holder->addChild(scene, 0, false);
+            scene->setOwnedByParent(true);
+        } else {
+            auto* image = new JImage("show_scene");
+            image->setOwnedByParent(true);
+            holder->addChild(image, 0, false);
+        }
+
+        Fade fade("crossfade_planet", &oldScreen, &newScreen);
+        ASSERT_NE(fade.transition, nullptr);
+        if (scene != nullptr) {
+            EXPECT_EQ(scene->isPlaying(), c.starts) << c.screen;
+            if (c.starts)
+                scene->pause(); // a second start would make it play again
+        }
+        fade.steps(2, 25.0);
+        EXPECT_EQ(alphaOf(&oldScreen), 127u) << c.screen;
+        EXPECT_EQ(alphaOf(&newScreen), 127u) << c.screen;
+        fade.steps(2, 25.0);
+        EXPECT_TRUE(fade.group.isEmpty()) << c.screen;
+        EXPECT_EQ(alphaOf(&oldScreen), 255u) << c.screen;
+        EXPECT_EQ(alphaOf(&newScreen), 255u) << c.screen;
+        if (scene != nullptr) {
+            EXPECT_EQ(scene->getState(), c.starts ? AnimationController::kPaused : AnimationController::kStopped);
+        }
+    }
 }

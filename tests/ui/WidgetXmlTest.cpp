@@ -3,12 +3,15 @@
 #include "core/Config.h"
 #include "core/XmlUtils.h"
 #include "support/StdoutCapture.h"
+#include "ui/LayoutManager.h"
 #include "ui/RectWidget.h"
 #include "ui/WidgetXmlSymbolResolver.h"
 
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -298,4 +301,41 @@ TEST(WidgetXml, AnchorsFromTheFixture)
     EXPECT_EQ(frame("snapped").x, 25.0f);
     EXPECT_EQ(frame("smooth").x, 25.5f);
     EXPECT_EQ(frame("cv").x, 7.0f);
+}
+
+// However a layout file is named, a name that leaves the layout folder loads
+// nothing (one log line), even when a file is there.
+TEST(WidgetXml, LayoutFileNamesStayInsideTheLayoutFolder)
+{
+    UiEnvironment env;
+    env.writeLayout("../x.xml", "<Widget width=\"12\"><Widget name=\"leak\"/></Widget>");
+    env.writeLayout("inside.xml", "<Widget width=\"12\"><Widget name=\"ok\"/></Widget>");
+    struct Case {
+        const char* name;
+        bool loads;
+    };
+    const Case cases[] = {{"../x.xml", false}, {"/etc/passwd", false}, {"a/../../x.xml", false}, {"inside.xml", true}};
+    for (const Case& c : cases) {
+        Widget widget;
+        widget.setXmlFile(c.name);
+        StdoutCapture capture;
+        widget.willAppear();
+        std::string log = capture.finish();
+        EXPECT_EQ(widget.isXmlLoaded(), c.loads) << c.name;
+        EXPECT_EQ(widget.getChildren().empty(), !c.loads) << c.name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.loads ? 0 : 1) << c.name << ": " << log;
+        if (!c.loads) {
+            EXPECT_NE(log.find(std::string(c.name) + " leaves the layout folder; refused"), std::string::npos) << log;
+        }
+        widget.willDisappear();
+        widget.didDisappear();
+    }
+
+    // A layouts file naming a screen file outside the folder registers nothing.
+    LayoutManager manager;
+    StdoutCapture capture;
+    manager.loadLayoutsText("<Layouts><Layout name=\"Out\" xml=\"../../x.xml\"/></Layouts>", "layouts.xml");
+    std::string log = capture.finish();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(manager.acquireLayout("Out"), nullptr);
 }

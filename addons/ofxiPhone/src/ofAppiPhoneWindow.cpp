@@ -188,9 +188,14 @@ int ofRunApp(ofBaseApp* app)
     if (window == nullptr)
         return 1;
     window->initializeWindow();
-    struct timeval now;
-    gettimeofday(&now, nullptr);
-    std::srand(static_cast<unsigned>(now.tv_sec ^ now.tv_usec ^ getpid()));
+    const HostOptions& options = HostLoop::instance().options();
+    if (options.seedGiven) {
+        std::srand(options.seed);
+    } else {
+        struct timeval now;
+        gettimeofday(&now, nullptr);
+        std::srand(static_cast<unsigned>(now.tv_sec ^ now.tv_usec ^ getpid()));
+    }
     ofResetElapsedTimeCounter();
     window->runAppViaInfiniteLoop(app);
     // The loop has ended in order (the set-up thread joined): the exit hook may

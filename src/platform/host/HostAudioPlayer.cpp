@@ -2,6 +2,7 @@
 
 #include "platform/host/HostAudio.h"
 #include "platform/host/HostAudioClip.h"
+#include "platform/host/HostClock.h"
 
 #include <SDL_mixer.h>
 
@@ -131,6 +132,7 @@ bool HostAudioPlayer::startLocked()
     }
     startOffset_ = offset;
     bytesPlayed_.store(0, std::memory_order_relaxed);
+    playStartMicros_ = HostClock::monotonicMicros();
     Mix_Volume(channel, hostAudioMixVolume(volume_));
     // The channel is idle, so the counter stays registered until this play ends.
     if (music)
@@ -159,11 +161,14 @@ void HostAudioPlayer::haltLocked()
 {
     const int channel = channel_;
     const uint64_t play = play_;
+    // Read while still playing: with a fixed frame step the position is the virtual one.
+    const bool virtualPosition = HostClock::isFixed() && kind_ == Kind::Music;
+    const size_t position = playedBytesLocked();
     // Marked first: the report the halt raises finds a play that is over.
     playing_ = false;
     channel_ = -1;
     Mix_HaltChannel(channel);
-    startOffset_ = playedBytesLocked();
+    startOffset_ = virtualPosition ? position : playedBytesLocked();
     bytesPlayed_.store(0, std::memory_order_relaxed);
     HostAudio::releaseChannel(channel, play);
     freeViewLocked();
@@ -183,7 +188,17 @@ int HostAudioPlayer::channel() const
 
 size_t HostAudioPlayer::playedBytesLocked() const
 {
-    size_t pos = startOffset_ + static_cast<size_t>(bytesPlayed_.load(std::memory_order_relaxed));
+    uint64_t consumed = bytesPlayed_.load(std::memory_order_relaxed);
+    if (HostClock::isFixed() && playing_ && kind_ == Kind::Music) {
+        const uint64_t now = HostClock::monotonicMicros();
+        const uint64_t elapsed = now > playStartMicros_ ? now - playStartMicros_ : 0;
+        const int rate = HostAudio::bytesPerSecond();
+        const int frame = HostAudio::bytesPerFrame();
+        consumed = rate > 0 ? static_cast<uint64_t>(static_cast<double>(elapsed) * rate / 1e6) : 0;
+        if (frame > 0)
+            consumed -= consumed % static_cast<uint64_t>(frame);
+    }
+    size_t pos = startOffset_ + static_cast<size_t>(consumed);
     const size_t size = clip_ ? clip_->size() : 0;
     return std::min(pos, size);
 }
@@ -252,9 +267,10 @@ void HostAudioPlayer::detach(uint64_t play)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (playing_ && play_ == play) {
+        const size_t position = playedBytesLocked();
         playing_ = false;
         channel_ = -1;
-        startOffset_ = playedBytesLocked();
+        startOffset_ = position;
         bytesPlayed_.store(0, std::memory_order_relaxed);
         freeViewLocked();
     }

@@ -95,4 +95,8 @@ private:
     uint64_t play_ = 0;           // number of the current or last play
     size_t startOffset_ = 0;      // byte offset the current play started from
     std::atomic<uint64_t> bytesPlayed_{0};  // counted on the mixer's thread
+    // When the current play started, on the host clock: with a fixed frame step
+    // the position follows the virtual clock, not what the device consumed, so
+    // scripted runs read the same positions every time.
+    uint64_t playStartMicros_ = 0;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 // What the host loop asks of the program above it: whether the application has
-// finished starting, its back key and set-up thread, the mapping of design
+// finished starting, its back key, pointer hover and set-up thread, the mapping of design
 // units to window points, and the script that drives a run. The loop knows
 // nothing of the application, the widget tree or the game model; the program
 // installs one of these before `HostLoop::run`.
@@ -22,6 +22,9 @@ public:
     virtual void finishSetup() = 0;
     // The back key, once the application is ready.
     virtual void backKey() = 0;
+    // The pointer moving over the window with no button held, in window
+    // points, once the application is ready.
+    virtual void hover(float pointsX, float pointsY, float retinaScale) = 0;
     // A point in design units as window points.
     virtual ofPoint designToHostPoints(float designX, float designY, float retinaScale) = 0;
 

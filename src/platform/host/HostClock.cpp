@@ -27,6 +27,12 @@ void HostClock::setFixedStep(double stepMillis)
     clockFixed.store(true);
 }
 
+void HostClock::setVirtualTime(uint64_t micros)
+{
+    if (clockFixed.load())
+        clockVirtualMicros.store(micros);
+}
+
 void HostClock::useRealTime()
 {
     clockFixed.store(false);

@@ -10,6 +10,8 @@ class HostClock {
 public:
     // Switches to the virtual clock, started at the current real time.
     static void setFixedStep(double stepMillis);
+    // Sets the virtual clock (microseconds since 1970); nothing on real time.
+    static void setVirtualTime(uint64_t micros);
     // Back to real time (tests).
     static void useRealTime();
     static bool isFixed();

@@ -115,7 +115,11 @@ void HostLoop::run()
         if (options_.frames >= 0 && steps >= options_.frames)
             break;
         if (HostClock::isFixed()) {
-            HostClock::advance();
+            // A script starts once set-up has finished, after a number of steps
+            // that depends on real time; its virtual clock waits for it, so the
+            // script always starts at the same instant.
+            if (!haveScript || scriptStarted_)
+                HostClock::advance();
         } else {
             uint64_t now = HostClock::monotonicMicros();
             HostClock::FrameSlot slot = HostClock::scheduleFrame(now, deadline, kHostFramePeriodMicros);
@@ -226,6 +230,9 @@ void HostLoop::handleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
             hostTouch(TouchPhase::Move, kHostMouseKey, event.motion.x / scale, event.motion.y / scale);
+        else if (event.motion.which != SDL_TOUCH_MOUSEID && automation_ != nullptr)
+            automation_->hover(static_cast<float>(event.motion.x) / scale, static_cast<float>(event.motion.y) / scale,
+                               scale);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {

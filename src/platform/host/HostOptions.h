@@ -13,4 +13,6 @@ struct HostOptions {
     std::string trace;
     std::string screenshot;
     std::string overlay;        // a layout file shown over the screen once set-up has finished
+    bool seedGiven = false;     // seed the C library's generator with `seed`, else from the time
+    unsigned seed = 0;
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// Enters the skeleton widget ("SkeletonWidget") into the object factory.
+void registerSpineClasses();
