@@ -17,7 +17,6 @@ function(zemble_imagecache_bench_options)
     target_sources(imagecache PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GLTestContext.cpp
                                       ${CMAKE_SOURCE_DIR}/tests/support/NullDevice.cpp)
     target_include_directories(imagecache PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(imagecache PRIVATE ZEMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   endif()
 endfunction()
 cmake_language(DEFER CALL zemble_imagecache_bench_options)

@@ -9,6 +9,7 @@
 
 // The test device (files by full path) serves the benchmark too.
 #include "../../tests/support/NullDevice.cpp"
+#include "support/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-const std::string kBundle = ZEMBLE_SOURCE_DIR "/bundle/sounds/";
+const std::string kBundle = BuildPaths::sourceDir() + "/bundle/sounds/";
 
 bool openAudio()
 {

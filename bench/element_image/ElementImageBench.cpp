@@ -5,6 +5,7 @@
 // Steady frames should allocate nothing: each benchmark reports the
 // allocations of one frame after the first.
 #include "../AllocationCounter.h"
+#include "support/BuildPaths.h"
 #include "../BenchPictures.h"
 
 #include "graphics/FontManager.h"
@@ -48,7 +49,7 @@ struct Pane {
         env = std::make_unique<ScreensEnvironment>(true, maker);
         if (gl) {
             charset = new uniMapper("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ");
-            env->fonts().loadFont("small", ZEMBLE_SOURCE_DIR "/bundle/fonts/DejaVuSans.ttf", 12, false, charset, 10);
+            env->fonts().loadFont("small", (BuildPaths::sourceDir() + "/bundle/fonts/DejaVuSans.ttf"), 12, false, charset, 10);
         } else {
             env->addFont("small", 12);
         }

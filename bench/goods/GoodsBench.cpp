@@ -2,6 +2,7 @@
 // over the sample goods, a weighted pack draw among 200 packs, and loading the
 // sample "shop" folder.
 #include "../../tests/support/NullDevice.cpp"
+#include "support/BuildPaths.h"
 
 #include "application/Application.h"
 #include "core/Config.h"
@@ -27,7 +28,7 @@ struct GoodsBenchApp {
         device->gameType = Device::GAME_TYPE_FREE;
         Device::setInstance(device);
         app = std::make_unique<Application>();
-        app->setDataRoot(std::string(ZEMBLE_SOURCE_DIR) + "/bundle");
+        app->setDataRoot(BuildPaths::sourceDir() + "/bundle");
         Application::setInstance(app.get());
         app->createConfig();
         app->getCommodityManager()->loadFolder(app->getDataPath("shop"));

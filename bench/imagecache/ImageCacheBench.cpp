@@ -8,6 +8,7 @@
 #include "graphics/ScalingImage.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
+#include "support/BuildPaths.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
 #include "ui/ScreenScaler.h"
@@ -34,7 +35,7 @@ struct BenchWorld {
         Device::setInstance(new NullDevice);
         application = std::make_unique<Application>();
         Application::setInstance(application.get());
-        application->setDataRoot(ZEMBLE_FIXTURES_DIR "/imagecache");
+        application->setDataRoot(BuildPaths::fixturesDir() + "/imagecache");
         ScreenScaler::instance().setDesignSize(1024, 768);
         ScreenScaler::instance().setPixelScale(2.0f);
     }

@@ -5,6 +5,7 @@
 #include "graphics/ofFreeImage.h"
 #include "graphics/ofImage.h"
 #include "utils/ofUtils.h"
+#include "support/BuildPaths.h"
 #include "support/GLTestContext.h"
 
 #include <FreeImage.h>
@@ -141,7 +142,7 @@ BENCHMARK(BM_TextureAllocateAndLoad)->Unit(benchmark::kMillisecond);
 void loadGradient(benchmark::State& state)
 {
     const float downscale = static_cast<float>(state.range(0));
-    ofSetDataPathRoot(std::string(ZEMBLE_SOURCE_DIR) + "/tests/fixtures/images/");
+    ofSetDataPathRoot(BuildPaths::sourceDir() + "/tests/fixtures/images/");
     for (auto _ : state) {
         ofImage image;
         image.setUseTexture(false);

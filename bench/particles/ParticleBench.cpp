@@ -5,6 +5,7 @@
 // against a cold parse, and 500 scene nodes with two effectors each, updated
 // and drawn. Steady frames should allocate nothing.
 #include "../AllocationCounter.h"
+#include "support/BuildPaths.h"
 
 #include "application/Application.h"
 #include "core/Device.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-const std::string kBundle = std::string(ZEMBLE_SOURCE_DIR) + "/bundle";
+const std::string kBundle = BuildPaths::sourceDir() + "/bundle";
 constexpr float kFrameHundredths = 100.0f / 60.0f;
 
 // Loads pictures the way the platform does.

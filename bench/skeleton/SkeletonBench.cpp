@@ -2,6 +2,7 @@
 // frame (with the allocations of a steady frame), and loading the sample
 // atlas and skeleton file.
 #include "../AllocationCounter.h"
+#include "support/BuildPaths.h"
 
 #include "Spine/SkeletonWidget.h"
 #include "Spine/runtime/Atlas.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-const std::string kBundle = std::string(ZEMBLE_SOURCE_DIR) + "/bundle";
+const std::string kBundle = BuildPaths::sourceDir() + "/bundle";
 
 class BenchDevice : public NullDevice {
 public:

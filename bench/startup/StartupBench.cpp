@@ -10,6 +10,7 @@
 #include "platform/host/BundleInfo.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/MainThreadQueue.h"
+#include "support/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ Program& program()
         char folder[] = "/tmp/zemble-bench-XXXXXX";
         if (mkdtemp(folder) == nullptr)
             return p;
-        std::string bundle = std::string(ZEMBLE_SOURCE_DIR) + "/bundle";
+        std::string bundle = BuildPaths::sourceDir() + "/bundle";
         DeviceProfile::setCurrent(DeviceProfile::tablet());
         BundleInfo::loadMain(bundle);
         ofxiPhoneSetDocumentsDirectory(folder);

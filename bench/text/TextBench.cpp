@@ -7,6 +7,7 @@
 #include "graphics/ofTrueTypeFont.h"
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
+#include "support/BuildPaths.h"
 #include "support/GLTestContext.h"
 #include "TextBenchGl.h"
 #include "utils/ofUtils.h"
@@ -32,7 +33,7 @@ GLTestContext& textBenchGl()
 
 namespace {
 
-const std::string kBundle = std::string(ZEMBLE_SOURCE_DIR) + "/bundle";
+const std::string kBundle = BuildPaths::sourceDir() + "/bundle";
 
 void installDevice()
 {

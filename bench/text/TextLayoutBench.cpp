@@ -10,6 +10,7 @@
 #include "graphics/ScalingFont.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/uniMapper.h"
+#include "support/BuildPaths.h"
 #include "support/DrawRecorder.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/GLTestContext.h"
@@ -66,7 +67,7 @@ ScalingFont* dejaVu()
         auto* made = new ScalingFont;
         made->setCharset(set);
         set->release();
-        made->loadFont(std::string(ZEMBLE_SOURCE_DIR) + "/bundle/fonts/DejaVuSans.ttf", 24, false);
+        made->loadFont(BuildPaths::sourceDir() + "/bundle/fonts/DejaVuSans.ttf", 24, false);
         made->ofTrueTypeFont::setLineHeight(28);
         return made->isLoaded() ? made : nullptr;
     }();

@@ -15,6 +15,7 @@
 #include "graphics/ofGraphics.h"
 #include "platform/host/PngImage.h"
 #include "resources/ImageManager.h"
+#include "support/BuildPaths.h"
 #include "support/DrawRecorder.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
@@ -65,7 +66,7 @@ struct Screens {
     explicit Screens(bool realPictures)
     {
         namespace fs = std::filesystem;
-        std::string bundle = std::string(ZEMBLE_SOURCE_DIR) + "/bundle";
+        std::string bundle = BuildPaths::sourceDir() + "/bundle";
         fs::create_directory_symlink(bundle + "/resolution", dir.file("resolution"));
         fs::create_directories(dir.file("aspect/1024x768"));
         std::string layouts;

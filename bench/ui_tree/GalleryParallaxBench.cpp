@@ -2,6 +2,7 @@
 // controller moving 50 items with the gallery, the page changing every frame.
 // Steady frames should allocate nothing.
 #include "../AllocationCounter.h"
+#include "support/BuildPaths.h"
 
 #include "application/Application.h"
 #include "menus/GalleryControl.h"
@@ -32,7 +33,7 @@ struct GalleryRig {
     {
         Application::setInstance(&application);
         // The sample bundle's gallery row files.
-        application.setDataRoot(ZEMBLE_SOURCE_DIR "/bundle");
+        application.setDataRoot((BuildPaths::sourceDir() + "/bundle"));
         ScreenScaler::instance().setDesignSize(1024, 768);
         ScreenScaler::instance().setWindowSize(1024, 768);
         root.setFrame(ofRectangle(0, 0, 1024, 768));

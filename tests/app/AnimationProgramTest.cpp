@@ -3,6 +3,7 @@
 // back key with the pop-in exit box, and the planet cross-fade into a game
 // screen of a bundle copy.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(AnimationProgram, PlanetFadeStartsTheGameScreensSceneOnce)
     TempDir dir;
     std::string bundle = dir.file("bundle");
     std::string ignored;
-    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
+    runCommand("cp -rs " + BuildPaths::bundleDir() + " " + bundle, ignored);
     std::string registry = TempDir::read(bundle + "/aspect/1024x768/layouts.xml");
     std::filesystem::remove(bundle + "/aspect/1024x768/layouts.xml");
     // The sample's own "Groups" row gives way to the test screen.

@@ -2,6 +2,7 @@
 // and mail reach the opener as one argument each, refused addresses do not,
 // reminders go to a user timer.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST(DeviceServicesProgram, LinksMailAndReminders)
     std::string bin = dir.file("bin");
     ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
     for (const char* tool : {"xdg-open", "systemd-run", "notify-send"})
-        ASSERT_EQ(::symlink(ZEMBLE_SOURCE_DIR "/tests/servers/fake_tool.py", (bin + "/" + tool).c_str()), 0);
+        ASSERT_EQ(::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py"), (bin + "/" + tool).c_str()), 0);
     std::string toolLog = dir.file("tools.log");
     dir.write("s.txt", "wait 12\n"
                        "device open https://a.example/wiki?session=abc\n"

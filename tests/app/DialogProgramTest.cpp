@@ -3,6 +3,7 @@
 // the trace, and a missing dialog file. The fixture layouts are reachable as
 // "test/..." in a copy of the bundle made of symbolic links.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ std::string dialogBundle(const TempDir& dir)
     std::string bundle = dir.file("bundle");
     std::string ignored;
     runCommand("cp -rs " + kBundle + " " + bundle, ignored);
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    std::filesystem::create_directory_symlink(BuildPaths::fixturesDir() + "/ui/layouts", bundle + "/aspect/1024x768/test");
     return bundle;
 }
 

@@ -1,6 +1,7 @@
 // Group buttons from a layout in the desktop program: pictures, halos in
 // portrait layouts only, captions, and a silent click.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
@@ -28,9 +29,9 @@ GroupsRun runGroups(const std::string& profile)
     TempDir dir;
     const std::string bundle = dir.file("bundle");
     std::string ignored;
-    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
+    runCommand("cp -rs " + BuildPaths::bundleDir() + " " + bundle, ignored);
     for (const char* aspect : {"1024x768", "320x568"})
-        std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts",
+        std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/ui/layouts"),
                                                   bundle + "/aspect/" + aspect + "/test");
     // The centre of "fire" (40, 200, 57.6, 57.6).
     dir.write("s.txt", "wait 12\ndump " + dir.file("d.txt") + "\nscreenshot " + dir.file("s.png") +

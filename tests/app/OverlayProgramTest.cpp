@@ -2,6 +2,7 @@
 // dumping the widget tree, on a copy of the bundle made of symbolic links.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
 #include "types/ofRectangle.h"
@@ -32,8 +33,8 @@ std::string makeBundle(const TempDir& dir)
 {
     std::string bundle = dir.file("bundle");
     std::string ignored;
-    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    runCommand("cp -rs " + BuildPaths::bundleDir() + " " + bundle, ignored);
+    std::filesystem::create_directory_symlink(BuildPaths::fixturesDir() + "/ui/layouts", bundle + "/aspect/1024x768/test");
     // No screens: the overlay is drawn on black.
     std::filesystem::remove(bundle + "/aspect/1024x768/layouts.xml");
     dir.write("bundle/aspect/1024x768/layouts.xml", "<Layouts/>\n");
@@ -193,7 +194,7 @@ ofRectangle pixelBox(const PngImage& image, const ofRectangle& frame, Test test)
 
 std::string bundleVersion()
 {
-    std::string plist = TempDir::read(std::string(ZEMBLE_BUNDLE_DIR) + "/Info.plist");
+    std::string plist = TempDir::read(BuildPaths::bundleDir() + "/Info.plist");
     size_t key = plist.find("<key>CFBundleShortVersionString</key>");
     size_t open = plist.find("<string>", key);
     size_t close = plist.find("</string>", open);

@@ -4,6 +4,7 @@
 // exactly, so each run's script grows the last one with places read from its
 // dump and from the sample layout files.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "core/Json.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
@@ -35,7 +36,7 @@ std::string at(const Point& p)
 Point buttonCentre(const std::string& aspect, const std::string& file, const std::string& name)
 {
     TiXmlDocument document;
-    const std::string path = std::string(ZEMBLE_BUNDLE_DIR) + "/aspect/" + aspect + "/" + file;
+    const std::string path = BuildPaths::bundleDir() + "/aspect/" + aspect + "/" + file;
     EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
     for (const TiXmlElement* e = document.RootElement() != nullptr ? document.RootElement()->FirstChildElement("Button")
                                                                     : nullptr;

@@ -2,6 +2,7 @@
 
 // Running the desktop program (the test tree's build) headless from the
 // end-to-end tests, and reading what it leaves behind.
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
 
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-inline const std::string kProgram = std::string(ZEMBLE_BINARY_DIR) + "/zemble-orin";
-inline const std::string kBundle = ZEMBLE_BUNDLE_DIR;
+inline const std::string kProgram = BuildPaths::binaryDir() + "/zemble-orin";
+inline const std::string kBundle = BuildPaths::bundleDir();
 // intercept_tls_get_addr=0: the leak check at exit otherwise walks a dynamic
 // TLS block of the GL driver's threads that the toolchain's sanitizer
 // misreads, and its tracer crashes now and then.

@@ -1,6 +1,7 @@
 // End-to-end runs of the desktop program (the test tree's build), headless.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
 
@@ -208,7 +209,7 @@ TEST(Launcher, HeadlessDefaultsWithoutADisplay)
     TempDir dir;
     dir.write("fake.sh", "#!/bin/sh\necho \"$@\"\n");
     ASSERT_EQ(chmod(dir.file("fake.sh").c_str(), 0755), 0);
-    std::string launcher = std::string(ZEMBLE_SOURCE_DIR) + "/tools/launch.sh";
+    std::string launcher = BuildPaths::sourceDir() + "/tools/launch.sh";
     std::string env = "ZEMBLE_ORIN=" + dir.file("fake.sh") + " XDG_DATA_HOME=" + dir.file("xdg");
     ProgramRun plain = runProgram(dir, "--profile phone", env, launcher);
     EXPECT_EQ(plain.code, 0);
@@ -227,7 +228,7 @@ TEST(Launcher, OpensAnX11WindowUnderXvfb)
     if (!xvfb.ok())
         GTEST_SKIP() << "Xvfb is not available";
     TempDir dir;
-    std::string launcher = std::string(ZEMBLE_SOURCE_DIR) + "/tools/launch.sh";
+    std::string launcher = BuildPaths::sourceDir() + "/tools/launch.sh";
     std::string output;
     int code = runCommand("( env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 DISPLAY=" + xvfb.display() +
                               " ZEMBLE_ORIN=" + kProgram + " " + launcher + " --frames 60 --documents " +

@@ -6,6 +6,7 @@
 #include "graphics/ScalingImage.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
+#include "support/BuildPaths.h"
 #include "support/StartUpFrames.h"
 #include "support/StdoutCapture.h"
 
@@ -19,7 +20,7 @@ namespace {
 // The first column of a content table, without its header.
 std::vector<std::string> sampleNames(const std::string& table)
 {
-    std::ifstream in(std::string(ZEMBLE_SOURCE_DIR) + "/tools/content/" + table);
+    std::ifstream in(BuildPaths::sourceDir() + "/tools/content/" + table);
     std::vector<std::string> names;
     std::string line;
     std::getline(in, line);

@@ -2,6 +2,7 @@
 // and a flick both scroll it, the flick up to its far end) and the Options
 // panes (switched by command, a second request for "about" goes back).
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,8 @@ TEST(ScrollProgram, EventSwitchOverlayAnswersOnlyWhileOn)
     TempDir dir;
     std::string bundle = dir.file("bundle");
     std::string ignored;
-    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", bundle + "/aspect/1024x768/test");
+    runCommand("cp -rs " + BuildPaths::bundleDir() + " " + bundle, ignored);
+    std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/ui/layouts"), bundle + "/aspect/1024x768/test");
     dir.write("s.txt", "wait 2\nevent e_case\nevent e_ctrl {\"enable\":true}\nevent e_case\nevent e_ctrl "
                        "{\"enable\":1}\nevent e_case\nwait 2\ndump " + dir.file("d.txt") + "\nquit\n");
     ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --bundle " + bundle + " --documents " +

@@ -1,6 +1,7 @@
 // The sample skeleton in the desktop program: the walk plays, the arm swings
 // on screen, and the keyed footsteps reach the trace.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
@@ -42,9 +43,9 @@ TEST(SkeletonProgram, TheArmSwingsAndFootstepsAreTraced)
     TempDir dir;
     const std::string bundle = dir.file("bundle");
     std::string ignored;
-    runCommand("cp -rs " + std::string(ZEMBLE_BUNDLE_DIR) + " " + bundle, ignored);
+    runCommand("cp -rs " + BuildPaths::bundleDir() + " " + bundle, ignored);
     for (const char* aspect : {"1024x768", "320x568"})
-        std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts",
+        std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/ui/layouts"),
                                                   bundle + "/aspect/" + aspect + "/test");
     dir.write("s.txt", "wait 12\ndump " + dir.file("d.txt") + "\nscreenshot " + dir.file("a.png") +
                            "\nwait 3\nscreenshot " + dir.file("b.png") + "\nwait 3\nscreenshot " +

@@ -11,6 +11,7 @@
 #include "platform/host/BundleInfo.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 #include "ui/LayoutManager.h"
@@ -50,7 +51,7 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
     Device::setInstance(new NullDevice);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ofxiPhoneSetDocumentsDirectory(dir.path());
-    ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
+    ofSetDataPathRoot(BuildPaths::bundleDir() + "/");
     // A recent session: coming to the foreground does not return to the main
     // menu at once, so the first screen is the one set-up asks for.
     dir.write("config.txt", "social_net_session_end " + std::to_string(time(nullptr)) + "\n");

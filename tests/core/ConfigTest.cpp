@@ -4,6 +4,7 @@
 #include "core/IReload.h"
 #include "core/SecretKey.h"
 #include "online/SaveConverter.h"
+#include "support/BuildPaths.h"
 #include "support/ConfigCipher.h"
 #include "support/MemoryExternalConfig.h"
 #include "support/NullDevice.h"
@@ -24,7 +25,7 @@ namespace {
 
 std::string fixture(const std::string& name)
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/config/" + name;
+    return BuildPaths::fixturesDir() + "/config/" + name;
 }
 
 // A device over a temporary folder; the bundle and documents files are copied in.

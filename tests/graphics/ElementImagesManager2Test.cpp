@@ -9,6 +9,7 @@
 #include "graphics/ScalingImage.h"
 #include "model/Game.h"
 #include "resources/Localization.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +144,7 @@ TEST(ElementStyles, StyleFollowsTheGameStateAndCaptions)
         EXPECT_EQ(ElementImagesManager2::getElementStyle(element), c.expected) << c.what;
     }
 
-    Localization localization(ZEMBLE_BUNDLE_DIR "/localization", "EN");
+    Localization localization(BuildPaths::bundleDir() + "/localization", "EN");
     localization.setLanguage("RU", nullptr);
     Localization::setInstance(&localization);
     EXPECT_EQ(ElementImagesManager2::getCaption("Fire", Style::Solid), "Огонь");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BuildPaths.h"
+
 #include <cstdint>
 #include <string>
 
@@ -9,7 +11,7 @@ namespace font_test {
 // The bundle's DejaVu Sans.
 inline std::string dejaVuSans()
 {
-    return std::string(ZEMBLE_BUNDLE_DIR) + "/fonts/DejaVuSans.ttf";
+    return BuildPaths::bundleDir() + "/fonts/DejaVuSans.ttf";
 }
 
 // The UTF-8 form of a code point below 0x10000.

@@ -4,6 +4,7 @@
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
 #include "platform/host/PngImage.h"
+#include "support/BuildPaths.h"
 #include "support/GlSuite.h"
 #include "utils/ofUtils.h"
 
@@ -33,7 +34,7 @@ protected:
         ofResetDrawingState();
         ofSetUsePowerOfTwoTextures(true);
         ofDisableTextureEdgeHack();
-        ofSetDataPathRoot(std::string(ZEMBLE_FIXTURES_DIR) + "/images/");
+        ofSetDataPathRoot(BuildPaths::fixturesDir() + "/images/");
         clearToBlue();
         GlCalls::get().reset();
     }
@@ -86,7 +87,7 @@ protected:
         if (!PngImage::encode(kSide, kSide, 4, frame(), png))
             return;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::ofstream out(std::string(ZEMBLE_BINARY_DIR) + "/" + info->test_suite_name() + "." + info->name() + ".png",
+        std::ofstream out(BuildPaths::binaryDir() + "/" + info->test_suite_name() + "." + info->name() + ".png",
                           std::ios::binary);
         out << png;
     }

@@ -1,4 +1,5 @@
 #include "graphics/ofImage.h"
+#include "support/BuildPaths.h"
 #include "support/PvrFile.h"
 #include "support/StdoutCapture.h"
 #include "utils/ofUtils.h"
@@ -17,7 +18,7 @@ using Rgba = std::array<int, 4>;
 
 std::string fixturePath(const std::string& name)
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/images/" + name;
+    return BuildPaths::fixturesDir() + "/images/" + name;
 }
 
 std::string readFixture(const std::string& name)
@@ -50,7 +51,7 @@ Rgba pixelAt(ofImage& image, int x, int y)
 
 class ImageDecode : public ::testing::Test {
 protected:
-    void SetUp() override { ofSetDataPathRoot(std::string(ZEMBLE_FIXTURES_DIR) + "/images/"); }
+    void SetUp() override { ofSetDataPathRoot(BuildPaths::fixturesDir() + "/images/"); }
     void TearDown() override { ofSetDataPathRoot(""); }
 };
 

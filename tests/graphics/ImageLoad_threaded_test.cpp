@@ -1,5 +1,6 @@
 #include "graphics/ofImage.h"
 #include "utils/ofUtils.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 // thread makes its own: the library is set up once, whichever comes first.
 TEST(ImageLoadThreads, FirstImagesOnSeveralThreads)
 {
-    std::string root = ZEMBLE_FIXTURES_DIR;
+    std::string root = BuildPaths::fixturesDir();
     root += "/images/";
     ofSetDataPathRoot(root);
     const char* names[] = {"icons/star", "alpha.webp", "a/b.jpg", "grey.png"};

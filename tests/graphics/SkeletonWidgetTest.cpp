@@ -1,6 +1,7 @@
 // The skeleton widget over the sample skeleton: scenarios, commands, keyed
 // events, drawing through the vertex buffer and its life cycle.
 #include "HeadlessFrame.h"
+#include "support/BuildPaths.h"
 #include "Spine/SkeletonWidget.h"
 #include "Spine/runtime/AnimationState.h"
 #include "Spine/runtime/Atlas.h"
@@ -43,9 +44,9 @@ protected:
         Device::setInstance(new BufferDevice); // owned by Device
         Application::setInstance(&application);
         application.setDataRoot(dir.path());
-        std::filesystem::create_directory_symlink(ZEMBLE_BUNDLE_DIR "/resolution", dir.file("resolution"));
+        std::filesystem::create_directory_symlink((BuildPaths::bundleDir() + "/resolution"), dir.file("resolution"));
         std::filesystem::create_directories(dir.file("data"));
-        std::filesystem::create_directory_symlink(ZEMBLE_BUNDLE_DIR "/data/skeletons", dir.file("data/skeletons"));
+        std::filesystem::create_directory_symlink((BuildPaths::bundleDir() + "/data/skeletons"), dir.file("data/skeletons"));
         application.getImageManager()->setResolution(0, ImageResolution{"1024x768", 1.0f});
         ScreenScaler::instance().reset();
         GlCalls::get().reset();
@@ -281,7 +282,7 @@ TEST_F(SkeletonWidgets, MissingPictureAndEmptyAttributes)
     // An atlas whose page picture does not exist draws untextured quads.
     std::filesystem::remove(dir.file("resolution"));
     std::filesystem::create_directories(dir.file("resolution/1024x768/skeletons"));
-    std::filesystem::copy_file(ZEMBLE_BUNDLE_DIR "/resolution/1024x768/skeletons/hero.atlas",
+    std::filesystem::copy_file((BuildPaths::bundleDir() + "/resolution/1024x768/skeletons/hero.atlas"),
                                dir.file("resolution/1024x768/skeletons/hero.atlas"));
     auto widget = hero();
     widget->willAppear();

@@ -1,5 +1,6 @@
 #include "HeadlessFrame.h"
 #include "graphics/ofImage.h"
+#include "support/BuildPaths.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
 #include "support/XvfbServer.h"
@@ -80,7 +81,7 @@ TEST_F(Textures, Downscale)
 TEST_F(Textures, SecondLoadOnlyRebuildsTheTexture)
 {
     TempDir dir;
-    std::filesystem::copy_file(std::string(ZEMBLE_FIXTURES_DIR) + "/images/icons/star.png", dir.file("star.png"));
+    std::filesystem::copy_file(BuildPaths::fixturesDir() + "/images/icons/star.png", dir.file("star.png"));
     ofSetDataPathRoot(dir.path() + "/");
     ofImage image;
     ASSERT_EQ(image.loadImage("star"), OF_IMAGE_LOADED);

@@ -1,6 +1,7 @@
 #include "graphics/FontTestSupport.h"
 #include "graphics/ofTrueTypeFont.h"
 #include "graphics/uniMapper.h"
+#include "support/BuildPaths.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ TEST(ofTrueTypeFont, LoadFailures)
     {
         StdoutCapture log;
         auto font = loadDejaVu("abc", 24);
-        font->loadFont(std::string(ZEMBLE_BUNDLE_DIR) + "/fonts/missing.ttf", 24, false);
+        font->loadFont(BuildPaths::bundleDir() + "/fonts/missing.ttf", 24, false);
         EXPECT_FALSE(font->isLoaded());
         EXPECT_NE(log.finish().find("OF_ERROR: loadFont: error reading font"), std::string::npos);
     }

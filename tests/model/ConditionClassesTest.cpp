@@ -8,6 +8,7 @@
 #include "core/Factory.h"
 #include "model/LogicCondition.h"
 #include "model/conditions/ElementListCondition.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -25,7 +26,7 @@ protected:
         FlowTest::SetUp();
         flow().load();
     }
-    std::string dataRoot() const override { return std::string(ZEMBLE_FIXTURES_DIR) + "/model/conditions"; }
+    std::string dataRoot() const override { return BuildPaths::fixturesDir() + "/model/conditions"; }
 
     // The condition an episode's "Condition" element makes.
     static std::unique_ptr<LogicCondition> make(const std::string& xml)

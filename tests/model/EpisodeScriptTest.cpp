@@ -10,6 +10,7 @@
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
 #include "model/LogicEpisode.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -57,7 +58,7 @@ protected:
         FlowTest::SetUp();
         flow().load();
     }
-    std::string dataRoot() const override { return std::string(ZEMBLE_FIXTURES_DIR) + "/model/script"; }
+    std::string dataRoot() const override { return BuildPaths::fixturesDir() + "/model/script"; }
 
     void step(int frames = 1)
     {

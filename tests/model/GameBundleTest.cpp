@@ -4,6 +4,7 @@
 
 #include "model/LogicEpisode.h"
 #include "platform/ios/iOSDevice.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
     {
         Application::setInstance(nullptr);
         application_ = std::make_unique<Application>();
-        application_->setDataRoot(ZEMBLE_BUNDLE_DIR);
+        application_->setDataRoot(BuildPaths::bundleDir());
         application_->setDocumentsRoot(documents_.path());
         application_->createConfig();
         Application::setInstance(application_.get());

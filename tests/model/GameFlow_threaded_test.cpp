@@ -7,6 +7,7 @@
 #include "core/Trace.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
@@ -23,7 +24,7 @@ TEST(GameFlowThreads, LoadedOnTheSetUpThreadWithTheTraceOn)
     Device::setInstance(new NullDevice);
     {
         Application application;
-        application.setDataRoot(ZEMBLE_BUNDLE_DIR);
+        application.setDataRoot(BuildPaths::bundleDir());
         application.setDocumentsRoot(dir.path());
         application.createConfig();
         Application::setInstance(&application);

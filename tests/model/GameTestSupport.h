@@ -8,6 +8,7 @@
 #include "model/Game.h"
 #include "model/GameClock.h"
 #include "model/GameFlow.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
@@ -20,7 +21,7 @@
 // The fixture bundle of the package-state tests.
 inline std::string stateBundle()
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/model/state";
+    return BuildPaths::fixturesDir() + "/model/state";
 }
 
 // The fixture bundle of the game flow tests: a chain m1 → m2 → m3 (m2 resets
@@ -28,12 +29,12 @@ inline std::string stateBundle()
 // links ring1 ↔ ring2, all over one element and reaction file.
 inline std::string flowBundle()
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/model/flow";
+    return BuildPaths::fixturesDir() + "/model/flow";
 }
 
 inline std::string stateSaves()
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/model/saves";
+    return BuildPaths::fixturesDir() + "/model/saves";
 }
 
 // One event as a listener saw it, reduced to what the tests compare.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Device.h"
+#include "support/BuildPaths.h"
 #include "support/BundleDevice.h"
 
 #include <string>
@@ -24,5 +25,5 @@ private:
 
 inline std::string modelFixtures()
 {
-    return std::string(ZEMBLE_FIXTURES_DIR) + "/model";
+    return BuildPaths::fixturesDir() + "/model";
 }

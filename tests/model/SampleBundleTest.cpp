@@ -2,6 +2,7 @@
 #include "model/LogicGame.h"
 #include "model/conditions/ConditionClasses.h"
 #include "platform/ios/iOSDevice.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ const Names kMainChain = {"main_game_1", "main_game_2", "main_game_3", "main_gam
 
 std::string bundlePath(const std::string& relative)
 {
-    return std::string(ZEMBLE_BUNDLE_DIR) + "/" + relative;
+    return BuildPaths::bundleDir() + "/" + relative;
 }
 
 std::string readBundleFile(const std::string& relative)

@@ -3,6 +3,7 @@
 #include "core/Trace.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(AudioTrace, AcceptedPlaysAndStartedTracksAreTraced)
     ASSERT_TRUE(Trace::open(dir.file("trace.txt")));
     {
         SoundManager sounds;
-        sounds.load(ZEMBLE_BUNDLE_DIR "/sounds/sounds.xml");
+        sounds.load(BuildPaths::bundleDir() + "/sounds/sounds.xml");
         EXPECT_NE(sounds.playSound("click", false), nullptr);
         EXPECT_EQ(sounds.playSound("hint", false), nullptr);  // deferred to a loader, traced all the same
         sounds.playVoice("voice_well_done", false);
@@ -28,7 +29,7 @@ TEST(AudioTrace, AcceptedPlaysAndStartedTracksAreTraced)
         sounds.purge();
 
         MusicManager music;
-        music.load(ZEMBLE_BUNDLE_DIR "/sounds/music.xml");
+        music.load(BuildPaths::bundleDir() + "/sounds/music.xml");
         music.setMusicEnabled(true);
         music.playPlayList("menu");
         EXPECT_TRUE(music.playTrack("m_game_2"));

@@ -5,11 +5,12 @@
 #include "platform/StderrCapture.h"
 #include "platform/host/AppOrientation.h"
 #include "platform/host/DeviceProfile.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 TEST(BundleInfoTest, SettingsFromTheFixture)
 {
-    BundleInfo bundle = BundleInfo::fromFile(ZEMBLE_FIXTURES_DIR "/platform/Info.plist");
+    BundleInfo bundle = BundleInfo::fromFile(BuildPaths::fixturesDir() + "/platform/Info.plist");
     EXPECT_EQ(bundle.getString("CFBundleShortVersionString"), "2.4.1");
     EXPECT_EQ(bundle.getString("VTGameShortID"), "");
     EXPECT_EQ(bundle.getString("VTGameAppID"), "512");
@@ -31,7 +32,7 @@ TEST(BundleInfoTest, MissingOrMalformedFileGivesEmptySettings)
 
     EXPECT_FALSE(BundleInfo::loadMain(dir.path() + "/missing"));
     EXPECT_TRUE(BundleInfo::main()->settings().entries().empty());
-    EXPECT_TRUE(BundleInfo::loadMain(ZEMBLE_FIXTURES_DIR "/platform"));
+    EXPECT_TRUE(BundleInfo::loadMain(BuildPaths::fixturesDir() + "/platform"));
     EXPECT_EQ(BundleInfo::main()->getString("VTGameID"), "ZembleOrin");
     BundleInfo::setMain(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "platform/audio/SoundManager.h"
 #include "platform/ios/IOSAudioSession.h"
 #include "platform/ios/IOSSoundFactory.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(IOSAudioSession, NoAudioDeviceMeansOneLineAndSilence)
     EXPECT_EQ(IOSAudioSession::category(), "ambient");
     {
         SoundManager sounds;
-        sounds.load(ZEMBLE_BUNDLE_DIR "/sounds/sounds.xml");
+        sounds.load(BuildPaths::bundleDir() + "/sounds/sounds.xml");
         EXPECT_EQ(sounds.playSound("click", false), nullptr);
         sounds.playSound("hint", false);
         sounds.purge();

@@ -196,8 +196,15 @@ double loudest(const std::vector<int16_t>& samples)
 
 TEST_F(IOSSoundTest, OverlappingPlaysMixIntoLouderOutputThatEndsInSilence)
 {
-    const std::vector<int16_t> one = recordOverlappingPlays(dir, tone, 1);
-    const std::vector<int16_t> three = recordOverlappingPlays(dir, tone, 3);
+    // A play starts at the head of the next mixer buffer (1024 frames), so the
+    // three starts may land in different buffers when the main thread is slow.
+    // The tone's period (64 source samples, 128 output frames) divides the
+    // buffer, so the plays are in phase wherever they start, and it lasts long
+    // enough for all three to overlap over a whole measuring window.
+    const std::string aligned = dir.file("aligned.wav");
+    audiotest::writeTone(aligned, 1.0, 22050.0 / 64);
+    const std::vector<int16_t> one = recordOverlappingPlays(dir, aligned, 1);
+    const std::vector<int16_t> three = recordOverlappingPlays(dir, aligned, 3);
     ASSERT_GT(one.size(), 44100u * 2);
     ASSERT_GT(three.size(), 44100u * 2);
     // The tone peaks at a quarter of full scale: RMS about 5800 alone.

@@ -4,12 +4,13 @@
 
 #include <random>
 
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 TEST(PlistDocumentTest, ReadsTextsFlagsIntegersAndNestedDictionaries)
 {
     PlistDocument document;
-    ASSERT_TRUE(document.parse(TempDir::read(ZEMBLE_FIXTURES_DIR "/platform/Info.plist")));
+    ASSERT_TRUE(document.parse(TempDir::read(BuildPaths::fixturesDir() + "/platform/Info.plist")));
     const PlistValue& root = document.root();
     EXPECT_EQ(root.find("CFBundleShortVersionString")->asText(), "2.4.1");
     EXPECT_EQ(root.find("VTGameID")->asText(), "ZembleOrin"); // the first of two entries

@@ -10,11 +10,12 @@
 #include "platform/host/DeviceProfile.h"
 #include "platform/ios/IOSExternalConfig.h"
 #include "platform/ios/iOSDevice.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 namespace {
 
-const char* const kBundle = ZEMBLE_FIXTURES_DIR "/platform/bundle";
+const std::string kBundle = BuildPaths::fixturesDir() + "/platform/bundle";
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -105,7 +106,7 @@ TEST_F(SettingsStoreTest, OtherKeysInTheSettingsFileStayWithTheConfiguration)
 
 TEST_F(SettingsStoreTest, AdvancedConfigurationMarksThePlatform)
 {
-    BundleInfo::setMain(std::make_shared<const BundleInfo>(BundleInfo::fromFile(std::string(kBundle) + "/Info.plist")));
+    BundleInfo::setMain(std::make_shared<const BundleInfo>(BundleInfo::fromFile(kBundle + "/Info.plist")));
     struct Case {
         bool phone;
         bool advanced;

@@ -4,6 +4,7 @@
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/ios/IOSSoundFactory.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(SoundBundle, SampleFilesLoadAndPlayWithoutErrors)
     StderrCapture capture;
     {
         SoundManager sounds;
-        sounds.load(ZEMBLE_BUNDLE_DIR "/sounds/sounds.xml");
+        sounds.load(BuildPaths::bundleDir() + "/sounds/sounds.xml");
         EXPECT_EQ(sounds.getVoiceCount(), 4u);
         for (const char* name : {"click", "wrong_click", "new_element", "old_element", "sfx_dlg_appear"})
             EXPECT_TRUE(sounds.playSound(name, false)) << name;
@@ -27,7 +28,7 @@ TEST(SoundBundle, SampleFilesLoadAndPlayWithoutErrors)
         sounds.purge();
 
         MusicManager music;
-        music.load(ZEMBLE_BUNDLE_DIR "/sounds/music.xml");
+        music.load(BuildPaths::bundleDir() + "/sounds/music.xml");
         music.setMusicEnabled(true);
         for (const char* track : {"m_menu", "m_game_1", "m_game_2"})
             EXPECT_TRUE(music.hasTrack(track)) << track;

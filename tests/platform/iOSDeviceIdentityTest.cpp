@@ -9,6 +9,7 @@
 #include "platform/host/BundleInfo.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostQuitRequest.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -42,7 +43,7 @@ const std::regex kUuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[
 TEST_F(iOSDeviceIdentityTest, BundleSettings)
 {
     BundleInfo::setMain(std::make_shared<const BundleInfo>(
-        BundleInfo::fromFile(ZEMBLE_FIXTURES_DIR "/platform/Info.plist")));
+        BundleInfo::fromFile(BuildPaths::fixturesDir() + "/platform/Info.plist")));
     iOSDevice device(documents.path());
     EXPECT_EQ(device.getVersion(), "2.4.1");
     EXPECT_EQ(device.getGameID(), "ZembleOrin");

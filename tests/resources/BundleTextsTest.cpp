@@ -5,6 +5,7 @@
 #include "core/TextFormat.h"
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const std::string kRoot = std::string(ZEMBLE_BUNDLE_DIR) + "/localization";
+const std::string kRoot = BuildPaths::bundleDir() + "/localization";
 
 class BundleTexts : public ::testing::Test {
 protected:

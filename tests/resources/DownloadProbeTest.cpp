@@ -1,4 +1,5 @@
 #include "platform/host/HostFiles.h"
+#include "support/BuildPaths.h"
 #include "support/HttpServerTest.h"
 
 #include "DownloadTestHelpers.h"
@@ -30,7 +31,7 @@ public:
         int input[2], output[2];
         if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
             return;
-        std::string program = std::string(ZEMBLE_BINARY_DIR) + "/download_probe";
+        std::string program = BuildPaths::binaryDir() + "/download_probe";
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : arguments)
             argv.push_back(const_cast<char*>(a.c_str()));

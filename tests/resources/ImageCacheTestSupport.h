@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "graphics/ofImage.h"
 #include "resources/ImageManager.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 #include "ui/ScreenScaler.h"
@@ -42,7 +43,7 @@ private:
 
 class ImageCacheEnvironment {
 public:
-    static constexpr const char* kRoot = ZEMBLE_FIXTURES_DIR "/imagecache";
+    static inline const std::string kRoot = BuildPaths::fixturesDir() + "/imagecache";
 
     ImageCacheEnvironment() : device_(new LoadingDevice)
     {
@@ -80,7 +81,7 @@ public:
     std::string copyToDocuments(const std::string& fixture, const std::string& name)
     {
         std::string target = dir_.file(name);
-        std::filesystem::copy_file(std::string(kRoot) + "/resolution/2048x1536/" + fixture, target,
+        std::filesystem::copy_file(kRoot + "/resolution/2048x1536/" + fixture, target,
                                    std::filesystem::copy_options::overwrite_existing);
         return target;
     }

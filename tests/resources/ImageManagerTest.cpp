@@ -216,11 +216,11 @@ TEST(ImageCacheDevice, LoadImageForwardsToTheImage)
 {
     TempDir dir;
     iOSDevice device(dir.path());
-    EXPECT_EQ(device.loadImage(std::string(ImageCacheEnvironment::kRoot) + "/resolution/2048x1536/both.png", 1, nullptr),
+    EXPECT_EQ(device.loadImage(ImageCacheEnvironment::kRoot + "/resolution/2048x1536/both.png", 1, nullptr),
               OF_IMAGE_NOT_LOADED);
     ofImage image;
     // No GL context on this thread: decoded, no texture, pixels kept.
-    EXPECT_EQ(device.loadImage(std::string(ImageCacheEnvironment::kRoot) + "/resolution/2048x1536/both.png", 0, &image),
+    EXPECT_EQ(device.loadImage(ImageCacheEnvironment::kRoot + "/resolution/2048x1536/both.png", 0, &image),
               OF_IMAGE_NO_TEXTURE);
     EXPECT_EQ(image.getPixelStore().width, 8);
     ofImage other;

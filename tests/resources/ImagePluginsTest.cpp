@@ -1,6 +1,7 @@
 #include "graphics/ofFreeImage.h"
 #include "resources/PvrPlugin.h"
 #include "resources/WebpPlugin.h"
+#include "support/BuildPaths.h"
 #include "support/PvrFile.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::string readFixture(const std::string& name)
 {
-    std::ifstream in(std::string(ZEMBLE_FIXTURES_DIR) + "/images/" + name, std::ios::binary);
+    std::ifstream in(BuildPaths::fixturesDir() + "/images/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

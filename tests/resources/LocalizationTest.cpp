@@ -3,6 +3,7 @@
 #include "core/TextFormat.h"
 #include "resources/Localization.h"
 #include "resources/TextEscapes.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const std::string kRoot = std::string(ZEMBLE_FIXTURES_DIR) + "/localization";
+const std::string kRoot = BuildPaths::fixturesDir() + "/localization";
 
 const char* kTablePrefix = "<?xml version=\"1.0\"?>\n<Localization>\n";
 

@@ -1,4 +1,5 @@
 #include "resources/MemoryZip.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -65,7 +66,7 @@ std::string run(const std::string& command)
 
 std::string readFixture(const std::string& name)
 {
-    return TempDir::read(std::string(ZEMBLE_FIXTURES_DIR) + "/transfer/" + name);
+    return TempDir::read(BuildPaths::fixturesDir() + "/transfer/" + name);
 }
 
 const std::vector<Entry> kThreeFiles = {

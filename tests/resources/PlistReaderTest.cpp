@@ -1,6 +1,7 @@
 #include "application/Application.h"
 #include "core/Device.h"
 #include "resources/PlistReader.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ protected:
         device = new NullDevice;
         Device::setInstance(device);
         Application::setInstance(&application);
-        application.setDataRoot(std::string(ZEMBLE_FIXTURES_DIR) + "/plist");
+        application.setDataRoot(BuildPaths::fixturesDir() + "/plist");
     }
     void TearDown() override
     {

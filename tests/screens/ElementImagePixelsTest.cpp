@@ -1,5 +1,6 @@
 // Element pictures drawn headless with the sample bundle's pictures and font.
 #include "application/Application.h"
+#include "support/BuildPaths.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "graphics/ElementImagesManager2.h"
@@ -32,7 +33,7 @@
 namespace {
 
 constexpr int kSide = 256;
-const std::string kResolution = std::string(ZEMBLE_BUNDLE_DIR) + "/resolution/1024x768/";
+const std::string kResolution = BuildPaths::bundleDir() + "/resolution/1024x768/";
 
 // Loads pictures by path as the platform does.
 class PictureDevice : public NullDevice {
@@ -50,7 +51,7 @@ protected:
         ASSERT_TRUE(gl->ok()) << gl->error();
         Device::setInstance(new PictureDevice);
         Application::setInstance(&application);
-        application.setDataRoot(ZEMBLE_BUNDLE_DIR);
+        application.setDataRoot(BuildPaths::bundleDir());
         application.setDocumentsRoot(dir.path());
         ScreenScaler::instance().reset();
         ScreenScaler::instance().setDesignSize(kSide, kSide);
@@ -59,7 +60,7 @@ protected:
         application.createConfig();
         application.setFontManager(std::make_unique<FontManager>());
         charset = new uniMapper("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ");
-        ASSERT_NE(application.getFontManager()->loadFont("small", ZEMBLE_BUNDLE_DIR "/fonts/DejaVuSans.ttf", 12, false,
+        ASSERT_NE(application.getFontManager()->loadFont("small", (BuildPaths::bundleDir() + "/fonts/DejaVuSans.ttf"), 12, false,
                                                          charset, 10),
                   nullptr);
         application.getElementImagesManager()->load("elements/elements.xml");

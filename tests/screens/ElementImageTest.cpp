@@ -1,5 +1,6 @@
 // The element picture: geometry, drawing order, styles and caption fonts.
 #include "ScreensTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -191,7 +192,7 @@ TEST(ElementImage, StylesFollowTheRecordAndCaptions)
     EXPECT_EQ(shown.getBorderRegion().getImage()->getWidth(), 80.0f);
 
     // A ghost shows the localised "LOCKED".
-    Localization localization(ZEMBLE_BUNDLE_DIR "/localization", "EN");
+    Localization localization((BuildPaths::bundleDir() + "/localization"), "EN");
     localization.setLanguage("EN", nullptr);
     Localization::setInstance(&localization);
     Game::ElementInfo ghost = record("Water", "Water", false);

@@ -1,4 +1,5 @@
 #include "ScreensTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include "graphics/ElementImagesManager2.h"
 #include "graphics/FontManager.h"
@@ -127,7 +128,7 @@ void ScreensEnvironment::setLandscape(bool landscape)
 void ScreensEnvironment::makeCurrentGame()
 {
     application_.createConfig();
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/model/state/data", dir_.file("data"));
+    std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/model/state/data"), dir_.file("data"));
     GameFlow& flow = *application_.getGameFlow();
     flow.load();
     flow.setCurrentGame("first");

@@ -1,3 +1,4 @@
+#include "support/BuildPaths.h"
 #include "support/HttpTestServer.h"
 
 #include <arpa/inet.h>
@@ -41,7 +42,7 @@ HttpTestServer::HttpTestServer()
     int fds[2];
     if (pipe(fds) != 0)
         return;
-    std::string script = std::string(ZEMBLE_SOURCE_DIR) + "/tests/servers/http_test_server.py";
+    std::string script = BuildPaths::sourceDir() + "/tests/servers/http_test_server.py";
     const char* argv[] = {"python3", script.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

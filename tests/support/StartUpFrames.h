@@ -10,6 +10,7 @@
 #include "platform/audio/SoundFactory.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
+#include "support/BuildPaths.h"
 #include "support/GLTestContext.h"
 #include "support/TempDir.h"
 #include "utils/ofUtils.h"
@@ -28,7 +29,7 @@ public:
     SampleStartUp(int width, int height) : gl_(width, height)
     {
         ofxiPhoneSetDocumentsDirectory(dir_.path());
-        ofSetDataPathRoot(std::string(ZEMBLE_BUNDLE_DIR) + "/");
+        ofSetDataPathRoot(BuildPaths::bundleDir() + "/");
         HostClock::setFixedStep(1000.0 / 60.0);
     }
     ~SampleStartUp()

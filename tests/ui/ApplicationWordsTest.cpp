@@ -2,6 +2,7 @@
 // started application with fixture packages, plain screens and a device that
 // records what the words ask of it.
 #include "MessageBoxTestSupport.h"
+#include "support/BuildPaths.h"
 #include "UiTestSupport.h"
 
 #include "core/Config.h"
@@ -101,7 +102,7 @@ protected:
                         messageBoxLayout().replace(messageBoxLayout().size() - 9, 0,
                                                    "<Text name=\"priceStr\" font=\"test\" visible=\"0\"/>"
                                                    "<Widget name=\"inapp\" visible=\"0\"/>"));
-        const std::string flow = std::string(ZEMBLE_FIXTURES_DIR) + "/model/flow/data/";
+        const std::string flow = BuildPaths::fixturesDir() + "/model/flow/data/";
         std::filesystem::create_directories(env.dir().file("data"));
         std::filesystem::copy(flow + "elements", env.dir().file("data/elements"));
         std::filesystem::copy(flow + "reactions", env.dir().file("data/reactions"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UiTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include "core/Event.h"
 #include "core/EventListener.h"
@@ -55,7 +56,7 @@ public:
         questCreatorTaken_ = true;
         im::Factory::creatorSlot("quest") = &im::Factory::createInstance<FixedProgressGame>;
         env.application().createConfig();
-        std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/model/flow/data", env.dir().file("data"));
+        std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/model/flow/data"), env.dir().file("data"));
         GameFlow& flow = *env.application().getGameFlow();
         flow.load();
         return flow;

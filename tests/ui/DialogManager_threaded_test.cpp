@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -40,15 +41,25 @@ TEST(DialogManagerThreadedTest, RequestsFromAnotherThreadAreShownInOrder)
             manager.enqueue(nullptr, nullptr, &recorder, tag);
         done.store(true);
     });
-    size_t frames = 0;
-    while (recorder.closed.size() < kCount && frames < 20 * kCount) {
+    // The loop ends when every request is closed. It does not count frames
+    // while the producer may still be starved of time: once the producer is
+    // done, a bounded number of frames must be enough for the rest; a generous
+    // clock bound stops a lost request from hanging the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    size_t framesAfterDone = 0;
+    while (recorder.closed.size() < kCount && framesAfterDone < 20 * kCount &&
+           std::chrono::steady_clock::now() < giveUp) {
+        const bool producerDone = done.load();
         manager.update(JTime::fromMilliseconds(20));
         // A shown request is dismissed at once; one without a dialog matches null.
         if (manager.getState() == DialogManager::kSettled && recorder.shown.size() > recorder.closed.size())
             manager.onDialogDismissed(nullptr);
         (void)manager.isEmpty();
         (void)manager.getQueuedCount();
-        ++frames;
+        if (producerDone)
+            ++framesAfterDone;
+        else
+            std::this_thread::yield();
     }
     producer.join();
     ASSERT_TRUE(done.load());

@@ -7,6 +7,7 @@
 #include "core/EventListener.h"
 #include "platform/AudioFakes.h"
 #include "ui/Dialog.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST(DialogTest, TheInfoDialogMovesUpFromTheBottomEdgeAndSwallowsTouchesMeanwhil
     ScreenScaler::instance().setDesignSize(1024, 768);
     ScreenScaler::instance().setWindowSize(1024, 768);
     env.writeLayout("dialogs/info_dialog.xml",
-                    TempDir::read(ZEMBLE_BUNDLE_DIR "/aspect/1024x768/dialogs/info_dialog.xml"));
+                    TempDir::read(BuildPaths::bundleDir() + "/aspect/1024x768/dialogs/info_dialog.xml"));
     std::vector<std::string> log;  // outlives the probe
     auto dialog = loadDialog("dialogs/info_dialog.xml");
     auto* probe = new ProbeWidget("probe", &log);

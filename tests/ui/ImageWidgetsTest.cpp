@@ -2,6 +2,7 @@
 
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
+#include "support/BuildPaths.h"
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
 #include "ui/BkgImage.h"
@@ -182,7 +183,7 @@ TEST(DynamicImage, TakesTheCurrentGamesPictureOrItsOwn)
 {
     UiEnvironment env;
     env.application().createConfig();
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/model/state/data", env.dir().file("data"));
+    std::filesystem::create_directory_symlink(BuildPaths::fixturesDir() + "/model/state/data", env.dir().file("data"));
     GameFlow& flow = *env.application().getGameFlow();
     flow.load();
     ImageManager& cache = *env.application().getImageManager();

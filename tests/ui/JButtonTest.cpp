@@ -13,6 +13,7 @@
 #include "graphics/ofGraphics.h"
 #include "platform/AudioFakes.h"
 #include "resources/ImageManager.h"
+#include "support/BuildPaths.h"
 #include "support/DrawRecorder.h"
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
@@ -775,7 +776,7 @@ TEST(JButton, TheBundlesPressAnimationsScaleThePress)
 {
     UiEnvironment env;
     for (const std::string& file : {JButton::kDownAnimationFile, JButton::kUpAnimationFile})
-        env.writeLayout(file, TempDir::read(std::string(ZEMBLE_BUNDLE_DIR) + "/aspect/1024x768/" + file));
+        env.writeLayout(file, TempDir::read(BuildPaths::bundleDir() + "/aspect/1024x768/" + file));
     Widget root;
     root.setFrame(ofRectangle(0, 0, 400, 300));
     TiXmlElement element("Button");
@@ -816,7 +817,7 @@ TEST(JButton, BundleHasTheDefaultPressAnimations)
 {
     for (const char* aspect : {"1024x768", "320x568"}) {
         for (const std::string& file : {JButton::kDownAnimationFile, JButton::kUpAnimationFile}) {
-            std::string path = std::string(ZEMBLE_BUNDLE_DIR) + "/aspect/" + aspect + "/" + file;
+            std::string path = BuildPaths::bundleDir() + "/aspect/" + aspect + "/" + file;
             TiXmlDocument document;
             ASSERT_TRUE(document.LoadFile(path.c_str())) << path;
             const TiXmlElement* root = document.RootElement();

@@ -8,6 +8,7 @@
 #include "graphics/FontManager.h"
 #include "resources/ImageManager.h"
 #include "shop/PriceTag.h"
+#include "support/BuildPaths.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/SizedImage.h"
 #include "ui/DialogDelegate.h"
@@ -410,7 +411,7 @@ TEST_F(MessageBoxTest, TheSampleMessageBoxHasEveryPartInBothAspects)
     for (const Aspect& aspect : {Aspect{"1024x768", 1024, 768}, Aspect{"320x568", 320, 568}}) {
         ScreenScaler::instance().setDesignSize(aspect.width, aspect.height);
         env.writeLayout(JMessageBox::kDefaultLayoutFile,
-                        TempDir::read(std::string(ZEMBLE_BUNDLE_DIR "/aspect/") + aspect.folder + "/" +
+                        TempDir::read((BuildPaths::bundleDir() + "/aspect/") + aspect.folder + "/" +
                                       JMessageBox::kDefaultLayoutFile));
         XmlDocumentCache::purge();
         JMessageBox box("");
@@ -431,7 +432,7 @@ TEST_F(MessageBoxTest, TheSampleMessageBoxHasEveryPartInBothAspects)
     for (const char* resolution : {"1024x768", "2048x1536", "640x1136"}) {
         for (const char* picture : {"message_box/semiblack.png", "message_box/button.png", "message_box/close.png",
                                     "shop/lightning.png", "dialogs/panel.png"}) {
-            std::string path = std::string(ZEMBLE_BUNDLE_DIR "/resolution/") + resolution + "/" + picture;
+            std::string path = (BuildPaths::bundleDir() + "/resolution/") + resolution + "/" + picture;
             EXPECT_FALSE(TempDir::read(path).empty()) << path;
         }
     }

@@ -1,4 +1,5 @@
 #include "CounterTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include "core/Json.h"
 #include "resources/QuoteManager.h"
@@ -165,7 +166,7 @@ TEST(SampleQuotes, EveryResultOfTheFirstPackageHasAQuote)
 {
     UiEnvironment env; // the files are read through the device
     TiXmlDocument reactions;
-    ASSERT_TRUE(reactions.LoadFile(ZEMBLE_BUNDLE_DIR "/data/main_game_1/reactions.xml"));
+    ASSERT_TRUE(reactions.LoadFile((BuildPaths::bundleDir() + "/data/main_game_1/reactions.xml")));
     std::set<std::string> results;
     for (const TiXmlElement* reaction = reactions.RootElement()->FirstChildElement("Reaction"); reaction != nullptr;
          reaction = reaction->NextSiblingElement("Reaction")) {
@@ -176,7 +177,7 @@ TEST(SampleQuotes, EveryResultOfTheFirstPackageHasAQuote)
     ASSERT_GT(results.size(), 10u);
     for (const char* language : {"EN", "RU"}) {
         QuoteManager quotes;
-        std::string folder = std::string(ZEMBLE_BUNDLE_DIR "/localization/") + language;
+        std::string folder = std::string((BuildPaths::bundleDir() + "/localization/")) + language;
         quotes.loadQuotes(folder + "/quotes.txt", nullptr, false);
         quotes.loadMessages(folder + "/messages.txt", nullptr, false);
         for (const std::string& result : results)

@@ -1,6 +1,7 @@
 // The reset control's mode, commands and events, and the slide-to-reset knob
 // with its confirmation box.
 #include "MessageBoxTestSupport.h"
+#include "support/BuildPaths.h"
 #include "UiTestSupport.h"
 
 #include "core/Command.h"
@@ -150,7 +151,7 @@ TEST(ResetControl, UnlockGoesToTheGameFlow)
 {
     UiEnvironment env;
     env.application().createConfig();
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/model/state/data", env.dir().file("data"));
+    std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/model/state/data"), env.dir().file("data"));
     GameFlow& flow = *env.application().getGameFlow();
     flow.load();
     ASSERT_FALSE(flow.isUnlocked("quest"));
@@ -188,7 +189,7 @@ protected:
         app.setDataRoot(dir.path());
         app.setDocumentsRoot(dir.file("documents"));
         std::filesystem::create_directories(dir.file("documents"));
-        std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/model/state/data", dir.file("data"));
+        std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/model/state/data"), dir.file("data"));
         XmlDocumentCache::purge();
         ScreenScaler::instance().reset();
         ScreenScaler::instance().setDesignSize(1024, 768);

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/BuildPaths.h"
 
 #include <filesystem>
 
@@ -12,7 +13,7 @@ UiEnvironment::UiEnvironment() : device_(new NullDevice)
     // The layout folder of the chosen aspect, with the fixtures as "test".
     std::string aspect = std::filesystem::path(application_.getAspectPath("x")).parent_path().string();
     std::filesystem::create_directories(aspect);
-    std::filesystem::create_directory_symlink(ZEMBLE_FIXTURES_DIR "/ui/layouts", aspect + "/test");
+    std::filesystem::create_directory_symlink(BuildPaths::fixturesDir() + "/ui/layouts", aspect + "/test");
     XmlDocumentCache::purge();
     ScreenScaler::instance().reset();
 }
