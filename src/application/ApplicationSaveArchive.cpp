@@ -55,7 +55,7 @@ std::string withoutSecrets(const std::string& text)
     return kept;
 }
 
-std::string joinPath(const std::string& folder, const std::string& name)
+std::string saveArchivePath(const std::string& folder, const std::string& name)
 {
     return folder.empty() ? name : folder + "/" + name;
 }
@@ -70,12 +70,12 @@ bool readSave(const std::string& path, std::string& out)
 // the old file, as every configuration write does.
 bool moveStagedFile(const std::string& folder, const std::string& name)
 {
-    const std::string target = joinPath(folder, name);
+    const std::string target = saveArchivePath(folder, name);
     std::string error;
     if (name == kConfigFileName && HostFiles::exists(target)) {
         std::string previous;
         if (!HostFiles::readAll(target, previous, &error) ||
-            !HostFiles::writeAtomic(joinPath(folder, kConfigBackupFileName), previous, &error))
+            !HostFiles::writeAtomic(saveArchivePath(folder, kConfigBackupFileName), previous, &error))
             ofLog(OF_LOG_WARNING, "Save archive: no backup of %s: %s", target.c_str(), error.c_str());
     }
     if (!HostFiles::rename(target + kIncomingSuffix, target, &error)) {
@@ -88,7 +88,7 @@ bool moveStagedFile(const std::string& folder, const std::string& name)
 void removeStaged(const std::string& folder, const std::vector<std::string>& names)
 {
     for (const std::string& name : names)
-        HostFiles::removeTree(joinPath(folder, name + kIncomingSuffix));
+        HostFiles::removeTree(saveArchivePath(folder, name + kIncomingSuffix));
 }
 
 } // namespace

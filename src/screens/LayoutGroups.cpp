@@ -33,7 +33,7 @@ namespace {
 
 const char* const kGroupsInitial = "GROUPS_INITIAL";
 const char* const kSelectElement = "SELECT_ELEMENT";
-const char* const kReactionElements = "REACTION_ELEMENTS";
+const char* const kGroupsReactionElements = "REACTION_ELEMENTS";
 constexpr float kPi = 3.14159265358979f;
 
 float maxGroupWidth()
@@ -1282,7 +1282,7 @@ void LayoutGroups::tryReaction(ElementPane* firstPane, int firstIndex, ElementPa
     document.add("cost", JSON_INT).setInt(cost);
     if (countGroups() != groupsBefore)
         flow->setGroupsChanged(true);
-    ScreenServices::addMessage(kReactionElements, document.toString(""));
+    ScreenServices::addMessage(kGroupsReactionElements, document.toString(""));
     std::string achievement = a + "," + b + ",";
     for (const std::string& name : results)
         achievement += name + ",";

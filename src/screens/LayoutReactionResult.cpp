@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kReactionResult = "REACTION_RESULT";
+const char* const kResultReactionResult = "REACTION_RESULT";
 constexpr double kFlashSeconds = 0.5;
 
 void showIf(Widget* widget, bool visible)
@@ -47,7 +47,7 @@ void LayoutReactionResult::willAppear()
     Widget* elements = findChild("elements", true);
     if (groups == nullptr || elements == nullptr)
         return;
-    std::string text = ScreenServices::popMessage(kReactionResult);
+    std::string text = ScreenServices::popMessage(kResultReactionResult);
     Json document(text.empty() ? std::string("{}") : text);
     GameFlow* flow = ScreenServices::gameFlow();
     std::string gameName = document.get("game").asString();

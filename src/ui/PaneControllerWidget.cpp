@@ -1,5 +1,7 @@
 #include "ui/PaneControllerWidget.h"
 
+#include "core/EventNames.h"
+
 #include "core/CommandDispatcher.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
@@ -14,7 +16,6 @@ namespace {
 const char* const kHintPane = "hint1";
 const char* const kHintsPane = "hints";
 const char* const kBackPane = "back";
-const char* const kEventOpenHintDialog = "event_open_hint_dialog";
 
 } // namespace
 

@@ -21,7 +21,7 @@ TEST(DeviceServicesProgram, LinksMailAndReminders)
     std::string bin = dir.file("bin");
     ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
     for (const char* tool : {"xdg-open", "systemd-run", "notify-send"})
-        ASSERT_EQ(::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py"), (bin + "/" + tool).c_str()), 0);
+        ASSERT_EQ(::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py").c_str(), (bin + "/" + tool).c_str()), 0);
     std::string toolLog = dir.file("tools.log");
     dir.write("s.txt", "wait 12\n"
                        "device open https://a.example/wiki?session=abc\n"

@@ -23,7 +23,7 @@ public:
         bin_ = dir_.path() + "/bin";
         ::mkdir(bin_.c_str(), 0700);
         for (const std::string& name : names)
-            (void)!::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py"), (bin_ + "/" + name).c_str());
+            (void)!::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py").c_str(), (bin_ + "/" + name).c_str());
         log_ = dir_.file("tools.log");
         ::setenv("FAKE_TOOL_LOG", log_.c_str(), 1);
         std::string newPath = keepSystemPath ? bin_ + ":" + savedPath_ : bin_;
