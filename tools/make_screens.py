@@ -180,7 +180,7 @@ def sparks(width, height):
     background: they rise at most 80 units (40 on the phone) from a strip 120
     units wide."""
     return ('\t<Particles name="sparks" file="/particles/sparks.ps" x="%d" y="%d"/>\n'
-            % (width // 2, height - 88 if width < height else height - 118))
+            % (width // 2, height - 24 if width < height else height - 118))
 
 
 def menu_buttons(width, top):
@@ -877,7 +877,8 @@ def credits_content(width, height, landscape):
                  % (index + 1, index + 1, page_w, page_h))
     text += '\t</GalleryWidget>\n'
     row_y = gy + page_h + 16
-    text += ('\t<GalleryControl name="gallery_control" y="%d" scroll="../gallery" offset="4" '
+    # Above the credits list that shares the middle of the screen, so its arrows take their taps.
+    text += ('\t<GalleryControl name="gallery_control" y="%d" z="150" scroll="../gallery" offset="4" '
              'dot="interface/gallery_dot.xml" prev="interface/gallery_prev.xml" next="interface/gallery_next.xml"/>\n'
              % row_y)
     # The cloud drifts along the top of the screen as the pages turn.

@@ -38,6 +38,20 @@ struct Tools {
     std::thread reaper;
     bool stopping = false;
     std::chrono::steady_clock::time_point stopAsked;
+
+    // A program that ends without shutdown() (a benchmark, a test) still
+    // stops and joins the reaper before the process exits.
+    ~Tools()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            stopping = true;
+            stopAsked = std::chrono::steady_clock::now();
+            wake.notify_all();
+        }
+        if (reaper.joinable())
+            reaper.join();
+    }
 };
 
 Tools& tools()
