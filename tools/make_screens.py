@@ -255,7 +255,7 @@ def credits_counters(width, height):
             '\t\t\t</ActionChain>\n'
             '\t\t</AnimController>\n'
             '\t</ScoreWidget>\n'
-            % ((width - 200) // 2, height // 2 - 160, TITLE_COLOR) +
+            % (score_place(width, height) + (TITLE_COLOR,)) +
             '\t<ProgressBarWidget name="bar" event="e_credits_bar" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Properties>\n'
             '\t\t\t<Property key="dir">E</Property>\n'
@@ -264,8 +264,16 @@ def credits_counters(width, height):
             '\t\t<Image name="bkg" image="/menus/bar_bkg.png" width="%d" height="%d"/>\n'
             '\t\t<Image name="bar" image="/menus/bar_fill.png" width="%d" height="%d"/>\n'
             '\t</ProgressBarWidget>\n'
-            % ((width - bar_width) // 2, height // 2 + 120, bar_width, BAR_HEIGHT, bar_width, BAR_HEIGHT,
-               bar_width, BAR_HEIGHT))
+            % ((width - bar_width) // 2, height - 128 if width > height else height // 2 + 120, bar_width,
+               BAR_HEIGHT, bar_width, BAR_HEIGHT, bar_width, BAR_HEIGHT))
+
+
+def score_place(width, height):
+    """On the tablet the score stands in the right column, clear of the
+    credits list, the gallery and the element pictures in the middle."""
+    if width > height:
+        return (width - 240, 150)
+    return ((width - 200) // 2, height // 2 - 160)
 
 
 def badge_disc(size, colour, rim=(250, 250, 250), dots=0):
@@ -519,7 +527,7 @@ def spinner_file():
 def credits_spinner(width, height):
     return ('\t<SWFAnim name="spinner" ani="anim/spinner.xml" x="%d" y="%d">\n'
             '\t\t<Event id="e_swf_half" percent="0.5"/>\n'
-            '\t</SWFAnim>\n' % (width // 2, height // 2))
+            '\t</SWFAnim>\n' % ((width - 140, 320) if width > height else (width // 2, height // 2)))
 
 
 # The Options panes: tabs "tab_general" and "tab_about" switch the pane
