@@ -597,9 +597,10 @@ PLAY_BACKGROUNDS = {
 
 def game_screens(landscape):
     result_class = "LayoutReactionResultLandscape" if landscape else "LayoutReactionResultPortrait"
+    groups_class = "LayoutGroupsLandscape" if landscape else "LayoutGroups"
     return [
         ("Teaser", "teasers/main_game_1_intro.xml", "Teaser"),
-        ("Groups", "groups.xml", "LayoutGroups"),
+        ("Groups", "groups.xml", groups_class),
         ("Reaction", "reaction.xml", "LayoutReaction"),
         ("ReactionResult", "reaction_result.xml", result_class),
     ]
@@ -642,6 +643,135 @@ def groups_screen(width, height):
             '\t\t</Widget>\n'
             '\t</Widget>\n'
             '</Layout>\n' % (height - 64, width, width - 64))
+
+
+# ---------------------------------------------------------------- landscape play
+# The tablet's groups screen: the field "game" with two sides ("left",
+# "right"), each a pane controller whose pane "game" holds the groups list and
+# the element page. Field, panes and pages stay unscaled at whole design units,
+# so dumped and touched places agree.
+SIDE_Y = 72
+SIDE_BOTTOM = 72
+PAGE_COLUMNS = 6
+PAGE_ROWS = 5
+SLOT = (64, 80)
+SLOT_STEP = (76, 92)
+
+
+def sample_group_count():
+    import csv
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "content", "groups.csv")
+    with open(path, encoding="utf-8") as f:
+        return sum(1 for _ in csv.DictReader(f))
+
+
+def closed_groups_widget(count):
+    """The grid templates of the groups list: for N groups, N places four to a
+    row, one and a half cells apart (column and row in cells)."""
+    text = '<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="closed_groups">\n'
+    for n in range(1, count + 1):
+        text += '\t<Widget name="%d">\n' % n
+        for i in range(n):
+            text += ('\t\t<Widget name="%d" x="%g" y="%g" width="1" height="1"/>\n'
+                     % (i, (i % 4) * 1.5, (i // 4) * 1.5))
+        text += '\t</Widget>\n'
+    return text + '</Widget>\n'
+
+
+def element_page(width, height):
+    slots_w = (PAGE_COLUMNS - 1) * SLOT_STEP[0] + SLOT[0]
+    slots_x = (width - slots_w) // 2
+    text = ('\t\t\t\t<GroupLandscapeWidgetElements name="elements" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t\t\t\t<Widget name="group_placeholder" x="16" y="8" width="96" height="96"/>\n'
+            '\t\t\t\t\t<Image name="group_sketch" x="%d" y="8" width="96" height="96"/>\n'
+            '\t\t\t\t\t<Widget name="group_frame" x="8" y="112" width="%d" height="%d"/>\n'
+            '\t\t\t\t\t<Widget name="elements_placeholder" x="%d" y="120" width="%d" height="%d">\n'
+            % (width, height, width - 112, width - 16, height - 120, slots_x, slots_w, height - 128))
+    for i in range(PAGE_COLUMNS * PAGE_ROWS):
+        text += ('\t\t\t\t\t\t<Widget name="%d" x="%d" y="%d" width="%d" height="%d"/>\n'
+                 % (i, (i % PAGE_COLUMNS) * SLOT_STEP[0], (i // PAGE_COLUMNS) * SLOT_STEP[1], SLOT[0], SLOT[1]))
+    text += ('\t\t\t\t\t</Widget>\n'
+             '\t\t\t\t\t<Image name="empty" image="/interface/empty_element.png" visible="0" width="%d" height="%d"/>\n'
+             '\t\t\t\t</GroupLandscapeWidgetElements>\n' % (CELL, CELL))
+    return text
+
+
+def field_side(name, x, width, height):
+    text = ('\t\t<PaneController name="%s" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t\t<Widget name="game" width="%d" height="%d">\n'
+            '\t\t\t\t<GroupLandscapeWidgetGroups name="groups" x="0" y="0" width="%d" height="%d"/>\n'
+            % (name, x, SIDE_Y, width, height, width, height, width, height))
+    text += element_page(width, height)
+    text += '\t\t\t</Widget>\n'
+    # Filled by the hint, log and search issues; plain panes until then.
+    for pane in ("hint1", "hints", "log_panel", "search_panel"):
+        text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
+    return text + '\t\t</PaneController>\n'
+
+
+def search_button(side, x, y):
+    return ('\t\t<Button name="search_button_%s" image="/interface/search.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t\t<State name="close" image="/interface/search_close.png"/>\n'
+            '\t\t</Button>\n' % (side, x, y))
+
+
+def toolbar_buttons(width):
+    text = '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width
+    for name, x, key, click in (
+            ("pause", 8, "PAUSE_TITLE", '<Click cmd="layout" param="MainMenu"/>'),
+            ("back", 8, "BACK_TITLE", '<Click cmd="close_groups" handler="layout_groups"/>'),
+            ("next_episode", width - 216, "NEXT_TITLE", '<Click cmd="next_episode" handler="layout_groups"/>'),
+            ("hint", width - 216, "HINTS_TITLE", '<Click cmd="right_pane" handler="layout_groups" param="hints"/>')):
+        text += '\t' + small_button(name, x, 8, key, click).replace('\n\t', '\n\t\t')
+    text += ('\t\t<Button name="log" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
+             '\t\t\t<Click cmd="right_pane" handler="layout_groups" param="log_panel"/>\n'
+             '\t\t\t<Text name="log_text" width="96" height="48" font="small" align="C" color="FF302010" text="LOG_TITLE"/>\n'
+             '\t\t\t<Image name="badge" x="76" y="0" width="20" height="20"/>\n'
+             '\t\t</Button>\n'
+             '\t</Widget>\n' % (width - 104))
+    return text
+
+
+def landscape_groups_screen(width, height):
+    side_w = width // 2 - 16
+    side_h = height - SIDE_Y - SIDE_BOTTOM
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Groups">\n'
+            '\t<BkgImage name="bkg" image="/interface/bkg_groups.png" z="0"/>\n'
+            '\t<GroupLandscapeGameWidget name="game" x="0" y="0" width="%d" height="%d">\n' % (width, height) +
+            field_side("left", 8, side_w, side_h) + field_side("right", width // 2 + 8, side_w, side_h) +
+            search_button("left", 16, height - 60) + search_button("right", width - 112, height - 60) +
+            '\t</GroupLandscapeGameWidget>\n' +
+            toolbar_buttons(width) +
+            '</Layout>\n')
+
+
+def empty_element(size):
+    """The place of an element not found yet: a dim rounded outline."""
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        if edge < 2:
+            return (120, 130, 150, 200)
+        return (60, 66, 90, 90)
+    return png(size, size, pixel, alpha=True)
+
+
+def search_face(width, height, close):
+    """The search button: a lens, crossed out in the "close" state."""
+    cx, cy, r = width / 2 - 4, height / 2 - 2, height / 4
+
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 2:
+            return (30, 30, 30, 255)
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - r) < 2 or (d > r and abs((x - cx) - (y - cy)) < 2 and x > cx and x < cx + 2 * r):
+            return (40, 40, 60, 255)
+        if close and abs((x - width / 2) - (y - height / 2) * 2) < 2 and edge > 6:
+            return (180, 40, 40, 255)
+        return (220, 210, 190, 255)
+    return png(width, height, pixel, alpha=True)
 
 
 def reaction_screen(width, height):
@@ -738,7 +868,11 @@ def rainbow(width, height):
 def write_play_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
-        write(base + "groups.xml", groups_screen(width, height))
+        if landscape:
+            write(base + "groups.xml", landscape_groups_screen(width, height))
+            write(base + "interface/closed_groups_widget.xml", closed_groups_widget(sample_group_count()))
+        else:
+            write(base + "groups.xml", groups_screen(width, height))
         write(base + "reaction.xml", reaction_screen(width, height))
         write(base + "reaction_result.xml", result_screen(width, height, landscape))
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -749,6 +883,9 @@ def write_play_screens():
             for level in (1, 2, 3):
                 write(base + "pentagram_0%d_%d.png" % (light_type, level), pentagram(96 * scale, level))
         write(base + "new_element.png", ray(96 * scale))
+        write(base + "empty_element.png", empty_element(CELL * scale))
+        write(base + "search.png", search_face(96 * scale, 48 * scale, False))
+        write(base + "search_close.png", search_face(96 * scale, 48 * scale, True))
         write(base + "rainbow.png", rainbow(256 * scale, 128 * scale))
         write(base + "light.png", ray(128 * scale))
 # ---- Toggles, toolbar, gallery, parallax, element and reset widgets

@@ -91,6 +91,12 @@ void ApplicationServices::changeLayout(const std::string& name, const std::strin
         application->changeLayout(name, param);
 }
 
+void ApplicationServices::postFirstShowPlanet(const std::string& package)
+{
+    if (Application* application = Application::instance())
+        application->postFirstShowPlanet(package);
+}
+
 bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
 {
     Application* application = Application::instance();

@@ -24,6 +24,7 @@ public:
     void changeLayout(const std::string& name, const std::string& param) override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
     void openWikipediaLink(const std::string& key) override;
+    void postFirstShowPlanet(const std::string& package) override;
     int64_t getCommodityAmount(const std::string& name) const override;
     std::string localize(const std::string& key) const override;
 };

@@ -2,9 +2,13 @@
 
 #include "core/Factory.h"
 #include "screens/ElementWidget.h"
+#include "screens/GroupLandscapeGameWidget.h"
+#include "screens/GroupLandscapeWidgetElements.h"
+#include "screens/GroupLandscapeWidgetGroups.h"
 #include "screens/GroupImage.h"
 #include "screens/GroupPortraitWidgetGroups.h"
 #include "screens/LayoutGroups.h"
+#include "screens/LayoutGroupsLandscape.h"
 #include "screens/LayoutReaction.h"
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
@@ -21,4 +25,10 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("LayoutReactionResultPortrait", LayoutReactionResultPortrait);
     IM_FACTORY_REGISTER("LayoutReactionResultLandscape", LayoutReactionResultLandscape);
     IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
+
+    // The landscape game screen and its field.
+    IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
+    IM_FACTORY_REGISTER("GroupLandscapeWidgetElements", GroupLandscapeWidgetElements);
+    IM_FACTORY_REGISTER("GroupLandscapeWidgetGroups", GroupLandscapeWidgetGroups);
+    IM_FACTORY_REGISTER("LayoutGroupsLandscape", LayoutGroupsLandscape);
 }

@@ -30,6 +30,9 @@ public:
     {
         return false;
     }
+    // Marks the package's first showing of the planet when its episode asks
+    // for one.
+    virtual void postFirstShowPlanet(const std::string& /*package*/) {}
     // Opens the encyclopedia link of a text key.
     virtual void openWikipediaLink(const std::string& /*key*/) {}
     // The amount of a good; 0 when the good does not exist.
