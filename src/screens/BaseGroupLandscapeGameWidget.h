@@ -135,6 +135,7 @@ public:
     int getSelectedSide() const { return selectedSide_; }
     const std::string& getLastPane() const { return lastPane_; }
     const std::string& getRememberedElement() const { return rememberedElement_; }
+    const GhostOffer& getGhostOffer() const { return ghostOffer_; }
 
 protected:
     // The failure feedback of a pair without result: the two wobbles.
@@ -143,7 +144,6 @@ protected:
     int sideOfWidget(const Widget* widget) const;
     // Takes the spotlight's input blocker off the screen.
     void removeInputBlocker() { inputBlocker_.detachFromParent(); }
-    GhostOffer& getGhostOffer() { return ghostOffer_; }
 
 private:
     using SideLinks = std::pair<WeakRef<GroupLandscapeWidgetGroups>, WeakRef<BaseGroupLandscapeWidgetElements>>;

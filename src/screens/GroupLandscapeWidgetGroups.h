@@ -53,6 +53,10 @@ public:
     void setSide(int side) { side_ = side; }
     int getSide() const { return side_; }
 
+protected:
+    // The list `collectGroups` fills.
+    std::vector<std::string>& groupNames() { return groupNames_; }
+
 private:
     void rebuildButtons();
     void clearButtons();
