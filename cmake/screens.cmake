@@ -16,3 +16,17 @@ function(zemble_screens_late_target_options)
   endif()
 endfunction()
 cmake_language(DEFER CALL zemble_screens_late_target_options)
+
+# The landscape field benchmark builds its field the same way.
+function(zemble_landscape_late_target_options)
+  if(TARGET landscape)
+    target_sources(landscape PRIVATE ${CMAKE_SOURCE_DIR}/tests/screens/ScreensTestSupport.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/DrawRecorder.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/SizedImage.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/NullDevice.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/support/TempDir.cpp)
+    target_include_directories(landscape PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(landscape PRIVATE ZEMBLE_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  endif()
+endfunction()
+cmake_language(DEFER CALL zemble_landscape_late_target_options)
