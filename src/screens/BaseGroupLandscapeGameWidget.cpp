@@ -105,6 +105,8 @@ private:
 BaseGroupLandscapeGameWidget::BaseGroupLandscapeGameWidget() : dragLayer_("drag_layer"), inputBlocker_("input_blocker")
 {
     inputBlocker_.setEnabled(true);
+    // It takes the touches over the screen and does nothing with them, not even a sound.
+    inputBlocker_.setClickSound(std::string());
     resetInteraction();
 }
 
