@@ -104,6 +104,12 @@ int64_t ApplicationServices::getCommodityAmount(const std::string& name) const
     return good != nullptr ? static_cast<int64_t>(good->getAmount()) : 0;
 }
 
+Commodity* ApplicationServices::getCommodity(const std::string& name) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCommodity(name) : nullptr;
+}
+
 std::string ApplicationServices::localize(const std::string& key) const
 {
     Application* application = Application::instance();

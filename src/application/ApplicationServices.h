@@ -26,4 +26,5 @@ public:
     void openWikipediaLink(const std::string& key) override;
     int64_t getCommodityAmount(const std::string& name) const override;
     std::string localize(const std::string& key) const override;
+    Commodity* getCommodity(const std::string& name) const override;
 };

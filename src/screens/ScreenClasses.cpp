@@ -8,6 +8,11 @@
 #include "screens/LayoutReaction.h"
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
+#include "screens/NextEpisodeWidget.h"
+#include "screens/StatusBarControl.h"
+#include "screens/StatusBarCounters.h"
+#include "screens/StatusBarItems.h"
+#include "screens/StatusBarLight.h"
 #include "ui/Layout.h"
 
 void registerScreenClasses()
@@ -21,4 +26,17 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("LayoutReactionResultPortrait", LayoutReactionResultPortrait);
     IM_FACTORY_REGISTER("LayoutReactionResultLandscape", LayoutReactionResultLandscape);
     IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
+
+    // The status bar, the next-package panel and the log.
+    IM_FACTORY_REGISTER("NextEpisodeWidget", NextEpisodeWidget);
+    IM_FACTORY_REGISTER("StatusBarElements", StatusBarElements);
+    IM_FACTORY_REGISTER("StatusBarGroups", StatusBarGroups);
+    IM_FACTORY_REGISTER("StatusBarPentagram", StatusBarPentagram);
+    IM_FACTORY_REGISTER("SynergyWidget", SynergyWidget);
+    IM_FACTORY_REGISTER("StatusBarProgress", StatusBarProgress);
+    IM_FACTORY_REGISTER("StatusBarItem", StatusBarItem);
+    IM_FACTORY_REGISTER("StatusBarActionBox", StatusBarActionBox);
+    IM_FACTORY_REGISTER("StatusBarGoal", StatusBarGoal);
+    IM_FACTORY_REGISTER("StatusBarQuestEndMsg", StatusBarQuestEndMsg);
+    IM_FACTORY_REGISTER("StatusBarControl", StatusBarControl);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class Commodity;
 class Config;
 class Widget;
 class GameFlow;
@@ -34,6 +35,8 @@ public:
     virtual void openWikipediaLink(const std::string& /*key*/) {}
     // The amount of a good; 0 when the good does not exist.
     virtual int64_t getCommodityAmount(const std::string& /*name*/) const { return 0; }
+    // The good registered under the name; null when there is none.
+    virtual Commodity* getCommodity(const std::string& /*name*/) const { return nullptr; }
     // The localised text of a key; the key itself without a localisation.
     virtual std::string localize(const std::string& key) const { return key; }
 
