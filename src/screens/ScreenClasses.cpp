@@ -9,6 +9,7 @@
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
 #include "screens/NextEpisodeWidget.h"
+#include "screens/ReactionLogWidget.h"
 #include "screens/StatusBarControl.h"
 #include "screens/StatusBarCounters.h"
 #include "screens/StatusBarItems.h"
@@ -39,4 +40,6 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("StatusBarGoal", StatusBarGoal);
     IM_FACTORY_REGISTER("StatusBarQuestEndMsg", StatusBarQuestEndMsg);
     IM_FACTORY_REGISTER("StatusBarControl", StatusBarControl);
+    IM_FACTORY_REGISTER("ReactionLogWidget", ReactionLogWidget);
+    IM_FACTORY_REGISTER("ReactionLogItem", ReactionLogItem);
 }
