@@ -1,6 +1,7 @@
 #include "screens/ScreenClasses.h"
 
 #include "core/Factory.h"
+#include "screens/ArtifactsBadge.h"
 #include "screens/ElementWidget.h"
 #include "screens/GroupImage.h"
 #include "screens/GroupPortraitWidgetGroups.h"
@@ -42,4 +43,7 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("StatusBarControl", StatusBarControl);
     IM_FACTORY_REGISTER("ReactionLogWidget", ReactionLogWidget);
     IM_FACTORY_REGISTER("ReactionLogItem", ReactionLogItem);
+    // Until the product object registers its own widgets.
+    IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
+    IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
 }
