@@ -15,6 +15,7 @@
 #include "screens/StatusBarCounters.h"
 #include "screens/StatusBarItems.h"
 #include "screens/StatusBarLight.h"
+#include "screens/ZOTreeMainGame.h"
 #include "ui/Layout.h"
 
 void registerScreenClasses()
@@ -46,4 +47,11 @@ void registerScreenClasses()
     // Until the product object registers its own widgets.
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+}
+
+void registerProductScreenClasses()
+{
+    // The product's episode tree in place of the plain one, until the product
+    // object registers it.
+    IM_FACTORY_REGISTER("TreeMainGame", ZOTreeMainGame);
 }
