@@ -105,7 +105,20 @@ void BaseReactionLogWidget::willAppear()
     ScrollView::willAppear();
     fitToChildren(true);
     Widget* content = getContent();
-    content->setPosition(0.0f, getFrame().height - content->getFrame().height);
+    const float height = getFrame().height;
+    ofRectangle frame = content->getFrame();
+    if (frame.height < height) {
+        // A short log sits at the bottom edge: its rows move down inside a
+        // content as high as the view (the view never scrolls a shorter one).
+        const float shift = height - frame.height;
+        for (Widget* row : content->getChildren()) {
+            if (row != nullptr)
+                row->setPosition(row->getFrame().x, row->getFrame().y + shift);
+        }
+        frame.height = height;
+        content->setFrame(frame);
+    }
+    content->setPosition(0.0f, height - frame.height);
 }
 
 void BaseReactionLogWidget::didAppear()
