@@ -53,7 +53,7 @@ void StatusBarCounter::update(JTime elapsed)
 
 bool StatusBarCounter::onEvent(const Event& event)
 {
-    if (event.name == kEventUpdateStatusbar) {
+    if (event.name == kEventUpdateStatusbar && event.data.isNone()) {
         recount();
         blinkState().start();
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-const std::string kCommodityChangedEvent = "commodity_cgf_changed";
 const std::string kArtDescHeaderEvent = "set_art_desc_header";
 const std::string kGameStatusChangeEvent = "game_status_change";
 
@@ -101,7 +100,7 @@ void StatusBarItem::willAppear()
 {
     Widget::willAppear();
     refresh();
-    subscribe(kCommodityChangedEvent);
+    subscribe(kCommodityCgfChanged);
     subscribe(kEventStatusbarItemFlash);
 }
 
@@ -113,7 +112,7 @@ void StatusBarItem::didDisappear()
 
 bool StatusBarItem::onEvent(const Event& event)
 {
-    if (event.name == kCommodityChangedEvent) {
+    if (event.name == kCommodityCgfChanged && event.data.text() != nullptr) {
         refresh();
     } else if (event.name == kEventStatusbarItemFlash) {
         const char* good = event.data.text();
