@@ -19,6 +19,7 @@
 #include "ui/DialogManager.h"
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
+#include "ui/LayoutManager.h"
 #include "ui/ScreenScaler.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,16 @@ TEST_F(EpisodeTreeTest, OneManaShortShowsTheBankBoxWhoseYesLeadsToTheShop)
     ASSERT_NE(bank, nullptr);
     EXPECT_EQ(bank->getDialogId(), "no_mana");
     EXPECT_EQ(bank->getTexts().at(JMessageBox::kTextMessage), "ENOUGH_MANA");
+    // Yes leads to the mana shop.
+    env.setLandscape(false);
+    env.writeLayout("shop_money.xml", "<Layout/>");
+    env.application().getLayoutManager()->loadLayoutsText(
+        "<Layouts aspect=\"portrait\"><Layout name=\"ShopMoney\" xml=\"shop_money.xml\"/></Layouts>", "layouts.xml");
+    answer("left");
+    ChangeWidgetController& switcher = env.application().getLayoutSwitcher();
+    for (int i = 0; i < 30 && switcher.getCurrentName() != "ShopMoney"; ++i)
+        switcher.update(JTime::fromMilliseconds(20));
+    EXPECT_EQ(switcher.getCurrentName(), "ShopMoney");
 }
 
 TEST_F(EpisodeTreeTest, UnlimitedManaAndThePaidGameSkipForNothing)
