@@ -279,7 +279,8 @@ void ReactionLogItem::setElementImage(Widget* slot, const std::string& element)
     slot->addChild(picture, 0, true);
 }
 
-NotificationLogItem::NotificationLogItem() : info_(std::string(), std::string(), std::string(), std::string(), std::string())
+NotificationLogItem::NotificationLogItem()
+    : info_(std::string(), std::string(), std::string(), std::string(), std::string())
 {
 }
 

@@ -105,7 +105,9 @@ TEST_F(ReactionLogTest, EntriesListByTimeWithTheNewestAtTheBottomInView)
     addReactionAt(10, {"Fire", "Water"}, {"Steam"});
     addNotificationAt(20, [] { return new NotificationInfo("HINT_RECHARGED", "icons/tall.png", "", "", ""); });
     addReactionAt(30, {"Earth", "Fire"}, {"Lava"});
-    addNotificationAt(40, [] { return new NotificationInfo2("EPISODE_UNLOCKED %s", "second", "", "layout", "Shop", ""); });
+    addNotificationAt(40, [] {
+        return new NotificationInfo2("EPISODE_UNLOCKED %s", "second", "", "layout", "Shop", "");
+    });
     addReactionAt(50, {"Water", "Water"}, {"Sea"});
     EXPECT_EQ(log->getReactionItemXml(), "log/reaction_item.xml");
     show();
