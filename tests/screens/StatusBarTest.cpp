@@ -4,6 +4,7 @@
 #include "ScreensTestSupport.h"
 
 #include "animation/AnimationController.h"
+#include "application/ApplicationServices.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/CommandHandler.h"
@@ -293,10 +294,21 @@ TEST_F(StatusBarTest, PentagramFlashesAtLowLightAndCountsDownBelowFull)
     // Below full light the countdown shows through "MORE_LIGHT" (the key is the format here).
     Label* more = child<Label>("pentagram_more");
     EXPECT_TRUE(more->isVisible());
+    flow().getLightPeriod();
+    const int64_t seconds = flow().getSecondsToNextLight();
+    ASSERT_GT(seconds, 0);
+    // The translation's "%s" takes the time span.
+    struct StatusBarTranslating : ApplicationServices {
+        std::string localize(const std::string& key) const override
+        {
+            return key == "MORE_LIGHT" ? "More in %s" : key;
+        }
+    } translating;
+    WidgetServices* installed = WidgetServices::instance();
+    WidgetServices::setInstance(&translating);
     frames(1);
-    if (flow().getSecondsToNextLight() > 0) {
-        EXPECT_EQ(more->getText(), "MORE_LIGHT");
-    }
+    WidgetServices::setInstance(installed);
+    EXPECT_EQ(more->getText(), "More in " + formatTimeSpan(static_cast<long>(seconds), 0, 0));
     flow().setLightPower(100);
     EXPECT_FALSE(more->isVisible());
     (void)pentagram;
