@@ -12,6 +12,7 @@
 #include "screens/LayoutReaction.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
+#include "ui/ParticleWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,70 @@ TEST_F(ReactionScreenTest, InitializeLeavesWithoutHandingOver)
     EXPECT_FALSE(screen.handleCommand("initialize", {}));
     EXPECT_FALSE(messages().hasMessage("REACTION_RESULT"));
     screen.didDisappear();
+}
+
+TEST_F(ReactionScreenTest, TheBurstStandsBesideTheSourcesParticlesAndGoesBeforeTheHandOver)
+{
+    const char* document = "{\"game\":\"first\",\"elements\":[{\"name\":\"Fire\",\"rect\":\"0,0,80,100\"},"
+                           "{\"name\":\"Water\",\"rect\":\"100,0,80,100\"}],\"results\":[{\"name\":\"Steam\"}]}";
+    flow().setLightPower(flow().getMaxLightPower());
+    {
+        // Without the sources' particles no burst is made (and none is left behind).
+        LayoutReaction screen;
+        addReactionChild(screen, new Widget("elements"), ofRectangle(0, 0, 300, 400));
+        messages().addMessage("REACTION_ELEMENTS", document);
+        screen.willAppear();
+        EXPECT_EQ(screen.getBurst(), nullptr);
+        for (int i = 0; i < 60 && !screen.isFinished(); ++i)
+            screen.update(kReactionFrame);
+        EXPECT_TRUE(screen.isFinished());
+        screen.didDisappear();
+    }
+    LayoutReaction screen;
+    screen.set("particleSystemName", "particles/none.ps");
+    addReactionChild(screen, new Widget("elements"), ofRectangle(0, 0, 300, 400));
+    addReactionChild(screen, new Widget("center"), ofRectangle(150, 200, 0, 0));
+    Widget* container = addReactionChild(screen, new Widget("particles"), ofRectangle(0, 0, 300, 400));
+    ParticleWidget* left = addReactionChild(*container, new ParticleWidget("ps_left_element"), ofRectangle());
+    ParticleWidget* right = addReactionChild(*container, new ParticleWidget("ps_right_element"), ofRectangle());
+    for (int showing = 0; showing < 2; ++showing) {
+        messages().addMessage("REACTION_ELEMENTS", document);
+        screen.willAppear();
+        ParticleWidget* burst = screen.getBurst();
+        ASSERT_NE(burst, nullptr);
+        EXPECT_EQ(burst->getParent(), container);
+        EXPECT_EQ(burst->getFile(), "particles/none.ps");
+        EXPECT_FALSE(burst->isVisible());
+        EXPECT_EQ(burst->getPosition(), ofPoint(150, 200));
+        screen.update(kReactionFrame);
+        // The sources' particles follow the centres of the flying pictures.
+        Widget* fire = screen.findChild("elements", false)->findChild("0", false);
+        ASSERT_NE(fire, nullptr);
+        EXPECT_FLOAT_EQ(left->getPosition().x, fire->getPosition().x + fire->getPivot().x);
+        EXPECT_FLOAT_EQ(left->getPosition().y, fire->getPosition().y + fire->getPivot().y);
+        EXPECT_TRUE(right->isVisible());
+        if (showing == 1) {
+            // Left mid-flight: the burst goes with the showing.
+            screen.didDisappear();
+            EXPECT_EQ(screen.getBurst(), nullptr);
+            EXPECT_EQ(container->getChildren().size(), 2u);
+            break;
+        }
+        int frames = 1;
+        while (screen.getBurst() != nullptr && frames < 200) {
+            EXPECT_FALSE(screen.isFinished());
+            if (frames * 20 >= 1020)
+                EXPECT_TRUE(screen.getBurst()->isVisible());
+            screen.update(kReactionFrame);
+            ++frames;
+        }
+        // Marked once the animations ended, deleted by its parent in the next
+        // frame, which hands over.
+        EXPECT_FALSE(left->isVisible());
+        EXPECT_TRUE(screen.isFinished());
+        EXPECT_EQ(container->getChildren().size(), 2u);
+        screen.didDisappear();
+    }
 }
 
 } // namespace

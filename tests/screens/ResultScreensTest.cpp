@@ -15,9 +15,13 @@
 #include "screens/GroupImage.h"
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
+#include "ui/PaneControllerWidget.h"
+#include "ui/ParticleWidget.h"
+#include "ui/QuoteWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,65 @@ TEST_F(ResultScreensTest, LandscapeColumnsShareTheWidestCell)
     EXPECT_EQ(pictures, (std::vector<float>{150, 250, 350}));
     screen.didDisappear();
     EXPECT_TRUE(groups->getChildren().empty());
+}
+
+// The particle widgets of the new pictures, as "picture index:widget name".
+std::vector<std::string> particlesOf(const std::vector<ElementImage*>& pictures)
+{
+    std::vector<std::string> out;
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        for (Widget* child : pictures[k]->getChildren()) {
+            if (auto* particles = dynamic_cast<ParticleWidget*>(child)) {
+                out.push_back(std::to_string(k) + ":" + particles->getName());
+                EXPECT_EQ(particles->getFile(), "particles/new.ps");
+                EXPECT_FLOAT_EQ(particles->getPosition().x, pictures[k]->getPivot().x);
+                EXPECT_FLOAT_EQ(particles->getPosition().y, pictures[k]->getPivot().y);
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(ResultScreensTest, NewPicturesGetParticlesAndTheQuoteAndStatusBarFollowTheReaction)
+{
+    for (bool portrait : {true, false}) {
+        SCOPED_TRACE(portrait);
+        std::unique_ptr<LayoutReactionResult> screen = makeResultScreen(portrait);
+        lay(*screen);
+        screen->set("particleSystemName", "particles/new.ps");
+        auto* bar = new PaneControllerWidget();
+        bar->setName("status_bar");
+        bar->setOwnedByParent(true);
+        screen->addChild(bar, 0, true);
+        addResultChild(*bar, "main", ofRectangle(0, 0, 320, 40));
+        auto* quote = new QuoteWidget();
+        quote->setName("quote");
+        quote->setOwnedByParent(true);
+        screen->addChild(quote, 0, true);
+
+        messages().addMessage("REACTION_RESULT",
+                              "{\"game\":\"first\",\"results\":[{\"name\":\"Steam\",\"new\":true},"
+                              "{\"name\":\"Fire\",\"new\":false},{\"name\":\"Steam\",\"new\":true}],"
+                              "\"sources\":[\"Fire\",\"Water\"]}");
+        screen->willAppear();
+        screen->didAppear();
+        std::vector<ElementImage*> pictures;
+        if (portrait) {
+            for (const auto& entry : dynamic_cast<LayoutReactionResultPortrait&>(*screen).getPictures())
+                pictures.push_back(entry.picture);
+        } else {
+            for (Widget* child : screen->findChild("elements", false)->getChildren())
+                pictures.push_back(dynamic_cast<ElementImage*>(child));
+        }
+        ASSERT_EQ(pictures.size(), 3u);
+        EXPECT_EQ(particlesOf(pictures), (std::vector<std::string>{"0:0", "2:1"}));
+        for (int i = 0; i < 5; ++i)
+            screen->update(kResultFrame);
+        EXPECT_EQ(bar->getCurrentPane(), "main");
+        EXPECT_EQ(quote->getSourceKeys(), std::vector<std::string>{"FireWater"});
+        EXPECT_EQ(quote->getResultKeys(), (std::vector<std::string>{"Fire", "Steam"}));
+        screen->didDisappear();
+    }
 }
 
 } // namespace

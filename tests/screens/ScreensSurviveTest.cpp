@@ -90,11 +90,7 @@ TEST_F(ScreensSurviveTest, ResultScreensSkipUnknownResultsAndMissingChildren)
     const int before = heldReferences();
     for (bool portrait : {true, false}) {
         SCOPED_TRACE(portrait);
-        std::unique_ptr<LayoutReactionResult> screen;
-        if (portrait)
-            screen = std::make_unique<LayoutReactionResultPortrait>();
-        else
-            screen = std::make_unique<LayoutReactionResultLandscape>();
+        std::unique_ptr<LayoutReactionResult> screen = makeResultScreen(portrait);
         // Without "groups" nothing is laid out.
         messages().addMessage("REACTION_RESULT", kSurviveDocument);
         screen->willAppear();
