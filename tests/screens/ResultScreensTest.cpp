@@ -11,6 +11,9 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
+#include "math/ofMath.h"
+#include "platform/AudioFakes.h"
+#include "platform/audio/SoundManager.h"
 #include "screens/ElementImage.h"
 #include "screens/GroupImage.h"
 #include "screens/LayoutReactionResultLandscape.h"
@@ -262,6 +265,46 @@ TEST_F(ResultScreensTest, NewPicturesGetParticlesAndTheQuoteAndStatusBarFollowTh
         EXPECT_EQ(quote->getResultKeys(), (std::vector<std::string>{"Fire", "Steam"}));
         screen->didDisappear();
     }
+}
+
+TEST_F(ResultScreensTest, OldResultsThankInAFifthOfTheShowings)
+{
+    // The library owns the factory it is given.
+    auto* fakes = new audiotest::FakeFactory;
+    SoundFactory::setInstance(fakes);
+    audiotest::FakeFactory& factory = *fakes;
+    TempDir sounds;
+    for (const char* file : {"old.wav", "thanks.wav", "new.wav"})
+        sounds.write(file, "RIFF");
+    sounds.write("sounds.xml", "<Sounds><Sound name=\"old_element\" preload=\"1\">old.wav</Sound>"
+                               "<Voice name=\"orin_thanks\" preload=\"1\">thanks.wav</Voice>"
+                               "<Voice name=\"new_element\" preload=\"1\">new.wav</Voice></Sounds>");
+    SoundManager& manager = *env.application().getSoundManager();
+    manager.load(sounds.file("sounds.xml"));
+    audiotest::FakeSound* old = factory.sound(sounds.file("old.wav"));
+    audiotest::FakeSound* thanks = factory.sound(sounds.file("thanks.wav"));
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(thanks, nullptr);
+    ofSeedRandom(31);
+    const int showings = 300;
+    {
+        LayoutReactionResultLandscape screen;
+        lay(screen);
+        for (int i = 0; i < showings; ++i) {
+            show(screen, {{"Fire", false}});
+            screen.didDisappear();
+        }
+        // A new result plays its own voice, never the thanks.
+        const int before = thanks->starts.load();
+        show(screen, {{"Steam", true}});
+        screen.didDisappear();
+        EXPECT_EQ(thanks->starts.load(), before);
+        EXPECT_EQ(factory.sound(sounds.file("new.wav"))->starts.load(), 1);
+    }
+    EXPECT_EQ(old->starts.load(), showings);
+    EXPECT_NEAR(thanks->starts.load(), showings / 5, showings * 3 / 100);
+    manager.clear();
+    SoundFactory::setInstance(nullptr);
 }
 
 } // namespace
