@@ -75,9 +75,32 @@ struct PlayedPackage {
     MessageQueue& messages() { return env->application().getMessageQueue(); }
 };
 
+// The package of the last benchmark that asked, kept across the runs with
+// which the library finds its iteration count (loading the generated package
+// takes long); one program environment at a time.
+// Released by `main` after the runs, while every static it uses still lives.
+PlayedPackage* playedPackage = nullptr;
+bool playedGenerated = false;
+
+void releasePlayedPackage()
+{
+    delete playedPackage;
+    playedPackage = nullptr;
+}
+
+PlayedPackage& samePackage(bool generated)
+{
+    if (playedPackage == nullptr || playedGenerated != generated) {
+        releasePlayedPackage();
+        playedPackage = new PlayedPackage(generated);
+        playedGenerated = generated;
+    }
+    return *playedPackage;
+}
+
 void attempt(benchmark::State& state, bool generated, bool miss)
 {
-    PlayedPackage package(generated);
+    PlayedPackage& package = samePackage(generated);
     QuietHooks hooks;
     const ReactionAttempt::Element first{miss ? package.missA : package.a, ofRectangle(10, 20, 80, 100)};
     const ReactionAttempt::Element second{miss ? package.missB : package.b, ofRectangle(110, 20, 80, 100)};
@@ -87,9 +110,11 @@ void attempt(benchmark::State& state, bool generated, bool miss)
         ReactionAttempt::Outcome outcome = ReactionAttempt(hooks, EventValue()).run(first, second);
         allocations = benchAllocations.load() - before;
         benchmark::DoNotOptimize(outcome);
-        state.PauseTiming();
-        package.messages().clearMessages("REACTION_ELEMENTS");
-        state.ResumeTiming();
+        if (!miss) {
+            state.PauseTiming();
+            package.messages().clearMessages("REACTION_ELEMENTS");
+            state.ResumeTiming();
+        }
     }
     state.counters["allocs"] = static_cast<double>(allocations);
 }
@@ -98,23 +123,23 @@ void BM_ReactionAttempt(benchmark::State& state)
 {
     attempt(state, state.range(0) == 1, false);
 }
-BENCHMARK(BM_ReactionAttempt)->ArgName("generated")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReactionAttempt)->ArgName("generated")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FailedAttempt(benchmark::State& state)
 {
     attempt(state, state.range(0) == 1, true);
 }
-BENCHMARK(BM_FailedAttempt)->ArgName("generated")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FailedAttempt)->ArgName("generated")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The save every reaction writes, alone: its share of the attempt.
 void BM_ReactionSave(benchmark::State& state)
 {
-    PlayedPackage package(state.range(0) == 1);
+    PlayedPackage& package = samePackage(state.range(0) == 1);
     Game& game = *package.flow().getCurrentGame();
     for (auto _ : state)
         game.saveToFile();
 }
-BENCHMARK(BM_ReactionSave)->ArgName("generated")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReactionSave)->ArgName("generated")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // Two groups of 50 opened elements each, and one element still to find (a
 // package with nothing left to find is complete and moves on).
@@ -138,6 +163,7 @@ void writeTwoGroups(const TempDir& dir)
 
 void BM_GroupsFrame(benchmark::State& state)
 {
+    releasePlayedPackage();
     TempDir data;
     writeTwoGroups(data);
     ScreensEnvironment env;
@@ -192,7 +218,7 @@ Widget* addBenchChild(Widget& parent, const std::string& name, const ofRectangle
 // and that screen leaving again.
 void BM_ReactionHandOver(benchmark::State& state)
 {
-    PlayedPackage package(false);
+    PlayedPackage& package = samePackage(false);
     LayoutReaction reaction;
     addBenchChild(reaction, "elements", ofRectangle(0, 0, 320, 400));
     addBenchChild(reaction, "center", ofRectangle(160, 200, 0, 0));
@@ -228,3 +254,14 @@ void BM_ReactionHandOver(benchmark::State& state)
 BENCHMARK(BM_ReactionHandOver)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    releasePlayedPackage();
+    benchmark::Shutdown();
+    return 0;
+}
