@@ -1,7 +1,7 @@
 // Portrait play, over the screens tests' environment (pictures without pixels,
 // fixed-advance fonts, saves in a temporary documents folder through the null
-// device): the reaction attempt from a drop until the game model has answered
-// and "REACTION_ELEMENTS" is queued, on the sample "main_game_1" and on the
+// device): the reaction attempt a drop makes, until the game model has
+// answered and "REACTION_ELEMENTS" is queued, on the sample "main_game_1" and on the
 // model benchmarks' generated 2,000-element package, with the save on its own
 // and a failed attempt apart; one steady frame (update plus drawing, recorded)
 // of "Groups" with two panes of 50 elements; and the hand-over from "Reaction"
