@@ -8,6 +8,8 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListener.h"
+#include "core/CommandDispatcher.h"
+#include "core/CommandHandler.h"
 #include "core/MessageQueue.h"
 #include "menus/NotificationInfo.h"
 #include "menus/NotificationMng.h"
@@ -15,6 +17,7 @@
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/LayoutGroups.h"
+#include "ui/JButton.h"
 #include "ui/JImage.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +147,40 @@ TEST_F(LayoutGroupsModesTest, AnOpeningEventRestartsARunningTransition)
     EXPECT_EQ(screen.getMode(), LayoutGroups::FirstOpen);
     EXPECT_EQ(screen.getFirstPane().getGroup(), "Rock");
     EXPECT_TRUE(screen.getSecondPane().isEmpty());
+}
+
+struct ClickProbe : CommandHandler {
+    bool handleCommand(const std::string& cmd, const std::vector<std::string>&) override
+    {
+        words.push_back(cmd);
+        return true;
+    }
+    std::vector<std::string> words;
+};
+
+TEST_F(LayoutGroupsModesTest, TheBackKeyWaitsForTheTransitionAndThenPausesOrGoesBack)
+{
+    ClickProbe probe;
+    CommandDispatcher::instance().registerHandler("probe", &probe);
+    for (const char* name : {"pause", "back"}) {
+        auto* button = new JButton();
+        button->setName(name);
+        button->setOwnedByParent(true);
+        button->setFrame(ofRectangle(0, 0, 10, 10));
+        button->setClickCommand(name, "", "probe");
+        screen.addChild(button, 0, true);
+    }
+    appear();
+    screen.onBack();
+    EXPECT_EQ(probe.words, std::vector<std::string>{"pause"});
+    screen.openFirstFromGrid("Basic");
+    frames(5);
+    screen.onBack();
+    EXPECT_EQ(probe.words.size(), 1u);
+    settle();
+    screen.onBack();
+    EXPECT_EQ(probe.words, (std::vector<std::string>{"pause", "back"}));
+    CommandDispatcher::instance().unregisterHandler("probe", &probe);
 }
 
 TEST_F(LayoutGroupsModesTest, PendingGroupsArriveOneTransitionAtATime)
