@@ -211,7 +211,9 @@ void BaseLayoutReaction::followSources()
         const ofPoint at = picture->getPosition();
         const ofPoint& pivot = picture->getPivot();
         particles->setPosition(ofPoint(at.x + pivot.x, at.y + pivot.y));
-        particles->setVisible(picture->isVisible());
+        // Showing particles again starts them afresh: only a change is passed on.
+        if (particles->isVisible() != picture->isVisible())
+            particles->setVisible(picture->isVisible());
     }
 }
 

@@ -42,6 +42,18 @@ struct PowerEvents : EventListener {
     std::vector<int> values;
 };
 
+// Particles that count how often they are shown (which restarts them).
+struct ShowCountingParticles : ParticleWidget {
+    explicit ShowCountingParticles(const std::string& name) : ParticleWidget(name) {}
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            ++shows;
+        ParticleWidget::setVisible(visible);
+    }
+    int shows = 0;
+};
+
 class ReactionScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -193,7 +205,7 @@ TEST_F(ReactionScreenTest, TheBurstStandsBesideTheSourcesParticlesAndGoesBeforeT
     addReactionChild(screen, new Widget("elements"), ofRectangle(0, 0, 300, 400));
     addReactionChild(screen, new Widget("center"), ofRectangle(150, 200, 0, 0));
     Widget* container = addReactionChild(screen, new Widget("particles"), ofRectangle(0, 0, 300, 400));
-    ParticleWidget* left = addReactionChild(*container, new ParticleWidget("ps_left_element"), ofRectangle());
+    auto* left = addReactionChild(*container, new ShowCountingParticles("ps_left_element"), ofRectangle());
     ParticleWidget* right = addReactionChild(*container, new ParticleWidget("ps_right_element"), ofRectangle());
     for (int showing = 0; showing < 2; ++showing) {
         messages().addMessage("REACTION_ELEMENTS", document);
@@ -204,8 +216,14 @@ TEST_F(ReactionScreenTest, TheBurstStandsBesideTheSourcesParticlesAndGoesBeforeT
         EXPECT_EQ(burst->getFile(), "particles/none.ps");
         EXPECT_FALSE(burst->isVisible());
         EXPECT_EQ(burst->getPosition(), ofPoint(150, 200));
+        // (Hidden at the end of the last showing, shown again by the first frame.)
         screen.update(kReactionFrame);
-        // The sources' particles follow the centres of the flying pictures.
+        left->shows = 0;
+        for (int i = 0; i < 4; ++i)
+            screen.update(kReactionFrame);
+        // The sources' particles follow the centres of the flying pictures,
+        // visible all along without being restarted.
+        EXPECT_EQ(left->shows, 0);
         Widget* fire = screen.findChild("elements", false)->findChild("0", false);
         ASSERT_NE(fire, nullptr);
         EXPECT_FLOAT_EQ(left->getPosition().x, fire->getPosition().x + fire->getPivot().x);
@@ -218,7 +236,7 @@ TEST_F(ReactionScreenTest, TheBurstStandsBesideTheSourcesParticlesAndGoesBeforeT
             EXPECT_EQ(container->getChildren().size(), 2u);
             break;
         }
-        int frames = 1;
+        int frames = 5;
         while (screen.getBurst() != nullptr && frames < 200) {
             EXPECT_FALSE(screen.isFinished());
             if (frames * 20 >= 1020)
