@@ -66,10 +66,16 @@ std::string ScreenServices::text(const std::string& key)
 
 Widget* showStatusBarPane(Widget& screen, Game* game)
 {
-    auto* bar = dynamic_cast<PaneControllerWidget*>(screen.findChild("status_bar", true));
+    Widget* bar = screen.findChild("status_bar", true);
     if (bar == nullptr || game == nullptr)
         return nullptr;
-    bar->showPane(game->getGameType(), std::string());
+    // The bar is the pane controller, or holds it as its "controller".
+    auto* controller = dynamic_cast<PaneControllerWidget*>(bar);
+    if (controller == nullptr)
+        controller = dynamic_cast<PaneControllerWidget*>(bar->findChild("controller", false));
+    if (controller == nullptr)
+        return nullptr;
+    controller->showPane(game->getGameType(), std::string());
     return bar;
 }
 
