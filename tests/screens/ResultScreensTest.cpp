@@ -232,10 +232,13 @@ TEST_F(ResultScreensTest, NewPicturesGetParticlesAndTheQuoteAndStatusBarFollowTh
         std::unique_ptr<LayoutReactionResult> screen = makeResultScreen(portrait);
         lay(*screen);
         screen->set("particleSystemName", "particles/new.ps");
+        // The bar is the pane controller (portrait here) or holds it as its
+        // "controller" (landscape here).
         auto* bar = new PaneControllerWidget();
-        bar->setName("status_bar");
+        bar->setName(portrait ? "status_bar" : "controller");
         bar->setOwnedByParent(true);
-        screen->addChild(bar, 0, true);
+        Widget* holder = portrait ? screen.get() : addResultChild(*screen, "status_bar", ofRectangle(0, 0, 320, 40));
+        holder->addChild(bar, 0, true);
         addResultChild(*bar, "main", ofRectangle(0, 0, 320, 40));
         auto* quote = new QuoteWidget();
         quote->setName("quote");
