@@ -1,5 +1,6 @@
 #include "platform/host/HostOverlay.h"
 
+#include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostWaitView.h"
 #include "platform/host/PngImage.h"
@@ -98,6 +99,12 @@ void HostOverlay::draw(int width, int height)
     if (splash_ != nullptr)
         drawSplash(width, height);
     const uint64_t now = HostClock::monotonicMicros();
+    if (!items_.empty()) {
+        float scale = DeviceProfile::current().scale > 0.0f ? DeviceProfile::current().scale : 1.0f;
+        for (const auto& item : items_)
+            if (!item->isFinished())
+                item->draw(*this, static_cast<float>(width) / scale, static_cast<float>(height) / scale, scale);
+    }
     updateWaitView(now);
     if (waitView_ != nullptr)
         waitView_->draw(width, height, now);
@@ -173,6 +180,101 @@ void HostOverlay::drawSplash(int width, int height)
         overlayQuad(cx - side / 2.0f, cy - side / 2.0f, side, side, 0.0f, t->u, t->v);
     }
 
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+HostOverlayItem* HostOverlay::push(std::unique_ptr<HostOverlayItem> item)
+{
+    items_.push_back(std::move(item));
+    return items_.back().get();
+}
+
+HostOverlayItem* HostOverlay::topModal() const
+{
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (!(*it)->isFinished() && (*it)->isModal())
+            return it->get();
+    return nullptr;
+}
+
+bool HostOverlay::touch(HostOverlayItem::Touch phase, float x, float y)
+{
+    HostOverlayItem* item = topModal();
+    if (item == nullptr)
+        return false;
+    item->touch(phase, x, y);
+    return true;
+}
+
+bool HostOverlay::back()
+{
+    HostOverlayItem* item = topModal();
+    if (item == nullptr)
+        return false;
+    item->back();
+    return true;
+}
+
+void HostOverlay::updateItems(uint64_t nowMicros)
+{
+    // An item's update may push another (never remove one): index, not iterators.
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (!items_[i]->isFinished())
+            items_[i]->update(nowMicros);
+    for (size_t i = 0; i < items_.size();) {
+        if (!items_[i]->isFinished()) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<HostOverlayItem> gone = std::move(items_[i]);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        gone->removed();
+    }
+}
+
+void HostOverlay::clearItems()
+{
+    for (const auto& item : items_)
+        item->finish();
+    updateItems(0);
+}
+
+std::vector<std::string> HostOverlay::dumpLines() const
+{
+    std::vector<std::string> lines;
+    for (const auto& item : items_)
+        if (!item->isFinished())
+            lines.push_back(item->dumpLine());
+    return lines;
+}
+
+void HostOverlay::fillRect(float x, float y, float w, float h, float r, float g, float b, float a)
+{
+    const GLfloat corners[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(r, g, b, a);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void HostOverlay::drawImage(const PngImage& image, float x, float y, float w, float h, float alpha)
+{
+    const Texture* t = textureFor(image);
+    if (t == nullptr)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    overlayQuad(x, y, w, h, 0.0f, t->u, t->v);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

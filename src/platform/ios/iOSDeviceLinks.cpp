@@ -342,3 +342,7 @@ bool iOSDevice::canOpenScheme(const std::string& scheme)
     std::string name = lowered(scheme);
     return name == "http" || name == "https" || name == "mailto";
 }
+
+void iOSDevice::gotFocus() {}
+
+void iOSDevice::launchedWithURL(const std::string&, const std::string&) {}
