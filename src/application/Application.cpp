@@ -1,4 +1,5 @@
 #include "application/Application.h"
+#include "social/SocialManager.h"
 #include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
@@ -140,6 +141,7 @@ Application::Application()
     layoutSwitcher_.setDelegate(this);
     layoutSwitcher_.setIncomingHeld(true);
     // What the device answers from the layers above it.
+    SocialManager::instance();  // installs the social login's hooks
     Device::setLanguageCounter([] {
         Application* application = Application::instance();
         Localization* localization = application != nullptr ? application->getLocalization() : nullptr;

@@ -195,3 +195,23 @@ std::string Device::getLinkFromPlist(const std::string& keyPath)
 {
     return plistLookup() ? plistLookup()(kLinksPlistFileName, keyPath) : std::string();
 }
+
+namespace {
+
+Device::SocialLoginHooks& deviceSocialLoginHooks()
+{
+    static Device::SocialLoginHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void Device::setSocialLoginHooks(SocialLoginHooks hooks)
+{
+    deviceSocialLoginHooks() = std::move(hooks);
+}
+
+const Device::SocialLoginHooks& Device::socialLoginHooks()
+{
+    return deviceSocialLoginHooks();
+}

@@ -84,3 +84,6 @@ std::string dumpQuoted(const std::string& text);
 // A text as a JSON string: in double quotes, quote and backslash escaped,
 // control characters as \u00XX; other bytes (UTF-8) as they are.
 std::string jsonQuoted(const std::string& text);
+
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int hexDigitValue(char c);

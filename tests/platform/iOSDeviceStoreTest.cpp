@@ -15,7 +15,7 @@
 #include "platform/host/HostServices.h"
 #include "platform/host/HostStore.h"
 #include "platform/host/MainThreadQueue.h"
-#include "support/HttpTestServer.h"
+#include "support/HttpServerTest.h"
 #include "support/MainThreadPump.h"
 #include "support/TempDir.h"
 #include "utils/ofUtils.h"
@@ -79,18 +79,11 @@ const char* const kStoreCorrections =
     "<key>zo_free_universal_coins</key><string></string>"
     "</dict></plist>";
 
-class iOSDeviceStoreTest : public ::testing::Test {
+class iOSDeviceStoreTest : public ServicesStubTest {
 protected:
-    static void SetUpTestSuite() { server_ = new HttpTestServer("services_stub.py"); }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(server_->running());
+        ServicesStubTest::SetUp();
         MainThreadQueue::instance().bindToCurrentThread();
         savedRoot_ = ofGetDataPathRoot();
         ofSetDataPathRoot(bundle.path() + "/");
@@ -131,7 +124,6 @@ protected:
         });
     }
 
-    static inline HttpTestServer* server_ = nullptr;
     TempDir bundle;
     TempDir documents;
     std::string savedRoot_;

@@ -74,6 +74,17 @@ void iOSDevice::setConfigString(const std::string& key, const std::string& value
         config->setString(key, value);
 }
 
+void iOSDevice::setLostFocusType(unsigned value)
+{
+    if (Application* app = Application::instance())
+        app->setLostFocusType(value);
+}
+
+void iOSDevice::storeSocialToken(const std::string& token)
+{
+    setConfigString("social_net_FaceBookToken", token);
+}
+
 void iOSDevice::exitApplication()
 {
     // On a phone the platform never lets an application end itself; on the

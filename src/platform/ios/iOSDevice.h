@@ -119,6 +119,7 @@ public:
     // social login in progress (nothing without one).
     void gotFocus();
     void launchedWithURL(const std::string& url, const std::string& sourceApplication);
+    bool isGameInstalled(int product, int gameType) override;
 
     // Notifications, video and other services (answers of a device without them for now).
     void logStatEvent(const std::string& name, const std::string& data) override;
@@ -146,6 +147,12 @@ public:
     void setSocialNetwork(GameSocialNetwork* network) { socialNetwork_ = network; }
 
     const std::string& documentsFolder() const { return documentsFolder_; }
+    IOSDeviceDelegate* companion() const { return delegate_.get(); }
+
+    // The application's "lost_focus_type" (1 while a login waits in the browser).
+    static void setLostFocusType(unsigned value);
+    // Keeps the social network's access token in the owner-only configuration.
+    static void storeSocialToken(const std::string& token);
 
     // The packed save folder (text mode, secret keys left out) that the support
     // mail stores, scrambled, as "support/<UDID>.dat"; none when not set.
