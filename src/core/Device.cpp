@@ -204,7 +204,23 @@ Device::SocialLoginHooks& deviceSocialLoginHooks()
     return hooks;
 }
 
+Device::VideoHooks& deviceVideoHooks()
+{
+    static Device::VideoHooks hooks;
+    return hooks;
+}
+
 } // namespace
+
+void Device::setVideoHooks(VideoHooks hooks)
+{
+    deviceVideoHooks() = std::move(hooks);
+}
+
+const Device::VideoHooks& Device::videoHooks()
+{
+    return deviceVideoHooks();
+}
 
 void Device::setSocialLoginHooks(SocialLoginHooks hooks)
 {

@@ -249,6 +249,15 @@ public:
         std::function<void(SocialHandler*)> finish;
     };
     static void setSocialLoginHooks(SocialLoginHooks hooks);
+
+    // What playVideo asks of its delegate, installed by the ads layer.
+    struct VideoHooks {
+        std::function<std::shared_ptr<const bool>(VideoPlaybackDelegate*)> liveness;
+        std::function<void(VideoPlaybackDelegate*)> started;
+        std::function<void(VideoPlaybackDelegate*, bool closedByUser)> finished;
+    };
+    static void setVideoHooks(VideoHooks hooks);
+    static const VideoHooks& videoHooks();
     static const SocialLoginHooks& socialLoginHooks();
     static void setPlistLookup(std::function<std::string(const std::string& file, const std::string& keyPath)> lookup);
 

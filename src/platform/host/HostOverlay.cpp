@@ -2,6 +2,8 @@
 
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostLog.h"
+#include "utils/ofUtils.h"
 #include "platform/host/HostWaitView.h"
 #include "platform/host/PngImage.h"
 #include "platform/ios/IOSAutoSplashView.h"
@@ -278,4 +280,16 @@ void HostOverlay::drawImage(const PngImage& image, float x, float y, float w, fl
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+const PngImage& HostOverlay::closeButtonImage()
+{
+    static PngImage image;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        if (!image.load(ofGetDataPathRoot() + "wiki_close.png"))
+            HostLog::line("overlay: wiki_close.png is missing; close buttons are drawn plain");
+    }
+    return image;
 }

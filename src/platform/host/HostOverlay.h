@@ -82,6 +82,10 @@ public:
     // The "host" section of the dump: one line per item, bottom first.
     std::vector<std::string> dumpLines() const;
 
+    // The close button's picture of the web panel and the movie
+    // ("wiki_close.png" of the bundle), read once; empty when missing.
+    static const PngImage& closeButtonImage();
+
     // Drawing helpers for the items (window pixels).
     void fillRect(float x, float y, float w, float h, float r, float g, float b, float a);
     void drawImage(const PngImage& image, float x, float y, float w, float h, float alpha);

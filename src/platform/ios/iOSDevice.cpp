@@ -80,6 +80,16 @@ void iOSDevice::setLostFocusType(unsigned value)
         app->setLostFocusType(value);
 }
 
+void iOSDevice::switchMusicForMovie(bool moviePlaying)
+{
+    Application* app = Application::instance();
+    if (app == nullptr)
+        return;
+    Config* config = app->getConfig();
+    app->getMusicManager()->setMusicEnabled(!moviePlaying && config != nullptr && config->getBool("options_music"));
+    app->getMusicManager()->update(JTime());
+}
+
 void iOSDevice::storeSocialToken(const std::string& token)
 {
     setConfigString("social_net_FaceBookToken", token);

@@ -137,6 +137,8 @@ public:
     bool hasLeaderboard() override;
     bool canOverlapMusic() override;
     bool canShowVideoAd(const std::string& name) override;
+    bool hasVideoAvail() override;
+    bool playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool animated) override;
     bool canCheckInstalledApps() override;
     bool hasFullscreenSupport() override;
     bool isFullscreen() override;
@@ -151,6 +153,9 @@ public:
 
     // The application's "lost_focus_type" (1 while a login waits in the browser).
     static void setLostFocusType(unsigned value);
+    // Music off while a movie plays (the change applied at once); back on at
+    // its end when the "options_music" option is on.
+    static void switchMusicForMovie(bool moviePlaying);
     // Keeps the social network's access token in the owner-only configuration.
     static void storeSocialToken(const std::string& token);
 

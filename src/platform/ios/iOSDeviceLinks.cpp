@@ -13,6 +13,7 @@
 #include "platform/host/HostMail.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/ios/IOSDeviceDelegate.h"
+#include "platform/ios/IOSWikipediaView.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/Localization.h"
 
@@ -194,7 +195,13 @@ bool iOSDevice::canSendHTMLMail()
     return canSendMail();
 }
 
-void iOSDevice::showWebPage(const std::string&) {}
+void iOSDevice::showWebPage(const std::string& address)
+{
+    if (MainThreadQueue::instance().isMainThread())
+        IOSWikipediaView::showPage(address);
+    else
+        MainThreadQueue::instance().post([address] { IOSWikipediaView::showPage(address); });
+}
 
 void iOSDevice::connectToFacebook(SocialHandler* handler)
 {

@@ -12,6 +12,7 @@
 #include "platform/host/HostAlert.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostLog.h"
+#include "platform/host/HostNotifications.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/HostStore.h"
 #include "platform/host/MainThreadQueue.h"
@@ -97,7 +98,7 @@ void iOSDevice::setUpStore()
 {
     store_ = std::make_shared<StoreSide>();
     std::string text;
-    if (readResource(ofToDataPath("InAppCorrectionList.plist", true), text)) {
+    if (readResource(ofGetDataPathRoot() + "InAppCorrectionList.plist", text)) {
         PlistDocument document;
         if (document.parse(text, "InAppCorrectionList.plist"))
             for (const auto& [fullId, value] : document.root().entries())
