@@ -54,6 +54,14 @@ void HostAlert::draw(HostOverlay& overlay, float widthPoints, float heightPoints
     float bx, by, bw, bh;
     buttonFrame(widthPoints, heightPoints, bx, by, bw, bh);
     overlay.fillRect(bx * scale, by * scale, bw * scale, 1.0f * scale, 0.7f, 0.7f, 0.7f, 1.0f);
+    // Title, message and button word, each centred on its line.
+    auto centred = [&](const std::string& text, float top, float grey) {
+        float width = overlay.textWidth(text, scale);
+        overlay.drawText(text, (x + kWidth / 2.0f) * scale - width / 2.0f, top * scale, scale, grey, 1.0f);
+    };
+    centred(title_, y + 16.0f, 0.0f);
+    centred(message_, y + 44.0f, 0.25f);
+    centred(button_, by + 13.0f, 0.1f);
 }
 
 std::string HostAlert::dumpLine() const

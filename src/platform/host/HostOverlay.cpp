@@ -3,6 +3,9 @@
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostLog.h"
+#include "graphics/ofGraphics.h"
+#include "graphics/ofTrueTypeFont.h"
+#include "graphics/uniMapper.h"
 #include "utils/ofUtils.h"
 #include "platform/host/HostWaitView.h"
 #include "platform/host/PngImage.h"
@@ -57,6 +60,8 @@ void HostOverlay::releaseTextures()
             glDeleteTextures(1, &entry.second.id);
     textures_.clear();
     staleTextures_ = false;
+    font_.reset();
+    fontTried_ = false;
 }
 
 const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
@@ -101,12 +106,10 @@ void HostOverlay::draw(int width, int height)
     if (splash_ != nullptr)
         drawSplash(width, height);
     const uint64_t now = HostClock::monotonicMicros();
-    if (!items_.empty()) {
-        float scale = DeviceProfile::current().scale > 0.0f ? DeviceProfile::current().scale : 1.0f;
-        for (const auto& item : items_)
-            if (!item->isFinished())
-                item->draw(*this, static_cast<float>(width) / scale, static_cast<float>(height) / scale, scale);
-    }
+    for (const auto& item : items_)
+        if (!item->isFinished())
+            item->draw(*this, static_cast<float>(width) / pointScale_, static_cast<float>(height) / pointScale_,
+                       pointScale_);
     updateWaitView(now);
     if (waitView_ != nullptr)
         waitView_->draw(width, height, now);
@@ -189,6 +192,8 @@ void HostOverlay::drawSplash(int width, int height)
 
 HostOverlayItem* HostOverlay::push(std::unique_ptr<HostOverlayItem> item)
 {
+    float scale = DeviceProfile::current().scale;
+    pointScale_ = scale > 0.0f ? scale : 1.0f;
     items_.push_back(std::move(item));
     return items_.back().get();
 }
@@ -292,4 +297,38 @@ const PngImage& HostOverlay::closeButtonImage()
             HostLog::line("overlay: wiki_close.png is missing; close buttons are drawn plain");
     }
     return image;
+}
+
+ofTrueTypeFont* HostOverlay::textFont(float pixelScale)
+{
+    if (!fontTried_) {
+        fontTried_ = true;
+        font_ = std::make_unique<ofTrueTypeFont>();
+        // A character set of its own: the host's texts are addresses and short words.
+        uniMapper* characters = new uniMapper("");
+        font_->setCharset(characters);
+        characters->release();
+        font_->loadFont(ofGetDataPathRoot() + "fonts/DejaVuSans.ttf", 14.0f * pixelScale);
+        if (!font_->isLoaded())
+            HostLog::line("overlay: no font for the host's texts");
+    }
+    return font_->isLoaded() ? font_.get() : nullptr;
+}
+
+void HostOverlay::drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha)
+{
+    ofTrueTypeFont* font = textFont(pixelScale);
+    if (font == nullptr || text.empty())
+        return;
+    int level = static_cast<int>(255.0f * grey);
+    ofSetColor(level, level, level, static_cast<int>(255.0f * alpha));
+    // drawString takes the top of the line box; the glyphs start about 7 pixels below it at 14 points.
+    font->drawString(text, x, y - 0.3f * 14.0f * pixelScale);
+    ofSetColor(255, 255, 255, 255);
+}
+
+float HostOverlay::textWidth(const std::string& text, float pixelScale)
+{
+    ofTrueTypeFont* font = textFont(pixelScale);
+    return font != nullptr ? font->stringWidth(text, false) : 0.0f;
 }

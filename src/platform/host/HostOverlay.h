@@ -89,6 +89,11 @@ public:
     // Drawing helpers for the items (window pixels).
     void fillRect(float x, float y, float w, float h, float r, float g, float b, float a);
     void drawImage(const PngImage& image, float x, float y, float w, float h, float alpha);
+    // One line of text in the bundle's sans face at 14 points, its top left at
+    // (x, y), in grey `grey` (0 black, 1 white); nothing without the font.
+    void drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha);
+    // The width of the line in pixels (0 without the font).
+    float textWidth(const std::string& text, float pixelScale);
     // Removes a view whose fade has ended, then tells its delegate (also done
     // by draw).
     void updateWaitView(uint64_t nowMicros);
@@ -106,5 +111,10 @@ private:
     std::unique_ptr<HostWaitView> waitView_;
     bool staleTextures_ = false;
     std::map<const PngImage*, Texture> textures_;
+    class ofTrueTypeFont* textFont(float pixelScale);
+
     std::vector<std::unique_ptr<HostOverlayItem>> items_;
+    std::unique_ptr<class ofTrueTypeFont> font_;
+    bool fontTried_ = false;
+    float pointScale_ = 1.0f;  // window pixels per point, read when an item is pushed
 };

@@ -218,9 +218,8 @@ void IOSWikipediaView::draw(HostOverlay& overlay, float widthPoints, float heigh
     float wx = 11.0f, wy = 11.0f, ww = widthPoints - 22.0f, wh = heightPoints - 21.0f;
     overlay.fillRect(px(wx - 1), py(wy - 1), size(ww + 2), size(wh + 2), 0.3f, 0.3f, 0.3f, a);
     overlay.fillRect(px(wx), py(wy), size(ww), size(wh), 1.0f, 1.0f, 1.0f, a);
-    // The address's line at the top of the content area.
-    overlay.fillRect(px(wx + 8), py(wy + 8), size(std::min(ww - 16, 7.0f * traceURL_.size())), size(10.0f), 0.85f,
-                     0.87f, 0.92f, a);
+    // The address on the content area's first line.
+    overlay.drawText(traceURL_, px(wx + 8), py(wy + 8), pixelScale, 0.24f, a);
     // The spinner while the page loads: twelve dots fading round the centre.
     if (state_ == State::Loading) {
         uint64_t step = (HostClock::monotonicMicros() / 83333) % 12;
