@@ -126,6 +126,7 @@ Application::Application()
     registerScreenClasses();
     ApplicationServices::install();
     registerMenuClasses();
+    registerProductScreenClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();
