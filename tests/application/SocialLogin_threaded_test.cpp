@@ -250,3 +250,29 @@ TEST(HostSocialLoginReaders, CallbackRequestsAndChallenges)
     EXPECT_FALSE(HostSocialLogin::parseTokenAnswer(R"({"access_token": 5})", token));
     EXPECT_FALSE(HostSocialLogin::parseTokenAnswer("not json", token));
 }
+
+// A login stopped while it waits for the browser (replaced, or at quit) ends
+// its listener and delivers nothing afterwards.
+TEST_F(SocialLoginTest, StoppedLoginDeliversNothing)
+{
+    ::unsetenv("FAKE_TOOL_FETCH");  // the browser never answers
+    FakeTools tools({"xdg-open"});
+    int outcomes = 0;
+    {
+        HostSocialLogin login(server_->url("/login"), "12345", "publish_actions",
+                              [&outcomes](const HostSocialLogin::Outcome&) { ++outcomes; });
+        login.start();
+        EXPECT_EQ(tools.waitForRuns(1).size(), 1u);
+    }
+    pumpMainThreadFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(outcomes, 0);
+    // A bound that passes without an answer fails the login.
+    HostSocialLogin bounded(server_->url("/login"), "12345", "publish_actions",
+                            [&outcomes](const HostSocialLogin::Outcome& outcome) {
+                                if (outcome.state == HostSocialLogin::State::ClosedLoginFailed)
+                                    ++outcomes;
+                            },
+                            std::chrono::milliseconds(300));
+    bounded.start();
+    EXPECT_TRUE(pumpMainThreadUntil([&outcomes] { return outcomes == 1; }));
+}
