@@ -49,6 +49,7 @@ TEST_F(HostOverlayItemsTest, WebPanelBouncesInAndFadesOutFromItsCloseButton)
     FakeTools tools({"xdg-open"});
     IOSWikipediaView* view = panel("https://a.example/wiki");
     EXPECT_EQ(view->state(), IOSWikipediaView::State::Loaded);
+    EXPECT_EQ(view->orientationAttribute(), 90);  // the 1024 x 768 window is wider than tall
     struct Point {
         uint64_t at;
         float scale;
