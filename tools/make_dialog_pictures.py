@@ -7,7 +7,9 @@ outer 32 design units); the message box's pictures message_box/semiblack.png
 (its dimming backdrop, stretched over the window), message_box/button.png (the
 answer buttons, 160 x 56 design units) and message_box/close.png (the close
 button, 40 x 40); and shop/lightning.png, the mana symbol of price tags
-(32 x 32). Into interface/ go the group buttons' pictures: the "new" badges
+(32 x 32); and wiki_close.png at the bundle's root, the host's close button of
+the web panel and the movie (a grey disc with a white cross, 72 x 72 pixels).
+Into interface/ go the group buttons' pictures: the "new" badges
 new1.png, new2.png and new3.png (20 x 20, a red disc with a white 1, 2 or 3),
 group_select.png, the halo behind a full-size group button (a soft white ring
 of 72 x 72, larger than the 48 x 48 group pictures; the button tints it with
@@ -79,12 +81,12 @@ def button(scale):
     return rounded(width, height, 12.0 * scale, colour)
 
 
-def close(scale):
-    """A round red button with a white cross."""
-    size = 40 * scale
+def close(scale, side=40, fill=(200, 62, 52), rim=(150, 40, 36)):
+    """A round button (red unless told) with a white cross."""
+    size = side * scale
     centre = size / 2.0
-    bar = 2.5 * scale
-    arm = 9.0 * scale
+    bar = 2.5 * scale * side / 40.0
+    arm = 9.0 * scale * side / 40.0
 
     def colour(x, y, inside):
         px, py = x + 0.5 - centre, y + 0.5 - centre
@@ -93,7 +95,7 @@ def close(scale):
                     max(abs(px), abs(py)) <= arm)
         if on_cross:
             return (250, 250, 250)
-        return (150, 40, 36) if inside <= 2.0 * scale else (200, 62, 52)
+        return rim if inside <= 2.0 * scale else fill
 
     return rounded(size, size, size / 2.0, colour)
 
@@ -217,6 +219,9 @@ def main():
         write(base + "message_box/button.png", button(scale))
         write(base + "message_box/close.png", close(scale))
         write(base + "shop/lightning.png", lightning(scale))
+    # The host's close button of the web panel and the movie (drawn at 29 and
+    # 36 points), at the bundle's root where the host layer finds it.
+    write("wiki_close.png", close(2, 36, (70, 70, 70), (230, 230, 230)))
 
 
 if __name__ == "__main__":

@@ -1,4 +1,6 @@
 #include "application/Application.h"
+#include "social/SocialManager.h"
+#include "ads/VideoPlaybackDelegate.h"
 #include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
@@ -141,6 +143,8 @@ Application::Application()
     layoutSwitcher_.setDelegate(this);
     layoutSwitcher_.setIncomingHeld(true);
     // What the device answers from the layers above it.
+    SocialManager::instance();  // installs the social login's hooks
+    VideoPlaybackDelegate::installDeviceHooks();
     Device::setLanguageCounter([] {
         Application* application = Application::instance();
         Localization* localization = application != nullptr ? application->getLocalization() : nullptr;

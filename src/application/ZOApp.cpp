@@ -109,6 +109,15 @@ void ZOApp::setup()
     ScreenScaler::instance().setWindowSize(static_cast<unsigned>(ofGetWidth()), static_cast<unsigned>(ofGetHeight()));
     ofEnableAlphaBlending();
     application_->init();
+    if (auto* platform = dynamic_cast<iOSDevice*>(device)) {
+        // The support mail's save archive: text mode, secret keys left out.
+        Application* app = application_;
+        platform->setSupportArchiveSource([app] {
+            size_t count = 0;
+            std::unique_ptr<unsigned char[]> bytes = app->zipSaveFolder(&count, true);
+            return bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), count) : std::string();
+        });
+    }
     settingsStore_ = std::make_unique<IOSExternalConfig>(documents);
     if (application_->getConfig() != nullptr)
         application_->getConfig()->setExternalConfig(settingsStore_.get());
@@ -250,6 +259,8 @@ void ZOApp::doGotFocus()
         application_->gotFocus();
     if (Device* device = Device::instance())
         device->cancelLocalNotifications();
+    if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()))
+        platform->gotFocus();
     CrashReporter::instance().setKeyValue("gotFocus", ofVAArgsToString("%f: %f", entry, zoAppMediaTime()));
 }
 
@@ -268,9 +279,10 @@ void ZOApp::doDeviceToken(const std::string& token)
     sendNamedEvent(kEventRemoteNotificationTokenChanged, EventValue(this), EventValue("on"));
 }
 
-void ZOApp::launchedWithURL(const std::string&, const std::string&)
+void ZOApp::launchedWithURL(const std::string& url, const std::string& sourceApp)
 {
-    // The device's link and social callbacks take it once they exist.
+    if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()))
+        platform->launchedWithURL(url, sourceApp);
 }
 
 void ZOApp::launchNotification(const std::string& payload)

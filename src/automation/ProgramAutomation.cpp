@@ -46,6 +46,7 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         std::string sections = dumpSwitcherSection(*app);
         sections += dumpLayoutsSection(*app);
         sections += ScriptDialogs::dumpLine(*app->getDialogManager()) + "\n";
+        sections += dumpHostSection();
         sections += app->getCommodityManager()->dumpSection();
         if (Layout* current = app->getCurrentLayout())
             current->dumpState(sections);

@@ -1,6 +1,7 @@
 #include "automation/ScreenDump.h"
 
 #include "application/Application.h"
+#include "platform/host/HostOverlay.h"
 #include "ui/ChangeWidgetController.h"
 #include "ui/Layout.h"
 #include "ui/LayoutManager.h"
@@ -60,5 +61,14 @@ std::string dumpScreenSections(Application& application)
     std::string out;
     screen_dump_detail::appendScreen(application, switcher.getPreviousName(), out);
     screen_dump_detail::appendScreen(application, switcher.getCurrentName(), out);
+    return out;
+}
+
+std::string dumpHostSection()
+{
+    std::vector<std::string> lines = HostOverlay::instance().dumpLines();
+    std::string out = fmt::format("host items={}\n", lines.size());
+    for (const std::string& line : lines)
+        out += "  " + line + "\n";
     return out;
 }

@@ -13,3 +13,7 @@ class Application;
 std::string dumpSwitcherSection(Application& application);
 std::string dumpLayoutsSection(Application& application);
 std::string dumpScreenSections(Application& application);
+
+// The host's items over the game (alert, web panel, movie), bottom first:
+// "host items=N", then one indented line per item.
+std::string dumpHostSection();

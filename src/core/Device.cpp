@@ -195,3 +195,39 @@ std::string Device::getLinkFromPlist(const std::string& keyPath)
 {
     return plistLookup() ? plistLookup()(kLinksPlistFileName, keyPath) : std::string();
 }
+
+namespace {
+
+Device::SocialLoginHooks& deviceSocialLoginHooks()
+{
+    static Device::SocialLoginHooks hooks;
+    return hooks;
+}
+
+Device::VideoHooks& deviceVideoHooks()
+{
+    static Device::VideoHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void Device::setVideoHooks(VideoHooks hooks)
+{
+    deviceVideoHooks() = std::move(hooks);
+}
+
+const Device::VideoHooks& Device::videoHooks()
+{
+    return deviceVideoHooks();
+}
+
+void Device::setSocialLoginHooks(SocialLoginHooks hooks)
+{
+    deviceSocialLoginHooks() = std::move(hooks);
+}
+
+const Device::SocialLoginHooks& Device::socialLoginHooks()
+{
+    return deviceSocialLoginHooks();
+}

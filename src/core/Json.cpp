@@ -1,4 +1,5 @@
 #include "core/Json.h"
+#include "core/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,17 +109,6 @@ void append(json_value* parent, json_value* child)
     else
         parent->first_child = child;
     parent->last_child = child;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool endsNumber(char c)
@@ -316,7 +306,7 @@ ParseResult parse(char* source, block_allocator& allocator)
                     case 'u': {
                         unsigned codepoint = 0;
                         for (int i = 2; i < 6; ++i) {
-                            int digit = hexDigit(it[i]);
+                            int digit = hexDigitValue(it[i]);
                             if (digit < 0)
                                 return fail(it, "Bad unicode codepoint");
                             codepoint = codepoint * 16 + static_cast<unsigned>(digit);

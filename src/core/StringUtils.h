@@ -76,3 +76,14 @@ ofPoint pointFromString(const std::string& text);
 ofRectangle rectFromString(const std::string& text);
 // The form rectFromString reads: four numbers with 7 decimals joined by ",".
 std::string rectToString(const ofRectangle& rect);
+
+// A text in double quotes with quote and backslash escaped and a newline
+// written as \n (the dump's field values).
+std::string dumpQuoted(const std::string& text);
+
+// A text as a JSON string: in double quotes, quote and backslash escaped,
+// control characters as \u00XX; other bytes (UTF-8) as they are.
+std::string jsonQuoted(const std::string& text);
+
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int hexDigitValue(char c);

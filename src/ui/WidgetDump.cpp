@@ -24,21 +24,6 @@ std::string className(const Widget& widget)
 
 } // namespace widget_dump_detail
 
-std::string dumpQuoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    out += '"';
-    return out;
-}
-
 std::string dumpClassName(const Widget& widget)
 {
     return widget_dump_detail::className(widget);

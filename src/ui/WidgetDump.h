@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StringUtils.h"
+
 #include <string>
 
 class Widget;
@@ -13,9 +15,6 @@ std::string dumpNumber(float value);
 // The widget's class name as the dump prints it.
 std::string dumpClassName(const Widget& widget);
 
-// A text in double quotes with quote and backslash escaped and a newline
-// written as \n.
-std::string dumpQuoted(const std::string& text);
 
 // One line per widget of the subtree, hidden ones included, indented two spaces
 // per depth (the widget itself at `depth`):

@@ -23,12 +23,14 @@ Endpoints (a number in the path may end in a file extension, "/bytes/5000.bin"):
 
 import os
 import re
-import signal
 import socket
 import sys
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+import loopback_serve  # noqa: E402
 
 IDLE_LIMIT = 120.0
 STALL_LIMIT = 30.0
@@ -229,23 +231,7 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    print(server.server_address[1], flush=True)
-
-    def on_term(*_):
-        stop_event.set()
-
-    signal.signal(signal.SIGTERM, on_term)
-    signal.signal(signal.SIGINT, on_term)
-    thread = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1}, daemon=True)
-    thread.start()
-    while not stop_event.wait(0.5):
-        if time.monotonic() - last_request > IDLE_LIMIT:
-            break
-    server.shutdown()
-    server.server_close()
-    os._exit(0)
+    loopback_serve.serve(Handler, IDLE_LIMIT, lambda: last_request, stop_event)
 
 
 if __name__ == "__main__":

@@ -37,12 +37,12 @@ std::string readFirstLine(int fd)
 
 } // namespace
 
-HttpTestServer::HttpTestServer()
+HttpTestServer::HttpTestServer(const std::string& scriptName)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return;
-    std::string script = BuildPaths::sourceDir() + "/tests/servers/http_test_server.py";
+    std::string script = BuildPaths::sourceDir() + "/tests/servers/" + scriptName;
     const char* argv[] = {"python3", script.c_str(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -78,18 +78,20 @@ std::string HttpTestServer::url(const std::string& path) const
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-std::string HttpTestServer::get(const std::string& path) const
+namespace {
+
+// One raw HTTP/1.0 exchange with the loopback server; the reply's body.
+std::string rawLoopbackExchange(int port, const std::string& request)
 {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return "";
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string reply;
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
         if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
             char buffer[65536];
             ssize_t got;
@@ -100,6 +102,19 @@ std::string HttpTestServer::get(const std::string& path) const
     close(fd);
     size_t end = reply.find("\r\n\r\n");
     return end == std::string::npos ? "" : reply.substr(end + 4);
+}
+
+} // namespace
+
+std::string HttpTestServer::get(const std::string& path) const
+{
+    return rawLoopbackExchange(port_, "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+}
+
+std::string HttpTestServer::post(const std::string& path, const std::string& body) const
+{
+    return rawLoopbackExchange(port_, "POST " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                                          std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 std::string HttpTestServer::content(size_t start, size_t end)

@@ -9,7 +9,8 @@
 // it when destroyed. The server only ever listens on the loopback address.
 class HttpTestServer {
 public:
-    HttpTestServer();
+    // Starts the named script of tests/servers (one that prints its port first).
+    explicit HttpTestServer(const std::string& script = "http_test_server.py");
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
@@ -18,6 +19,8 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:PORT" followed by the path.
     std::string url(const std::string& path) const;
+    // The body of a plain POST of `body` to the path (same raw socket); empty on failure.
+    std::string post(const std::string& path, const std::string& body) const;
     // The body of a plain GET of the path, fetched over a raw socket (not
     // through the code under test); empty on failure.
     std::string get(const std::string& path) const;

@@ -89,6 +89,12 @@ public:
     // The "app" switch: the music option and the application's focus.
     void setMusicEnabled(bool enabled) { setSwitch("app", enabled); }
     void setSwitch(const std::string& name, bool on) { switches_[name] = on; }
+    // A switch's state (on when never set).
+    bool isSwitchOn(const std::string& name) const
+    {
+        auto found = switches_.find(name);
+        return found == switches_.end() || found->second;
+    }
 
     // Makes the list current, crossfading from the previous one.
     void playPlayList(const std::string& id);

@@ -68,7 +68,7 @@ std::string withoutQuery(const std::string& address)
     return address.substr(0, address.find('?'));
 }
 
-bool open(const std::string& address)
+bool open(const std::string& address, std::function<void(int)> onExit)
 {
     std::string reason = refusal(address);
     if (!reason.empty()) {
@@ -80,7 +80,7 @@ bool open(const std::string& address)
         HostLog::line("open link: no xdg-open on PATH; nothing opened");
         return false;
     }
-    return HostTools::run(kOpener, {address});
+    return HostTools::run(kOpener, {address}, std::move(onExit));
 }
 
 } // namespace HostLinkOpener

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Hands addresses to the desktop's opener ("xdg-open"): only http and https
@@ -13,8 +14,9 @@ namespace HostLinkOpener {
 std::string refusal(const std::string& address);
 
 // Opens the address; false with one log line (naming the reason) when it is
-// refused or the opener is missing or cannot start.
-bool open(const std::string& address);
+// refused or the opener is missing or cannot start. `onExit`, when given,
+// hears the opener's exit code on the tools' reaper thread.
+bool open(const std::string& address, std::function<void(int)> onExit = nullptr);
 
 // Whether the opener is on PATH (looked up once per run).
 bool available();

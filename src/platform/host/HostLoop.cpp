@@ -107,6 +107,7 @@ void HostLoop::run()
         }
         MainThreadQueue::instance().drain();
         HostServices::update();
+        HostOverlay::instance().updateItems(HostClock::monotonicMicros());
         if (active_ && delegate_->isAnimating()) {
             delegate_->timerLoop();
         }
@@ -273,8 +274,15 @@ void HostLoop::handleEvent(const SDL_Event& event)
 
 void HostLoop::hostTouch(TouchPhase phase, int64_t key, float pointsX, float pointsY)
 {
+    // The top modal item of the host's stack is asked first; a wait view over
+    // the window takes every touch.
+    HostOverlayItem::Touch overlayPhase = phase == TouchPhase::Down   ? HostOverlayItem::Touch::Down
+                                          : phase == TouchPhase::Move ? HostOverlayItem::Touch::Move
+                                          : phase == TouchPhase::Up   ? HostOverlayItem::Touch::Up
+                                                                      : HostOverlayItem::Touch::Cancel;
+    if (HostOverlay::instance().touch(overlayPhase, pointsX, pointsY))
+        return;
     EAGLView* view = delegate_ ? delegate_->getGLView() : nullptr;
-    // A wait view over the window takes every touch.
     if (view == nullptr || HostOverlay::instance().blocksTouches())
         return;
     std::vector<HostTouch> touches{HostTouch{key, pointsX, pointsY}};
@@ -299,6 +307,8 @@ void HostLoop::scriptTouch(TouchPhase phase, float designX, float designY)
 
 void HostLoop::backKey()
 {
+    if (HostOverlay::instance().back())
+        return;
     if (automation_ != nullptr)
         automation_->backKey();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Json.h"
+#include "core/StringUtils.h"
 #include "core/Trace.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLog.h"
@@ -12,25 +13,6 @@ namespace {
 
 const char* const kTitle = "Zemble Orin";
 constexpr size_t kFileLimit = 1 << 20;
-
-std::string jsonText(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 bool digitsOnly(const std::string& text)
 {
@@ -115,7 +97,7 @@ std::string HostNotifications::serialize(const std::vector<Entry>& entries)
         const Entry& e = entries[i];
         text += (i ? ",\n" : "\n");
         text += "{\"id\":\"" + std::to_string(e.id) + "\",\"fire\":\"" + std::to_string(e.fireTime) +
-                "\",\"body\":" + jsonText(e.body) + ",\"action\":" + jsonText(e.action) +
+                "\",\"body\":" + jsonQuoted(e.body) + ",\"action\":" + jsonQuoted(e.action) +
                 ",\"timer\":" + (e.timer ? "true" : "false") + "}";
     }
     return text + "\n]}\n";

@@ -1,6 +1,12 @@
 #include "platform/host/HostOverlay.h"
 
+#include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostLog.h"
+#include "graphics/ofGraphics.h"
+#include "graphics/ofTrueTypeFont.h"
+#include "graphics/uniMapper.h"
+#include "utils/ofUtils.h"
 #include "platform/host/HostWaitView.h"
 #include "platform/host/PngImage.h"
 #include "platform/ios/IOSAutoSplashView.h"
@@ -54,6 +60,8 @@ void HostOverlay::releaseTextures()
             glDeleteTextures(1, &entry.second.id);
     textures_.clear();
     staleTextures_ = false;
+    font_.reset();
+    fontTried_ = false;
 }
 
 const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
@@ -98,6 +106,10 @@ void HostOverlay::draw(int width, int height)
     if (splash_ != nullptr)
         drawSplash(width, height);
     const uint64_t now = HostClock::monotonicMicros();
+    for (const auto& item : items_)
+        if (!item->isFinished())
+            item->draw(*this, static_cast<float>(width) / pointScale_, static_cast<float>(height) / pointScale_,
+                       pointScale_);
     updateWaitView(now);
     if (waitView_ != nullptr)
         waitView_->draw(width, height, now);
@@ -176,4 +188,147 @@ void HostOverlay::drawSplash(int width, int height)
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+HostOverlayItem* HostOverlay::push(std::unique_ptr<HostOverlayItem> item)
+{
+    float scale = DeviceProfile::current().scale;
+    pointScale_ = scale > 0.0f ? scale : 1.0f;
+    items_.push_back(std::move(item));
+    return items_.back().get();
+}
+
+HostOverlayItem* HostOverlay::topModal() const
+{
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+        if (!(*it)->isFinished() && (*it)->isModal())
+            return it->get();
+    return nullptr;
+}
+
+bool HostOverlay::touch(HostOverlayItem::Touch phase, float x, float y)
+{
+    HostOverlayItem* item = topModal();
+    if (item == nullptr)
+        return false;
+    item->touch(phase, x, y);
+    return true;
+}
+
+bool HostOverlay::back()
+{
+    HostOverlayItem* item = topModal();
+    if (item == nullptr)
+        return false;
+    item->back();
+    return true;
+}
+
+void HostOverlay::updateItems(uint64_t nowMicros)
+{
+    // An item's update may push another (never remove one): index, not iterators.
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (!items_[i]->isFinished())
+            items_[i]->update(nowMicros);
+    for (size_t i = 0; i < items_.size();) {
+        if (!items_[i]->isFinished()) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<HostOverlayItem> gone = std::move(items_[i]);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+        gone->removed();
+    }
+}
+
+void HostOverlay::clearItems()
+{
+    for (const auto& item : items_)
+        item->finish();
+    updateItems(0);
+}
+
+std::vector<std::string> HostOverlay::dumpLines() const
+{
+    std::vector<std::string> lines;
+    for (const auto& item : items_)
+        if (!item->isFinished())
+            lines.push_back(item->dumpLine());
+    return lines;
+}
+
+void HostOverlay::fillRect(float x, float y, float w, float h, float r, float g, float b, float a)
+{
+    const GLfloat corners[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(r, g, b, a);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void HostOverlay::drawImage(const PngImage& image, float x, float y, float w, float h, float alpha)
+{
+    const Texture* t = textureFor(image);
+    if (t == nullptr)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glColor4f(1.0f, 1.0f, 1.0f, alpha);
+    overlayQuad(x, y, w, h, 0.0f, t->u, t->v);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+const PngImage& HostOverlay::closeButtonImage()
+{
+    static PngImage image;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        if (!image.load(ofGetDataPathRoot() + "wiki_close.png"))
+            HostLog::line("overlay: wiki_close.png is missing; close buttons are drawn plain");
+    }
+    return image;
+}
+
+ofTrueTypeFont* HostOverlay::textFont(float pixelScale)
+{
+    if (!fontTried_) {
+        fontTried_ = true;
+        font_ = std::make_unique<ofTrueTypeFont>();
+        // A character set of its own: the host's texts are addresses and short words.
+        uniMapper* characters = new uniMapper("");
+        font_->setCharset(characters);
+        characters->release();
+        font_->loadFont(ofGetDataPathRoot() + "fonts/DejaVuSans.ttf", 14.0f * pixelScale);
+        if (!font_->isLoaded())
+            HostLog::line("overlay: no font for the host's texts");
+    }
+    return font_->isLoaded() ? font_.get() : nullptr;
+}
+
+void HostOverlay::drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha)
+{
+    ofTrueTypeFont* font = textFont(pixelScale);
+    if (font == nullptr || text.empty())
+        return;
+    int level = static_cast<int>(255.0f * grey);
+    ofSetColor(level, level, level, static_cast<int>(255.0f * alpha));
+    // drawString takes the top of the line box; the glyphs start about 7 pixels below it at 14 points.
+    font->drawString(text, x, y - 0.3f * 14.0f * pixelScale);
+    ofSetColor(255, 255, 255, 255);
+}
+
+float HostOverlay::textWidth(const std::string& text, float pixelScale)
+{
+    ofTrueTypeFont* font = textFont(pixelScale);
+    return font != nullptr ? font->stringWidth(text, false) : 0.0f;
 }

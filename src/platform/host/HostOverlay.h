@@ -3,11 +3,43 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class HostWaitView;
 class IOSAutoSplashView;
 class IOSWaitScreenDelegate;
 class PngImage;
+class HostOverlay;
+
+// One item of the host's stack over the game (an alert, the web panel, a
+// movie). A modal item takes every touch and the back key while it is the top
+// modal one. Coordinates are window points, the origin at the top left.
+class HostOverlayItem {
+public:
+    virtual ~HostOverlayItem() = default;
+    enum class Touch { Down, Move, Up, Cancel };
+    virtual bool isModal() const { return true; }
+    virtual void touch(Touch phase, float x, float y) { (void)phase; (void)x; (void)y; }
+    virtual void back() {}
+    // Animations and timers; the item ends itself by finish().
+    virtual void update(uint64_t nowMicros) { (void)nowMicros; }
+    // Main thread, GL current; `scale` is window pixels per point.
+    virtual void draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale)
+    {
+        (void)overlay; (void)widthPoints; (void)heightPoints; (void)scale;
+    }
+    // The item's line of the dump's "host" section.
+    virtual std::string dumpLine() const = 0;
+    // Called once when the stack drops the item (after finish()).
+    virtual void removed() {}
+
+    bool isFinished() const { return finished_; }
+    void finish() { finished_ = true; }
+
+private:
+    bool finished_ = false;
+};
 
 // What the host draws over each frame after the game, in window pixels: the
 // launch splash while it is shown, then the wait view while one is up.
@@ -33,7 +65,35 @@ public:
     // Removes the view at once when it is the one up; its delegate is not told.
     void removeWaitView(HostWaitView* view);
     HostWaitView* getWaitView() const { return waitView_.get(); }
-    bool blocksTouches() const { return waitView_ != nullptr; }
+    bool blocksTouches() const { return waitView_ != nullptr || topModal() != nullptr; }
+
+    // The stack of items over the game, drawn bottom first. Main thread.
+    HostOverlayItem* push(std::unique_ptr<HostOverlayItem> item);
+    const std::vector<std::unique_ptr<HostOverlayItem>>& items() const { return items_; }
+    HostOverlayItem* topModal() const;
+    // Hands a touch (window points) to the top modal item; true when one took it.
+    bool touch(HostOverlayItem::Touch phase, float x, float y);
+    // Hands the back key to the top modal item; true when one took it.
+    bool back();
+    // Advances the items and drops the finished ones (the host loop's step).
+    void updateItems(uint64_t nowMicros);
+    // Drops every item at once (quit, tests).
+    void clearItems();
+    // The "host" section of the dump: one line per item, bottom first.
+    std::vector<std::string> dumpLines() const;
+
+    // The close button's picture of the web panel and the movie
+    // ("wiki_close.png" of the bundle), read once; empty when missing.
+    static const PngImage& closeButtonImage();
+
+    // Drawing helpers for the items (window pixels).
+    void fillRect(float x, float y, float w, float h, float r, float g, float b, float a);
+    void drawImage(const PngImage& image, float x, float y, float w, float h, float alpha);
+    // One line of text in the bundle's sans face at 14 points, its top left at
+    // (x, y), in grey `grey` (0 black, 1 white); nothing without the font.
+    void drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha);
+    // The width of the line in pixels (0 without the font).
+    float textWidth(const std::string& text, float pixelScale);
     // Removes a view whose fade has ended, then tells its delegate (also done
     // by draw).
     void updateWaitView(uint64_t nowMicros);
@@ -51,4 +111,10 @@ private:
     std::unique_ptr<HostWaitView> waitView_;
     bool staleTextures_ = false;
     std::map<const PngImage*, Texture> textures_;
+    class ofTrueTypeFont* textFont(float pixelScale);
+
+    std::vector<std::unique_ptr<HostOverlayItem>> items_;
+    std::unique_ptr<class ofTrueTypeFont> font_;
+    bool fontTried_ = false;
+    float pointScale_ = 1.0f;  // window pixels per point, read when an item is pushed
 };

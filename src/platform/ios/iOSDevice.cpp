@@ -1,7 +1,6 @@
 #include "platform/ios/iOSDevice.h"
 
 #include <map>
-#include <openssl/rand.h>
 
 #include "application/Application.h"
 #include "core/Config.h"
@@ -13,6 +12,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostQuitRequest.h"
+#include "platform/host/HostRandom.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostNotifications.h"
 #include "platform/host/HostServices.h"
@@ -24,26 +24,6 @@ namespace iosdevice_detail {
 // Keys of the settings file that hold the per-install identifiers.
 const char* const kVendorIdKey = "device_vendor_id";
 const char* const kPersistentIdKey = "device_persistent_id";
-
-// A random (version 4) UUID in upper-case hexadecimal with dashes; empty when
-// the random source fails.
-std::string randomUuid()
-{
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
-        return std::string();
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string text;
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += kHex[bytes[i] >> 4];
-        text += kHex[bytes[i] & 0x0f];
-    }
-    return text;
-}
 
 // An identifier made only of "0" and "-" (or nothing) counts as none.
 std::string unlessAllZero(const std::string& identifier)
@@ -64,17 +44,17 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
         HostFiles::makeFolders(documentsFolder_, 0700);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
-    if (!documentsFolder_.empty()) {
+    if (!documentsFolder_.empty())
         notifications_ = std::make_unique<HostNotifications>(documentsFolder_, HostClock::wallSeconds());
-        HostNotifications* notifications = notifications_.get();
-        HostServices::add(this, [notifications] { notifications->update(HostClock::wallSeconds()); });
-    }
+    setUpStore();
+    HostServices::add(this, [this] { serviceStep(); });
     // The rewards service starts here once the advertising subsystem exists.
 }
 
 iOSDevice::~iOSDevice()
 {
     HostServices::remove(this);
+    store_.reset();
     notifications_.reset();
     delegate_.reset();
 }
@@ -92,6 +72,27 @@ void iOSDevice::setConfigString(const std::string& key, const std::string& value
     Config* config = app ? app->getConfig() : nullptr;
     if (config != nullptr)
         config->setString(key, value);
+}
+
+void iOSDevice::setLostFocusType(unsigned value)
+{
+    if (Application* app = Application::instance())
+        app->setLostFocusType(value);
+}
+
+void iOSDevice::switchMusicForMovie(bool moviePlaying)
+{
+    Application* app = Application::instance();
+    if (app == nullptr)
+        return;
+    Config* config = app->getConfig();
+    app->getMusicManager()->setMusicEnabled(!moviePlaying && config != nullptr && config->getBool("options_music"));
+    app->getMusicManager()->update(JTime());
+}
+
+void iOSDevice::storeSocialToken(const std::string& token)
+{
+    setConfigString("social_net_FaceBookToken", token);
 }
 
 void iOSDevice::exitApplication()
@@ -118,7 +119,7 @@ std::string iOSDevice::getVendorId()
 {
     std::call_once(vendorOnce_, [this] {
         vendorId_ = iosdevice_detail::unlessAllZero(
-            defaults_->textOrStore(iosdevice_detail::kVendorIdKey, iosdevice_detail::randomUuid));
+            defaults_->textOrStore(iosdevice_detail::kVendorIdKey, HostRandom::uuid));
     });
     return vendorId_;
 }
@@ -126,7 +127,7 @@ std::string iOSDevice::getVendorId()
 std::string iOSDevice::getPersistentId()
 {
     std::call_once(persistentOnce_, [this] {
-        persistentId_ = defaults_->textOrStore(iosdevice_detail::kPersistentIdKey, iosdevice_detail::randomUuid);
+        persistentId_ = defaults_->textOrStore(iosdevice_detail::kPersistentIdKey, HostRandom::uuid);
     });
     return persistentId_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -57,7 +58,8 @@ public:
     std::vector<std::string> getPreferredLanguages() override;
     bool removeDirectory(const std::string& path) override;
 
-    // Store purchases (answers of a device without a store for now).
+    // Store purchases through the store service (HostStore); every answer is
+    // handled on the main thread.
     bool canMakePayments() override;
     void requestProducts(std::vector<InAppItem>* items, JMutex* lock, std::function<void()> completion) override;
     int getProductsState() override;
@@ -71,6 +73,13 @@ public:
     void completeFreePurchase(const std::string& productId, const std::string& receipt,
                               PurchaseCallback callback) override;
     void trackPurchase(const std::string& productId, const std::string& priceText, int priceNumber) override;
+    // "VTGameShortID" + "VTGameShortVariant" + "_" + store type + "_" + platform + "_", lower-cased.
+    std::string getProductIdPrefix();
+    // The store id of a full product id (the correction list's value when set),
+    // and back.
+    std::string getCorrectedProductId(const std::string& fullId);
+    std::string getOriginalProductId(const std::string& storeId);
+    std::string storeIdToProductKey(const std::string& storeId);
 
     // Links, sharing, social login and mail: addresses go to the desktop's opener.
     static const char* const kSupportMailAddress;
@@ -106,6 +115,11 @@ public:
     std::string getZMFreeLink() override;
     std::string getZBFreeLink() override;
     bool canOpenScheme(const std::string& scheme) override;
+    // The application became active / was opened with an address: handed to the
+    // social login in progress (nothing without one).
+    void gotFocus();
+    void launchedWithURL(const std::string& url, const std::string& sourceApplication);
+    bool isGameInstalled(int product, int gameType) override;
 
     // Notifications, video and other services (answers of a device without them for now).
     void logStatEvent(const std::string& name, const std::string& data) override;
@@ -123,6 +137,8 @@ public:
     bool hasLeaderboard() override;
     bool canOverlapMusic() override;
     bool canShowVideoAd(const std::string& name) override;
+    bool hasVideoAvail() override;
+    bool playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool animated) override;
     bool canCheckInstalledApps() override;
     bool hasFullscreenSupport() override;
     bool isFullscreen() override;
@@ -133,6 +149,15 @@ public:
     void setSocialNetwork(GameSocialNetwork* network) { socialNetwork_ = network; }
 
     const std::string& documentsFolder() const { return documentsFolder_; }
+    IOSDeviceDelegate* companion() const { return delegate_.get(); }
+
+    // The application's "lost_focus_type" (1 while a login waits in the browser).
+    static void setLostFocusType(unsigned value);
+    // Music off while a movie plays (the change applied at once); back on at
+    // its end when the "options_music" option is on.
+    static void switchMusicForMovie(bool moviePlaying);
+    // Keeps the social network's access token in the owner-only configuration.
+    static void storeSocialToken(const std::string& token);
 
     // The packed save folder (text mode, secret keys left out) that the support
     // mail stores, scrambled, as "support/<UDID>.dat"; none when not set.
@@ -150,6 +175,14 @@ public:
     static std::string formatTimeZone(long offsetSeconds);
 
 private:
+    struct StoreSide;
+    void setUpStore();
+    // The device's share of each host-loop step: store polls, due reminders.
+    void serviceStep();
+    void finishProductsRequest(std::vector<InAppItem> items, std::map<std::string, std::string> products);
+    void deliverPurchase(const std::string& key, const std::string& receipt);
+    void failPurchase(const std::string& key, const std::string& error);
+
     std::string getHardwareAddressId();
     std::string getAdvertisingId();
     std::string getVendorId();
@@ -179,6 +212,7 @@ private:
     GameSocialNetwork* socialNetwork_ = nullptr;
     std::function<std::string()> supportArchive_;
     std::unique_ptr<HostNotifications> notifications_;
+    std::shared_ptr<StoreSide> store_;
 
     // The game-service player, read on the first identifier query only (the
     // flag is the "read" mark: a player who signs in later is not seen).

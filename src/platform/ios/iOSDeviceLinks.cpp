@@ -11,6 +11,9 @@
 #include "platform/host/HostLinkOpener.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostMail.h"
+#include "platform/host/MainThreadQueue.h"
+#include "platform/ios/IOSDeviceDelegate.h"
+#include "platform/ios/IOSWikipediaView.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/Localization.h"
 
@@ -192,9 +195,23 @@ bool iOSDevice::canSendHTMLMail()
     return canSendMail();
 }
 
-void iOSDevice::showWebPage(const std::string&) {}
+void iOSDevice::showWebPage(const std::string& address)
+{
+    if (MainThreadQueue::instance().isMainThread())
+        IOSWikipediaView::showPage(address);
+    else
+        MainThreadQueue::instance().post([address] { IOSWikipediaView::showPage(address); });
+}
 
-void iOSDevice::connectToFacebook(SocialHandler*) {}
+void iOSDevice::connectToFacebook(SocialHandler* handler)
+{
+    // The login starts on the main thread while the caller waits.
+    IOSDeviceDelegate* companion = delegate_.get();
+    MainThreadQueue::instance().postAndWait([companion, handler] {
+        companion->setSocialHandler(handler);
+        companion->connectToFacebook();
+    });
+}
 
 void iOSDevice::rateGame()
 {
@@ -208,12 +225,12 @@ bool iOSDevice::hasTwitterSupport()
 
 bool iOSDevice::hasFacebookSupport()
 {
-    return false;
+    return true;
 }
 
 bool iOSDevice::hasGooglePlusSupport()
 {
-    return false;
+    return true;
 }
 
 bool iOSDevice::hasSystemShareSupport()
@@ -341,4 +358,26 @@ bool iOSDevice::canOpenScheme(const std::string& scheme)
     // Only the browser and the mail program answer here.
     std::string name = lowered(scheme);
     return name == "http" || name == "https" || name == "mailto";
+}
+
+void iOSDevice::gotFocus()
+{
+    delegate_->gotFocus();
+}
+
+void iOSDevice::launchedWithURL(const std::string& url, const std::string&)
+{
+    delegate_->launchedWithURL(url);
+}
+
+bool iOSDevice::isGameInstalled(int product, int gameType)
+{
+    static const char* const kCodes[] = {"", "zo", "zv", "zp", "zt", "zm", "zb"};
+    std::string code = product >= 1 && product <= 6 ? kCodes[product] : "";
+    std::string platform = lowered(BundleInfo::main()->getString("VTPlatform"));
+    if (platform == "universal")
+        platform = landscape() ? "ipad" : "iphone";
+    std::string scheme = "fb" + BundleInfo::main()->getString("FacebookAppID") + code + platform +
+                         lowered(gameTypeName(gameType));
+    return canOpenScheme(scheme);
 }

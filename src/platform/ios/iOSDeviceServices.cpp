@@ -4,7 +4,10 @@
 
 #include "graphics/ofImage.h"
 #include "ofxiPhoneAppDelegate.h"
+#include "core/Trace.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HostNotifications.h"
 #include "platform/host/HostReachability.h"
 #include "platform/host/MainThreadQueue.h"
@@ -67,17 +70,17 @@ GameSocialNetwork* iOSDevice::getSocialNetwork()
 
 bool iOSDevice::hasSystemAchievementsScreen()
 {
-    return false;
+    return getSocialNetwork() != nullptr;
 }
 
 bool iOSDevice::hasSystemLeaderboardsScreen()
 {
-    return false;
+    return hasLeaderboard();
 }
 
 bool iOSDevice::hasLeaderboard()
 {
-    return false;
+    return true;
 }
 
 // Music is mixed on channels of its own, so two play lists can crossfade.
@@ -88,7 +91,35 @@ bool iOSDevice::canOverlapMusic()
 
 bool iOSDevice::canShowVideoAd(const std::string&)
 {
+    return true;
+}
+
+// No ad manager exists on this desktop, so no advertising video is ready.
+bool iOSDevice::hasVideoAvail()
+{
     return false;
+}
+
+// A movie: the host's black stand-in with its close button (no decoding).
+bool iOSDevice::playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool)
+{
+    if (path.empty() || !HostFiles::exists(path) || HostFiles::isFolder(path))
+        return false;
+    switchMusicForMovie(true);
+    std::string name = path.substr(path.rfind('/') + 1);
+    const VideoHooks& hooks = videoHooks();
+    std::shared_ptr<const bool> alive = delegate != nullptr && hooks.liveness ? hooks.liveness(delegate) : nullptr;
+    HostMoviePlayer::play(name, [delegate, alive, name](bool closedByUser) {
+        Trace::write("device", "video " + name + " ended closed=" + (closedByUser ? "1" : "0"));
+        switchMusicForMovie(false);
+        const VideoHooks& ends = videoHooks();
+        if (alive != nullptr && *alive && ends.finished)
+            ends.finished(delegate, closedByUser);
+    });
+    Trace::write("device", "video " + name + " started");
+    if (alive != nullptr && *alive && hooks.started)
+        hooks.started(delegate);
+    return true;
 }
 
 bool iOSDevice::canCheckInstalledApps()
@@ -103,7 +134,7 @@ bool iOSDevice::hasFullscreenSupport()
 
 bool iOSDevice::isFullscreen()
 {
-    return false;
+    return true;
 }
 
 void iOSDevice::toggleFullscreen() {}

@@ -1,0 +1,16 @@
+#pragma once
+
+class SocialHandler;
+
+// The runner of social requests (so far only their end: a finished handler is
+// deleted here). Creating the instance installs the device's login hooks.
+class SocialManager {
+public:
+    static SocialManager& instance();
+
+    // Called only through SocialHandler::finish: deletes the handler.
+    void requestFinished(SocialHandler* handler);
+
+private:
+    SocialManager();
+};

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The store and social-login services, as small loopback stand-ins for tests.
+
+Binds 127.0.0.1 on a free port and prints the port on its first line. Stops on
+SIGTERM, or by itself after 120 s without a request.
+
+Store (base URL http://127.0.0.1:PORT/store), JSON in and out:
+  POST /store/products   {"ids": ["S1", ...]}
+                         -> {"products": [{"id", "price", "title"}], "invalid": [ids]}
+  POST /store/payments   {"payment": UUID, "product": ID}
+                         -> the payment: {"payment", "product", "state", "receipt", "error"}
+                            state: "purchased", "failed", "cancelled", "deferred"
+  GET  /store/payments/UUID -> the payment (a deferred one is judged again)
+  POST /store/finish     {"payment": UUID} -> {}
+  POST /store/restore    {} -> {"restored": [{"product", "receipt"}]}, or {"error": TEXT}
+A product set to "stall" gets no answer on any store endpoint for 30 s.
+
+Login (base URL http://127.0.0.1:PORT/login), OAuth 2.0 code flow with PKCE:
+  GET  /login/authorize?client_id&redirect_uri&response_type=code&scope&state
+                        &code_challenge&code_challenge_method=S256
+        -> 302 to redirect_uri with "code" and "state" (allow), "error=access_denied"
+           (deny), or a state that does not match (badstate)
+  POST /login/token      form: grant_type=authorization_code, code, redirect_uri,
+                         client_id, code_verifier -> {"access_token", "token_type"},
+                         or 400 {"error"} when the verifier does not match
+                         (also for every code when login is "badtoken")
+
+Control:
+  POST /control  JSON, each key optional:
+      {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
+       "catalog": {ID: {"price": TEXT, "title": TEXT}},
+       "restore": "ok"|"fail", "login": "allow"|"deny"|"badstate"|"badtoken"}
+  GET  /log      every request so far, "METHOD PATH" a line (no query, no body)
+The default catalogue lists S1 at "1 234,50 €" written with no-break spaces;
+every product is approved by default.
+"""
+
+import base64
+import hashlib
+import json
+import os
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler
+
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+import loopback_serve  # noqa: E402
+
+IDLE_LIMIT = 120.0
+STALL_LIMIT = 30.0
+
+lock = threading.Lock()
+log_lines = []
+last_request = time.monotonic()
+stop_event = threading.Event()
+
+catalog = {"S1": {"price": "1\u00a0234,50\u00a0\u20ac", "title": "Gems"}}
+outcomes = {}
+restore_outcome = "ok"
+login_outcome = "allow"
+payments = {}
+codes = {}
+counter = [0]
+
+
+def payment_view(payment):
+    return {key: payment[key] for key in ("payment", "product", "state", "receipt", "error")}
+
+
+def judge(payment):
+    """Decides a new or deferred payment by the product's outcome."""
+    outcome = outcomes.get(payment["product"], "approve")
+    if outcome == "approve":
+        counter[0] += 1
+        payment["state"] = "purchased"
+        payment["receipt"] = base64.b64encode(("receipt-%d-%s" % (counter[0], payment["product"])).encode()).decode()
+    elif outcome == "cancel":
+        payment["state"] = "cancelled"
+        payment["error"] = "The payment was cancelled"
+    elif outcome == "fail":
+        payment["state"] = "failed"
+        payment["error"] = "Card declined"
+    else:
+        payment["state"] = "deferred"
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *_):
+        pass
+
+    def reply(self, status, body, headers=()):
+        data = body.encode() if isinstance(body, str) else body
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Type", "application/json")
+        self.end_headers()
+        self.wfile.write(data)
+
+    def body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length > 0 else b""
+
+    def json_body(self):
+        try:
+            value = json.loads(self.body() or b"{}")
+            return value if isinstance(value, dict) else {}
+        except ValueError:
+            return {}
+
+    def stalled(self, ids):
+        with lock:
+            stall = any(outcomes.get(i) == "stall" for i in ids) or "stall" in outcomes.values()
+        if stall:
+            stop_event.wait(STALL_LIMIT)
+        return stall
+
+    def handle_any(self):
+        global last_request, restore_outcome, login_outcome
+        target = urllib.parse.urlsplit(self.path)
+        path = target.path
+        with lock:
+            last_request = time.monotonic()
+            if path != "/log":
+                log_lines.append("%s %s" % (self.command, path))
+        if path == "/log":
+            with lock:
+                text = "".join(line + "\n" for line in log_lines)
+            return self.reply(200, text)
+        if path == "/control":
+            control = self.json_body()
+            with lock:
+                outcomes.update(control.get("products", {}))
+                catalog.update(control.get("catalog", {}))
+                restore_outcome = control.get("restore", restore_outcome)
+                login_outcome = control.get("login", login_outcome)
+            return self.reply(200, "{}")
+        if path.startswith("/store/"):
+            return self.store(path[len("/store/"):])
+        if path.startswith("/login/"):
+            return self.login(path[len("/login/"):], target.query)
+        return self.reply(404, '{"error": "no such endpoint"}')
+
+    def store(self, name):
+        if self.command == "GET" and name.startswith("payments/"):
+            if self.stalled([]):
+                return
+            with lock:
+                payment = payments.get(name[len("payments/"):])
+                if payment is None:
+                    return self.reply(404, '{"error": "no such payment"}')
+                if payment["state"] == "deferred":
+                    judge(payment)
+                return self.reply(200, json.dumps(payment_view(payment)))
+        request = self.json_body()
+        if name == "products":
+            ids = [i for i in request.get("ids", []) if isinstance(i, str)]
+            if self.stalled(ids):
+                return
+            with lock:
+                listed = [dict(id=i, **catalog[i]) for i in ids if i in catalog]
+                invalid = [i for i in ids if i not in catalog]
+            return self.reply(200, json.dumps({"products": listed, "invalid": invalid}))
+        if name == "payments":
+            product = request.get("product", "")
+            uuid = request.get("payment", "")
+            if self.stalled([product]):
+                return
+            with lock:
+                if not uuid or product not in catalog:
+                    return self.reply(400, '{"error": "unknown product"}')
+                payment = payments.get(uuid)
+                if payment is None:
+                    payment = {"payment": uuid, "product": product, "state": "", "receipt": "", "error": "",
+                               "finished": False}
+                    payments[uuid] = payment
+                    judge(payment)
+                return self.reply(200, json.dumps(payment_view(payment)))
+        if name == "finish":
+            with lock:
+                payment = payments.get(request.get("payment", ""))
+                if payment is not None:
+                    payment["finished"] = True
+            return self.reply(200, "{}")
+        if name == "restore":
+            if self.stalled([]):
+                return
+            with lock:
+                if restore_outcome == "fail":
+                    return self.reply(200, '{"error": "Cannot connect to the store"}')
+                restored = [{"product": p["product"], "receipt": p["receipt"]}
+                            for p in payments.values() if p["state"] == "purchased"]
+            return self.reply(200, json.dumps({"restored": restored}))
+        return self.reply(404, '{"error": "no such endpoint"}')
+
+    def login(self, name, query):
+        if name == "authorize":
+            fields = dict(urllib.parse.parse_qsl(query))
+            redirect = fields.get("redirect_uri", "")
+            if not redirect.startswith("http://127.0.0.1:") or fields.get("code_challenge_method") != "S256":
+                return self.reply(400, '{"error": "invalid_request"}')
+            with lock:
+                outcome = login_outcome
+                counter[0] += 1
+                code = "code%d" % counter[0]
+                codes[code] = fields.get("code_challenge", "")
+            state = fields.get("state", "")
+            if outcome == "deny":
+                answer = {"error": "access_denied", "state": state}
+            elif outcome == "badstate":
+                answer = {"code": code, "state": state + "x"}
+            else:
+                answer = {"code": code, "state": state}
+            location = redirect + "?" + urllib.parse.urlencode(answer)
+            return self.reply(302, "", headers=[("Location", location)])
+        if name == "token":
+            fields = dict(urllib.parse.parse_qsl(self.body().decode("utf-8", "replace")))
+            with lock:
+                challenge = codes.pop(fields.get("code", ""), None)
+                outcome = login_outcome
+            verifier = fields.get("code_verifier", "").encode()
+            made = base64.urlsafe_b64encode(hashlib.sha256(verifier).digest()).rstrip(b"=").decode()
+            if challenge is None or made != challenge or outcome == "badtoken":
+                return self.reply(400, '{"error": "invalid_grant"}')
+            token = "TOKEN-" + hashlib.sha256(verifier).hexdigest()[:24]
+            return self.reply(200, json.dumps({"access_token": token, "token_type": "bearer"}))
+        return self.reply(404, '{"error": "no such endpoint"}')
+
+    do_GET = do_POST = handle_any
+
+
+def main():
+    loopback_serve.serve(Handler, IDLE_LIMIT, lambda: last_request, stop_event)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
