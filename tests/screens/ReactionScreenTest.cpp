@@ -239,8 +239,9 @@ TEST_F(ReactionScreenTest, TheBurstStandsBesideTheSourcesParticlesAndGoesBeforeT
         int frames = 5;
         while (screen.getBurst() != nullptr && frames < 200) {
             EXPECT_FALSE(screen.isFinished());
-            if (frames * 20 >= 1020)
+            if (frames * 20 >= 1020) {
                 EXPECT_TRUE(screen.getBurst()->isVisible());
+            }
             screen.update(kReactionFrame);
             ++frames;
         }
