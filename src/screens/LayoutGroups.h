@@ -2,6 +2,7 @@
 
 #include "core/EventListener.h"
 #include "core/JTime.h"
+#include "model/LogicReactionInfo.h"
 #include "screens/ElementPane.h"
 #include "screens/GhostOffer.h"
 #include "screens/GroupImage.h"
@@ -122,6 +123,8 @@ public:
     ofRectangle toScreen(const ofRectangle& frame) const;
 
 protected:
+    // The reaction a hint shows (the game model's choice).
+    virtual LogicReactionInfo hintReaction();
     // The failure feedback of a pair without result.
     virtual void reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex,
                                 const std::string& a, const std::string& b);

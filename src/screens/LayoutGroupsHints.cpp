@@ -106,13 +106,19 @@ void LayoutGroups::onHintChosen(int level)
         flow->useHint(level);
 }
 
+LogicReactionInfo LayoutGroups::hintReaction()
+{
+    GameFlow* flow = ScreenServices::gameFlow();
+    return flow != nullptr ? flow->getHintReaction() : LogicReactionInfo();
+}
+
 bool LayoutGroups::useHint(int level)
 {
     GameFlow* flow = ScreenServices::gameFlow();
     Game* game = currentGame();
     if (flow == nullptr || game == nullptr)
         return false;
-    const LogicReactionInfo reaction = flow->getHintReaction();
+    const LogicReactionInfo reaction = hintReaction();
     const ReactionSource& sources = reaction.getSources();
     const ReactionResult& results = reaction.getResults();
     if (sources.isEmpty() || results.isEmpty()) {
@@ -148,11 +154,10 @@ bool LayoutGroups::useHint(int level)
         return true;
     }
     if (level == 1) {
-        const Game::ElementMap& available = game->getAvailableElements();
-        const Game::ElementMap& opened = game->getOpenedElements();
+        const Game::ElementMap& opened = game->getOpenedAvailableElements();
         std::string shown;
         for (const std::string& result : results) {
-            if (available.count(result) == 0 || opened.count(result) == 0) {
+            if (opened.count(result) == 0) {
                 shown = result;
                 break;
             }
