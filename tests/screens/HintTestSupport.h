@@ -1,7 +1,7 @@
 #pragma once
 
 // The hint tests' surroundings over the screens environment: the fixture game,
-// the goods "mana", "hint1" to "hint3" and "hint12" with amounts a test sets,
+// the goods "mana", "hint1" to "hint3" and a fixture "hint12" with amounts a test sets,
 // a settable clock and game type, screen switches and message boxes recorded
 // instead of made, a translation table, and a recording ad service that
 // answers the presence question.
@@ -16,7 +16,9 @@
 #include "model/GameFlow.h"
 #include "screens/AdHintListener.h"
 #include "screens/AdPresenceQuery.h"
+#include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
+#include "shop/CommodityOverride.h"
 #include "ui/JMessageBox.h"
 #include "ui/ToolkitServices.h"
 
@@ -114,6 +116,28 @@ struct HintEventLog : EventListener {
 
 inline constexpr int64_t kNow = 1700000000;
 
+// A good of a name the registry does not know ("hint12"), amounts under
+// "initgame_params_<name>".
+class FixtureGood : public CommodityInConfig {
+public:
+    explicit FixtureGood(const std::string& name)
+        : CommodityInConfig("initgame_params_" + name, "initgame_params_" + name + "_buy"), name_(name)
+    {
+        setCommodityOverride(name_, this);
+    }
+    ~FixtureGood() override { setCommodityOverride(name_, nullptr); }
+    CommodityTradeMode getTradeTerms(float& priceFactor, uint64_t& unit) override
+    {
+        priceFactor = 1.0f;
+        unit = 1;
+        return CommodityTradeMode::Buy;
+    }
+    const char* getClassName() const override { return "FixtureGood"; }
+
+private:
+    std::string name_;
+};
+
 // The environment with the fixture game "first" current, the goods and a clock.
 class HintWorld {
 public:
@@ -128,7 +152,7 @@ public:
         env.application().setCurrentTime(kNow);
         env.dir().write("goods/commodities.xml", "<Commodities><Commodity name=\"mana\"/><Commodity name=\"hint1\"/>"
                                                  "<Commodity name=\"hint2\"/><Commodity name=\"hint3\"/>"
-                                                 "<Commodity name=\"hint12\"/></Commodities>");
+                                                 "</Commodities>");
         env.application().getCommodityManager()->loadFolder(env.dir().file("goods"));
         AdHintListener::instance().clear();
     }
@@ -157,6 +181,7 @@ public:
     ScreensEnvironment env;
     RecordingServices services;
     RecordedBoxes boxes;
+    FixtureGood hint12{"hint12"};
 };
 
 } // namespace hinttest
