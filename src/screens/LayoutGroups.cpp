@@ -20,6 +20,7 @@
 #include "screens/GroupsArrangement.h"
 #include "screens/GroupsDrawer.h"
 #include "screens/HintDialog.h"
+#include "screens/ReactionAttempt.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
 #include "ui/JImage.h"
@@ -34,7 +35,6 @@ namespace {
 
 const char* const kGroupsInitial = "GROUPS_INITIAL";
 const char* const kSelectElement = "SELECT_ELEMENT";
-const char* const kGroupsReactionElements = "REACTION_ELEMENTS";
 constexpr float kPi = 3.14159265358979f;
 
 float maxGroupWidth()
@@ -1246,101 +1246,38 @@ void LayoutGroups::tryReaction(ElementPane* firstPane, int firstIndex, ElementPa
     shakes_.clear();
     if (firstPane == nullptr || secondPane == nullptr)
         return;
-    GameFlow* flow = ScreenServices::gameFlow();
-    Game* game = currentGame();
-    if (flow == nullptr || game == nullptr)
-        return;
-    const std::string a = firstPane->nameAt(firstIndex);
-    const std::string b = secondPane->nameAt(secondIndex);
-    const ReactionSource sources(a, b);
-    const bool madeBefore = game->getMadeReactions().count(sources) != 0;
-    ScreenServices* services = ScreenServices::instance();
-    const bool repetitionsOff =
-        services != nullptr && services->getCommodityAmount("disable_repetitions") != 0;
-    if (madeBefore && repetitionsOff)
-        sendNamedEvent("event_statusbar_item_flash", EventValue(), EventValue("disable_repetitions"));
-    const std::string& type = game->getGameType();
-    ReactionResult results;
-    if (!(type != "puzzle" && type != "zarovuda" && type != "zuzaverur" && madeBefore && repetitionsOff))
-        results = game->findReactionResult(sources);
-    if (results.isEmpty()) {
-        reactionFailed(firstPane, firstIndex, secondPane, secondIndex, a, b);
-        return;
-    }
-    if (!game->hasEnoughLight()) {
-        CommandDispatcher::instance().dispatch(Command("msg_box", {"no_enough_light"}, ""));
-        return;
-    }
-    if (!game->hasEnoughElements(sources)) {
-        CommandDispatcher::instance().dispatch(Command("msg_box", {"no_enough_ele"}, Layout::kHandlerName));
-        return;
-    }
-    if (!game->canReact(sources, results, 10)) {
-        CommandDispatcher::instance().dispatch(Command("msg_box", {"no_free_slot"}, Layout::kHandlerName));
-        return;
-    }
-    Json document("");
-    document.add("game", JSON_STRING).setString(flow->getCurrentGameName());
-    JsonNode elements = document.add("elements", JSON_ARRAY);
-    for (auto [pane, index] : {std::pair{firstPane, firstIndex}, std::pair{secondPane, secondIndex}}) {
-        JsonNode entry = elements.add("", JSON_OBJECT);
-        entry.add("name", JSON_STRING).setString(pane->nameAt(index));
+
+    struct PortraitHooks final : ReactionAttempt::Hooks {
+        PortraitHooks(LayoutGroups& screen, ElementPane* a, int i, ElementPane* b, int j)
+            : screen(screen), firstPane(a), firstIndex(i), secondPane(b), secondIndex(j)
+        {
+        }
+        void showFailure() override { screen.reactionFailed(firstPane, firstIndex, secondPane, secondIndex); }
+        int countGroups() const override { return screen.countGroups(); }
+
+        LayoutGroups& screen;
+        ElementPane* firstPane;
+        int firstIndex;
+        ElementPane* secondPane;
+        int secondIndex;
+    };
+    auto element = [this](ElementPane* pane, int index) {
         ElementImage* picture = pane->pictureAt(index);
-        entry.add("rect", JSON_STRING).setString(rectToString(picture != nullptr ? toScreen(picture->getFrame())
-                                                                                   : ofRectangle()));
-    }
-    const Game::ElementMap& opened = game->getOpenedAvailableElements();
-    JsonNode resultList = document.add("results", JSON_ARRAY);
-    for (const std::string& name : results) {
-        JsonNode entry = resultList.add("", JSON_OBJECT);
-        entry.add("name", JSON_STRING).setString(name);
-        entry.add("new", JSON_BOOL).setBool(opened.count(name) == 0);
-    }
-    JsonNode sourceList = document.add("sources", JSON_ARRAY);
-    for (const std::string& name : sources)
-        sourceList.add("", JSON_STRING).setString(name);
-    const int groupsBefore = countGroups();
-    const int cost = flow->react(sources, results);
-    document.add("cost", JSON_INT).setInt(cost);
-    if (countGroups() != groupsBefore)
-        flow->setGroupsChanged(true);
-    ScreenServices::addMessage(kGroupsReactionElements, document.toString(""));
-    std::string achievement = a + "," + b + ",";
-    for (const std::string& name : results)
-        achievement += name + ",";
-    achievement += "\n";
-    sendNamedEvent("event_check_achievement", EventValue(static_cast<Layout*>(this)), EventValue(achievement));
-    if (IZembleGame* product = IZembleGame::getCurrent())
-        product->updateArtifacts();
-    if (services != nullptr)
-        services->changeLayout("Reaction", std::string());
+        return ReactionAttempt::Element{pane->nameAt(index),
+                                        picture != nullptr ? toScreen(picture->getFrame()) : ofRectangle()};
+    };
+    PortraitHooks hooks(*this, firstPane, firstIndex, secondPane, secondIndex);
+    ReactionAttempt(hooks, EventValue(static_cast<Layout*>(this)))
+        .run(element(firstPane, firstIndex), element(secondPane, secondIndex));
 }
 
-void LayoutGroups::reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex,
-                                  const std::string& a, const std::string& b)
+void LayoutGroups::reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex)
 {
     for (auto [pane, index] : {std::pair{firstPane, firstIndex}, std::pair{secondPane, secondIndex}}) {
         if (ElementImage* picture = pane->pictureAt(index))
             shakes_[picture] = Shake{0.0f, ofRandom(0.0f, 2.0f * kPi)};
     }
     shakeClock_ = 0.0;
-    Json failure("");
-    failure.add("aspect", JSON_STRING).setString("portrait");
-    failure.add("element1", JSON_STRING).setString(a);
-    failure.add("element2", JSON_STRING).setString(b);
-    sendJEvent("event_element_reaction_failed", EventValue(static_cast<Layout*>(this)), failure.toString(""));
-    ScreenServices::playSound("wrong_click");
-    if (Config* config = ScreenServices::config()) {
-        uint64_t n = config->getUInt("voice_no_count");
-        if (n > 0) {
-            n -= 1;
-        } else {
-            ScreenServices::playVoice("miss");
-            n = static_cast<uint64_t>(ofRandom(5.0f, 15.0f));
-            n = std::clamp<uint64_t>(n, 5, 14);
-        }
-        config->setUInt("voice_no_count", n);
-    }
 }
 
 // ---------------------------------------------------------------- commands and events

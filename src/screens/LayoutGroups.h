@@ -125,9 +125,8 @@ public:
 protected:
     // The reaction a hint shows (the game model's choice).
     virtual LogicReactionInfo hintReaction();
-    // The failure feedback of a pair without result.
-    virtual void reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex,
-                                const std::string& a, const std::string& b);
+    // The screen's own feedback of a pair without result: both pictures shake.
+    virtual void reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex);
 
 private:
     struct Shake {

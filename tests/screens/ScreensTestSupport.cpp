@@ -127,9 +127,14 @@ void ScreensEnvironment::setLandscape(bool landscape)
 
 void ScreensEnvironment::makeCurrentGame()
 {
+    makeCurrentGame(BuildPaths::fixturesDir() + "/model/state/data", "first");
+}
+
+void ScreensEnvironment::makeCurrentGame(const std::string& dataFolder, const std::string& package)
+{
     application_.createConfig();
-    std::filesystem::create_directory_symlink((BuildPaths::fixturesDir() + "/model/state/data"), dir_.file("data"));
+    std::filesystem::create_directory_symlink(dataFolder, dir_.file("data"));
     GameFlow& flow = *application_.getGameFlow();
     flow.load();
-    flow.setCurrentGame("first");
+    flow.setCurrentGame(package);
 }

@@ -52,6 +52,9 @@ public:
     void setLandscape(bool landscape);
     // Loads the package state fixture and makes "first" the current game.
     void makeCurrentGame();
+    // The same over another data folder (its "zemble_orin.xml" and the files it
+    // names), with `package` the current game.
+    void makeCurrentGame(const std::string& dataFolder, const std::string& package);
 
 private:
     PictureMaker pictures_;

@@ -6,6 +6,7 @@
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityOverride.h"
+#include "support/FixedGood.h"
 
 #include <tinyxml.h>
 #include "support/StdoutCapture.h"
@@ -200,24 +201,6 @@ TEST(GameProgressWidget, ShowsAndHidesByThePackagesState)
 }
 
 // ---------------------------------------------------------------- mana
-
-class FixedGood : public Commodity {
-public:
-    explicit FixedGood(uint64_t amount) : amount(amount)
-    {
-        TiXmlElement element("Commodity");
-        element.SetAttribute("name", "mana");
-        getInfo().load(&element);
-    }
-    uint64_t getAmount() override { return amount; }
-    void add(uint64_t, bool) override {}
-    void consume(uint64_t) override {}
-    CommodityTradeMode getTradeTerms(float&, uint64_t&) override { return CommodityTradeMode::NotTraded; }
-    uint64_t getFree() override { return amount; }
-    uint64_t getPaid() override { return 0; }
-    const char* getClassName() const override { return "FixedGood"; }
-    uint64_t amount;
-};
 
 class ManaTest : public ::testing::Test {
 protected:
