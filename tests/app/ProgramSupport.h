@@ -86,3 +86,21 @@ inline std::string dumpField(const std::string& line, const std::string& key)
     at += key.size() + 2;
     return line.substr(at, line.find(' ', at) - at);
 }
+
+// A free-to-play copy of the sample bundle in `dir` (links, and its own
+// Info.plist); empty when it could not be made.
+inline std::string f2pBundle(const TempDir& dir)
+{
+    const std::string bundle = dir.file("bundle");
+    std::string ignored;
+    if (runCommand("cp -rs " + kBundle + " " + bundle + " && rm " + bundle + "/Info.plist", ignored) != 0)
+        return "";
+    std::string plist = TempDir::read(kBundle + "/Info.plist");
+    size_t type = plist.find("<key>VTGameType</key>");
+    if (type == std::string::npos)
+        return "";
+    size_t open = plist.find("<string>", type) + 8;
+    plist.replace(open, plist.find("</string>", open) - open, "f2p");
+    dir.write("bundle/Info.plist", plist);
+    return bundle;
+}
