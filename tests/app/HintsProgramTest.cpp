@@ -17,24 +17,12 @@
 
 namespace {
 
-struct HintPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-std::string hintAt(const HintPoint& p)
-{
-    std::ostringstream out;
-    out << p.x << " " << p.y;
-    return out.str();
-}
-
 // The centre of "x,y,w,h".
-HintPoint hintCentre(const std::string& rect)
+Point hintCentre(const std::string& rect)
 {
     float x = 0, y = 0, w = 0, h = 0;
     std::sscanf(rect.c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
-    return HintPoint{x + w / 2, y + h / 2};
+    return Point{x + w / 2, y + h / 2};
 }
 
 // The quoted text of `key="…"` in a dump line; empty when absent.
@@ -178,7 +166,7 @@ TEST_F(HintsProgramTest, TheMenuItsThreeLevelsAndTheShop)
     const std::string a = file("D", "a.txt");
     ASSERT_NE(a.find("HintDialog name=\"hint_dialog\""), std::string::npos) << a;
     const int counts[] = {5, 3, 1};
-    HintPoint use[3];
+    Point use[3];
     for (int level = 1; level <= 3; ++level) {
         const std::string line = hintItemLine(a, level);
         EXPECT_NE(line.find(" level=" + std::to_string(level) + " count=" + std::to_string(counts[level - 1]) + " "),
@@ -191,10 +179,10 @@ TEST_F(HintsProgramTest, TheMenuItsThreeLevelsAndTheShop)
     // Run 2, level 2 empty: level 1 to the hint screen and back, level 2 to
     // the shop and back, level 3 reacts.
     const std::string menu = "cmd cur_layout show_hints\nwait 15\n";
-    std::string script = start + "tap " + hintAt(use[0]) + "\nwait 40\ndump " + dir_.file("E/b.txt") + "\n" +
+    std::string script = start + "tap " + at(use[0]) + "\nwait 40\ndump " + dir_.file("E/b.txt") + "\n" +
                          "screenshot " + dir_.file("E/hint1.png") + "\n" + "cmd cur_layout back\nwait 40\n" + menu +
-                         "tap " + hintAt(use[1]) + "\nwait 40\ndump " + dir_.file("E/s.txt") + "\n" +
-                         "cmd - layout back\nwait 40\n" + menu + "tap " + hintAt(use[2]) + "\nwait 60\n";
+                         "tap " + at(use[1]) + "\nwait 40\ndump " + dir_.file("E/s.txt") + "\n" +
+                         "cmd - layout back\nwait 40\n" + menu + "tap " + at(use[2]) + "\nwait 60\n";
     runCommand("mkdir -p " + dir_.file("E0"), err_);
     dir_.write("E0/config.txt", "initgame_params_hint2 0\n");
     ASSERT_EQ(run("E", script, "E0"), 0) << err_;
@@ -255,7 +243,7 @@ TEST_F(HintsProgramTest, AGhostElementBoughtForMana)
     ASSERT_FALSE(air.empty()) << file("A", "a.txt");
 
     // Run 2: Air's group open, Steam's place.
-    const std::string open = prefix(false) + "tap " + hintAt(hintCentre(air)) + "\nwait 15\n";
+    const std::string open = prefix(false) + "tap " + at(hintCentre(air)) + "\nwait 15\n";
     ASSERT_EQ(run("B", open + "dump " + dir_.file("B/b.txt") + "\n", "A", bundle), 0) << err_;
     std::string steamRect;
     for (const std::string& line : lines(file("B", "b.txt")))
@@ -279,10 +267,10 @@ TEST_F(HintsProgramTest, AGhostElementBoughtForMana)
             e->Attribute("height", &leftH);
         }
     }
-    const HintPoint yes{static_cast<float>(boxX + leftX + leftW / 2), static_cast<float>(boxY + leftY + leftH / 2)};
-    const HintPoint onSteam = hintCentre(steamRect);
-    ASSERT_EQ(run("D", open + "down " + hintAt(onSteam) + "\nup " + hintAt(onSteam) + "\nwait 30\ndump " +
-                           dir_.file("D/c.txt") + "\nscreenshot " + dir_.file("D/ghost.png") + "\ntap " + hintAt(yes) +
+    const Point yes{static_cast<float>(boxX + leftX + leftW / 2), static_cast<float>(boxY + leftY + leftH / 2)};
+    const Point onSteam = hintCentre(steamRect);
+    ASSERT_EQ(run("D", open + "down " + at(onSteam) + "\nup " + at(onSteam) + "\nwait 30\ndump " +
+                           dir_.file("D/c.txt") + "\nscreenshot " + dir_.file("D/ghost.png") + "\ntap " + at(yes) +
                            "\nwait 30\n",
                   "A", bundle),
               0)

@@ -24,6 +24,19 @@ struct ProgramRun {
     std::string err;
 };
 
+// A place on the design screen, and its text in a script line ("X Y").
+struct Point {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+inline std::string at(const Point& p)
+{
+    std::ostringstream out;
+    out << p.x << " " << p.y;
+    return out.str();
+}
+
 inline ProgramRun runProgram(const TempDir& dir, const std::string& args, const std::string& env = "",
                              const std::string& program = kProgram)
 {
