@@ -1,12 +1,13 @@
 # The widget-tree and screen-switch benchmarks record frames with the tests' drawing recorder and
 # sized pictures, and draws through the tests' GL context on a hidden host
-# window. The target is made after this file is read, so its options are added
+# window; the widget tree's gallery row reads the bundle through the tests' device. The target is made after this file is read, so its options are added
 # at the end of the top directory.
 function(zemble_ui_late_target_options)
   if(TARGET ui_tree)
     target_sources(ui_tree PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GLTestContext.cpp
                                    ${CMAKE_SOURCE_DIR}/tests/support/DrawRecorder.cpp
-                                   ${CMAKE_SOURCE_DIR}/tests/support/SizedImage.cpp)
+                                   ${CMAKE_SOURCE_DIR}/tests/support/SizedImage.cpp
+                                   ${CMAKE_SOURCE_DIR}/tests/support/NullDevice.cpp)
     target_include_directories(ui_tree PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   endif()
   # The screen-switch benchmark also reads the sample bundle through a device

@@ -140,11 +140,11 @@ def sparkle(x, y):
             % (x, y, SPARKLE_SIZE, SPARKLE_SIZE, frames))
 
 
-def blink(x, y):
+def blink(x, y, size=BLINK_SIZE):
     """A light that blinks once after random pauses of 2 to 4 seconds."""
     frames = "".join('\t\t<Frame image="/menus/blink_%d.png"/>\n' % i for i in range(BLINK_FRAMES))
     return ('\t<PeriodicAnimation name="blink" x="%d" y="%d" width="%d" height="%d" period="3,1">\n%s'
-            '\t</PeriodicAnimation>\n' % (x, y, BLINK_SIZE, BLINK_SIZE, frames))
+            '\t</PeriodicAnimation>\n' % (x, y, size, size, frames))
 
 
 def star(size, frame):
@@ -245,9 +245,10 @@ def credits_counters(width, height):
     """The credits screen's score, which a short scale follows, and its bar,
     above and below the spinner in the middle."""
     bar_width = 400 if width > height else 240
+    place = CREDITS_PLACES[width > height]
     return ('\t<ScoreWidget name="score" catch="e_credits_score" send="e_credits_score_play" two="1" '
-            'x="%d" y="%d" width="200" height="48">\n'
-            '\t\t<Text name="value" width="200" height="48" font="big" align="C" color="%s"/>\n'
+            'x="%d" y="%d" width="%d" height="48">\n'
+            '\t\t<Text name="value" width="%d" height="48" font="big" align="C" color="%s"/>\n'
             '\t\t<AnimController name="score_play" autoPlay="0" events="e_credits_score_play">\n'
             '\t\t\t<ActionChain>\n'
             '\t\t\t\t<EfxScaleXY from_x="1" from_y="1" to_x="1.2" to_y="1.2" duration="0.1"/>\n'
@@ -255,7 +256,7 @@ def credits_counters(width, height):
             '\t\t\t</ActionChain>\n'
             '\t\t</AnimController>\n'
             '\t</ScoreWidget>\n'
-            % (score_place(width, height) + (TITLE_COLOR,)) +
+            % (place["score"] + (place["score"][2], TITLE_COLOR)) +
             '\t<ProgressBarWidget name="bar" event="e_credits_bar" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Properties>\n'
             '\t\t\t<Property key="dir">E</Property>\n'
@@ -264,16 +265,8 @@ def credits_counters(width, height):
             '\t\t<Image name="bkg" image="/menus/bar_bkg.png" width="%d" height="%d"/>\n'
             '\t\t<Image name="bar" image="/menus/bar_fill.png" width="%d" height="%d"/>\n'
             '\t</ProgressBarWidget>\n'
-            % ((width - bar_width) // 2, height - 128 if width > height else height // 2 + 120, bar_width,
+            % ((width - bar_width) // 2, place["bar_y"], bar_width,
                BAR_HEIGHT, bar_width, BAR_HEIGHT, bar_width, BAR_HEIGHT))
-
-
-def score_place(width, height):
-    """On the tablet the score stands in the right column, clear of the
-    credits list, the gallery and the element pictures in the middle."""
-    if width > height:
-        return (width - 240, 150)
-    return ((width - 200) // 2, height // 2 - 160)
 
 
 def badge_disc(size, colour, rim=(250, 250, 250), dots=0):
@@ -335,9 +328,10 @@ CREDITS_LIST_HEIGHT = 300
 def credits_list(width, height):
     list_w = min(600, width - 20)
     x = (width - list_w) // 2
-    y = 180 if width > height else 120
+    # On the phone four lines show, so the gallery fits below the list.
+    y, list_h = (180, CREDITS_LIST_HEIGHT) if width > height else (120, 4 * CREDITS_LINE_HEIGHT)
     text = ('\t<ScrollView name="credits_list" x="%d" y="%d" width="%d" height="%d" '
-            'slider="/interface/scroller.png" sliderx="%d">\n' % (x, y, list_w, CREDITS_LIST_HEIGHT, list_w - 12))
+            'slider="/interface/scroller.png" sliderx="%d">\n' % (x, y, list_w, list_h, list_w - 12))
     for line in range(1, CREDITS_LINES + 1):
         text += ('\t\t<Text name="credits_line_%d" width="%d" height="%d" font="big" align="C" '
                  'color="%s" text="CREDITS_LINE_%d"/>\n' % (line, list_w, CREDITS_LINE_HEIGHT, TITLE_COLOR, line))
@@ -348,14 +342,13 @@ def credits_list(width, height):
 # by "WidgetArrange", and a switchboard that answers "e_credits_shown" (sent
 # 0.5 s after the screen appears) with a glow of the grid.
 def credits_extras(width, height):
-    landscape = width > height
-    top = 520 if landscape else 440
-    grid_x = 60 if landscape else 10
+    place = CREDITS_PLACES[width > height]
+    grid_x, grid_y, cell = place["grid"]
     text = ('\t<Grid name="credits_grid" x="%d" y="%d" width="%d" height="%d" cell_width="%d" cell_height="%d">\n'
-            % (grid_x, top, 3 * SPARKLE_SIZE, 2 * SPARKLE_SIZE, SPARKLE_SIZE, SPARKLE_SIZE))
+            % (grid_x, grid_y, 3 * cell, 2 * cell, cell, cell))
     for index in range(6):
         text += ('\t\t<Image name="credits_cell_%d" image="/menus/sparkle_%d.png" width="%d" height="%d"/>\n'
-                 % (index, index % SPARKLE_FRAMES, SPARKLE_SIZE, SPARKLE_SIZE))
+                 % (index, index % SPARKLE_FRAMES, cell, cell))
     text += ('\t\t<AnimController name="credits_glow" events="e_credits_glow" autoPlay="0">\n'
              '\t\t\t<ActionChain>\n'
              '\t\t\t\t<EfxScaleXY duration="0.2" from_x="1" from_y="1" to_x="1.15" to_y="1.15"/>\n'
@@ -363,17 +356,19 @@ def credits_extras(width, height):
              '\t\t\t</ActionChain>\n'
              '\t\t</AnimController>\n'
              '\t</Grid>\n')
-    offers_x = width - 320 if landscape else 170
-    text += '\t<Widget name="credits_offers_panel" x="%d" y="%d" width="300" height="120">\n' % (offers_x, top)
-    text += '\t\t<Widget name="offers" width="%d" height="120">\n' % (300 if landscape else 140)
+    offers_x, offers_y, slot_size, spring = place["offers"]
+    offers_w = 3 * slot_size + 2 * spring
+    text += ('\t<Widget name="credits_offers_panel" x="%d" y="%d" width="%d" height="%d">\n'
+             % (offers_x, offers_y, offers_w, slot_size))
+    text += '\t\t<Widget name="offers" width="%d" height="%d">\n' % (offers_w, slot_size)
     for slot in ("inappStarterKit", "inapp1", "inapp3"):
         text += ('\t\t\t<Widget name="%s">\n'
                  '\t\t\t\t<Image name="is_action" image="/menus/blink_1.png" width="%d" height="%d"/>\n'
                  '\t\t\t\t<Image name="default" image="/menus/blink_0.png" width="%d" height="%d"/>\n'
-                 '\t\t\t</Widget>\n' % (slot, BLINK_SIZE, BLINK_SIZE, BLINK_SIZE, BLINK_SIZE))
+                 '\t\t\t</Widget>\n' % (slot, slot_size, slot_size, slot_size, slot_size))
     text += ('\t\t</Widget>\n'
-             '\t\t<WidgetArrange name="credits_arrange" container="offers" spring="16,8"/>\n'
-             '\t</Widget>\n')
+             '\t\t<WidgetArrange name="credits_arrange" container="offers" spring="%d,8"/>\n'
+             '\t</Widget>\n' % spring)
     text += ('\t<AnimController name="credits_shown">\n'
              '\t\t<EfxSendEvent event="e_credits_shown" delay="0.5"/>\n'
              '\t</AnimController>\n'
@@ -506,7 +501,7 @@ def matrix(degrees, tx, ty):
     return ",".join(("%.4f" % v).rstrip("0").rstrip(".") if abs(v) > 1e-9 else "0" for v in values)
 
 
-def spinner_file():
+def spinner_file(blade_size=BLADE, hub_size=HUB):
     """Eight frames at 12 a second: a rotor node turning by 22.5 degrees a
     frame, holding two blades that share one texture and a cap."""
     frames = ""
@@ -518,8 +513,8 @@ def spinner_file():
                    '\t\t\t\t<Node name="cap" texture="anim/hub.png" matrix="%s"/>\n'
                    '\t\t\t</Node>\n'
                    '\t\t</Frame>\n'
-                   % (index, matrix(index * 22.5, 0, 0), matrix(0, 0, -BLADE[1] // 2),
-                      matrix(180, 0, BLADE[1] // 2), matrix(0, -HUB // 2, -HUB // 2)))
+                   % (index, matrix(index * 22.5, 0, 0), matrix(0, 0, -blade_size[1] // 2),
+                      matrix(180, 0, blade_size[1] // 2), matrix(0, -hub_size // 2, -hub_size // 2)))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Animation>\n\t<FPS>%d</FPS>\n\t<Frames>\n%s\t</Frames>\n'
             '</Animation>\n' % (SPINNER_FPS, frames))
 
@@ -527,48 +522,7 @@ def spinner_file():
 def credits_spinner(width, height):
     return ('\t<SWFAnim name="spinner" ani="anim/spinner.xml" x="%d" y="%d">\n'
             '\t\t<Event id="e_swf_half" percent="0.5"/>\n'
-            '\t</SWFAnim>\n' % ((width - 140, 320) if width > height else (width // 2, height // 2)))
-
-
-# The Options panes: tabs "tab_general" and "tab_about" switch the pane
-# controller "options_panes" (handler of the same name); "about" toggles back
-# and pages through "p1" and "p2" on the event "e_about_page".
-def options_panes(width, height):
-    pane_w = min(600, width - 20)
-    x = (width - pane_w) // 2
-    tab_w = min(256, pane_w // 2 - 8)
-    # Below the toggles' panes; the toggles' tab row drives it ("change NAME").
-    tab_y = height - 400 if width > height else height - 330
-    text = ''
-    for index, (name, key) in enumerate(()):
-        text += ('\t<Button name="tab_%s" image="/menus/button_menu.png" x="%d" y="%d" width="%d" height="56">\n'
-                 '\t\t<Click cmd="change" handler="options_panes"><Param value="%s"/><Param value="crossfade"/>'
-                 '</Click>\n'
-                 '\t\t<Text name="tab_%s_text" width="%d" height="56" font="big" align="C" color="FF302010" '
-                 'text="%s"/>\n'
-                 '\t</Button>\n' % (name, x + index * (pane_w - tab_w), tab_y, tab_w, name, name, tab_w, key))
-    text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" '
-             'height="300">\n' % (x, tab_y + 80, pane_w))
-    text += ('\t\t<Widget name="general" width="%d" height="300">\n'
-             '\t\t\t<Text name="general_text" width="%d" height="50" font="big" align="C" color="%s" '
-             'text="OPTIONS_GENERAL_TEXT"/>\n'
-             '\t\t</Widget>\n' % (pane_w, pane_w, TITLE_COLOR))
-    text += ('\t\t<Widget name="about" width="%d" height="300">\n'
-             '\t\t\t<Properties><Property key="toggle">1</Property></Properties>\n'
-             '\t\t\t<PageController name="about_pages" event="e_about_page" width="%d" height="300">\n'
-             % (pane_w, pane_w))
-    for page in ("p1", "p2"):
-        text += ('\t\t\t\t<Text name="%s" width="%d" height="50" font="big" align="C" color="%s" '
-                 'text="OPTIONS_ABOUT_%s"/>\n' % (page, pane_w, TITLE_COLOR, page.upper()))
-    text += ('\t\t\t</PageController>\n'
-             '\t\t\t<Button name="about_next" image="/menus/button_back.png" x="%d" y="200" width="96" height="48">\n'
-             '\t\t\t\t<Click cmd="play" handler="about_next_anim"/>\n'
-             '\t\t\t\t<AnimController name="about_next_anim" handler="about_next_anim" autoPlay="0">\n'
-             '\t\t\t\t\t<EfxSendEvent event="e_about_page" param="p2"/>\n'
-             '\t\t\t\t</AnimController>\n'
-             '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
-    text += '\t\t</Widget>\n\t</PaneController>\n'
-    return text
+            '\t</SWFAnim>\n' % CREDITS_PLACES[width > height]["spinner"])
 
 
 def plain_screen(name, picture, key, width, height, back, extra=""):
@@ -579,6 +533,8 @@ def plain_screen(name, picture, key, width, height, back, extra=""):
     if back:
         text += ('\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="48">\n'
                  '\t\t<Click cmd="layout" param="back"/>\n'
+                 '\t\t<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" '
+                 'text="BACK_TITLE"/>\n'
                  '\t</Button>\n' % (height - 64))
     return text + '</Layout>\n'
 
@@ -762,10 +718,10 @@ TOGGLE = 40       # check and radio faces
 PANE_W = 300
 KNOB = (40, 40)
 TARGET = (100, 40)
-PAGE = {True: (480, 240), False: (280, 140)}
+PAGE = {True: (320, 160), False: (192, 96)}
 DOT = 16
 ARROW = 40
-DECORATION = (160, 80)
+DECORATION = {True: (160, 80), False: (96, 48)}
 
 
 def toolbar_button(width):
@@ -777,134 +733,201 @@ def toolbar_button(width):
 
 
 def faces(prefix, size):
-    return ('\t\t\t<Image name="on" image="/options/%s_on.png" width="%d" height="%d"/>\n'
-            '\t\t\t<Image name="off" image="/options/%s_off.png" width="%d" height="%d"/>\n'
+    return ('\t\t\t\t<Image name="on" image="/options/%s_on.png" width="%d" height="%d"/>\n'
+            '\t\t\t\t<Image name="off" image="/options/%s_off.png" width="%d" height="%d"/>\n'
             % (prefix, size, size, prefix, size, size))
 
 
-def tab(name, pane, x, key):
+def tab(name, x, width, key, font):
     return ('\t\t<Button name="tab_%s" image="/options/tab.png" x="%d" y="0" width="%d" height="%d">\n'
             '\t\t\t<State name="selected" image="/options/tab_selected.png"/>\n'
             '\t\t\t<Click cmd="change" param="%s" handler="options_panes"><Param value="crossfade"/></Click>\n'
-            '\t\t\t<Text name="tab_%s_text" width="%d" height="%d" font="medium" align="C" color="FF302010" text="%s"/>\n'
-            '\t\t</Button>\n' % (name, x, TAB[0], TAB[1], pane, name, TAB[0], TAB[1], key))
+            '\t\t\t<Text name="tab_%s_text" width="%d" height="%d" font="%s" align="C" color="FF302010" text="%s"/>\n'
+            '\t\t</Button>\n' % (name, x, width, TAB[1], name, name, width, TAB[1], font, key))
 
 
-def options_tabs(width, y):
-    """The tab row: general, about and progress."""
-    tabs = [("general", "OPTIONS_TITLE"), ("about", "CREDITS_TITLE"), ("progress", "EPISODE_NAME_MAIN_GAME_1")]
-    tab_w = min(TAB[0], (width - 32) // len(tabs))
-    row = len(tabs) * tab_w
+OPTIONS_TABS = [("general", "OPTIONS_TAB_GENERAL"), ("about", "OPTIONS_TAB_ABOUT"),
+                ("progress", "OPTIONS_TAB_PROGRESS")]
+
+
+def options_tabs(width, y, font):
+    """The tab row: one tab for each pane of "options_panes"."""
+    tab_w = min(TAB[0], (width - 32) // len(OPTIONS_TABS))
+    row = len(OPTIONS_TABS) * tab_w
     text = '\t<TabWidget name="tabs" x="%d" y="%d" width="%d" height="%d">\n' % ((width - row) // 2, y, row, TAB[1])
-    for index, (name, key) in enumerate(tabs):
-        text += tab(name, name, index * tab_w, key).replace('width="%d"' % TAB[0], 'width="%d"' % tab_w)
+    for index, (name, key) in enumerate(OPTIONS_TABS):
+        text += tab(name, index * tab_w, tab_w, key, font)
     return text + '\t</TabWidget>\n'
 
 
-def general_pane(x, y):
-    """A check button and a radio group of two."""
-    text = '\t<Widget name="general" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, PANE_W, 2 * TOGGLE + 8)
-    text += ('\t\t<CheckButton name="facebook" x="0" y="0" width="%d" height="%d">\n' % (TOGGLE, TOGGLE) +
-             faces("check", TOGGLE) + '\t\t</CheckButton>\n')
-    for index, name in enumerate(("speed_slow", "speed_fast")):
-        text += ('\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
-                 % (name, index * (TOGGLE + 16), TOGGLE + 8, TOGGLE, TOGGLE) + faces("radio", TOGGLE) +
-                 '\t\t</RadioButton>\n')
-    return text + '\t</Widget>\n'
+def caption(name, x, y, width, height, key, font="medium", align="W"):
+    return ('\t\t\t<Text name="%s" x="%d" y="%d" width="%d" height="%d" font="%s" align="%s" color="%s" '
+            'text="%s"/>\n' % (name, x, y, width, height, font, align, TITLE_COLOR, key))
 
 
-def about_pane(x, y):
-    return ('\t<Widget name="about" x="%d" y="%d" width="%d" height="32">\n'
-            '\t\t<Text name="about_text" width="%d" height="32" font="big" align="C" color="FFF4E6B0" '
-            'text="GAME_TITLE"/>\n'
-            '\t</Widget>\n' % (x, y, PANE_W, PANE_W))
+def general_pane(pane_w, pane_h):
+    """A check button and a radio group of two, each with its caption."""
+    x = (pane_w - PANE_W) // 2
+    text = '\t\t<Widget name="general" width="%d" height="%d">\n' % (pane_w, pane_h)
+    text += ('\t\t\t<CheckButton name="facebook" x="%d" y="10" width="%d" height="%d">\n' % (x, TOGGLE, TOGGLE) +
+             faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
+    text += caption("facebook_text", x + TOGGLE + 12, 10, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_SHARE")
+    radio_y = 10 + TOGGLE + 24
+    for index, (name, key) in enumerate((("speed_slow", "OPTIONS_SPEED_SLOW"), ("speed_fast", "OPTIONS_SPEED_FAST"))):
+        rx = x + index * (PANE_W // 2)
+        text += ('\t\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
+                 % (name, rx, radio_y, TOGGLE, TOGGLE) + faces("radio", TOGGLE) + '\t\t\t</RadioButton>\n')
+        text += caption(name + "_text", rx + TOGGLE + 12, radio_y, PANE_W // 2 - TOGGLE - 16, TOGGLE, key)
+    text += caption("general_text", 0, radio_y + TOGGLE + 40, pane_w, 80, "OPTIONS_GENERAL_TEXT", "medium", "C")
+    return text + '\t\t</Widget>\n'
+
+
+def about_pane(pane_w, pane_h):
+    """The game's title over two pages, the second shown by a button; a second
+    request for "about" goes back to the pane before it."""
+    text = ('\t\t<Widget name="about" width="%d" height="%d">\n'
+            '\t\t\t<Properties><Property key="toggle">1</Property></Properties>\n'
+            % (pane_w, pane_h))
+    text += caption("about_text", 0, 10, pane_w, 48, "GAME_TITLE", "big", "C")
+    text += '\t\t\t<PageController name="about_pages" event="e_about_page" y="80" width="%d" height="80">\n' % pane_w
+    for name in ("p1", "p2"):
+        text += ('\t\t\t\t<Text name="%s" width="%d" height="80" font="medium" align="C" color="%s" '
+                 'text="OPTIONS_ABOUT_%s"/>\n' % (name, pane_w, TITLE_COLOR, name.upper()))
+    text += ('\t\t\t</PageController>\n'
+             '\t\t\t<Button name="about_next" image="/menus/button_back.png" x="%d" y="180" width="96" height="48">\n'
+             '\t\t\t\t<Click cmd="play" handler="about_next_anim"/>\n'
+             '\t\t\t\t<AnimController name="about_next_anim" handler="about_next_anim" autoPlay="0">\n'
+             '\t\t\t\t\t<EfxSendEvent event="e_about_page" param="p2"/>\n'
+             '\t\t\t\t</AnimController>\n'
+             '\t\t\t\t<Text name="about_next_text" width="96" height="48" font="medium" align="C" color="FF302010" '
+             'text="OPTIONS_ABOUT_MORE"/>\n'
+             '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
+    return text + '\t\t</Widget>\n'
+
+
+def small_caption(name, width, key):
+    return ('\t\t\t\t\t<Text name="%s" width="%d" height="32" font="small" align="C" color="FF302010" text="%s"/>\n'
+            % (name, width, key))
 
 
 def reset_row(name, key, package, y):
-    return ('\t\t\t<Widget name="%s" x="0" y="%d" width="%d" height="36">\n'
-            '\t\t\t\t<Text name="%s_text" width="200" height="32" font="small" align="W" color="FFF4E6B0" text="%s"/>\n'
-            '\t\t\t\t<Button name="reset" image="/options/button_small.png" x="%d" y="2" width="80" height="32">\n'
-            '\t\t\t\t\t<Click cmd="unlock" param="%s" handler="reset"/>\n'
-            '\t\t\t\t</Button>\n'
-            '\t\t\t</Widget>\n' % (name, y, PANE_W, name, key, PANE_W - 80, package))
+    return ('\t\t\t\t<Widget name="%s" x="0" y="%d" width="%d" height="36">\n'
+            '\t\t\t\t\t<Text name="%s_text" width="200" height="32" font="small" align="W" color="FFF4E6B0" text="%s"/>\n'
+            '\t\t\t\t\t<Button name="reset" image="/options/button_small.png" x="%d" y="2" width="80" height="32">\n'
+            '\t\t\t\t\t\t<Click cmd="unlock" param="%s" handler="reset"/>\n'
+            '\t' % (name, y, PANE_W, name, key, PANE_W - 80, package) +
+            small_caption(name + "_reset_text", 80, "OPTIONS_RESET") +
+            '\t\t\t\t\t</Button>\n'
+            '\t\t\t\t</Widget>\n')
 
 
 def reset_animation(name, event, visible):
     """Shows or hides the rows' reset buttons, bracketed by eff_start and eff_finished."""
-    return ('\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
-            '\t\t\t<ActionChain>\n'
-            '\t\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n'
-            '\t\t\t\t<EfxVisible path="../reset_rows/quest_row/reset" visible="%d"/>\n'
-            '\t\t\t\t<EfxVisible path="../reset_rows/puzzle_row/reset" visible="%d"/>\n'
-            '\t\t\t\t<EfxWait duration="0.2"/>\n'
-            '\t\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
-            '\t\t\t</ActionChain>\n'
-            '\t\t</AnimController>\n' % (name, event, visible, visible))
+    return ('\t\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
+            '\t\t\t\t<ActionChain>\n'
+            '\t\t\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n'
+            '\t\t\t\t\t<EfxVisible path="../reset_rows/quest_row/reset" visible="%d"/>\n'
+            '\t\t\t\t\t<EfxVisible path="../reset_rows/puzzle_row/reset" visible="%d"/>\n'
+            '\t\t\t\t\t<EfxWait duration="0.2"/>\n'
+            '\t\t\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t\t</AnimController>\n' % (name, event, visible, visible))
 
 
-def progress_pane(x, y):
+def progress_pane(pane_w, pane_h):
     """Reset rows under a reset control, their toggle, and the slide-to-reset knob."""
-    text = '\t<Widget name="progress" x="%d" y="%d" width="%d" height="200">\n' % (x, y, PANE_W)
-    text += ('\t\t<ResetControl name="reset_control" handler="reset" container="reset_rows" show="reset_show" '
+    x = (pane_w - PANE_W) // 2
+    text = '\t\t<Widget name="progress" width="%d" height="%d">\n' % (pane_w, pane_h)
+    text += ('\t\t\t<ResetControl name="reset_control" handler="reset" container="reset_rows" show="reset_show" '
              'hide="reset_hide"/>\n')
-    text += ('\t\t<Widget name="reset_rows" x="0" y="0" width="%d" height="76">\n' % PANE_W +
+    text += ('\t\t\t<Widget name="reset_rows" x="%d" y="10" width="%d" height="76">\n' % (x, PANE_W) +
              reset_row("quest_row", "EPISODE_NAME_QUEST_1", "quest_1", 0) +
              reset_row("puzzle_row", "EPISODE_NAME_PUZZLE_1", "puzzle_1", 38) +
-             '\t\t</Widget>\n')
-    text += ('\t\t<Button name="reset_toggle" image="/options/button_small.png" x="0" y="84" width="80" height="32">\n'
-             '\t\t\t<Click cmd="toggle" handler="reset"/>\n'
-             '\t\t</Button>\n')
+             '\t\t\t</Widget>\n')
+    text += ('\t\t\t<Button name="reset_toggle" image="/options/button_small.png" x="%d" y="94" width="80" height="32">\n'
+             '\t\t\t\t<Click cmd="toggle" handler="reset"/>\n'
+             % x + small_caption("reset_toggle_text", 80, "OPTIONS_RESET_TOGGLE")[1:] +
+             '\t\t\t</Button>\n')
     text += reset_animation("reset_show_anim", "reset_show", 1) + reset_animation("reset_hide_anim", "reset_hide", 0)
-    text += ('\t\t<DragResetWidget name="drag_reset" x="0" y="130" width="%d" height="60" drag="knob" '
+    drag_y = 150
+    text += caption("drag_reset_text", x, drag_y, PANE_W, 24, "OPTIONS_SLIDE_RESET", "small")
+    text += ('\t\t\t<DragResetWidget name="drag_reset" x="%d" y="%d" width="%d" height="60" drag="knob" '
              'target="target" alpha="hint" reset="main_game_1">\n'
-             '\t\t\t<Image name="target" image="/options/target.png" x="%d" y="10" width="%d" height="%d"/>\n'
-             '\t\t\t<Image name="hint" image="/options/hint.png" x="%d" y="10" width="%d" height="%d"/>\n'
-             '\t\t\t<Image name="knob" image="/options/knob.png" x="0" y="10" width="%d" height="%d"/>\n'
-             '\t\t</DragResetWidget>\n'
-             % (PANE_W, PANE_W - TARGET[0], TARGET[0], TARGET[1], PANE_W - TARGET[0], TARGET[0], TARGET[1],
-                KNOB[0], KNOB[1]))
-    return text + '\t</Widget>\n'
+             '\t\t\t\t<Image name="target" image="/options/target.png" x="%d" y="10" width="%d" height="%d"/>\n'
+             '\t\t\t\t<Image name="hint" image="/options/hint.png" x="%d" y="10" width="%d" height="%d"/>\n'
+             '\t\t\t\t<Image name="knob" image="/options/knob.png" x="0" y="10" width="%d" height="%d"/>\n'
+             '\t\t\t</DragResetWidget>\n'
+             % (x, drag_y + 20, PANE_W, PANE_W - TARGET[0], TARGET[0], TARGET[1], PANE_W - TARGET[0], TARGET[0],
+                TARGET[1], KNOB[0], KNOB[1]))
+    return text + '\t\t</Widget>\n'
 
 
 def options_content(width, height, landscape):
-    """The options screen's tabs and panes: side by side on a tablet, stacked on a phone."""
-    if landscape:
-        top = 200
-        x0 = (width - 3 * PANE_W - 2 * 32) // 2
-        return (options_tabs(width, 150) + general_pane(x0, top + 20) + about_pane(x0 + PANE_W + 32, top + 20) +
-                progress_pane(x0 + 2 * (PANE_W + 32), top + 20))
-    x0 = (width - PANE_W) // 2
-    return (options_tabs(width, 124) + general_pane(x0, 180) + about_pane(x0, 272) + progress_pane(x0, 300))
+    """The options screen: the tab row over the pane controller "options_panes"
+    (handler of the same name), whose panes are "general", "about" and
+    "progress"; the tabs switch them with a cross-fade."""
+    tab_y = height // 8 + 56
+    pane_w = min(600, width - 20)
+    pane_y = tab_y + TAB[1] + 20
+    # Clear of the back button in the bottom left corner.
+    pane_h = height - 80 - pane_y
+    text = options_tabs(width, tab_y, "medium" if landscape else "small")
+    text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
+             % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
+    text += general_pane(pane_w, pane_h) + about_pane(pane_w, pane_h) + progress_pane(pane_w, pane_h)
+    return text + '\t</PaneController>\n'
+
+
+# Where the Credits screen's parts stand, so none covers another: on the
+# tablet the list in the middle, the element pictures and the grid on its
+# left, the score, the spinner and the offers on its right, the gallery and
+# its row below it; on the phone the list under the title, the gallery below
+# it between the two element pictures, the rest in the bottom band.
+CREDITS_PLACES = {
+    True: {
+        "gallery": (352, 496), "row_y": 664, "decoration": (16, 8, 848),
+        "elements": ((16, 190), (116, 190), 80, 100),
+        "grid": (34, 390, SPARKLE_SIZE), "offers": (838, 440, BLINK_SIZE, 16),
+        "spinner": (918, 330), "score": (822, 180, 192), "bar_y": 722, "blink": (944, 688),
+    },
+    False: {
+        "gallery": (64, 328), "row_y": 428, "decoration": (16, 4, 112),
+        "elements": ((6, 334), (262, 334), 48, 60),
+        "grid": (124, 504, 24), "offers": (204, 516, 24, 8),
+        "spinner": (264, 52), "score": (0, 71, 80), "bar_y": 474, "blink": (288, 474, 24),
+    },
+}
+# The spinner's blade (length, width) and cap: half size on the phone.
+SPINNER_SIZES = {True: (BLADE, HUB), False: ((BLADE[0] // 2, BLADE[1] // 2), HUB // 2)}
 
 
 def credits_content(width, height, landscape):
     """A gallery of three pages with its dot row, a decoration sliding with it and two element pictures."""
+    place = CREDITS_PLACES[landscape]
     page_w, page_h = PAGE[landscape]
-    gx, gy = (width - page_w) // 2, height // 8 + 72
+    gx, gy = place["gallery"]
     text = '\t<GalleryWidget name="gallery" x="%d" y="%d" width="%d" height="%d">\n' % (gx, gy, page_w, page_h)
     for index in range(3):
         text += ('\t\t<Image name="page_%d" image="/credits/page_%d.png" width="%d" height="%d"/>\n'
                  % (index + 1, index + 1, page_w, page_h))
     text += '\t</GalleryWidget>\n'
-    row_y = gy + page_h + 16
-    # Above the credits list that shares the middle of the screen, so its arrows take their taps.
-    text += ('\t<GalleryControl name="gallery_control" y="%d" z="150" scroll="../gallery" offset="4" '
+    text += ('\t<GalleryControl name="gallery_control" y="%d" scroll="../gallery" offset="4" '
              'dot="interface/gallery_dot.xml" prev="interface/gallery_prev.xml" next="interface/gallery_next.xml"/>\n'
-             % row_y)
+             % place["row_y"])
     # The cloud drifts along the top of the screen as the pages turn.
-    deco_y = 8
-    left, right = 16, width - DECORATION[0] - 16
+    left, deco_y, right = place["decoration"]
+    deco_w, deco_h = DECORATION[landscape]
     text += ('\t<Image name="decoration" image="/credits/decoration.png" x="%d" y="%d" width="%d" height="%d"/>\n'
-             % (left, deco_y, DECORATION[0], DECORATION[1]))
+             % (left, deco_y, deco_w, deco_h))
     text += ('\t<ParallaxController name="parallax">\n'
              '\t\t<Item path="../decoration" from_x="%d" to_x="%d" mode="x"/>\n'
              '\t\t<Source path="../gallery"/>\n'
              '\t</ParallaxController>\n' % (left, right))
-    el_y = row_y + ARROW + 12
-    text += ('\t<ElementWidget name="element_water" element="Water" frame="solid" x="%d" y="%d" width="80" '
-             'height="100"/>\n' % (width // 2 - 96, el_y))
+    water, queued, el_w, el_h = place["elements"]
+    text += ('\t<ElementWidget name="element_water" element="Water" frame="solid" x="%d" y="%d" width="%d" '
+             'height="%d"/>\n' % (water + (el_w, el_h)))
     text += ('\t<ElementWidget name="element_queued" element="Fire" queue_key="credits_element" x="%d" y="%d" '
-             'width="80" height="100"/>\n' % (width // 2 + 16, el_y))
+             'width="%d" height="%d"/>\n' % (queued + (el_w, el_h)))
     return text
 
 
@@ -997,7 +1020,7 @@ def toggle_pictures(base, scale):
         page_w, page_h = PAGE[True] if base.startswith("resolution/1024") or base.startswith("resolution/2048") \
             else PAGE[False]
         write(base + "credits/page_%d.png" % (index + 1), page(page_w * s, page_h * s, colour))
-    write(base + "credits/decoration.png", cloud(DECORATION[0] * s, DECORATION[1] * s))
+    write(base + "credits/decoration.png", cloud(DECORATION[True][0] * s, DECORATION[True][1] * s))
     write(base + "gallery/dot_on.png", disc(DOT * s, (250, 220, 120)))
     write(base + "gallery/dot_off.png", disc(DOT * s, (120, 110, 140)))
     write(base + "gallery/prev.png", arrow(ARROW * s, False))
@@ -1113,15 +1136,14 @@ def main():
         write(base + "layouts.xml", layouts_file(landscape))
         write(base + "main_menu.xml", main_menu(width, height))
         write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True,
-                                                 options_content(width, height, landscape) +
-                                                 options_panes(width, height)))
+                                                 options_content(width, height, landscape)))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
                                                  credits_content(width, height, landscape) +
-                                                 blink(width - BLINK_SIZE - 32, height - BLINK_SIZE - 32) +
+                                                 blink(*CREDITS_PLACES[landscape]["blink"]) +
                                                  credits_list(width, height) + credits_extras(width, height) +
                                                  credits_spinner(width, height) +
                                                  credits_counters(width, height)))
-        write(base + "anim/spinner.xml", spinner_file())
+        write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
         for name, content in gallery_row_files().items():
             write(base + name, content)
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -1143,8 +1165,9 @@ def main():
         write(interface + "arrow_shop_down.png", shop_arrow(24 * scale, True))
         write(base + "star.png", menu_star_picture(star_place(width, height)[2] * scale))
         anim = "resolution/%s/anim/" % folder
-        write(anim + "blade.png", blade(BLADE[0] * scale, BLADE[1] * scale))
-        write(anim + "hub.png", hub(HUB * scale))
+        blade_size, hub_size = SPINNER_SIZES[width > height]
+        write(anim + "blade.png", blade(blade_size[0] * scale, blade_size[1] * scale))
+        write(anim + "hub.png", hub(hub_size * scale))
         toggle_pictures("resolution/%s/" % folder, scale)
         counter_pictures(base, scale, width, height)
 

@@ -3,10 +3,13 @@
 // Steady frames should allocate nothing.
 #include "../AllocationCounter.h"
 #include "support/BuildPaths.h"
+#include "support/NullDevice.h"
+#include "support/SizedImage.h"
 
 #include "application/Application.h"
 #include "menus/GalleryControl.h"
 #include "menus/GalleryWidget.h"
+#include "resources/ImageManager.h"
 #include "ui/ParallaxController.h"
 #include "ui/ScreenScaler.h"
 #include "ui/XmlDocumentCache.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -31,11 +35,17 @@ struct GalleryRig {
 
     GalleryRig()
     {
+        // The sample bundle's gallery row files, read through a device.
+        Device::setInstance(new NullDevice);
         Application::setInstance(&application);
-        // The sample bundle's gallery row files.
         application.setDataRoot((BuildPaths::sourceDir() + "/bundle"));
         ScreenScaler::instance().setDesignSize(1024, 768);
         ScreenScaler::instance().setWindowSize(1024, 768);
+        // The row files from the tablet's folder; their pictures are sized
+        // stand-ins (an update draws nothing).
+        application.chooseAspect();
+        for (const char* picture : {"gallery/dot_on.png", "gallery/dot_off.png", "gallery/prev.png", "gallery/next.png"})
+            application.getImageManager()->addImage(picture, std::make_unique<SizedImage>(16, 16));
         root.setFrame(ofRectangle(0, 0, 1024, 768));
 
         gallery = new GalleryWidget("gallery");
@@ -85,6 +95,7 @@ struct GalleryRig {
         root.removeAllChildren();
         XmlDocumentCache::purge();
         Application::setInstance(nullptr);
+        Device::setInstance(nullptr); // deletes it
     }
 
     static void add(Widget& parent, Widget* child)

@@ -6,6 +6,7 @@
 // allocations of one frame after the first.
 #include "../AllocationCounter.h"
 #include "../BenchPictures.h"
+#include "UiTreeGl.h"
 
 #include "application/Application.h"
 #include "core/XmlUtils.h"
@@ -28,6 +29,20 @@
 #include <memory>
 #include <new>
 #include <string>
+
+GLTestContext* uiTreeGlOrSkip(benchmark::State& state)
+{
+    // The one GL context of the program (a hidden host window under SDL's
+    // offscreen driver), current on the benchmark thread.
+    static GLTestContext& gl = *[] {
+        setenv("LP_NUM_THREADS", "0", 0);
+        return new GLTestContext(1024, 768);
+    }();
+    if (gl.ok())
+        return &gl;
+    state.SkipWithError(gl.error().c_str());
+    return nullptr;
+}
 
 namespace {
 
@@ -128,27 +143,6 @@ void BM_UiTreeFrameRecorded(benchmark::State& state)
     state.counters["operations"] = static_cast<double>(recorder.size());
 }
 BENCHMARK(BM_UiTreeFrameRecorded);
-
-// The one GL context of the program (a hidden host window under SDL's
-// offscreen driver), current on the benchmark thread.
-GLTestContext& uiTreeGl()
-{
-    static GLTestContext& context = *[] {
-        setenv("LP_NUM_THREADS", "0", 0);
-        return new GLTestContext(1024, 768);
-    }();
-    return context;
-}
-
-// The context, or null after marking the benchmark skipped.
-GLTestContext* uiTreeGlOrSkip(benchmark::State& state)
-{
-    GLTestContext& gl = uiTreeGl();
-    if (gl.ok())
-        return &gl;
-    state.SkipWithError(gl.error().c_str());
-    return nullptr;
-}
 
 void BM_UiTreeFrameGL(benchmark::State& state)
 {

@@ -70,13 +70,19 @@ std::string childLine(const std::string& dump, const std::string& parentLine, co
 }
 
 // Sample positions on the 1024 x 768 screen.
-const char* const kFacebook = "50 240";
-const char* const kTabAbout = "512 174";
-const char* const kKnob = "714 380";
-const char* const kTarget = "944 380";
+const char* const kFacebook = "382 250";
+const char* const kTabAbout = "512 176";
+const char* const kKnob = "382 410";
+const char* const kTarget = "612 420";
 const char* const kBoxLeft = "416 492";
 const char* const kToolbar = "976 48";
-const char* const kGalleryNext = "564 444";
+const char* const kGalleryNext = "564 684";
+
+// The pane shown by the Options pane controller in a dump.
+std::string shownPane(const std::string& dump)
+{
+    return dumpField(widgetLine(dump, "PaneControllerWidget", "options_panes"), "pane");
+}
 
 } // namespace
 
@@ -97,6 +103,8 @@ TEST(TogglesProgram, CheckButtonWaitsAndTabsStaySelected)
     std::string general = widgetLine(first, "JButton", "tab_general");
     EXPECT_EQ(dumpField(general, "state"), "selected") << first;
     EXPECT_EQ(dumpField(general, "enabled"), "0");
+    // The check button lives in the pane "general" of the pane controller.
+    EXPECT_EQ(shownPane(first), "general") << first;
 
     const std::string& second = r.dumps[1];
     std::string about = widgetLine(second, "JButton", "tab_about");
@@ -105,6 +113,9 @@ TEST(TogglesProgram, CheckButtonWaitsAndTabsStaySelected)
     general = widgetLine(second, "JButton", "tab_general");
     EXPECT_EQ(dumpField(general, "state"), "") << second;
     EXPECT_EQ(dumpField(general, "enabled"), "");
+    EXPECT_EQ(shownPane(second), "about") << second;
+    // The toggles' pane left with the pane it belongs to.
+    EXPECT_EQ(widgetLine(second, "JCheckButton", "facebook"), "") << second;
     EXPECT_NE(traceLine(r.trace, "command options_panes change general crossfade"), std::string::npos) << r.trace;
     EXPECT_NE(traceLine(r.trace, "command options_panes change about crossfade"), std::string::npos) << r.trace;
 }
@@ -114,7 +125,7 @@ TEST(TogglesProgram, SlidingTheKnobAsksThenResetsThePackage)
     TempDir dir;
     ScriptRun r = runScript(dir, std::string("wait 12\nreact main_game_1 Water Fire\ncmd - layout Options crossfade\n"
                                        "wait 30\ncmd options_panes change progress\nwait 5\ndown ") +
-                               kKnob + "\nmove 800 380\nmove " + kTarget + "\nup " + kTarget + "\nwait 15\ndump\n" +
+                               kKnob + "\nmove 500 410\nmove " + kTarget + "\nup " + kTarget + "\nwait 15\ndump\n" +
                                "tap " + kBoxLeft + "\nwait 30\nquit\n");
     ASSERT_EQ(r.run.code, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 1u);
