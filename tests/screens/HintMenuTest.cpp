@@ -225,7 +225,14 @@ TEST_F(HintMenuTest, TheMenuTakesEveryTouchAndRelaysTheAdService)
     EXPECT_TRUE(dynamic_cast<StaticHintItem*>(menu->findChild("2", false))->hasAdOffer());
     EXPECT_FALSE(dynamic_cast<StaticHintItem*>(menu->findChild("1", false))->hasAdOffer());
 
+    // An answer that comes after the menu has gone changes nothing.
+    menu->didDisappear();
+    query.name = "1";
+    EXPECT_FALSE(sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(&query)));
+    EXPECT_FALSE(dynamic_cast<StaticHintItem*>(menu->findChild("1", false))->hasAdOffer());
+
     // Destroyed while shown: no list keeps it.
+    menu->willAppear();
     menu.reset();
     EXPECT_FALSE(sendNamedEvent(HintDialog::kEventKill));
     EXPECT_FALSE(sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(&query)));
