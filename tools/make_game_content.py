@@ -24,7 +24,8 @@ Written (every file is generated; regenerating reproduces them byte for byte):
                  elements_sheet.png and elements_sheet_b.png, one second
                  picture, and the border style pictures of its "Layout"
   bundle/resolution/<folder>/groups/groups.xml and its two sheets
-                 groups_sheet.png and groups_sheet_b.png
+                 groups_sheet.png and groups_sheet_b.png, and one sketch per
+                 group, groups/sketch/<group>.png
 
 Pictures are tiles in the group colour with the initial of the name in DejaVu
 Sans; cells are 48 px where the folder's pixel scale is 1 and 96 px where it is
@@ -481,6 +482,24 @@ def layout_lines():
     return lines
 
 
+def sketch_picture(size, colour):
+    """The sketch of a group on its element page: a pale wash of the group
+    colour inside a thin ring of it."""
+    r, g, b = int(colour[2:4], 16), int(colour[4:6], 16), int(colour[6:8], 16)
+    centre = (size - 1) / 2.0
+    data = bytearray()
+    for y in range(size):
+        for x in range(size):
+            d = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5 / (size / 2.0)
+            if d > 1.0:
+                data += bytes((0, 0, 0, 0))
+            elif d > 0.92:
+                data += bytes((r, g, b, 220))
+            else:
+                data += bytes((r, g, b, 60))
+    return bytes(data)
+
+
 def write_pictures(content, bundle):
     """Element pictures on two atlases with one second picture, the border
     styles of the "Layout" section (and of the built-in table), and group icons
@@ -518,6 +537,9 @@ def write_pictures(content, bundle):
         write(os.path.join(root, "groups", "groups.xml"), xml_file(figure_lines(size, zip(group_sheets, group_layers))))
         for name, picture in zip(group_sheets, pictures["groups"]):
             write(os.path.join(root, "groups", name), png(*picture))
+        for g in groups:
+            write(os.path.join(root, "groups", "sketch", g["name"] + ".png"),
+                  png(2 * size, 2 * size, sketch_picture(2 * size, g["colour"])))
 
 
 # ---------------------------------------------------------------- main

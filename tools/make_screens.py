@@ -77,7 +77,8 @@ def button(width, height):
 
 def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
-    rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s for s in SCREENS + game_screens(landscape))
+    rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
+                   for s in SCREENS + game_screens(landscape) + status_screens())
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -553,9 +554,10 @@ PLAY_BACKGROUNDS = {
 
 def game_screens(landscape):
     result_class = "LayoutReactionResultLandscape" if landscape else "LayoutReactionResultPortrait"
+    groups_class = "LayoutGroupsLandscape" if landscape else "LayoutGroups"
     return [
         ("Teaser", "teasers/main_game_1_intro.xml", "Teaser"),
-        ("Groups", "groups.xml", "LayoutGroups"),
+        ("Groups", "groups.xml", groups_class),
         ("Reaction", "reaction.xml", "LayoutReaction"),
         ("ReactionResult", "reaction_result.xml", result_class),
         ("Hint1", "hint1.xml", "LayoutHint1"),
@@ -593,13 +595,158 @@ def groups_screen(width, height):
             '\t</Widget>\n' % (width, height, CELL, field_y, width - 2 * CELL, field_h) +
             small_button("pause", 8, 12, "PAUSE_TITLE", '<Click cmd="layout" param="MainMenu"/>') +
             small_button("back", 8, 12, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
-            small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>') +
+            groups_top_right(width, height) +
             '\t<Widget name="toolbar" x="0" y="%d" width="%d" height="64">\n'
-            '\t\t<Widget name="log" x="%d" y="8" width="48" height="48">\n'
+            '\t\t%s name="log" x="%d" y="8" width="48" height="48">\n'
+            '%s'
             '\t\t\t<Image name="badge" x="28" y="0" width="20" height="20"/>\n'
-            '\t\t</Widget>\n'
-            '\t</Widget>\n'
-            '</Layout>\n' % (height - 64, width, width - 64))
+            '\t\t%s>\n'
+            '\t</Widget>\n' % (height - 64, width, *groups_log_button(width, height)) +
+            (groups_status_bar(width, height) if width < height else '') +
+            '</Layout>\n')
+
+
+def groups_top_right(width, height):
+    """The hints button; on the phone inside the next-package panel."""
+    hints = small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>')
+    return next_episode_panel(hints, width) if width < height else hints
+
+
+def groups_log_button(width, height):
+    """The toolbar's log: on the phone a button that opens the screen "Log"."""
+    if width < height:
+        return ('<Button image="/interface/log.png"', width - 64,
+                '\t\t\t<Click cmd="layout" param="Log"/>\n', '</Button')
+    return ('<Widget', width - 64, '', '</Widget')
+
+
+# ---------------------------------------------------------------- landscape play
+# The tablet's groups screen: the field "game" with two sides ("left",
+# "right"), each a pane controller whose pane "game" holds the groups list and
+# the element page. Field, panes and pages stay unscaled at whole design units,
+# so dumped and touched places agree.
+SIDE_Y = 72
+SIDE_BOTTOM = 72
+PAGE_COLUMNS = 6
+PAGE_ROWS = 5
+SLOT = (64, 80)
+SLOT_STEP = (76, 92)
+
+
+def sample_group_count():
+    import csv
+    import os
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "content", "groups.csv")
+    with open(path, encoding="utf-8") as f:
+        return sum(1 for _ in csv.DictReader(f))
+
+
+def closed_groups_widget(count):
+    """The grid templates of the groups list: for N groups, N places four to a
+    row, one and a half cells apart (column and row in cells)."""
+    text = '<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="closed_groups">\n'
+    for n in range(1, count + 1):
+        text += '\t<Widget name="%d">\n' % n
+        for i in range(n):
+            text += ('\t\t<Widget name="%d" x="%g" y="%g" width="1" height="1"/>\n'
+                     % (i, (i % 4) * 1.5, (i // 4) * 1.5))
+        text += '\t</Widget>\n'
+    return text + '</Widget>\n'
+
+
+def element_page(width, height):
+    slots_w = (PAGE_COLUMNS - 1) * SLOT_STEP[0] + SLOT[0]
+    slots_x = (width - slots_w) // 2
+    text = ('\t\t\t\t<GroupLandscapeWidgetElements name="elements" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t\t\t\t<Widget name="group_placeholder" x="16" y="8" width="96" height="96"/>\n'
+            '\t\t\t\t\t<Image name="group_sketch" x="%d" y="8" width="96" height="96"/>\n'
+            '\t\t\t\t\t<Widget name="group_frame" x="8" y="112" width="%d" height="%d"/>\n'
+            '\t\t\t\t\t<Widget name="elements_placeholder" x="%d" y="120" width="%d" height="%d">\n'
+            % (width, height, width - 112, width - 16, height - 120, slots_x, slots_w, height - 128))
+    for i in range(PAGE_COLUMNS * PAGE_ROWS):
+        text += ('\t\t\t\t\t\t<Widget name="%d" x="%d" y="%d" width="%d" height="%d"/>\n'
+                 % (i, (i % PAGE_COLUMNS) * SLOT_STEP[0], (i // PAGE_COLUMNS) * SLOT_STEP[1], SLOT[0], SLOT[1]))
+    text += ('\t\t\t\t\t</Widget>\n'
+             '\t\t\t\t\t<Image name="empty" image="/interface/empty_element.png" visible="0" width="%d" height="%d"/>\n'
+             '\t\t\t\t</GroupLandscapeWidgetElements>\n' % (CELL, CELL))
+    return text
+
+
+def field_side(name, x, width, height):
+    text = ('\t\t<PaneController name="%s" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t\t<Widget name="game" width="%d" height="%d">\n'
+            '\t\t\t\t<GroupLandscapeWidgetGroups name="groups" x="0" y="0" width="%d" height="%d"/>\n'
+            % (name, x, SIDE_Y, width, height, width, height, width, height))
+    text += element_page(width, height)
+    text += '\t\t\t</Widget>\n'
+    # Filled by the hint, log and search issues; plain panes until then.
+    for pane in ("hint1", "hints", "log_panel", "search_panel"):
+        text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
+    return text + '\t\t</PaneController>\n'
+
+
+def search_button(side, x, y):
+    return ('\t\t<Button name="search_button_%s" image="/interface/search.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t\t<State name="close" image="/interface/search_close.png"/>\n'
+            '\t\t</Button>\n' % (side, x, y))
+
+
+def toolbar_buttons(width):
+    text = '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width
+    for name, x, key, click in (
+            ("pause", 8, "PAUSE_TITLE", '<Click cmd="layout" param="MainMenu"/>'),
+            ("back", 8, "BACK_TITLE", '<Click cmd="close_groups" handler="layout_groups"/>'),
+            ("next_episode", width - 216, "NEXT_TITLE", '<Click cmd="next_episode" handler="layout_groups"/>'),
+            ("hint", width - 216, "HINTS_TITLE", '<Click cmd="right_pane" handler="layout_groups" param="hints"/>')):
+        text += '\t' + small_button(name, x, 8, key, click).replace('\n\t', '\n\t\t')
+    text += ('\t\t<Button name="log" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
+             '\t\t\t<Click cmd="right_pane" handler="layout_groups" param="log_panel"/>\n'
+             '\t\t\t<Text name="log_text" width="96" height="48" font="small" align="C" color="FF302010" text="LOG_TITLE"/>\n'
+             '\t\t\t<Image name="badge" x="76" y="0" width="20" height="20"/>\n'
+             '\t\t</Button>\n'
+             '\t</Widget>\n' % (width - 104))
+    return text
+
+
+def landscape_groups_screen(width, height):
+    side_w = width // 2 - 16
+    side_h = height - SIDE_Y - SIDE_BOTTOM
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Groups">\n'
+            '\t<BkgImage name="bkg" image="/interface/bkg_groups.png" z="0"/>\n'
+            '\t<GroupLandscapeGameWidget name="game" x="0" y="0" width="%d" height="%d">\n' % (width, height) +
+            field_side("left", 8, side_w, side_h) + field_side("right", width // 2 + 8, side_w, side_h) +
+            search_button("left", 16, height - 60) + search_button("right", width - 112, height - 60) +
+            '\t</GroupLandscapeGameWidget>\n' +
+            toolbar_buttons(width) +
+            '</Layout>\n')
+
+
+def empty_element(size):
+    """The place of an element not found yet: a dim rounded outline."""
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        if edge < 2:
+            return (120, 130, 150, 200)
+        return (60, 66, 90, 90)
+    return png(size, size, pixel, alpha=True)
+
+
+def search_face(width, height, close):
+    """The search button: a lens, crossed out in the "close" state."""
+    cx, cy, r = width / 2 - 4, height / 2 - 2, height / 4
+
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 2:
+            return (30, 30, 30, 255)
+        d = math.hypot(x - cx, y - cy)
+        if abs(d - r) < 2 or (d > r and abs((x - cx) - (y - cy)) < 2 and x > cx and x < cx + 2 * r):
+            return (40, 40, 60, 255)
+        if close and abs((x - width / 2) - (y - height / 2) * 2) < 2 and edge > 6:
+            return (180, 40, 40, 255)
+        return (220, 210, 190, 255)
+    return png(width, height, pixel, alpha=True)
 
 
 def reaction_screen(width, height):
@@ -617,6 +764,7 @@ def reaction_screen(width, height):
             '\t\t</Properties>\n'
             '\t</Text>\n' % (height - 80, width) +
             '\t<Widget name="reaction" x="0" y="0" width="%d" height="%d"/>\n' % (width, height) +
+            reaction_status_bar(width) +
             '</Layout>\n')
 
 
@@ -643,6 +791,7 @@ def result_screen(width, height, landscape):
              'text="REACTION_POWER"/>\n' % (height - 140, width))
     text += small_button("wiki", width - 104, height - 64, "WIKI_TITLE", '<Click cmd="wiki" handler="cur_layout"/>')
     text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>')
+    text += reaction_status_bar(width)
     return text + '</Layout>\n'
 
 
@@ -696,7 +845,11 @@ def rainbow(width, height):
 def write_play_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
-        write(base + "groups.xml", groups_screen(width, height))
+        if landscape:
+            write(base + "groups.xml", landscape_groups_screen(width, height))
+            write(base + "interface/closed_groups_widget.xml", closed_groups_widget(sample_group_count()))
+        else:
+            write(base + "groups.xml", groups_screen(width, height))
         write(base + "reaction.xml", reaction_screen(width, height))
         write(base + "reaction_result.xml", result_screen(width, height, landscape))
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -707,6 +860,9 @@ def write_play_screens():
             for level in (1, 2, 3):
                 write(base + "pentagram_0%d_%d.png" % (light_type, level), pentagram(96 * scale, level))
         write(base + "new_element.png", ray(96 * scale))
+        write(base + "empty_element.png", empty_element(CELL * scale))
+        write(base + "search.png", search_face(96 * scale, 48 * scale, False))
+        write(base + "search_close.png", search_face(96 * scale, 48 * scale, True))
         write(base + "rainbow.png", rainbow(256 * scale, 128 * scale))
         write(base + "light.png", ray(128 * scale))
 # ---- Toggles, toolbar, gallery, parallax, element and reset widgets
@@ -1128,9 +1284,268 @@ def write_hint_screens():
         write(base + "shop.xml", shop_screen(width, height))
 
 
+# ---------------------------------------------------------------- status bar, log, episode tree
+# The game screens' status bar: element and group counters (the key gives the
+# format, two "%s"), the light indicator, the good "disable_repetitions", the
+# offer countdown; the reaction screens' switchable bar "status_bar" (panes
+# "main", "quest", "puzzle"); the log screen "Log" with its item layouts; the
+# episode tree "MainGameMenu" and the plain screens it leads to.
+STATUS_TEXT = "FFF4E6B0"
+LIGHT_BAR = (96, 10)
+ITEM_SIDE = 40
+
+
+def status_screens():
+    return [
+        ("Log", "log.xml", "Layout"),
+        ("MainGameMenu", "main_game_menu.xml", "TreeMainGame"),
+        ("GameOver", "game_over.xml", "Layout"),
+        ("ShopMoney", "shop_money.xml", "Layout"),
+        ("ArtifactsMenu", "artifacts_menu.xml", "Layout"),
+    ]
+
+
+def status_counter(tag, name, key, x, y, width, indent="\t"):
+    return ('%s<%s name="%s" alias="%s" x="%d" y="%d" width="%d" height="22">\n'
+            '%s\t<Text name="value" width="%d" height="22" font="small" align="W" color="FFFFFFFF"/>\n'
+            '%s</%s>\n' % (indent, tag, name, key, x, y, width, indent, width, indent, tag))
+
+
+def status_pentagram(x, y, indent="\t"):
+    """The light: bar, units, time to the next unit, unlimited mark, the button
+    whose state is the light type, and the low-light flash."""
+    states = "".join('%s\t\t<State name="%d" image="/interface/pentagram_0%d_1.png"/>\n' % (indent, t, t)
+                     for t in (1, 2, 3))
+    return ('%s<StatusBarPentagram name="pentagram" x="%d" y="%d" width="150" height="44">\n' % (indent, x, y) +
+            '%s\t<Button name="pentagram_btn" image="/interface/pentagram_01_1.png" x="0" y="2" width="40" '
+            'height="40">\n' % indent + states +
+            '%s\t\t<Click cmd="layout" param="ShopMoney"/>\n'
+            '%s\t\t<Text name="label_infinity" x="0" y="10" width="40" height="20" font="small" align="C" '
+            'color="%s" text="LIGHT_UNLIMITED" visible="0"/>\n' % (indent, indent, STATUS_TEXT) +
+            light_flash(indent + "\t\t") +
+            '%s\t</Button>\n' % indent +
+            '%s\t<ProgressBarWidget name="pentagram_progress" x="46" y="4" width="%d" height="%d">\n'
+            '%s\t\t<Properties>\n%s\t\t\t<Property key="dir">E</Property>\n%s\t\t</Properties>\n'
+            '%s\t\t<Image name="bkg" image="/interface/light_bkg.png" width="%d" height="%d"/>\n'
+            '%s\t\t<Image name="bar" image="/interface/light_fill.png" width="%d" height="%d"/>\n'
+            '%s\t</ProgressBarWidget>\n'
+            % (indent, LIGHT_BAR[0], LIGHT_BAR[1], indent, indent, indent, indent, LIGHT_BAR[0], LIGHT_BAR[1],
+               indent, LIGHT_BAR[0], LIGHT_BAR[1], indent) +
+            '%s\t<Text name="pentagram_stat" x="46" y="16" width="48" height="20" font="small" align="W" '
+            'color="FFFFFFFF"/>\n' % indent +
+            '%s\t<Text name="pentagram_more" x="94" y="16" width="56" height="20" font="small" align="W" '
+            'color="%s"/>\n' % (indent, STATUS_TEXT) +
+            '%s</StatusBarPentagram>\n' % indent)
+
+
+def light_flash(indent):
+    """The light button pulses while the light is low ("flash_on") and
+    settles back ("flash_off")."""
+    return ('%s<AnimController name="flash_on" autoPlay="0">\n'
+            '%s\t<ActionRepeat>\n'
+            '%s\t\t<ActionChain>\n'
+            '%s\t\t\t<EfxScaleXY duration="0.4" from_x="1" from_y="1" to_x="1.15" to_y="1.15"/>\n'
+            '%s\t\t\t<EfxScaleXY duration="0.4" from_x="1.15" from_y="1.15" to_x="1" to_y="1"/>\n'
+            '%s\t\t</ActionChain>\n'
+            '%s\t</ActionRepeat>\n'
+            '%s</AnimController>\n'
+            '%s<AnimController name="flash_off" autoPlay="0">\n'
+            '%s\t<EfxScaleXY duration="0.1" from_x="1" from_y="1" to_x="1" to_y="1"/>\n'
+            '%s</AnimController>\n' % ((indent,) * 11))
+
+
+def groups_status_bar(width, height):
+    """The phone groups screen: counters between the top buttons, the light,
+    the repetition switch and the offer countdown in the toolbar's row."""
+    top = height - 64
+    return (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 108, 10, 104) +
+            status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 108, 36, 104) +
+            status_pentagram(8, top + 10) +
+            '\t<StatusBarItem name="no_repeat" commodity="disable_repetitions" x="%d" y="%d" width="%d" '
+            'height="%d">\n'
+            '\t\t<Image name="icon_on" image="/interface/no_repeat_on.png" width="%d" height="%d"/>\n'
+            '\t\t<Image name="icon_off" image="/interface/no_repeat_off.png" width="%d" height="%d"/>\n'
+            '\t\t<AnimController name="flash" autoPlay="0">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxScaleXY from_x="1" from_y="1" to_x="1.3" to_y="1.3" duration="0.15"/>\n'
+            '\t\t\t\t<EfxScaleXY from_x="1.3" from_y="1.3" to_x="1" to_y="1" duration="0.15"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t</StatusBarItem>\n'
+            % (164, top + 12, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE) +
+            '\t<StatusBarActionBox name="action" x="%d" y="%d" width="44" height="20">\n'
+            '\t\t<Properties>\n\t\t\t<Property key="alias">OFFER_TIME_LEFT</Property>\n\t\t</Properties>\n'
+            '\t\t<Text name="timer" width="44" height="20" font="small" align="C" color="%s"/>\n'
+            '\t</StatusBarActionBox>\n' % (208, top + 22, STATUS_TEXT))
+
+
+def next_episode_panel(hints_button, width):
+    """The hints button and, once the package is completed, the way on."""
+    return ('\t<NextEpisodeWidget name="next_panel" x="0" y="0" width="%d" height="72">\n' % width +
+            hints_button.replace('\n\t', '\n\t\t').replace('\t<Button', '\t\t<Button', 1) +
+            '\t\t<Button name="next_episode" image="/menus/button_back.png" x="%d" y="12" width="96" height="48" '
+            'visible="0">\n'
+            '\t\t\t<Click cmd="next" handler="next_episode"/>\n'
+            '\t\t\t<Text name="next_episode_text" width="96" height="48" font="small" align="C" color="FF302010" '
+            'text="NEXT_EPISODE_TITLE"/>\n'
+            '\t\t</Button>\n' % (width - 104) +
+            '\t</NextEpisodeWidget>\n')
+
+
+def reaction_status_bar(width):
+    """The switchable bar of the reaction screens: "main" with the counters,
+    the light and the synergy mask, "quest" with the status text or the
+    progress, "puzzle" with the target element."""
+    counter_w = 140
+    main = (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 8, 4, counter_w, "\t\t\t\t") +
+            status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 8, 28, counter_w, "\t\t\t\t") +
+            status_pentagram(width - 206, 4, "\t\t\t\t") +
+            '\t\t\t\t<SynergyWidget name="synergy" x="%d" y="4" width="44" height="44">\n'
+            '\t\t\t\t\t<Image name="picture" image="/interface/pentagram_01_1.png" width="44" height="44"/>\n'
+            '\t\t\t\t\t<ProgressBarWidget name="_mask" width="44" height="44">\n'
+            '\t\t\t\t\t\t<Properties>\n\t\t\t\t\t\t\t<Property key="dir">S</Property>\n'
+            '\t\t\t\t\t\t</Properties>\n'
+            '\t\t\t\t\t\t<Image name="bar" image="/interface/synergy_mask.png" width="44" height="44"/>\n'
+            '\t\t\t\t\t</ProgressBarWidget>\n'
+            '\t\t\t\t</SynergyWidget>\n' % (width - 52))
+    quest = ('\t\t\t\t<StatusBarQuestEndMsg name="quest_msg" x="8" y="4" width="%d" height="48">\n'
+             '\t\t\t\t\t<Text name="text" width="%d" height="24" font="small" align="W" color="%s"/>\n'
+             '\t\t\t\t\t<StatusBarProgress name="progress" alias="STATUSBAR_PROGRESS" y="24" width="%d" '
+             'height="24">\n'
+             '\t\t\t\t\t\t<Text name="value" width="%d" height="24" font="small" align="W" color="FFFFFFFF"/>\n'
+             '\t\t\t\t\t</StatusBarProgress>\n'
+             '\t\t\t\t</StatusBarQuestEndMsg>\n' % (width - 16, width - 16, STATUS_TEXT, width - 16, width - 16))
+    puzzle = ('\t\t\t\t<StatusBarGoal name="goal" icon_height="40" x="8" y="4" width="%d" height="48">\n'
+              '\t\t\t\t\t<Image name="icon" width="40" height="40"/>\n'
+              '\t\t\t\t\t<Text name="text" x="48" y="8" width="%d" height="24" font="small" align="W" '
+              'color="%s"/>\n'
+              '\t\t\t\t</StatusBarGoal>\n' % (width - 16, width - 64, STATUS_TEXT))
+    panes = ""
+    for name, content in (("main", main), ("quest", quest), ("puzzle", puzzle)):
+        panes += ('\t\t\t<Widget name="%s" width="%d" height="56">\n' % (name, width) + content +
+                  '\t\t\t</Widget>\n')
+    return ('\t<StatusBarControl name="status_bar" handler="status_bar" events="e_status_bar" x="0" y="0" '
+            'width="%d" height="56" z="150">\n' % width +
+            '\t\t<PaneController name="controller" width="%d" height="56">\n' % width + panes +
+            '\t\t</PaneController>\n'
+            '\t</StatusBarControl>\n')
+
+
+def log_screen(width, height):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Log">\n'
+            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n' +
+            title("LOG_TITLE", width, 16) +
+            '\t<ReactionLogWidget name="log" x="8" y="72" width="%d" height="%d" '
+            'reaction_item_xml="log/reaction_item.xml" notification_item_xml="log/notification_item.xml"/>\n'
+            % (width - 16, height - 72 - 72) +
+            small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>') +
+            '</Layout>\n')
+
+
+def log_reaction_item():
+    """Slots "1" to "5": sources, then results, with "+" and "=" between."""
+    text = '<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="300" height="76">\n'
+    x = 0
+    for k in range(1, 6):
+        text += '\t<Widget name="%d" x="%d" y="4" width="48" height="48" visible="0"/>\n' % (k, x)
+        if k == 1:
+            text += ('\t<Text name="plus" x="%d" y="16" width="12" height="24" font="small" align="C" '
+                     'color="FFFFFFFF" text="+"/>\n' % (x + 48))
+        if k == 2:
+            text += ('\t<Text name="equals" x="%d" y="16" width="12" height="24" font="small" align="C" '
+                     'color="FFFFFFFF" text="="/>\n' % (x + 48))
+        x += 60
+    return text + '</Widget>\n'
+
+
+def log_notification_item():
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Widget name="notification_item" width="300" height="56">\n'
+            '\t<Button name="clicker" width="300" height="56"/>\n'
+            '\t<Image name="1" x="4" y="4" width="48" height="48"/>\n'
+            '\t<Text name="2" x="60" y="4" width="236" height="48" font="small" align="W" color="%s"/>\n'
+            '</Widget>\n' % STATUS_TEXT)
+
+
+def main_game_menu(width, height):
+    """One button per main package, each asking the tree to play it."""
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="MainGameMenu">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            title("MAIN_GAME_MENU_TITLE", width, height // 10))
+    top = height // 4
+    for k in range(1, 5):
+        text += ('\t<Button name="main_game_%d" image="/menus/button_menu.png" x="%d" y="%d" width="%d" '
+                 'height="%d">\n'
+                 '\t\t<Click cmd="play_episode" param="main_game_%d" handler="cur_layout"/>\n'
+                 '\t\t<Text name="main_game_%d_text" width="%d" height="%d" font="big" align="C" '
+                 'color="FF302010" text="EPISODE_%d_TITLE"/>\n'
+                 '\t</Button>\n'
+                 % (k, (width - MENU_BUTTON[0]) // 2, top + (k - 1) * (MENU_BUTTON[1] + 16), MENU_BUTTON[0],
+                    MENU_BUTTON[1], k, k, MENU_BUTTON[0], MENU_BUTTON[1], k))
+    text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>')
+    return text + '</Layout>\n'
+
+
+def status_plain_screen(name, key, width, height):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="%s">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' % name +
+            title(key, width, height // 8) +
+            small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>') +
+            '</Layout>\n')
+
+
+def no_repeat_icon(size, on):
+    colour = (120, 200, 120) if on else (110, 110, 110)
+
+    def pixel(x, y):
+        r = math.hypot(x - size / 2, y - size / 2) / (size / 2)
+        if r > 1:
+            return (0, 0, 0, 0)
+        if abs(x - y) < size * 0.08 and on is False:
+            return (200, 60, 60, 255)
+        return colour + (255,)
+    return png(size, size, pixel, alpha=True)
+
+
+def log_icon(size):
+    """A scroll: a light sheet with three dark lines."""
+    def pixel(x, y):
+        if x < size * 0.15 or x > size * 0.85 or y < size * 0.1 or y > size * 0.9:
+            return (0, 0, 0, 0)
+        if int(y / size * 10) in (3, 5, 7) and size * 0.25 < x < size * 0.75:
+            return (70, 50, 30, 255)
+        return (236, 222, 180, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def write_status_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "log.xml", log_screen(width, height))
+        write(base + "log/reaction_item.xml", log_reaction_item())
+        write(base + "log/notification_item.xml", log_notification_item())
+        write(base + "main_game_menu.xml", main_game_menu(width, height))
+        write(base + "game_over.xml", status_plain_screen("GameOver", "GAME_OVER_TITLE", width, height))
+        write(base + "shop_money.xml", status_plain_screen("ShopMoney", "SHOP_MONEY_TITLE", width, height))
+        write(base + "artifacts_menu.xml", status_plain_screen("ArtifactsMenu", "ARTIFACTS_MENU_TITLE", width,
+                                                               height))
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/interface/" % folder
+        write(base + "light_bkg.png", bar(LIGHT_BAR[0] * scale, LIGHT_BAR[1] * scale, (40, 40, 60)))
+        write(base + "light_fill.png", bar(LIGHT_BAR[0] * scale, LIGHT_BAR[1] * scale, (250, 220, 90)))
+        write(base + "synergy_mask.png", flat(44 * scale, 44 * scale, (10, 10, 20)))
+        write(base + "no_repeat_on.png", no_repeat_icon(ITEM_SIDE * scale, True))
+        write(base + "no_repeat_off.png", no_repeat_icon(ITEM_SIDE * scale, False))
+        write(base + "log.png", log_icon(48 * scale))
+
+
 def main():
     write_play_screens()
     write_hint_screens()
+    write_status_screens()
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         write(base + "layouts.xml", layouts_file(landscape))

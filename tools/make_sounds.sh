@@ -40,6 +40,8 @@ fx element_click      synth 0.05 sine 1500 fade q 0.002 0.05 0.03 vol 0.4
 fx flight             synth 0.8 pinknoise fade q 0.2 0.8 0.4 vol 0.2
 fx flash              synth 0.3 sine 1200:300 fade q 0.005 0.3 0.2 vol 0.5
 fx synthesis_complete synth 0.3 pluck 659.25 fade q 0.01 0.3 0.2 vol 0.5
+# A hint that finds nothing to do.
+fx no                 synth 0.2 square 220:160 fade q 0.01 0.2 0.1 vol 0.3
 
 # Voices of the game screens.
 voice() { # name, text
@@ -92,6 +94,7 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="flight" preload="1">flight.wav</Sound>
 	<Sound name="flash" preload="1">flash.wav</Sound>
 	<Sound name="synthesis_complete" preload="1">synthesis_complete.wav</Sound>
+	<Sound name="no" preload="0">no.wav</Sound>
 	<Voice name="miss" preload="0">voice_miss.wav</Voice>
 	<Voice name="new_element" preload="0">voice_new_element.wav</Voice>
 	<Voice name="orin_thanks" preload="0">voice_orin_thanks.wav</Voice>

@@ -124,6 +124,7 @@ Application::Application()
     registerScreenClasses();
     ApplicationServices::install();
     registerMenuClasses();
+    registerProductScreenClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();

@@ -92,6 +92,12 @@ void ApplicationServices::changeLayout(const std::string& name, const std::strin
         application->changeLayout(name, param);
 }
 
+void ApplicationServices::postFirstShowPlanet(const std::string& package)
+{
+    if (Application* application = Application::instance())
+        application->postFirstShowPlanet(package);
+}
+
 bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
 {
     Application* application = Application::instance();
@@ -103,6 +109,34 @@ int64_t ApplicationServices::getCommodityAmount(const std::string& name) const
     Application* application = Application::instance();
     Commodity* good = application != nullptr ? application->getCommodity(name) : nullptr;
     return good != nullptr ? static_cast<int64_t>(good->getAmount()) : 0;
+}
+
+Commodity* ApplicationServices::getCommodity(const std::string& name) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCommodity(name) : nullptr;
+}
+
+JMessageBox* ApplicationServices::showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                                const std::string& firstCaption, const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->showMessageBox(delegate, tag, text, firstCaption, secondCaption)
+                                   : nullptr;
+}
+
+JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag)
+{
+    Application* application = Application::instance();
+    return application != nullptr
+               ? application->fillMessageBox(box, delegate, tag, std::string(), std::string(), std::string(), false)
+               : nullptr;
+}
+
+void ApplicationServices::postFirstShowPlanet(const std::string& package)
+{
+    if (Application* application = Application::instance())
+        application->postFirstShowPlanet(package);
 }
 
 std::string ApplicationServices::localize(const std::string& key) const

@@ -24,6 +24,12 @@ public:
     void changeLayout(const std::string& name, const std::string& param) override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
     void openWikipediaLink(const std::string& key) override;
+    void postFirstShowPlanet(const std::string& package) override;
     int64_t getCommodityAmount(const std::string& name) const override;
     std::string localize(const std::string& key) const override;
+    Commodity* getCommodity(const std::string& name) const override;
+    JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption) override;
+    JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
+    void postFirstShowPlanet(const std::string& package) override;
 };

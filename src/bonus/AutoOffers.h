@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // STAND-IN for the timed-offer service until the bonuses and offers land: no
 // offer ever runs. Its owner replaces this file.
 class AutoOffers {
@@ -9,6 +11,8 @@ public:
 
     // The number of timed offers running now.
     int countActiveOffers() const { return 0; }
+    // Seconds until the running offer ends; 0 while none runs.
+    int64_t getOfferSecondsLeft() const { return 0; }
 
 private:
     AutoOffers() = default;

@@ -5,6 +5,7 @@
 #include "menus/GalleryControl.h"
 #include "menus/GalleryWidget.h"
 #include "menus/ResetControl.h"
+#include "menus/TreeMainGame.h"
 
 void registerMenuClasses()
 {
@@ -13,4 +14,5 @@ void registerMenuClasses()
     IM_FACTORY_REGISTER("GalleryControl", GalleryControl);
     IM_FACTORY_REGISTER("ResetControl", ResetControl);
     IM_FACTORY_REGISTER("DragResetWidget", DragResetWidget);
+    IM_FACTORY_REGISTER("TreeMainGame", TreeMainGame);
 }

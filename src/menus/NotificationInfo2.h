@@ -4,12 +4,14 @@
 
 #include <string>
 
-// A notification whose message takes one value (a package name, a good).
+// A notification whose message takes one value (a package name, a good): the
+// first "%s" of the localised message takes the localised value.
 class NotificationInfo2 : public NotificationInfo {
 public:
     NotificationInfo2(const std::string& messageKey, std::string value1, const std::string& icon,
                       const std::string& clickCmd, const std::string& clickParam, const std::string& clickHandler);
 
+    std::string getText() const override;
     const std::string& getValue1() const { return value1_; }
 
 private:

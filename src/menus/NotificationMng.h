@@ -20,6 +20,8 @@ public:
     // Entries added since the count was last reset (the screens show at most 3 of them).
     unsigned getNewInLogCount() const { return newInLog_; }
     void resetNewInLogCount() { newInLog_ = 0; }
+    // Deletes every entry (a reload of the log begins so).
+    void clear() { notifications_.clear(); }
 
 private:
     std::vector<std::unique_ptr<NotificationInfo>> notifications_;

@@ -23,6 +23,9 @@ public:
     virtual void afterSetup(Config* config);
     // After a reaction on the game screens.
     virtual void updateArtifacts();
+    // Recomputes which artifacts have become available and, when some are
+    // new, sends "NEW_ARTIFACTS" with their count; nothing here.
+    virtual void announceNewArtifacts() {}
 
     // The installed object, or null.
     static IZembleGame* getCurrent();

@@ -290,9 +290,14 @@ void LayoutGroups::takeSelectElementMessage()
 
 void LayoutGroups::sendSceneStartEvents()
 {
+    sendSceneStartEvents(*this);
+}
+
+void LayoutGroups::sendSceneStartEvents(Layout& screen)
+{
     ScreenServices* services = ScreenServices::instance();
     MessageQueue* messages = services != nullptr ? services->getMessageQueue() : nullptr;
-    EventValue sender(static_cast<Layout*>(this));
+    EventValue sender(&screen);
     if (messages != nullptr && messages->hasMessage("msg_id_transition_from_planet")) {
         messages->clearMessages("msg_id_transition_from_planet");
         sendJEvent("e_show_scene", sender, "{\"cmd\":\"play\"}");

@@ -97,6 +97,10 @@ public:
     virtual void closeBoth();
     virtual void leaveScreen();
 
+    // "e_show_scene" and "e_ui_show" after a planet transition, else "e_ui_init",
+    // sent by the screen.
+    static void sendSceneStartEvents(Layout& screen);
+
     // The panes, icons and dragged picture; called by the drawer.
     void drawGroups();
     void tryReaction(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex);

@@ -1,16 +1,28 @@
 #include "screens/ScreenClasses.h"
 
 #include "core/Factory.h"
+#include "screens/ArtifactsBadge.h"
 #include "screens/ElementWidget.h"
+#include "screens/GroupLandscapeGameWidget.h"
+#include "screens/GroupLandscapeWidgetElements.h"
+#include "screens/GroupLandscapeWidgetGroups.h"
 #include "screens/GroupImage.h"
 #include "screens/GroupPortraitWidgetGroups.h"
 #include "screens/HintDialog.h"
 #include "screens/LayoutGroups.h"
+#include "screens/LayoutGroupsLandscape.h"
 #include "screens/LayoutHint1.h"
 #include "screens/LayoutReaction.h"
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
+#include "screens/NextEpisodeWidget.h"
+#include "screens/ReactionLogWidget.h"
 #include "screens/StaticHintItem.h"
+#include "screens/StatusBarControl.h"
+#include "screens/StatusBarCounters.h"
+#include "screens/StatusBarItems.h"
+#include "screens/StatusBarLight.h"
+#include "screens/ZOTreeMainGame.h"
 #include "ui/Layout.h"
 
 void registerScreenClasses()
@@ -24,8 +36,40 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("LayoutReactionResultPortrait", LayoutReactionResultPortrait);
     IM_FACTORY_REGISTER("LayoutReactionResultLandscape", LayoutReactionResultLandscape);
     IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
+
+    // The landscape game screen and its field.
+    IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
+    IM_FACTORY_REGISTER("GroupLandscapeWidgetElements", GroupLandscapeWidgetElements);
+    IM_FACTORY_REGISTER("GroupLandscapeWidgetGroups", GroupLandscapeWidgetGroups);
+    IM_FACTORY_REGISTER("LayoutGroupsLandscape", LayoutGroupsLandscape);
+
+    // The status bar, the next-package panel and the log.
+    IM_FACTORY_REGISTER("NextEpisodeWidget", NextEpisodeWidget);
+    IM_FACTORY_REGISTER("StatusBarElements", StatusBarElements);
+    IM_FACTORY_REGISTER("StatusBarGroups", StatusBarGroups);
+    IM_FACTORY_REGISTER("StatusBarPentagram", StatusBarPentagram);
+    IM_FACTORY_REGISTER("SynergyWidget", SynergyWidget);
+    IM_FACTORY_REGISTER("StatusBarProgress", StatusBarProgress);
+    IM_FACTORY_REGISTER("StatusBarItem", StatusBarItem);
+    IM_FACTORY_REGISTER("StatusBarActionBox", StatusBarActionBox);
+    IM_FACTORY_REGISTER("StatusBarGoal", StatusBarGoal);
+    IM_FACTORY_REGISTER("StatusBarQuestEndMsg", StatusBarQuestEndMsg);
+    IM_FACTORY_REGISTER("StatusBarControl", StatusBarControl);
+    IM_FACTORY_REGISTER("ReactionLogWidget", ReactionLogWidget);
+    IM_FACTORY_REGISTER("ReactionLogItem", ReactionLogItem);
+    // Until the product object registers its own widgets.
+    IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
+    IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+
     // Hints.
     IM_FACTORY_REGISTER("HintDialog", HintDialog);
     IM_FACTORY_REGISTER("StaticHintItem", StaticHintItem);
     IM_FACTORY_REGISTER("LayoutHint1", LayoutHint1);
+}
+
+void registerProductScreenClasses()
+{
+    // The product's episode tree in place of the plain one, until the product
+    // object registers it.
+    IM_FACTORY_REGISTER("TreeMainGame", ZOTreeMainGame);
 }

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+class Commodity;
 class Config;
+class DialogDelegate;
+class JMessageBox;
 class Widget;
 class GameFlow;
 class MessageQueue;
@@ -30,10 +33,29 @@ public:
     {
         return false;
     }
+    // Marks the package's first showing of the planet when its episode asks
+    // for one.
+    virtual void postFirstShowPlanet(const std::string& /*package*/) {}
     // Opens the encyclopedia link of a text key.
     virtual void openWikipediaLink(const std::string& /*key*/) {}
     // The amount of a good; 0 when the good does not exist.
     virtual int64_t getCommodityAmount(const std::string& /*name*/) const { return 0; }
+    // Queues a message box of the program (keys; a second caption shows
+    // "left" and "right", one only "middle"); null without one.
+    virtual JMessageBox* showMessageBox(DialogDelegate* /*delegate*/, uint64_t /*tag*/, const std::string& /*text*/,
+                                        const std::string& /*firstCaption*/, const std::string& /*secondCaption*/)
+    {
+        return nullptr;
+    }
+    // Queues a box of the caller's that writes its own texts; null without a program.
+    virtual JMessageBox* queueOwnMessageBox(JMessageBox* /*box*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/)
+    {
+        return nullptr;
+    }
+    // Notes the package's first showing of the planet for its game screen.
+    virtual void postFirstShowPlanet(const std::string& /*package*/) {}
+    // The good registered under the name; null when there is none.
+    virtual Commodity* getCommodity(const std::string& /*name*/) const { return nullptr; }
     // The localised text of a key; the key itself without a localisation.
     virtual std::string localize(const std::string& key) const { return key; }
 

@@ -88,6 +88,8 @@ void Dialog::describe(std::string& out) const
 {
     Widget::describe(out);
     out += fmt::format(" animating={} dismissing={}", isAnimating() ? 1 : 0, dismissing_ ? 1 : 0);
+    if (!dialogId_.empty())
+        out += " id=" + dialogId_;
 }
 
 void Dialog::dismiss()

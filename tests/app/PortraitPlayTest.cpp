@@ -305,6 +305,7 @@ TEST_P(PortraitPlayTest, FailedPairShakesAndCountsTheMissVoice)
     EXPECT_EQ(save.find("<Element name=\"Fire\" />\n\t\t\t\t<Element name=\"Lava\" />"), std::string::npos) << save;
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, PortraitPlayTest, ::testing::Values("phone", "tablet"));
+// The tablet plays on the landscape screen (LandscapePlayTest).
+INSTANTIATE_TEST_SUITE_P(Profiles, PortraitPlayTest, ::testing::Values("phone"));
 
 } // namespace
