@@ -133,12 +133,6 @@ JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDel
                : nullptr;
 }
 
-void ApplicationServices::postFirstShowPlanet(const std::string& package)
-{
-    if (Application* application = Application::instance())
-        application->postFirstShowPlanet(package);
-}
-
 std::string ApplicationServices::localize(const std::string& key) const
 {
     Application* application = Application::instance();

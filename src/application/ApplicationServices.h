@@ -31,5 +31,4 @@ public:
     JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
                                 const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
-    void postFirstShowPlanet(const std::string& package) override;
 };

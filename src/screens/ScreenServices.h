@@ -52,8 +52,6 @@ public:
     {
         return nullptr;
     }
-    // Notes the package's first showing of the planet for its game screen.
-    virtual void postFirstShowPlanet(const std::string& /*package*/) {}
     // The good registered under the name; null when there is none.
     virtual Commodity* getCommodity(const std::string& /*name*/) const { return nullptr; }
     // The localised text of a key; the key itself without a localisation.
