@@ -1,8 +1,8 @@
-# The element picture, landscape field and portrait screen benchmarks build
-# their widgets with the screens tests' environment and record frames with the
-# tests' drawing recorder; the element pictures also draw through the tests' GL
-# context on a hidden host window. The targets are made after this file is
-# read, so their options are added at the end of the top directory.
+# The element picture, landscape field and portrait play benchmarks build their
+# widgets with the screens tests' environment and record frames with the tests'
+# drawing recorder; the element pictures also draw through the tests' GL context on a
+# hidden host window. The targets are made after this file is read, so their
+# options are added at the end of the top directory.
 function(zemble_screens_late_target_options)
   foreach(bench IN ITEMS element_image landscape portrait)
     if(NOT TARGET ${bench})

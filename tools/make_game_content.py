@@ -417,22 +417,23 @@ def halves(items):
 ADDITION_ELEMENT = "Life"
 ADDITION_FILE = "addition_life.png"
 
-# Border styles: Layout tag, picture (below "elements/"), caption colour, and
+# Border styles: Layout tag, picture (below "elements/"), caption colour (light:
+# the screens are dark), and
 # how the picture looks: (kind, colour AARRGGBB). The pictures of the built-in
 # table are all among them.
 STYLES = [
-    ("Solid", "border_solid.png", "FF202020", ("frame", "FF404040")),
-    ("Dublicate", "border_gray.png", "FF505050", ("frame", "FF9E9E9E")),
-    ("Substrate", "substrate.png", "FF202020", ("fill", "40FFFFFF")),
-    ("NoPair", "border_dotted.png", "FF1565C0", ("dots", "FF1565C0")),
-    ("Final", "border_gray.png", "FF505050", ("frame", "FF9E9E9E")),
-    ("Ghost", "border_orange.png", "FFE65100", ("frame", "FFFB8C00")),
+    ("Solid", "border_solid.png", "FFF0F0F0", ("frame", "FF404040")),
+    ("Dublicate", "border_gray.png", "FFB0B0B0", ("frame", "FF9E9E9E")),
+    ("Substrate", "substrate.png", "FFF0F0F0", ("fill", "40FFFFFF")),
+    ("NoPair", "border_dotted.png", "FF64B5F6", ("dots", "FF1565C0")),
+    ("Final", "border_gray.png", "FFB0B0B0", ("frame", "FF9E9E9E")),
+    ("Ghost", "border_orange.png", "FFFFB74D", ("frame", "FFFB8C00")),
     ("Shadow", "border_shadow.png", None, ("shadow", "60000000")),
     ("SelectBorder", "border_select.png", None, ("thick", "FFFFD600")),
     ("Transparency", "border_transparent.png", None, ("none", "00000000")),
     ("Overflow", "border_overflow.png", None, ("badge", "FFD32F2F")),
 ]
-STYLE_LAYOUT_COLOUR = "FF202020"
+STYLE_LAYOUT_COLOUR = "FFF0F0F0"
 
 
 def style_picture(size, kind, colour):

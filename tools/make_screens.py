@@ -753,6 +753,9 @@ def reaction_screen(width, height):
     size = 4 * CELL
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Reaction">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
+            '\t</Properties>\n'
             '\t<BkgImage name="background" image="/interface/reaction_bkg_groups.png" z="0"/>\n'
             '\t<Image name="reaction_pentagram" x="%d" y="%d" width="%d" height="%d"/>\n'
             % ((width - size) // 2, (height - size) // 2, size, size) +
@@ -764,6 +767,11 @@ def reaction_screen(width, height):
             '\t\t</Properties>\n'
             '\t</Text>\n' % (height - 80, width) +
             '\t<Widget name="reaction" x="0" y="0" width="%d" height="%d"/>\n' % (width, height) +
+            # Embers trail the two flying sources; the centre burst (the sparks
+            # above) is made beside them.
+            '\t<Particles name="ps_left_element" file="/particles/embers.ps" x="%d" y="%d"/>\n'
+            '\t<Particles name="ps_right_element" file="/particles/embers.ps" x="%d" y="%d"/>\n'
+            % (width // 2, height // 2, width // 2, height // 2) +
             reaction_status_bar(width) +
             '</Layout>\n')
 
@@ -772,6 +780,9 @@ def result_screen(width, height, landscape):
     middle = height // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="ReactionResult">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
+            '\t</Properties>\n'
             '\t<BkgImage name="background" image="/interface/bkg_result.png" z="0"/>\n')
     if landscape:
         text += ('\t<Image name="rainbow" image="/interface/rainbow.png" x="%d" y="%d" width="512" height="256"/>\n'
@@ -787,8 +798,18 @@ def result_screen(width, height, landscape):
     text += ('\t<Image name="new_element" image="/interface/new_element.png" x="%d" y="%d" width="96" height="96"/>\n'
              '\t<Text name="new_elements" x="0" y="%d" width="%d" height="32" font="big" align="C" color="%s" '
              'text="NEW_ELEMENTS"/>\n' % ((width - 96) // 2, 40, 140, width, TITLE_COLOR))
+    # The quote of the pair or of a result, between the results and the light.
+    power_top = height - 140 if landscape else height - 100
+    quote_top = middle + 8 + 2 * CELL + 4
+    quote_height = power_top - 4 - quote_top
+    text += ('\t<Quote name="quote" x="8" y="%d" width="%d" height="%d">\n'
+             '\t\t<Widget name="quote_container" width="%d" height="%d"/>\n'
+             '\t\t<Text name="quote_text" width="%d" height="16" font="small" align="C" color="%s"/>\n'
+             '\t\t<Text name="quote_author" width="%d" height="12" font="small" align="C" color="FFFFFFFF"/>\n'
+             '\t</Quote>\n' % (quote_top, width - 16, quote_height, width - 16, quote_height, width - 16, TITLE_COLOR,
+                               width - 16))
     text += ('\t<Text name="power" x="0" y="%d" width="%d" height="32" font="big" align="C" color="FFFFFFFF" '
-             'text="REACTION_POWER"/>\n' % (height - 140, width))
+             'text="REACTION_POWER"/>\n' % (power_top, width))
     text += small_button("wiki", width - 104, height - 64, "WIKI_TITLE", '<Click cmd="wiki" handler="cur_layout"/>')
     text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>')
     text += reaction_status_bar(width)

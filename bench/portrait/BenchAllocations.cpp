@@ -1,3 +1,3 @@
-// The allocation counter of the portrait screen benchmarks.
+// The allocation counter of the portrait play benchmarks.
 #define ZEMBLE_BENCH_ALLOCATION_COUNTER
 #include "../AllocationCounter.h"

@@ -71,7 +71,7 @@ Config* config()
     return application != nullptr ? application->getConfig() : nullptr;
 }
 
-uint64_t configUInt(const char* key)
+uint64_t configUInt(const std::string& key)
 {
     Config* store = config();
     return store != nullptr ? store->getUInt(key) : 0;
@@ -514,18 +514,22 @@ std::string GameFlow::switchedToEpisodeText(const std::string& format, const std
     return nameUsed ? formatText(safe, episodeName) : formatText(safe);
 }
 
+// Both marks are asked for by every element picture in every frame: their
+// keys are made once.
 bool GameFlow::isFinalMarkActive() const
 {
+    static const std::string kFinal = cfgkey::initgame_params_final;
+    static const std::string kFinalBuy = cfgkey::initgame_params_final_buy;
     uint64_t now = static_cast<uint64_t>(game_flow_detail::currentTime());
-    return game_flow_detail::configUInt(cfgkey::initgame_params_final) >= now ||
-           game_flow_detail::configUInt(cfgkey::initgame_params_final_buy) >= now;
+    return game_flow_detail::configUInt(kFinal) >= now || game_flow_detail::configUInt(kFinalBuy) >= now;
 }
 
 bool GameFlow::isNoPairMarkActive() const
 {
+    static const std::string kNonPaired = cfgkey::initgame_params_nonpaired;
+    static const std::string kNonPairedBuy = cfgkey::initgame_params_nonpaired_buy;
     uint64_t now = static_cast<uint64_t>(game_flow_detail::currentTime());
-    return game_flow_detail::configUInt(cfgkey::initgame_params_nonpaired) >= now ||
-           game_flow_detail::configUInt(cfgkey::initgame_params_nonpaired_buy) >= now;
+    return game_flow_detail::configUInt(kNonPaired) >= now || game_flow_detail::configUInt(kNonPairedBuy) >= now;
 }
 
 void GameFlow::rebuildElementIndex()

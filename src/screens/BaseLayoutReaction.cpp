@@ -1,10 +1,12 @@
 #include "screens/BaseLayoutReaction.h"
 
 #include "animation/EffectorWidgetAlpha.h"
+#include "animation/EffectorWidgetSetVisible.h"
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/TextFormat.h"
+#include "model/Game.h"
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/ScreenServices.h"
@@ -100,6 +102,7 @@ BaseLayoutReaction::BaseLayoutReaction() = default;
 BaseLayoutReaction::~BaseLayoutReaction()
 {
     effects_.clear();
+    dropBurst();
     for (Widget* widget : createdWidgets_)
         delete widget;
 }
@@ -117,6 +120,7 @@ void BaseLayoutReaction::willAppear()
 {
     Layout::willAppear();
     effects_.clear();
+    dropBurst();
     document_ = ScreenServices::popMessage(kReactionElements);
     Json json(document_.empty() ? std::string("{}") : document_);
     gameName_ = json.get("game").asString();
@@ -146,6 +150,9 @@ void BaseLayoutReaction::willAppear()
     startFlash();
     showPentagram();
     startPowerCounter();
+    Game* game = flow->getGame(gameName_);
+    if (Widget* bar = showStatusBarPane(*this, game))
+        bar->setVisible(game->StringStringProperty::getBool("showStatusBar", true));
     ScreenServices::playSound("flight");
 }
 
@@ -156,10 +163,58 @@ void BaseLayoutReaction::startPowerCounter()
 
 void BaseLayoutReaction::startFlash()
 {
-    // The centre burst needs the particle widgets, which this program does not
-    // have yet: no burst is made, so none can be left behind.
+    const ofPoint centre = centrePoint();
+    Widget* left = findChild("ps_left_element", true);
+    for (Widget* particles : {left, findChild("ps_right_element", true)}) {
+        if (particles != nullptr)
+            particles->setPosition(centre);
+    }
+    // The burst stands beside the sources' particles; without them there is
+    // nowhere to show it, and it is not made.
+    Widget* host = left != nullptr ? left->getParent() : nullptr;
+    if (host != nullptr) {
+        auto* burst = new ParticleWidget("ps_center");
+        burst->setFile(getString("particleSystemName"));
+        burst->setVisible(false);
+        burst->setLifeTime(kBurstLifeMs);
+        burst->willAppear();
+        burst->setPosition(centre);
+        host->addChild(burst, 100, true);
+        burst_ = burst;
+        auto* show = new EffectorWidgetSetVisible(true);
+        show->setTarget(burst);
+        show->setDelay(flightTime_);
+        effects_.add(show, true);
+    }
     if (Widget* reaction = findChild("reaction", true))
         effects_.add(new EffectorWidgetAlpha(reaction, 0.0, kReactionFadeMs / 1000.0, 0.0f, 1.0f), true);
+}
+
+void BaseLayoutReaction::dropBurst()
+{
+    if (ParticleWidget* burst = burst_.get()) {
+        burst->detachFromParent();
+        delete burst;
+    }
+}
+
+void BaseLayoutReaction::followSources()
+{
+    Widget* elements = findChild("elements", true);
+    if (elements == nullptr)
+        return;
+    for (auto [particlesName, pictureName] : {std::pair{"ps_left_element", "0"}, std::pair{"ps_right_element", "1"}}) {
+        Widget* particles = findChild(particlesName, true);
+        Widget* picture = particles != nullptr ? elements->findChild(pictureName, false) : nullptr;
+        if (picture == nullptr)
+            continue;
+        const ofPoint at = picture->getPosition();
+        const ofPoint& pivot = picture->getPivot();
+        particles->setPosition(ofPoint(at.x + pivot.x, at.y + pivot.y));
+        // Showing particles again starts them afresh: only a change is passed on.
+        if (particles->isVisible() != picture->isVisible())
+            particles->setVisible(picture->isVisible());
+    }
 }
 
 void BaseLayoutReaction::showPentagram()
@@ -190,8 +245,15 @@ void BaseLayoutReaction::update(JTime elapsed)
         flashPlayed_ = true;
         ScreenServices::playSound("flash");
     }
+    followSources();
     powerCounter_.update(JTime::fromMilliseconds(clock_));
-    if (effects_.isEmpty() && (flashPlayed_ || !hasGame_) && !finished_)
+    if (!effects_.isEmpty() || !(flashPlayed_ || !hasGame_))
+        return;
+    // The burst goes first; its parent deletes it in its next update, and the
+    // hand-over follows.
+    if (ParticleWidget* burst = burst_.get())
+        burst->markForRemoval();
+    else if (!finished_)
         finish();
 }
 
@@ -251,6 +313,7 @@ void BaseLayoutReaction::didDisappear()
     }
     createdWidgets_.clear();
     effects_.clear();
+    dropBurst();
     powerCounter_.unbind();
     if (JImage* pentagram = findChildAs<JImage>("reaction_pentagram", true)) {
         const std::string name = pentagram->getString("reaction_image");

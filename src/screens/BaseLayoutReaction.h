@@ -5,6 +5,7 @@
 #include "core/WeakRef.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
+#include "ui/ParticleWidget.h"
 
 #include <cstdint>
 #include <mutex>
@@ -45,6 +46,7 @@ public:
     static constexpr double kBaseFlightMs = 1000.0;
     static constexpr double kFlightMsPer100Light = 2000.0;
     static constexpr double kReactionFadeMs = 1000.0 / 3.0;
+    static constexpr float kBurstLifeMs = 100.0f;
 
     BaseLayoutReaction();
     ~BaseLayoutReaction() override;
@@ -63,6 +65,8 @@ public:
     virtual void buildElements(const std::string& document) = 0;
     virtual void startFlash();
     virtual void showPentagram();
+    // Moves the particles of the flying sources along with their pictures.
+    void followSources();
 
     const std::string& getGameName() const { return gameName_; }
     JTime getFlightTime() const { return flightTime_; }
@@ -75,12 +79,17 @@ public:
     const std::vector<ResultEntry>& getResults() const { return results_; }
     bool isFinished() const { return finished_; }
     const PowerCounter& getPowerCounter() const { return powerCounter_; }
+    // The centre burst of this showing while it exists.
+    ParticleWidget* getBurst() const { return burst_.get(); }
     // The centre point: the origin of the frame of "center", or (0, 0).
     ofPoint centrePoint();
     // Hands the document to the result screen, once per showing.
     void finish();
 
 private:
+    // Deletes the burst of this showing when it is still there.
+    void dropBurst();
+
     double clock_ = 0.0;
     JTime flightTime_;
     std::vector<ResultEntry> results_;
@@ -94,4 +103,5 @@ private:
     bool hasGame_ = false;
     std::string gameName_;
     PowerCounter powerCounter_;
+    WeakRef<ParticleWidget> burst_;
 };

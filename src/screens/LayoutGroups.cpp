@@ -552,7 +552,8 @@ void LayoutGroups::layoutGroupsOffscreen(State& state)
         const ScreenScaler& scaler = ScreenScaler::instance();
         ofRectangle screen = scaler.screenRectToDesign(ofRectangle(
             0.0f, 0.0f, static_cast<float>(scaler.getScreenWidth()), static_cast<float>(scaler.getScreenHeight())));
-        if (screen.width <= 0.0f)
+        // Without a window size the scaler has no measure (not a number).
+        if (!(screen.width > 0.0f && std::isfinite(screen.x) && std::isfinite(screen.width)))
             screen = getBounds();
         std::vector<ofRectangle> frames = groups_arrangement::offscreen(static_cast<int>(names.size()), fieldRect_,
                                                                         screen, maxGroupWidth(), maxGroupHeight());

@@ -12,6 +12,9 @@
 #include "screens/ElementImage.h"
 #include "screens/ScreenServices.h"
 #include "ui/Label.h"
+#include "ui/QuoteWidget.h"
+
+#include <set>
 
 #include <fmt/format.h>
 
@@ -55,6 +58,12 @@ void LayoutReactionResult::willAppear()
     setupButtons(document);
     collectResults(document);
     showResults(game_, groups, elements);
+    if (auto* quote = findChildAs<QuoteWidget>("quote", true)) {
+        std::set<std::string> names;
+        for (const auto& [name, isNew] : resultFlags_)
+            names.insert(name);
+        quote->setSources(document, names);
+    }
     showTitle();
     showNewBanner();
     announcePending_ = true;

@@ -41,10 +41,11 @@ void LayoutReactionResultLandscape::setupButtons(Json& document)
     LayoutReactionResult::setupButtons(document);
 }
 
-void LayoutReactionResultLandscape::showResults(Game*, Widget* groups, Widget* elements)
+void LayoutReactionResultLandscape::showResults(Game* game, Widget* groups, Widget* elements)
 {
     effects().clear();
     clearCreated();
+    showStatusBarPane(*this, game);
     if (Widget* rainbow = findChild("rainbow", true))
         effects().add(new EffectorWidgetAlpha(rainbow, 0.0, 1.5, 0.0f, 0.9f), true);
     if (Widget* light = findChild("light", true)) {
@@ -65,6 +66,8 @@ void LayoutReactionResultLandscape::showResults(Game*, Widget* groups, Widget* e
     float c = std::max(gW, eW);
     const std::vector<Entry>& entries = getEntries();
     const float n = static_cast<float>(entries.size());
+    const std::string particles = getString("particleSystemName");
+    int newPlaced = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
         const float kf = static_cast<float>(k);
         auto* icon = new GroupImage(entries[k].element->getGroup(), std::string());
@@ -74,6 +77,8 @@ void LayoutReactionResultLandscape::showResults(Game*, Widget* groups, Widget* e
         ElementImage* picture = createElementPicture(entries[k].element);
         picture->setFrame(ofRectangle((e.width - n * c) / 2.0f + (c - eW) / 2.0f + kf * c, 0.0f, eW, e.height));
         elements->addChild(picture, 0, true);
+        if (entries[k].isNew)
+            addPictureParticles(*picture, std::to_string(newPlaced++), particles);
         createdWidgets_.push_back(icon);
         createdWidgets_.push_back(picture);
         auto* drop = new EffectorWidgetMoveTop();

@@ -53,8 +53,8 @@ Widget* LayoutReactionResultPortrait::getField()
 
 void LayoutReactionResultPortrait::showResults(Game* game, Widget* groups, Widget* elements)
 {
-    (void)game;
     clearPictures();
+    showStatusBarPane(*this, game);
     WidgetServices* services = WidgetServices::instance();
     ImageManager* images = services != nullptr ? services->getImageManager() : nullptr;
     if (rayImage_ != nullptr && images != nullptr)
@@ -114,6 +114,21 @@ void LayoutReactionResultPortrait::showResults(Game* game, Widget* groups, Widge
         slide->setTo(target);
         slide->setDuration(JTime::fromSeconds(kIconSlideSeconds));
         effects().add(slide, true);
+    }
+    addParticles();
+}
+
+void LayoutReactionResultPortrait::addParticles()
+{
+    const std::string file = getString("particleSystemName");
+    int i = 0;
+    for (const auto& [name, isNew] : getResultFlags()) {
+        if (!isNew)
+            continue;
+        for (const Picture& entry : pictures_) {
+            if (entry.picture != nullptr && entry.picture->getElementName() == name)
+                addPictureParticles(*entry.picture, std::to_string(i++), file);
+        }
     }
 }
 

@@ -37,6 +37,8 @@ public:
 
 private:
     Widget* getField();
+    // Particles on every picture of a new result.
+    void addParticles();
     void clearPictures();
 
     std::vector<Picture> pictures_;

@@ -1,7 +1,10 @@
 #include "screens/ScreenServices.h"
 
 #include "core/MessageQueue.h"
+#include "model/Game.h"
 #include "platform/audio/SoundManager.h"
+#include "ui/PaneControllerWidget.h"
+#include "ui/ParticleWidget.h"
 #include "ui/Widget.h"
 
 #include <cmath>
@@ -59,6 +62,32 @@ std::string ScreenServices::text(const std::string& key)
 {
     ScreenServices* services = instance();
     return services != nullptr ? services->localize(key) : key;
+}
+
+Widget* showStatusBarPane(Widget& screen, Game* game)
+{
+    Widget* bar = screen.findChild("status_bar", true);
+    if (bar == nullptr || game == nullptr)
+        return nullptr;
+    // The bar is the pane controller, or holds it as its "controller".
+    auto* controller = dynamic_cast<PaneControllerWidget*>(bar);
+    if (controller == nullptr)
+        controller = dynamic_cast<PaneControllerWidget*>(bar->findChild("controller", false));
+    if (controller == nullptr)
+        return nullptr;
+    controller->showPane(game->getGameType(), std::string());
+    return bar;
+}
+
+ParticleWidget* addPictureParticles(Widget& picture, const std::string& name, const std::string& file)
+{
+    auto* particles = new ParticleWidget(name);
+    particles->setFile(file);
+    particles->setOwnedByParent(true);
+    picture.addChild(particles, 0, true);
+    particles->willAppear();
+    particles->setPosition(picture.getPivot());
+    return particles;
 }
 
 std::string screenRectText(const Widget& widget)

@@ -70,5 +70,17 @@ public:
     static std::string text(const std::string& key);
 };
 
+class Game;
+class ParticleWidget;
+
+// Shows the package's pane of the screen's "status_bar" (by the package's game
+// type), when both exist: the bar is a pane controller or holds one named
+// "controller". The bar, or null.
+Widget* showStatusBarPane(Widget& screen, Game* game);
+
+// A particle effect of the file, named `name`, at the picture's pivot, owned
+// by the picture.
+ParticleWidget* addPictureParticles(Widget& picture, const std::string& name, const std::string& file);
+
 // " screen=x,y,w,h": the widget's bounds through its world matrix, for dumps.
 std::string screenRectText(const Widget& widget);

@@ -15,7 +15,10 @@
 #include "model/LogicElementInfo.h"
 #include "screens/ElementDisplayOrder.h"
 #include "screens/ReactionAttempt.h"
+#include "resources/QuoteManager.h"
 #include "shop/CommodityOverride.h"
+#include "support/BuildPaths.h"
+#include "ui/ToolkitServices.h"
 #include "support/FixedGood.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +193,40 @@ TEST_F(ReactionAttemptTest, WithoutAGameNothingHappens)
     EXPECT_EQ(attempt("Fire", "Water"), ReactionAttempt::Outcome::NoGame);
     EXPECT_TRUE(hooks.log.empty());
     EXPECT_TRUE(events.log.empty());
+}
+
+TEST(ReactionAttemptPairMessage, OnlyQuestsOfOneProductShowThePairsMessage)
+{
+    struct Case {
+        const char* product;
+        const char* package;
+        bool shown;
+    };
+    for (const Case& c : {Case{"ZembleTarrow", "quest", true}, Case{"ZembleTarrow", "first", false},
+                          Case{"ZembleOrin", "quest", false}}) {
+        SCOPED_TRACE(std::string(c.product) + " " + c.package);
+        ScreensEnvironment env;
+        env.device().gameId = c.product;
+        env.makeCurrentGame(BuildPaths::fixturesDir() + "/model/state/data", c.package);
+        TempDir texts;
+        texts.write("messages.csv", "Fire,Fire,Two flames make one.\n");
+        auto quotes = std::make_unique<QuoteManager>();
+        quotes->loadMessages(texts.file("messages.csv"), nullptr, false);
+        env.application().setQuoteManager(std::move(quotes));
+        std::vector<std::string> boxes;
+        toolkit_services::setMessageBoxShower([&boxes](DialogDelegate*, uint64_t tag, const std::string& text,
+                                                        const std::string& first, const std::string& second) {
+            boxes.push_back(text + "|" + first + "|" + second + "|" + std::to_string(tag));
+            return nullptr;
+        });
+        RecordingHooks hooks;
+        // A pair without reaction, with a message.
+        EXPECT_EQ(ReactionAttempt(hooks, EventValue()).run({"Fire", ofRectangle()}, {"Fire", ofRectangle()}),
+                  ReactionAttempt::Outcome::Failed);
+        EXPECT_EQ(boxes, c.shown ? std::vector<std::string>{"Two flames make one.|DISMISS||0"}
+                                 : std::vector<std::string>{});
+        toolkit_services::setMessageBoxShower(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- display order

@@ -1,4 +1,7 @@
 #include "ScreensTestSupport.h"
+
+#include "screens/LayoutReactionResultLandscape.h"
+#include "screens/LayoutReactionResultPortrait.h"
 #include "support/BuildPaths.h"
 
 #include "graphics/ElementImagesManager2.h"
@@ -137,4 +140,11 @@ void ScreensEnvironment::makeCurrentGame(const std::string& dataFolder, const st
     GameFlow& flow = *application_.getGameFlow();
     flow.load();
     flow.setCurrentGame(package);
+}
+
+std::unique_ptr<LayoutReactionResult> makeResultScreen(bool portrait)
+{
+    if (portrait)
+        return std::make_unique<LayoutReactionResultPortrait>();
+    return std::make_unique<LayoutReactionResultLandscape>();
 }

@@ -22,6 +22,7 @@
 #include <string>
 
 class FontManager;
+class LayoutReactionResult;
 class ImageManager;
 class ScalingImage;
 
@@ -62,3 +63,6 @@ private:
     NullDevice* device_ = nullptr;
     Application application_;
 };
+
+// A portrait or a landscape result screen.
+std::unique_ptr<LayoutReactionResult> makeResultScreen(bool portrait);
