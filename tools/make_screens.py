@@ -679,10 +679,30 @@ def field_side(name, x, width, height):
             % (name, x, SIDE_Y, width, height, width, height, width, height))
     text += element_page(width, height)
     text += '\t\t\t</Widget>\n'
-    # Filled by the hint, log and search issues; plain panes until then.
+    # Filled by the hint and search issues; plain panes until then.
     for pane in ("hint1", "hints", "log_panel", "search_panel"):
-        text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
+        if pane == "log_panel":
+            text += log_panel(width, height)
+        else:
+            text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
     return text + '\t\t</PaneController>\n'
+
+
+def log_panel(width, height):
+    """A side's log: the package's reactions and notifications on a panel,
+    with the phone's item layouts. Asked for again, it closes ("toggle")."""
+    inset = 16
+    return ('\t\t\t<Widget name="log_panel" width="%d" height="%d">\n'
+            '\t\t\t\t<Properties>\n'
+            '\t\t\t\t\t<Property key="toggle">1</Property>\n'
+            '\t\t\t\t</Properties>\n'
+            '\t\t\t\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+            '\t\t\t\t<Text name="title" x="0" y="8" width="%d" height="48" font="big" align="C" '
+            'color="%s" text="LOG_TITLE"/>\n'
+            '\t\t\t\t<ReactionLogWidget name="reaction_log" x="%d" y="64" width="%d" height="%d" '
+            'reaction_item_xml="log/reaction_item.xml" notification_item_xml="log/notification_item.xml"/>\n'
+            '\t\t\t</Widget>\n'
+            % (width, height, width, height, width, TITLE_COLOR, inset, width - 2 * inset, height - 64 - inset))
 
 
 def search_button(side, x, y):

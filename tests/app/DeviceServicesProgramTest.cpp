@@ -43,11 +43,13 @@ TEST(DeviceServicesProgram, LinksMailAndReminders)
     EXPECT_NE(run.err.find("open link: refused (not an http, https or mailto address)"), std::string::npos) << run.err;
     EXPECT_NE(TempDir::read(d + "/host/notifications.json").find("\"body\":\"Hi\""), std::string::npos);
 
-    // The opener is left running at quit (it may be the browser): wait for its line.
+    // The opener is left running at quit (it may be the browser), and the
+    // tools start one by one on a loaded machine: wait for all three lines.
     std::string tools;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         tools = TempDir::read(toolLog);
-        if (tools.find("mailto:") != std::string::npos && tools.find("wiki") != std::string::npos)
+        if (tools.find("mailto:") != std::string::npos && tools.find("wiki") != std::string::npos &&
+            tools.find("--on-active=") != std::string::npos)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

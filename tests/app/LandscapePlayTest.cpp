@@ -236,4 +236,55 @@ TEST_F(LandscapePlayTest, HintPairBlocksTheScreenUntilItReacts)
         EXPECT_EQ(configValue(file("config.txt"), good), configValue(before, good)) << good;
 }
 
+// The toolbar's "log" opens the right side's log pane, which lists the
+// reaction just made with its pictures; asked again it closes. Over the search
+// panel it flips the search button to its normal state and back.
+TEST_F(LandscapePlayTest, ToolbarLogShowsTheReactionOnTheRightSide)
+{
+    ASSERT_EQ(run(prefix()), 0) << err_;
+    const std::string a = file("a.txt");
+    float lx = 0, ly = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(dumpCentre(a, "log", lx, ly)) << a;
+    ASSERT_TRUE(dumpCentre(a, "search_button_right", sx, sy)) << a;
+    const std::string log = "tap " + std::to_string(lx) + " " + std::to_string(ly) + "\nwait 40\n";
+    const std::string search = "tap " + std::to_string(sx) + " " + std::to_string(sy) + "\nwait 40\n";
+    ASSERT_EQ(run(prefix() + "react main_game_1 Water Fire\nwait 10\n" + log + "dump " + path("b.txt") +
+                  "\nscreenshot " + path("log.png") + "\n" + log + "dump " + path("c.txt") + "\n" + search + log +
+                  "dump " + path("d.txt") + "\n" + log + "dump " + path("e.txt") + "\n"),
+              0)
+        << err_;
+
+    auto pane = [](const std::string& dump) {
+        return dumpField(sideLine(dump, "right", "PaneControllerWidget"), "pane");
+    };
+    auto searchState = [](const std::string& dump) {
+        return dumpField(widgetLine(dump, "search_button_right"), "state");
+    };
+    const std::string b = file("b.txt");
+    EXPECT_EQ(pane(b), "log_panel") << b;
+    std::vector<std::string> elements;
+    size_t itemIndent = std::string::npos;
+    for (const std::string& line : sideLines(b, "right")) {
+        if (line.find("ReactionLogItem name=") != std::string::npos)
+            itemIndent = indentOf(line);
+        else if (itemIndent != std::string::npos && indentOf(line) <= itemIndent)
+            itemIndent = std::string::npos;
+        else if (itemIndent != std::string::npos && line.find("ElementImage name=") != std::string::npos)
+            elements.push_back(dumpField(line, "element"));
+    }
+    EXPECT_EQ(elements, (std::vector<std::string>{"Fire", "Water", "Steam"})) << b;
+    // Drawn where the dump places it, inside the pane.
+    PngImage shot;
+    ASSERT_TRUE(shot.load(path("log.png")));
+    const LandscapeRect steam = sideWidget(b, "right", "ElementImage", "Steam");
+    EXPECT_GE(steam.x, 520.0f);
+    EXPECT_GE(colourShare(shot, steam, 0x6FB7D9), 0.2);
+
+    EXPECT_EQ(pane(file("c.txt")), "game");
+    EXPECT_EQ(pane(file("d.txt")), "log_panel");
+    EXPECT_EQ(searchState(file("d.txt")), "");
+    EXPECT_EQ(pane(file("e.txt")), "search_panel");
+    EXPECT_EQ(searchState(file("e.txt")), "close");
+}
+
 } // namespace

@@ -80,39 +80,6 @@ std::string dumpSection(const std::string& dump, const std::string& header)
     return out;
 }
 
-size_t indentOf(const std::string& line)
-{
-    return line.find_first_not_of(' ');
-}
-
-// The centre of the widget named `name`, from its frame and its ancestors'
-// origins in the dump.
-bool dumpCentre(const std::string& dump, const std::string& name, float& x, float& y)
-{
-    std::vector<std::string> all = lines(dump);
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].find("name=\"" + name + "\"") == std::string::npos)
-            continue;
-        float fx = 0, fy = 0, w = 0, h = 0;
-        std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &w, &h);
-        x = fx + w / 2;
-        y = fy + h / 2;
-        size_t level = indentOf(all[i]);
-        for (size_t j = i; j-- > 0 && level > 0;) {
-            if (indentOf(all[j]) >= level)
-                continue;
-            level = indentOf(all[j]);
-            float ax = 0, ay = 0, aw = 0, ah = 0;
-            if (std::sscanf(dumpField(all[j], "frame").c_str(), "%f,%f,%f,%f", &ax, &ay, &aw, &ah) == 4) {
-                x += ax;
-                y += ay;
-            }
-        }
-        return true;
-    }
-    return false;
-}
-
 TEST(StatusBarProgram, CountersShowTheChainAndBlinkRedAfterTheUpdateEvent)
 {
     TempDir dir;
