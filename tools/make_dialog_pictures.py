@@ -205,6 +205,135 @@ def waiting(scale):
     return png(size, size, pixel, alpha=True)
 
 
+# ---- The hint menu and the hint screen (hint/): the menu's panel bkg.png
+# (300 x 160) and its tail tail.png (24 x 12, pointing up), the level icons
+# icon_on_N.png and icon_off_N.png (48 x 48, a bulb lit or grey with N dots
+# under it), buy.png (28 x 28, a green disc with a plus), the use buttons
+# use.png and use_off.png (80 x 36), the bar's parts bar_back.png and
+# bar_fill.png (80 x 6), and the hint screen's glow.png (200 x 200, soft rays)
+# and question.png (48 x 48, a ring with a dot).
+HINT_BULB_ON = (255, 214, 80)
+HINT_BULB_OFF = (120, 120, 130)
+
+
+def hint_panel(scale):
+    width, height = 300 * scale, 160 * scale
+    border = BORDER_WIDTH * scale
+    return rounded(width, height, RADIUS * scale, lambda x, y, inside: BORDER if inside <= border else FILL)
+
+
+def hint_tail(scale):
+    width, height = 24 * scale, 12 * scale
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        half = (py / height) * (width / 2.0)
+        if abs(px - width / 2.0) <= half:
+            return BORDER + (255,)
+        return (0, 0, 0, 0)
+
+    return png(width, height, pixel, alpha=True)
+
+
+def hint_icon(scale, level, lit):
+    size = 48 * scale
+    centre = size / 2.0
+    bulb = HINT_BULB_ON if lit else HINT_BULB_OFF
+
+    def pixel(x, y):
+        px, py = (x + 0.5) / scale, (y + 0.5) / scale
+        if ((px - 24) ** 2 + (py - 18) ** 2) ** 0.5 <= 13:
+            return bulb + (255,)
+        if 18 <= px <= 30 and 30 <= py <= 36:
+            return (200, 200, 210, 255)
+        for k in range(level):
+            dx = 24 + (k - (level - 1) / 2.0) * 9
+            if ((px - dx) ** 2 + (py - 43) ** 2) ** 0.5 <= 3:
+                return (250, 250, 250, 255)
+        return (0, 0, 0, 0)
+
+    del centre
+    return png(size, size, pixel, alpha=True)
+
+
+def hint_buy(scale):
+    size = 28 * scale
+    arm = 7.0 * scale
+    bar = 2.0 * scale
+
+    def colour(x, y, inside):
+        px, py = x + 0.5 - size / 2.0, y + 0.5 - size / 2.0
+        if (abs(px) <= bar and abs(py) <= arm) or (abs(py) <= bar and abs(px) <= arm):
+            return (250, 250, 250)
+        return (40, 130, 60) if inside <= 1.5 * scale else (70, 180, 90)
+
+    return rounded(size, size, size / 2.0, colour)
+
+
+def hint_button(scale, enabled):
+    width, height = 80 * scale, 36 * scale
+    top, face = (BUTTON_TOP, BUTTON_FACE) if enabled else ((170, 170, 175), (140, 140, 145))
+
+    def colour(x, y, inside):
+        if inside <= 2.0 * scale:
+            return BUTTON_RIM
+        return top if y < height // 2 else face
+
+    return rounded(width, height, 10.0 * scale, colour)
+
+
+def hint_bar(scale, colour):
+    return png(80 * scale, 6 * scale, lambda x, y: colour + (255,), alpha=True)
+
+
+def hint_glow(scale):
+    import math
+    size = 200 * scale
+    centre = size / 2.0
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - centre, y + 0.5 - centre
+        r = (dx * dx + dy * dy) ** 0.5 / centre
+        if r > 1.0:
+            return (0, 0, 0, 0)
+        rays = 0.5 + 0.5 * math.cos(math.atan2(dy, dx) * 12)
+        return (255, 236, 150, int(round(150 * (1.0 - r) * (0.35 + 0.65 * rays))))
+
+    return png(size, size, pixel, alpha=True)
+
+
+def hint_question(scale):
+    size = 48 * scale
+    centre = size / 2.0
+
+    def pixel(x, y):
+        px, py = (x + 0.5) / scale, (y + 0.5) / scale
+        d = ((px - 24) ** 2 + (py - 24) ** 2) ** 0.5
+        if 17 <= d <= 22 or ((px - 24) ** 2 + (py - 24) ** 2) ** 0.5 <= 5:
+            return (240, 230, 200, 255)
+        return (0, 0, 0, 0)
+
+    del centre
+    return png(size, size, pixel, alpha=True)
+
+
+def write_hint_pictures():
+    for folder, scale in FOLDERS.items():
+        base = "resolution/%s/hint/" % folder
+        write(base + "bkg.png", hint_panel(scale))
+        write(base + "tail.png", hint_tail(scale))
+        for level in (1, 2, 3):
+            write(base + "icon_on_%d.png" % level, hint_icon(scale, level, True))
+            write(base + "icon_off_%d.png" % level, hint_icon(scale, level, False))
+        write(base + "buy.png", hint_buy(scale))
+        write(base + "use.png", hint_button(scale, True))
+        write(base + "use_off.png", hint_button(scale, False))
+        write(base + "bar_back.png", hint_bar(scale, (50, 48, 70)))
+        write(base + "bar_fill.png", hint_bar(scale, (240, 170, 40)))
+        write(base + "glow.png", hint_glow(scale))
+        write(base + "question.png", hint_question(scale))
+
+
 def main():
     for folder, scale in FOLDERS.items():
         base = "resolution/%s/" % folder
@@ -222,6 +351,7 @@ def main():
     # The host's close button of the web panel and the movie (drawn at 29 and
     # 36 points), at the bundle's root where the host layer finds it.
     write("wiki_close.png", close(2, 36, (70, 70, 70), (230, 230, 230)))
+    write_hint_pictures()
 
 
 if __name__ == "__main__":

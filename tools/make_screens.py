@@ -560,6 +560,8 @@ def game_screens(landscape):
         ("Groups", "groups.xml", groups_class),
         ("Reaction", "reaction.xml", "LayoutReaction"),
         ("ReactionResult", "reaction_result.xml", result_class),
+        ("Hint1", "hint1.xml", "LayoutHint1"),
+        ("Shop", "shop.xml", "LayoutShop"),
     ]
 
 
@@ -1222,6 +1224,107 @@ def toggle_pictures(base, scale):
     write(base + "gallery/next.png", arrow(ARROW * s, True))
 
 
+# ---------------------------------------------------------------- hints
+# The hint menu "hint/hint.xml" of the groups screen, the first level's hint
+# screen "Hint1" and a placeholder "Shop" holding the hint goods' rows. The
+# menu stands below the "hints" button (top right): its anchor lies 62 units
+# above it, so that the anchor meets the button's top centre and the tail
+# points up at the button.
+HINT_MENU = (300, 160)
+HINT_ITEM = (96, 150)
+HINT_ANCHOR_X = 256
+HINT_TEXT = "FFF4E6B0"
+
+
+def hint_item(level, x):
+    w, h = HINT_ITEM
+    return ('\t<StaticHintItem name="%d" x="%d" y="6" width="%d" height="%d">\n'
+            '\t\t<Image name="icon_off" image="/hint/icon_off_%d.png" x="24" y="4" width="48" height="48"/>\n'
+            '\t\t<Image name="icon_on" image="/hint/icon_on_%d.png" x="24" y="4" width="48" height="48"/>\n'
+            '\t\t<Button name="buy" image="/hint/buy.png" x="68" y="0" width="28" height="28"/>\n'
+            '\t\t<Text name="remain" x="0" y="54" width="%d" height="20" font="medium" align="C" color="%s" text=""/>\n'
+            '\t\t<Text name="time" x="0" y="76" width="%d" height="16" font="veryverysmall" align="C" color="%s" text=""/>\n'
+            '\t\t<ProgressBarWidget name="bar" x="8" y="94" width="80" height="6">\n'
+            '\t\t\t<Properties>\n'
+            '\t\t\t\t<Property key="bar">bar_fill</Property>\n'
+            '\t\t\t\t<Property key="bkg">bar_back</Property>\n'
+            '\t\t\t\t<Property key="dir">E</Property>\n'
+            '\t\t\t</Properties>\n'
+            '\t\t\t<Image name="bar_back" image="/hint/bar_back.png" width="80" height="6"/>\n'
+            '\t\t\t<Image name="bar_fill" image="/hint/bar_fill.png" width="80" height="6"/>\n'
+            '\t\t</ProgressBarWidget>\n'
+            '\t\t<Button name="use_enable" image="/hint/use.png" x="8" y="106" width="80" height="36">\n'
+            '\t\t\t<Text name="use_text" width="80" height="36" font="small" align="C" color="FF302010" text="HINT_USE"/>\n'
+            '\t\t</Button>\n'
+            '\t\t<Button name="use_disable" image="/hint/use_off.png" x="8" y="106" width="80" height="36">\n'
+            '\t\t\t<Text name="text" width="80" height="36" font="small" align="C" color="FF302010" text="HINT_GET"/>\n'
+            '\t\t</Button>\n'
+            '\t\t<Widget name="hint_for_ad_%d" x="8" y="106" width="80" height="36">\n'
+            '\t\t\t<Button name="ad_button" image="/hint/use.png" width="80" height="36">\n'
+            '\t\t\t\t<Text name="ad_text" width="80" height="36" font="small" align="C" color="FF302010" text="HINT_AD"/>\n'
+            '\t\t\t</Button>\n'
+            '\t\t</Widget>\n'
+            '\t</StaticHintItem>\n'
+            % (level, x, w, h, level, level, w, HINT_TEXT, w, HINT_TEXT, level))
+
+
+def hint_menu():
+    w, h = HINT_MENU
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<HintDialog name="hint_dialog" x="0" y="0" width="%d" height="%d">\n'
+            '\t<Image name="bkg" image="/hint/bkg.png" x="0" y="0" width="%d" height="%d" z="0"/>\n'
+            '\t<Image name="bkg_tail" image="/hint/tail.png" x="%d" y="-12" width="24" height="12" z="0"/>\n'
+            '\t<Widget name="anchor" x="%d" y="-62" width="1" height="1"/>\n'
+            % (w, h, w, h, HINT_ANCHOR_X - 12, HINT_ANCHOR_X))
+    for level in (1, 2, 3):
+        text += hint_item(level, 4 + (level - 1) * (HINT_ITEM[0] + 2))
+    return text + '</HintDialog>\n'
+
+
+def hint1_screen(width, height):
+    middle = height // 2
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Hint1">\n'
+            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n'
+            '\t<Image name="glow" image="/hint/glow.png" x="%d" y="%d" width="200" height="200"/>\n'
+            % ((width - 200) // 2, middle - 160) +
+            '\t<Image name="result" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % ((width - CELL) // 2, middle - 60 - CELL // 2, CELL, CELL) +
+            '\t<Image name="e1" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
+            '\t<Image name="e2" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
+            % (width // 2 - 140, middle - 84, width // 2 + 92, middle - 84) +
+            '\t<Text name="whatif" x="16" y="%d" width="%d" height="80" font="medium" align="C" color="%s" '
+            'text="HINT1_QUESTION"/>\n' % (middle + 60, width - 32, TITLE_COLOR) +
+            small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
+            '</Layout>\n')
+
+
+def shop_screen(width, height):
+    rows = ""
+    for level in (1, 2, 3):
+        rows += ('\t\t<Widget name="hint%d" width="%d" height="96">\n'
+                 '\t\t\t<Image name="icon" image="/hint/icon_on_%d.png" x="16" y="24" width="48" height="48"/>\n'
+                 '\t\t\t<Text name="title" x="80" y="16" width="%d" height="32" font="medium" align="W" '
+                 'color="%s" text="SHOP_TITLE_HINT%d"/>\n'
+                 '\t\t\t<Text name="desc" x="80" y="48" width="%d" height="40" font="verysmall" align="NW" '
+                 'color="%s" text="SHOP_DESC_HINT%d"/>\n'
+                 '\t\t</Widget>\n'
+                 % (level, width - 32, level, width - 128, TITLE_COLOR, level, width - 128, TITLE_COLOR, level))
+    content = ('\t<ScrollView name="scroll_field" x="16" y="%d" width="%d" height="%d" '
+               'slider="/interface/scroller.png" sliderx="%d">\n' % (height // 4, width - 32, height // 2, width - 44) +
+               rows + '\t</ScrollView>\n')
+    return plain_screen("Shop", "bkg_options", "SHOP_TITLE", width, height, True, content)
+
+
+def write_hint_screens():
+    for folder in ASPECTS:
+        width, height, _ = ASPECTS[folder]
+        base = "aspect/%s/" % folder
+        write(base + "hint/hint.xml", hint_menu())
+        write(base + "hint1.xml", hint1_screen(width, height))
+        write(base + "shop.xml", shop_screen(width, height))
+
+
 # ---------------------------------------------------------------- status bar, log, episode tree
 # The game screens' status bar: element and group counters (the key gives the
 # format, two "%s"), the light indicator, the good "disable_repetitions", the
@@ -1482,6 +1585,7 @@ def write_status_screens():
 
 def main():
     write_play_screens()
+    write_hint_screens()
     write_status_screens()
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder

@@ -2,6 +2,7 @@
 
 #include "application/Application.h"
 #include "application/ApplicationDetail.h"
+#include "core/XmlUtils.h"
 #include "menus/MenuServices.h"
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
@@ -169,6 +170,11 @@ void installLayerServices()
         Application* application = Application::instance();
         return application != nullptr ? application->getGameFlow() : nullptr;
     });
+    setTimeUnitLookup([](const std::string& key) -> std::string {
+        Application* application = Application::instance();
+        Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+        return localization != nullptr ? localization->getString(key) : key;
+    });
 }
 
 void removeLayerServices()
@@ -178,6 +184,7 @@ void removeLayerServices()
     toolkit_services::setMessageQueueLookup(nullptr);
     toolkit_services::setMessageBoxShower(nullptr);
     menu_services::setGameFlowLookup(nullptr);
+    setTimeUnitLookup(nullptr);
 }
 
 } // namespace applicationdetail

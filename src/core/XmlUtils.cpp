@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -189,10 +190,16 @@ private:
     int maxDepth_ = 0;
 };
 
+TimeUnitLookup& timeUnitLookup()
+{
+    static TimeUnitLookup lookup;
+    return lookup;
+}
+
 std::string timeUnitWord(const char* key)
 {
-    // Unit words are the keys themselves until texts are localised.
-    return key;
+    // The keys themselves until a localisation is installed.
+    return timeUnitLookup() ? timeUnitLookup()(key) : std::string(key);
 }
 
 // The pieces of an attribute cut at spaces and commas, empty pieces dropped.
@@ -224,6 +231,11 @@ const char* firstText(const TiXmlElement* element)
 }
 
 } // namespace xml_utils_detail
+
+void setTimeUnitLookup(TimeUnitLookup lookup)
+{
+    xml_utils_detail::timeUnitLookup() = std::move(lookup);
+}
 
 int xmlNestingDepth(const std::string& text, int limit)
 {

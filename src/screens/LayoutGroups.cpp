@@ -19,6 +19,7 @@
 #include "resources/ImageManager.h"
 #include "screens/GroupsArrangement.h"
 #include "screens/GroupsDrawer.h"
+#include "screens/HintDialog.h"
 #include "screens/ReactionAttempt.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
@@ -94,6 +95,8 @@ LayoutGroups::LayoutGroups()
 LayoutGroups::~LayoutGroups()
 {
     captionLabel_.detachFromParent();
+    if (hintDialog_)
+        hintDialog_->detachFromParent();
     if (!badgeImage_.empty()) {
         WidgetServices* services = WidgetServices::instance();
         if (ImageManager* images = services != nullptr ? services->getImageManager() : nullptr)
@@ -133,6 +136,9 @@ void LayoutGroups::resetState()
     fromMode_ = Hidden;
     toMode_ = Hidden;
     badgeRefresh_ = true;
+    // The menu's hooks ran with the screen's disappearance.
+    if (hintDialog_)
+        hintDialog_->detachFromParent();
     if (captionLabel_.getParent() == nullptr) {
         captionLabel_.setOwnedByParent(false);
         addChild(&captionLabel_, 0, true);
@@ -1043,6 +1049,8 @@ bool LayoutGroups::touchDown(const ofPoint& point)
         return false;
     if (Layout::touchDown(point))
         return true;
+    if (isInsideHintDialog(point))
+        return false;
     if (dragPane_ != nullptr)
         return false;
     touchedGroup_ = iconAt(point);
@@ -1103,6 +1111,11 @@ void LayoutGroups::touchMoved(const ofPoint& point)
     if (transitionEnd_ > 0.0)
         return;
     Layout::touchMoved(point);
+    if (isHintDialogShown()) {
+        if (isInsideHintDialog(point))
+            return;
+        hideHintDialog();
+    }
     if (dragPane_ != nullptr && dragCopy_) {
         dragCopy_->setPosition(point.x - dragOffset_.x, point.y - dragOffset_.y);
         updateHover();
@@ -1119,7 +1132,14 @@ void LayoutGroups::touchUp(const ofPoint& point)
     touchedGroup_.clear();
     Widget* captured = getCapturedChild();
     bool dialog = getTopDialog() != nullptr;
+    const bool menuShown = isHintDialogShown();
+    const bool insideMenu = isInsideHintDialog(point);
     Layout::touchUp(point);
+    if (menuShown) {
+        hideHintDialog();
+        if (insideMenu)
+            return;
+    }
     if (captured != nullptr || dialog)
         return;
     if (dragPane_ != nullptr) {
@@ -1201,6 +1221,8 @@ void LayoutGroups::onBack()
         return;
     JButton* pause = findChildAs<JButton>("pause", true);
     if (pause != nullptr && mode_ == Grid) {
+        if (isHintDialogShown())
+            toggleHintDialog();
         pause->performClick();
         return;
     }
@@ -1310,6 +1332,8 @@ bool LayoutGroups::onEvent(const Event& event)
     }
     if (name == "e_next_episode_after")
         mode_ = Hidden;
+    if (name == HintDialog::kEventKill)
+        hideHintDialog();
     return false;
 }
 

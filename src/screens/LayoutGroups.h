@@ -2,8 +2,12 @@
 
 #include "core/EventListener.h"
 #include "core/JTime.h"
+#include "model/LogicReactionInfo.h"
 #include "screens/ElementPane.h"
+#include "screens/GhostOffer.h"
 #include "screens/GroupImage.h"
+#include "screens/HintDialogDelegate.h"
+#include "ui/DialogDelegate.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
 
@@ -13,6 +17,7 @@
 #include <vector>
 
 class Game;
+class HintDialog;
 
 // The screen on which a package is played in portrait orientation ("Groups").
 // The opened groups stand as icons; a tap opens a group as an element pane,
@@ -21,7 +26,7 @@ class Game;
 // first open, second open, both open) and 0.2-second linear transitions
 // between them. Icons and panes are records drawn by the screen's
 // `GroupsDrawer` child. Main thread only.
-class LayoutGroups : public Layout, public EventListener {
+class LayoutGroups : public Layout, public EventListener, public HintDialogDelegate, public DialogDelegate {
 public:
     enum Mode { Hidden = 0, Grid = 1, FirstOpen = 2, SecondOpen = 3, BothOpen = 4 };
     using IconMap = std::map<std::string, std::unique_ptr<GroupImage>>;
@@ -59,10 +64,21 @@ public:
     // Writes the screen's state for the program's "dump".
     void dumpState(std::string& out) const override;
 
-    // Stand-ins until the hint menu and the ghost offer exist.
-    virtual void toggleHintDialog() {}
-    virtual void onHintChosen(int /*level*/) {}
-    virtual void offerGhostElement(const std::string& /*name*/) {}
+    // Hints and ghost elements.
+    // Shows the hint menu above the screen's "hints" control, or takes it off.
+    virtual void toggleHintDialog();
+    // A level chosen in the hint menu: to the shop when none is owned,
+    // otherwise the hint, charged when it was given.
+    void onHintChosen(int level) override;
+    // Carries out a hint of the level; true when it was given (to be charged).
+    virtual bool useHint(int level);
+    // Offers a ghost element of the current game for mana.
+    virtual void offerGhostElement(const std::string& name);
+    // The ghost offer's box closed.
+    void dialogDidClose(Dialog* dialog, uint64_t tag) override;
+    HintDialog* getHintDialog() const { return hintDialog_.get(); }
+    bool isHintDialogShown() const;
+    const GhostOffer& getGhostOffer() const { return ghostOffer_; }
 
     virtual void openGroup(const std::string& group, bool leftHalf);
     // The opened available groups of the current game; false without one.
@@ -111,6 +127,8 @@ public:
     ofRectangle toScreen(const ofRectangle& frame) const;
 
 protected:
+    // The reaction a hint shows (the game model's choice).
+    virtual LogicReactionInfo hintReaction();
     // The screen's own feedback of a pair without result: both pictures shake.
     virtual void reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex);
 
@@ -196,4 +214,10 @@ private:
     std::string badgeImage_;
     bool badgeRefresh_ = true;
     bool enterPending_ = false;
+
+    // Hints and ghost elements.
+    void hideHintDialog();
+    bool isInsideHintDialog(const ofPoint& point) const;
+    std::unique_ptr<HintDialog> hintDialog_;
+    GhostOffer ghostOffer_;
 };

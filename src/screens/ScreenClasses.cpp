@@ -8,13 +8,16 @@
 #include "screens/GroupLandscapeWidgetGroups.h"
 #include "screens/GroupImage.h"
 #include "screens/GroupPortraitWidgetGroups.h"
+#include "screens/HintDialog.h"
 #include "screens/LayoutGroups.h"
 #include "screens/LayoutGroupsLandscape.h"
+#include "screens/LayoutHint1.h"
 #include "screens/LayoutReaction.h"
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
 #include "screens/NextEpisodeWidget.h"
 #include "screens/ReactionLogWidget.h"
+#include "screens/StaticHintItem.h"
 #include "screens/StatusBarControl.h"
 #include "screens/StatusBarCounters.h"
 #include "screens/StatusBarItems.h"
@@ -57,6 +60,11 @@ void registerScreenClasses()
     // Until the product object registers its own widgets.
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+
+    // Hints.
+    IM_FACTORY_REGISTER("HintDialog", HintDialog);
+    IM_FACTORY_REGISTER("StaticHintItem", StaticHintItem);
+    IM_FACTORY_REGISTER("LayoutHint1", LayoutHint1);
 }
 
 void registerProductScreenClasses()

@@ -7,6 +7,7 @@
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
 #include "ui/TextEngine.h"
+#include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -199,4 +200,10 @@ void PriceTag::draw()
         layoutTextRuns(*font, ofRectangle(textOffset_.x, textOffset_.y, textWidth_, textHeight_),
                        label_.getWrappedText(), false, color, label_.getLineHeight(), label_.getAlign());
     Widget::draw();
+}
+
+void PriceTag::describe(std::string& out) const
+{
+    Widget::describe(out);
+    out += " text=" + dumpQuoted(getText());
 }

@@ -34,6 +34,8 @@ public:
     // Places the icon and the text by the alignment; nothing moves while the
     // icon has no picture.
     void arrangeChildren() override;
+    // The dump line adds the shown text.
+    void describe(std::string& out) const override;
 
     // A localisation key (`isTextId`) or a literal text.
     virtual void setText(bool isTextId, const std::string& text);

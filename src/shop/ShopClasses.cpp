@@ -2,8 +2,11 @@
 
 #include "core/Factory.h"
 #include "shop/PriceTag.h"
+#include "ui/Layout.h"
 
 void registerShopClasses()
 {
     IM_FACTORY_REGISTER("PriceTag", PriceTag);
+    // A plain screen until the shop brings its own class.
+    IM_FACTORY_REGISTER("LayoutShop", Layout);
 }

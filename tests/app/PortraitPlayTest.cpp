@@ -20,18 +20,6 @@
 
 namespace {
 
-struct Point {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-std::string at(const Point& p)
-{
-    std::ostringstream out;
-    out << p.x << " " << p.y;
-    return out.str();
-}
-
 // The centre of the named button of a sample layout file.
 Point buttonCentre(const std::string& aspect, const std::string& file, const std::string& name)
 {

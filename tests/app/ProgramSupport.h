@@ -25,6 +25,19 @@ struct ProgramRun {
     std::string err;
 };
 
+// A place on the design screen, and its text in a script line ("X Y").
+struct Point {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+inline std::string at(const Point& p)
+{
+    std::ostringstream out;
+    out << p.x << " " << p.y;
+    return out.str();
+}
+
 inline ProgramRun runProgram(const TempDir& dir, const std::string& args, const std::string& env = "",
                              const std::string& program = kProgram)
 {
@@ -86,6 +99,24 @@ inline std::string dumpField(const std::string& line, const std::string& key)
         return "";
     at += key.size() + 2;
     return line.substr(at, line.find(' ', at) - at);
+}
+
+// A free-to-play copy of the sample bundle in `dir` (links, and its own
+// Info.plist); empty when it could not be made.
+inline std::string f2pBundle(const TempDir& dir)
+{
+    const std::string bundle = dir.file("bundle");
+    std::string ignored;
+    if (runCommand("cp -rs " + kBundle + " " + bundle + " && rm " + bundle + "/Info.plist", ignored) != 0)
+        return "";
+    std::string plist = TempDir::read(kBundle + "/Info.plist");
+    size_t type = plist.find("<key>VTGameType</key>");
+    if (type == std::string::npos)
+        return "";
+    size_t open = plist.find("<string>", type) + 8;
+    plist.replace(open, plist.find("</string>", open) - open, "f2p");
+    dir.write("bundle/Info.plist", plist);
+    return bundle;
 }
 
 // The depth of a dump line: its leading spaces.

@@ -141,24 +141,6 @@ std::string scriptArgs(const std::string& docs, const std::string& script, const
     return "--headless --fixed-step 16 --documents " + docs + " --script " + script + " --trace " + trace;
 }
 
-// A free-to-play copy of the sample bundle in `dir` (links, and its own
-// Info.plist); empty when it could not be made.
-std::string f2pBundle(const TempDir& dir)
-{
-    const std::string bundle = dir.file("bundle");
-    std::string ignored;
-    if (runCommand("cp -rs " + kBundle + " " + bundle + " && rm " + bundle + "/Info.plist", ignored) != 0)
-        return "";
-    std::string plist = TempDir::read(kBundle + "/Info.plist");
-    size_t type = plist.find("<key>VTGameType</key>");
-    if (type == std::string::npos)
-        return "";
-    size_t open = plist.find("<string>", type) + 8;
-    plist.replace(open, plist.find("</string>", open) - open, "f2p");
-    dir.write("bundle/Info.plist", plist);
-    return bundle;
-}
-
 // The "completed" of each command of a condition of a package save's "Actions".
 Names savedDone(const XmlFile& save, const std::string& condition)
 {

@@ -153,6 +153,11 @@ TEST(XmlUtils, TimeSpans)
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatTimeSpan(c.seconds, c.colour, c.flags), c.want) << c.seconds;
+    // With a localisation the unit words are its texts.
+    setTimeUnitLookup([](const std::string& key) { return "<" + key.substr(12) + ">"; });
+    EXPECT_EQ(formatTimeSpan(90061, 0, 0), "1<DAY> 1<HOUR>");
+    EXPECT_EQ(formatTimeSpan(65, 0, 0), "1<MINUTE> 5<SECOND>");
+    setTimeUnitLookup(nullptr);
 }
 
 TEST(XmlUtils, Alignment)

@@ -1,27 +1,23 @@
 // The ghost element offer: its price by purchases so far and unit price
 // (saturating in 64 bits), its checked text, and the records kept under fresh
 // tags until the box closes, whatever the answer.
-#include "ScreensTestSupport.h"
+#include "HintTestSupport.h"
 
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
-#include "application/ApplicationServices.h"
 #include "screens/GhostOffer.h"
 #include "shop/CommodityManager.h"
 #include "ui/DialogDelegate.h"
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
 #include "ui/MessageBoxTestSupport.h"
-#include "ui/ToolkitServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,31 +31,12 @@ struct GhostOfferOwner : DialogDelegate {
     GhostOffer offer;
 };
 
-// The boxes the offer asks for, made here and answered by the test.
-struct GhostBoxShower {
-    struct Shown {
-        DialogDelegate* delegate = nullptr;
-        uint64_t tag = 0;
-        std::string text, first, second;
-        std::unique_ptr<JMessageBox> box;
-    };
-    GhostBoxShower()
-    {
-        toolkit_services::setMessageBoxShower([this](DialogDelegate* delegate, uint64_t tag, const std::string& text,
-                                                     const std::string& first, const std::string& second) {
-            shown.push_back({delegate, tag, text, first, second, std::make_unique<JMessageBox>("")});
-            return shown.back().box.get();
-        });
-    }
-    ~GhostBoxShower() { toolkit_services::setMessageBoxShower(nullptr); }
-    // Shows the box and presses one of its buttons.
-    static void press(JMessageBox& box, const char* button)
-    {
-        box.willAppear();
-        box.buttonClicked(dynamic_cast<JButton*>(box.findChild(button, true)));
-    }
-    std::deque<Shown> shown;
-};
+// Shows the box and presses one of its buttons.
+void pressGhostBoxButton(JMessageBox& box, const char* button)
+{
+    box.willAppear();
+    box.buttonClicked(dynamic_cast<JButton*>(box.findChild(button, true)));
+}
 
 class GhostOfferTest : public ::testing::Test {
 protected:
@@ -78,7 +55,7 @@ protected:
     Game& game() { return *env.application().getGameFlow()->getCurrentGame(); }
 
     ScreensEnvironment env;
-    GhostBoxShower boxes;
+    hinttest::RecordedBoxes boxes;
 };
 
 } // namespace
@@ -116,7 +93,7 @@ TEST_F(GhostOfferTest, LeftButtonBuysOnceAndEveryAnswerReleasesTheRecord)
     const uint64_t first = owner.offer.offer(&owner, "Fire");
     ASSERT_NE(first, 0u);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    GhostBoxShower::Shown& shown = boxes.shown[0];
+    hinttest::RecordedBoxes::Shown& shown = boxes.shown[0];
     EXPECT_EQ(shown.delegate, &owner);
     EXPECT_EQ(shown.tag, first);
     EXPECT_EQ(shown.first, "MESSAGEBOX_YES");
@@ -131,7 +108,7 @@ TEST_F(GhostOfferTest, LeftButtonBuysOnceAndEveryAnswerReleasesTheRecord)
         const uint64_t tag = owner.offer.offer(&owner, "Fire");
         ASSERT_NE(tag, 0u);
         JMessageBox& box = *boxes.shown.back().box;
-        GhostBoxShower::press(box, button);
+        pressGhostBoxButton(box, button);
         owner.dialogDidClose(&box, tag);
         EXPECT_EQ(owner.offer.find(tag), nullptr) << button;
     }
@@ -139,7 +116,7 @@ TEST_F(GhostOfferTest, LeftButtonBuysOnceAndEveryAnswerReleasesTheRecord)
     EXPECT_EQ(game().findElement("Fire")->getGhostTime(), 4000000000);
 
     // "Yes" buys at the offered price, once.
-    GhostBoxShower::press(*shown.box, "left");
+    pressGhostBoxButton(*shown.box, "left");
     owner.dialogDidClose(shown.box.get(), first);
     EXPECT_EQ(owner.offer.find(first), nullptr);
     EXPECT_EQ(config().getUInt("initgame_params_mana"), 70u);
@@ -176,23 +153,12 @@ TEST_F(GhostOfferTest, TagsAreFreshAndBoxesDestroyedWhileQueuedReleaseTheirRecor
 
 TEST_F(GhostOfferTest, TheTextIsTheTranslationWithTheLocalisedName)
 {
-    // The application's services with a translation table of the test's.
-    struct Translating : ApplicationServices {
-        std::string localize(const std::string& key) const override
-        {
-            auto found = table.find(key);
-            return found != table.end() ? found->second : key;
-        }
-        std::map<std::string, std::string> table;
-    } translating;
-    WidgetServices* installed = WidgetServices::instance();
-    WidgetServices::setInstance(&translating);
-    translating.table = {{"MESSAGEBOX_GHOST_ELEMENT_BUY", "%s %s %n"}, {"Steam", "Hot steam"}};
+    hinttest::RecordingServices translating;
+    translating.texts = {{"MESSAGEBOX_GHOST_ELEMENT_BUY", "%s %s %n"}, {"Steam", "Hot steam"}};
     GhostOfferOwner owner;
     ASSERT_NE(owner.offer.offer(&owner, "Steam"), 0u);
     EXPECT_EQ(boxes.shown.back().text, "%s %s %n");
-    translating.table["MESSAGEBOX_GHOST_ELEMENT_BUY"] = "Open %s?";
+    translating.texts["MESSAGEBOX_GHOST_ELEMENT_BUY"] = "Open %s?";
     ASSERT_NE(owner.offer.offer(&owner, "Steam"), 0u);
     EXPECT_EQ(boxes.shown.back().text, "Open Hot steam?");
-    WidgetServices::setInstance(installed);
 }
