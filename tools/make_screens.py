@@ -819,8 +819,10 @@ def result_screen(width, height, landscape):
              '\t<Text name="new_elements" x="0" y="%d" width="%d" height="32" font="big" align="C" color="%s" '
              'text="NEW_ELEMENTS"/>\n' % ((width - 96) // 2, 40, 140, width, TITLE_COLOR))
     # The quote of the pair or of a result, between the results and the light.
-    power_top = height - 140 if landscape else height - 100
-    quote_top = middle + 8 + 2 * CELL + 4
+    power_top = height - 120 if landscape else height - 100
+    # On the tablet the new result's picture is larger and its caption reaches
+    # below the results' row: the quote starts under it.
+    quote_top = middle + 8 + 2 * CELL + (48 if landscape else 4)
     quote_height = power_top - 4 - quote_top
     text += ('\t<Quote name="quote" x="8" y="%d" width="%d" height="%d">\n'
              '\t\t<Widget name="quote_container" width="%d" height="%d"/>\n'
