@@ -123,18 +123,11 @@ void GroupImage::releaseHalo()
 
 // ---- badge
 
-std::string GroupImage::badgePathFor(int64_t newCount)
+const std::string& GroupImage::badgePathFor(int64_t newCount)
 {
-    switch (newCount) {
-    case 0:
-        return std::string();
-    case 1:
-        return "interface/new1.png";
-    case 2:
-        return "interface/new2.png";
-    default:
-        return "interface/new3.png";
-    }
+    static const std::string kPictures[] = {std::string(), "interface/new1.png", "interface/new2.png",
+                                            "interface/new3.png"};
+    return kPictures[newCount == 0 ? 0 : newCount == 1 ? 1 : newCount == 2 ? 2 : 3];
 }
 
 void GroupImage::update(JTime elapsed)
@@ -143,7 +136,7 @@ void GroupImage::update(JTime elapsed)
         ScreenServices* services = ScreenServices::instance();
         GameFlow* flow = services != nullptr ? services->getGameFlow() : nullptr;
         Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
-        setBadgeImage(game != nullptr ? badgePathFor(game->NewElementMng::getCount(groupName_)) : std::string());
+        setBadgeImage(badgePathFor(game != nullptr ? game->NewElementMng::getCount(groupName_) : 0));
     }
     JButton::update(elapsed);
 }

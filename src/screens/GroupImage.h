@@ -66,7 +66,7 @@ public:
     static ofRectangle computeCaptionRect(float width, float height);
 
     // The badge picture of a count of new elements; empty for none.
-    static std::string badgePathFor(int64_t newCount);
+    static const std::string& badgePathFor(int64_t newCount);
 
 private:
     // Gives the current badge picture back and shows the one of the path.

@@ -97,11 +97,6 @@ LayoutGroups::~LayoutGroups()
     captionLabel_.detachFromParent();
     if (hintDialog_)
         hintDialog_->detachFromParent();
-    if (!badgeImage_.empty()) {
-        WidgetServices* services = WidgetServices::instance();
-        if (ImageManager* images = services != nullptr ? services->getImageManager() : nullptr)
-            images->releaseImage(badgeImage_);
-    }
 }
 
 Game* LayoutGroups::currentGame() const
@@ -135,7 +130,6 @@ void LayoutGroups::resetState()
     selection_ = Selection();
     fromMode_ = Hidden;
     toMode_ = Hidden;
-    badgeRefresh_ = true;
     // The menu's hooks ran with the screen's disappearance.
     if (hintDialog_)
         hintDialog_->detachFromParent();
@@ -315,47 +309,9 @@ void LayoutGroups::updatePauseBack()
         back->setVisible(mode_ != Grid);
 }
 
-void LayoutGroups::setLogBadgeImage(const std::string& name)
-{
-    if (!name.empty() && name == badgeImage_)
-        return;
-    Widget* toolbar = findChild("toolbar", true);
-    Widget* log = toolbar != nullptr ? toolbar->findChild("log", true) : nullptr;
-    JImage* badge = log != nullptr ? log->findChildAs<JImage>("badge", true) : nullptr;
-    if (badge == nullptr)
-        return;
-    if (name == badgeImage_)
-        return;
-    WidgetServices* services = WidgetServices::instance();
-    ImageManager* images = services != nullptr ? services->getImageManager() : nullptr;
-    if (images != nullptr && !badgeImage_.empty())
-        images->releaseImage(badgeImage_);
-    badgeImage_ = name;
-    badge->setImage(images != nullptr && !name.empty() ? images->getImage(name) : nullptr);
-    setLayoutDirty();
-}
-
-void LayoutGroups::refreshBadge()
-{
-    ScreenServices* services = ScreenServices::instance();
-    NotificationMng* log = services != nullptr ? services->getNotificationMng() : nullptr;
-    unsigned count = log != nullptr ? log->getNewInLogCount() : 0;
-    static const char* const kBadges[] = {"", "interface/new1.png", "interface/new2.png", "interface/new3.png"};
-    setLogBadgeImage(kBadges[std::min(count, 3u)]);
-}
-
 void LayoutGroups::unloadResources()
 {
-    if (!badgeImage_.empty()) {
-        WidgetServices* services = WidgetServices::instance();
-        if (ImageManager* images = services != nullptr ? services->getImageManager() : nullptr)
-            images->releaseImage(badgeImage_);
-        badgeImage_.clear();
-        if (Widget* badge = findChild("badge", true)) {
-            if (auto* image = dynamic_cast<JImage*>(badge))
-                image->setImage(nullptr);
-        }
-    }
+    logBadge_.release(*this);
     Layout::unloadResources();
 }
 
@@ -365,8 +321,7 @@ void LayoutGroups::update(JTime elapsed)
 {
     if (GameFlow* flow = ScreenServices::gameFlow())
         flow->update(elapsed);
-    if (badgeRefresh_)
-        refreshBadge();
+    logBadge_.refresh(*this);
     Layout::update(elapsed);
     clock_ += elapsed.seconds();
     if (enterPending_) {

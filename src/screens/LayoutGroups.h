@@ -7,6 +7,7 @@
 #include "screens/GhostOffer.h"
 #include "screens/GroupImage.h"
 #include "screens/HintDialogDelegate.h"
+#include "screens/LogBadge.h"
 #include "ui/DialogDelegate.h"
 #include "ui/Label.h"
 #include "ui/Layout.h"
@@ -116,7 +117,7 @@ public:
     const State& getLiveState() const { return live_; }
     const Selection& getSelection() const { return selection_; }
     const ofRectangle& getFieldRect() const { return fieldRect_; }
-    const std::string& getBadgeImage() const { return badgeImage_; }
+    const std::string& getBadgeImage() const { return logBadge_.getPicture(); }
     size_t getShakeCount() const { return shakes_.size(); }
     void setPendingGroups(const std::string& first, const std::string& second)
     {
@@ -144,8 +145,6 @@ private:
     void takeSelectElementMessage();
     void sendSceneStartEvents();
     void updatePauseBack();
-    void setLogBadgeImage(const std::string& name);
-    void refreshBadge();
 
     // Arrangements.
     std::vector<std::string> groupNames() const;
@@ -211,8 +210,7 @@ private:
     std::string pendingSelection_;
     int lastOpenedPane_ = 0;
     std::string backgroundImage_;
-    std::string badgeImage_;
-    bool badgeRefresh_ = true;
+    LogBadge logBadge_;
     bool enterPending_ = false;
 
     // Hints and ghost elements.

@@ -4,16 +4,12 @@
 #include "core/CommandDispatcher.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
-#include "menus/NotificationMng.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
-#include "resources/ImageManager.h"
 #include "screens/BaseGroupLandscapeGameWidget.h"
 #include "screens/LayoutGroups.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
-#include "ui/JImage.h"
-#include "ui/ToolkitServices.h"
 
 namespace {
 
@@ -26,12 +22,6 @@ Game* landscapeGame()
 {
     GameFlow* flow = ScreenServices::gameFlow();
     return flow != nullptr ? flow->getCurrentGame() : nullptr;
-}
-
-ImageManager* landscapeImages()
-{
-    WidgetServices* services = WidgetServices::instance();
-    return services != nullptr ? services->getImageManager() : nullptr;
 }
 
 } // namespace
@@ -54,9 +44,6 @@ LayoutGroupsLandscape::LayoutGroupsLandscape()
 LayoutGroupsLandscape::~LayoutGroupsLandscape()
 {
     CommandDispatcher::instance().unregisterHandler(kHandlerName, this);
-    if (!badgePath_.empty())
-        if (ImageManager* images = landscapeImages())
-            images->releaseImage(badgePath_);
 }
 
 void LayoutGroupsLandscape::willAppear()
@@ -183,58 +170,13 @@ void LayoutGroupsLandscape::onBack()
 
 void LayoutGroupsLandscape::update(JTime elapsed)
 {
-    ScreenServices* services = ScreenServices::instance();
-    NotificationMng* log = services != nullptr ? services->getNotificationMng() : nullptr;
-    const unsigned count = log != nullptr ? log->getNewInLogCount() : 0;
-    setLogBadge(count == 0   ? std::string()
-                : count == 1 ? std::string("interface/new1.png")
-                : count == 2 ? std::string("interface/new2.png")
-                             : std::string("interface/new3.png"));
+    logBadge_.refresh(*this);
     Layout::update(elapsed);
-}
-
-void LayoutGroupsLandscape::setLogBadge(const std::string& path)
-{
-    if (!path.empty() && path == badgePath_)
-        return;
-    Widget* toolbar = findChild("toolbar", true);
-    Widget* log = toolbar != nullptr ? toolbar->findChild("log", true) : nullptr;
-    JImage* badge = log != nullptr ? log->findChildAs<JImage>("badge", true) : nullptr;
-    if (badge == nullptr)
-        return;
-    if (path != badgePath_) {
-        ImageManager* images = landscapeImages();
-        if (!badgePath_.empty()) {
-            badge->setImage(nullptr);
-            if (images != nullptr)
-                images->releaseImage(badgePath_);
-            badgePath_.clear();
-        }
-        badgePath_ = path;
-        if (!path.empty())
-            badge->setImage(images != nullptr ? images->getImage(path) : nullptr);
-    }
-    if (path.empty() && badgePath_.empty())
-        badge->setImage(nullptr);
-    setLayoutDirty();
-}
-
-void LayoutGroupsLandscape::releaseBadge()
-{
-    if (badgePath_.empty())
-        return;
-    Widget* toolbar = findChild("toolbar", true);
-    Widget* log = toolbar != nullptr ? toolbar->findChild("log", true) : nullptr;
-    if (JImage* badge = log != nullptr ? log->findChildAs<JImage>("badge", true) : nullptr)
-        badge->setImage(nullptr);
-    if (ImageManager* images = landscapeImages())
-        images->releaseImage(badgePath_);
-    badgePath_.clear();
 }
 
 void LayoutGroupsLandscape::unloadResources()
 {
-    releaseBadge();
+    logBadge_.release(*this);
     Layout::unloadResources();
 }
 

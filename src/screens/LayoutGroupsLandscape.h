@@ -2,6 +2,7 @@
 
 #include "core/EventListener.h"
 #include "model/LogicReactionInfo.h"
+#include "screens/LogBadge.h"
 #include "ui/Layout.h"
 
 #include <map>
@@ -38,12 +39,11 @@ public:
     virtual void useHint(int level);
 
     void updateToolbar();
-    void setLogBadge(const std::string& path);
     void showHintPair();
     void goToNextEpisode();
 
     BaseGroupLandscapeGameWidget* getGameField() const { return field_.get(); }
-    const std::string& getBadgePath() const { return badgePath_; }
+    const std::string& getBadgePath() const { return logBadge_.getPicture(); }
 
 private:
     void wordLayoutChanged(const std::vector<std::string>& params);
@@ -59,9 +59,8 @@ private:
     // The first two sources of the reaction with their groups; false when
     // either is not an available element.
     bool hintPairOf(const LogicReactionInfo& reaction, std::string names[2], std::string groups[2]);
-    void releaseBadge();
 
     std::map<std::string, Word> words_;
     WeakRef<BaseGroupLandscapeGameWidget> field_;
-    std::string badgePath_;
+    LogBadge logBadge_;
 };
