@@ -7,6 +7,7 @@
 #include "core/Json.h"
 #include "core/StringUtils.h"
 #include "core/Trace.h"
+#include "core/XmlUtils.h"
 #include "platform/host/HostCurl.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLog.h"
@@ -433,8 +434,7 @@ bool HostStore::parseRecords(const std::string& xml, std::vector<Record>& out)
     if (xml.size() > kStoreRecordLimit)
         return false;
     TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
+    if (!xmlParseDocument(document, xml, "host/store.xml"))
         return false;
     TiXmlElement* root = document.RootElement();
     if (root == nullptr || std::string(root->Value()) != "store")
