@@ -410,30 +410,7 @@ ParseResult parse(char* source, block_allocator& allocator)
 // are written as they are.
 void writeQuoted(std::string& out, const char* text)
 {
-    out += '"';
-    if (text) {
-        for (const char* p = text; *p; ++p) {
-            unsigned char c = static_cast<unsigned char>(*p);
-            switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-            }
-        }
-    }
-    out += '"';
+    appendJsonQuoted(out, text != nullptr ? std::string_view(text) : std::string_view());
 }
 
 void write(std::string& out, const json_value* v, const std::string& separator, const std::string& indent,

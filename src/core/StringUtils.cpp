@@ -330,23 +330,38 @@ std::string dumpQuoted(const std::string& text)
     return out;
 }
 
-std::string jsonQuoted(const std::string& text)
+void appendJsonQuoted(std::string& out, std::string_view text)
 {
     static const char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
+    out += '"';
+    for (char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += byte;
+            }
         }
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string jsonQuoted(std::string_view text)
+{
+    std::string out;
+    appendJsonQuoted(out, text);
+    return out;
 }
 
 int hexDigitValue(char c)

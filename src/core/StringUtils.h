@@ -4,6 +4,7 @@
 #include "types/ofRectangle.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,8 +83,11 @@ std::string rectToString(const ofRectangle& rect);
 std::string dumpQuoted(const std::string& text);
 
 // A text as a JSON string: in double quotes, quote and backslash escaped,
-// control characters as \u00XX; other bytes (UTF-8) as they are.
-std::string jsonQuoted(const std::string& text);
+// newline, return, tab, backspace and form feed by their short escapes, other
+// control characters as \u00xx; other bytes (UTF-8) as they are.
+std::string jsonQuoted(std::string_view text);
+// The same, appended to `out`.
+void appendJsonQuoted(std::string& out, std::string_view text);
 
 // The value of a hexadecimal digit (either case); -1 for any other character.
 int hexDigitValue(char c);
