@@ -1,7 +1,6 @@
 #include "ui/Layout.h"
 
 #include "application/Application.h"
-#include "core/CommandDispatcher.h"
 #include "ui/Dialog.h"
 #include "ui/JButton.h"
 #include "ui/ScreenScaler.h"
@@ -30,9 +29,6 @@ Layout::Layout()
 Layout::~Layout()
 {
     endLiveness();
-    // A sub-layout deleted while shown (a purge retires screens in use) leaves
-    // no handler behind.
-    CommandDispatcher::instance().unregisterHandler("cur_sublayout", this);
     // Attached dialogs belong to their queues: they are only detached.
     for (WeakRef<Widget>& link : dialogs_) {
         if (Widget* dialog = link.get())
