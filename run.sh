@@ -5,8 +5,5 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 ./tools/install-packages.sh
-if [ ! -f build/release/build.ninja ]; then
-  cmake -S . -B build/release -G Ninja -DZEMBLE_TREE=release -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build build/release -j "$(nproc)" --target zemble-orin
+./tools/build-release.sh
 ZEMBLE_ORIN=build/release/zemble-orin exec tools/launch.sh "$@"

@@ -59,6 +59,22 @@ phase "packages"
 phase_end "packages"
 read -r hits_before misses_before <<<"$(cache_hits)"
 
+# The tree a player builds first, exactly as ./run.sh builds it, then a short
+# headless run of the game on the sample bundle as ./run.sh starts it without
+# a display (its documents in a scratch folder).
+phase "release"
+./tools/build-release.sh
+release_docs="$(mktemp -d)"
+(unset DISPLAY WAYLAND_DISPLAY
+ XDG_DATA_HOME="$release_docs" ZEMBLE_ORIN=build/release/zemble-orin tools/launch.sh >"$release_docs/run.log" 2>&1) || {
+  tail -n 40 "$release_docs/run.log"
+  echo "error: the release program did not run headless" >&2
+  exit 1
+}
+tail -n 1 "$release_docs/run.log"
+rm -rf "$release_docs"
+phase_end "release"
+
 configure() { # tree dir extra-args...
   local tree="$1" dir="$2"; shift 2
   cmake -S "$root" -B "$dir" -G Ninja -DZEMBLE_TREE="$tree" "$@" >/dev/null

@@ -10,6 +10,7 @@
 #include "screens/LayoutGroups.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
+#include "ui/ToolkitServices.h"
 
 namespace {
 

@@ -82,6 +82,39 @@ TEST(HostNotificationsTest, WithoutATimerTheRunningGameShowsIt)
     ::unsetenv("FAKE_TOOL_EXIT_SYSTEMD_RUN");
 }
 
+// The game quits while the timer tool is still being set up. A tool that
+// finishes within its bound keeps the reminder on its timer; one that has to be
+// ended leaves the reminder timer-less on disk, and the next run shows it.
+TEST(HostNotificationsTest, QuitWhileTheTimerIsBeingSetUpLosesNoReminder)
+{
+    struct Case {
+        const char* sleep;
+        bool timerKept;
+    };
+    for (const Case& c : {Case{"2", true}, Case{"30", false}}) {
+        FakeTools tools({"systemd-run", "notify-send"});
+        ::setenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN", c.sleep, 1);
+        TempDir documents;
+        {
+            StderrCapture log;
+            HostNotifications notifications(documents.path(), 1000);
+            notifications.schedule("Come back", "Open", 60, 1000);
+            tools.waitForRuns(1);
+        } // quitting: the destructor ends the tools
+        ::unsetenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN");
+        std::vector<HostNotifications::Entry> stored;
+        ASSERT_TRUE(HostNotifications::parse(TempDir::read(fileOf(documents)), stored)) << c.sleep;
+        ASSERT_EQ(stored.size(), 1u) << c.sleep;
+        EXPECT_EQ(stored[0].timer, c.timerKept) << c.sleep;
+
+        HostNotifications next(documents.path(), 1010);
+        ASSERT_EQ(next.entries().size(), 1u);
+        next.update(1060);
+        HostTools::shutdown();
+        EXPECT_EQ(countRuns(tools.runs(), "notify-send"), c.timerKept ? 0u : 1u) << c.sleep;
+    }
+}
+
 TEST(HostNotificationsTest, StartDropsPastDueAndCorruptEntries)
 {
     FakeTools tools({}, false); // no timers: entries stay with the game

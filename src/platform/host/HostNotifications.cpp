@@ -105,6 +105,9 @@ std::string HostNotifications::serialize(const std::vector<Entry>& entries)
 
 void HostNotifications::save()
 {
+    // One writer at a time, each with the entries as they are when it writes:
+    // a report from the tool thread never puts back an older list.
+    std::lock_guard<std::mutex> writing(saveLock_);
     std::string text;
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -147,11 +150,15 @@ void HostNotifications::schedule(const std::string& body, const std::string& act
 
 void HostNotifications::timerFailed(uint64_t id)
 {
-    std::lock_guard<std::mutex> guard(lock_);
-    for (Entry& entry : entries_) {
-        if (entry.id == id)
-            entry.timer = false; // shown by update() while the game runs
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (Entry& entry : entries_) {
+            if (entry.id == id)
+                entry.timer = false; // shown by update() while the game runs
+        }
     }
+    // Kept as timer-less on disk too, so that the next run shows it when due.
+    save();
 }
 
 void HostNotifications::cancelAll()

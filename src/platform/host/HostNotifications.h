@@ -46,6 +46,7 @@ private:
     void timerFailed(uint64_t id);
 
     std::string path_;
+    std::mutex saveLock_; // taken before lock_
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;

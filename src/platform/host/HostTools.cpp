@@ -18,9 +18,9 @@ extern char** environ;
 
 namespace {
 
+// Every tool but the opener is ended after this long, also at quit: a timer
+// being set up as the game quits may still finish within it.
 constexpr auto kToolTimeLimit = std::chrono::seconds(5);
-// At quit a tool gets this long to finish (a timer being set up) before it is ended.
-constexpr auto kQuitGrace = std::chrono::milliseconds(1500);
 const char* const kOpenerName = "xdg-open";
 
 struct Child {
@@ -37,7 +37,6 @@ struct Tools {
     std::vector<Child> children;
     std::thread reaper;
     bool stopping = false;
-    std::chrono::steady_clock::time_point stopAsked;
 
     // A program that ends without shutdown() (a benchmark, a test) still
     // stops and joins the reaper before the process exits.
@@ -46,7 +45,6 @@ struct Tools {
         {
             std::lock_guard<std::mutex> guard(lock);
             stopping = true;
-            stopAsked = std::chrono::steady_clock::now();
             wake.notify_all();
         }
         if (reaper.joinable())
@@ -108,10 +106,7 @@ void reap()
                 }
                 continue;
             }
-            if (t.stopping && child.name != kOpenerName && now - t.stopAsked > kQuitGrace) {
-                HostLog::write("%s: still running at quit; ended", child.name.c_str());
-                ::kill(child.pid, SIGKILL);
-            } else if (child.name != kOpenerName && now - child.started > kToolTimeLimit) {
+            if (child.name != kOpenerName && now - child.started > kToolTimeLimit) {
                 HostLog::write("%s: still running after 5 s; ended", child.name.c_str());
                 ::kill(child.pid, SIGKILL);
             }
@@ -170,7 +165,6 @@ void shutdown()
     {
         std::lock_guard<std::mutex> guard(t.lock);
         t.stopping = true;
-        t.stopAsked = std::chrono::steady_clock::now();
         t.wake.notify_all();
         reaper = std::move(t.reaper);
     }

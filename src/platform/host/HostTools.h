@@ -21,9 +21,9 @@ bool available(const std::string& name);
 bool run(const std::string& name, const std::vector<std::string>& arguments,
          std::function<void(int)> onExit = nullptr);
 
-// Gives every running tool but the opener (left to the desktop: it may have
-// become the browser) 1.5 s to finish, ends the rest, collects them and joins
-// the reaper; later runs start it again.
+// Waits for every running tool but the opener (left to the desktop: it may
+// have become the browser) to finish within its usual 5 s bound, ends the
+// overdue ones, collects them and joins the reaper; later runs start it again.
 void shutdown();
 
 // Forgets what was looked up on PATH (tests change PATH between cases).
