@@ -8,7 +8,7 @@
 #include "animation/EffectorWidget.h"
 #include "core/Factory.h"
 #include "core/XmlUtils.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 
 #include <cstddef>

@@ -8,7 +8,7 @@
 
 #include "animation/SWFAnim.h"
 #include "application/Application.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
 #include "ui/XmlDocumentCache.h"

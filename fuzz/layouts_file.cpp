@@ -9,7 +9,7 @@
 #include "core/EventNames.h"
 #include "ui/Layout.h"
 #include "ui/LayoutManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/XmlDocumentCache.h"
 
 #include <cstddef>

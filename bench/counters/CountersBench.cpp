@@ -17,7 +17,7 @@
 #include "ui/JImage.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/RadialProgressBarWidget.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "support/BuildPaths.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Image decoding, texture upload, shrinking, PVRTC decoding and vertex
 // batching. Every input is made in memory; nothing is written to files.
 #include "graphics/OGLVertexBuffer.h"
-#include "graphics/PvrtcDecoder.h"
+#include "core/PvrtcDecoder.h"
 #include "graphics/ofFreeImage.h"
 #include "graphics/ofImage.h"
 #include "utils/ofUtils.h"

@@ -14,7 +14,7 @@
 #include "resources/ImageManager.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>

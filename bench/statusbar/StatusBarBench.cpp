@@ -16,7 +16,7 @@
 #include "model/GameFlow.h"
 #include "model/LogicReactionInfo.h"
 #include "screens/ReactionLogWidget.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 
 #include "../../tests/support/NullDevice.h"

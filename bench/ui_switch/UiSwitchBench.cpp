@@ -24,7 +24,7 @@
 #include "ui/ChangeWidgetController.h"
 #include "ui/Layout.h"
 #include "ui/LayoutManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

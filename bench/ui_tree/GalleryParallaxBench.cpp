@@ -11,7 +11,7 @@
 #include "menus/GalleryWidget.h"
 #include "resources/ImageManager.h"
 #include "ui/ParallaxController.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/XmlDocumentCache.h"
 
 #include <benchmark/benchmark.h>

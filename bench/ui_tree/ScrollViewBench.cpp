@@ -21,7 +21,7 @@
 #include "support/SizedImage.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/ScrollView.h"
 
 #include <GLES/gl.h>

@@ -19,7 +19,7 @@
 #include "support/SizedImage.h"
 #include "ui/JImage.h"
 #include "ui/RectWidget.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

@@ -16,7 +16,7 @@
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofStyle.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <tinyxml.h>
 

@@ -1,6 +1,6 @@
 #include "animation/ActionColor.h"
 
-#include "animation/ColorHelpers.h"
+#include "graphics/ColorHelpers.h"
 #include "core/XmlUtils.h"
 
 ActionColor::ActionColor() = default;

@@ -1,7 +1,7 @@
 #include "animation/EffectorWidget.h"
 
 #include "core/XmlUtils.h"
-#include "resources/WidgetPath.h"
+#include "ui/WidgetPath.h"
 #include "ui/Widget.h"
 
 EffectorWidget::EffectorWidget() = default;

@@ -2,7 +2,7 @@
 
 #include "animation/VisibleArea.h"
 #include "graphics/ofGraphics.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 FlashEffector::FlashEffector(JTime duration) : Effector(JTime::zero, duration) {}
 

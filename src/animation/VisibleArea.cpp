@@ -1,6 +1,6 @@
 #include "animation/VisibleArea.h"
 
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 ofRectangle visibleDesignArea()
 {

@@ -41,7 +41,7 @@
 #include "ui/Layout.h"
 #include "ui/LayoutClasses.h"
 #include "ui/LayoutManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"

@@ -12,7 +12,7 @@
 void ApplicationServices::install()
 {
     static ApplicationServices services;
-    WidgetServices::setInstance(&services);
+    ScreenServices::setInstance(&services);
 }
 
 ImageManager* ApplicationServices::getImageManager() const

@@ -25,7 +25,7 @@
 #include "platform/ios/IOSWaitScreen.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/ImageManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
 #include <thread>

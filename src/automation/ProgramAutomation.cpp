@@ -11,7 +11,7 @@
 #include "ofAppiPhoneWindow.h"
 #include "platform/host/HostFiles.h"
 #include "shop/CommodityManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
 

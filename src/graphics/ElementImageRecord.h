@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ImageRegion.h"
+#include "graphics/ImageRegion.h"
 
 // An element's picture and its second picture (empty when it has none).
 struct ElementImageRecord {

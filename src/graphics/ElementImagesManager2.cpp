@@ -1,7 +1,7 @@
 #include "graphics/ElementImagesManager2.h"
 
 #include "addons/ofxXmlSettings.h"
-#include "animation/ColorHelpers.h"
+#include "graphics/ColorHelpers.h"
 #include "application/Application.h"
 #include "core/Device.h"
 #include "core/PathUtils.h"
@@ -10,7 +10,7 @@
 #include "resources/FigureDescription.h"
 #include "resources/ImageManager.h"
 #include "resources/Localization.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "graphics/ScalingCanvas.h"
 
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 ScalingCanvas::ScalingCanvas(float width, float height, uint32_t* pixels)
     : PixelCanvas(static_cast<int>(width * ScreenScaler::instance().getPixelScale()),

@@ -2,7 +2,7 @@
 
 #include "core/Utf8.h"
 #include "graphics/ofGraphics.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
 namespace scaling_font_detail {

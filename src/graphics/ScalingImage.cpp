@@ -1,7 +1,7 @@
 #include "graphics/ScalingImage.h"
 
 #include "graphics/ofDrawSink.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 namespace scaling_image_detail {
 

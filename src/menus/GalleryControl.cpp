@@ -3,7 +3,7 @@
 #include "core/PathUtils.h"
 #include "core/XmlUtils.h"
 #include "menus/GalleryWidget.h"
-#include "resources/WidgetPath.h"
+#include "ui/WidgetPath.h"
 #include "ui/JButton.h"
 #include "utils/ofUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ImageRegion.h"
+#include "graphics/ImageRegion.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "core/Device.h"
 #include "resources/FigureDescription.h"
 #include "resources/ImageManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "shop/Commodity.h"
 #include "shop/GoodsServices.h"
 #include "ui/PaneControllerWidget.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <cmath>
 #include <functional>

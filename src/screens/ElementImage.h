@@ -4,7 +4,7 @@
 #include "screens/BaseElementImage.h"
 #include "types/ofPoint.h"
 #include "types/ofRectangle.h"
-#include "ui/ImageRegion.h"
+#include "graphics/ImageRegion.h"
 #include "ui/TextEngine.h"
 
 #include <cstdint>

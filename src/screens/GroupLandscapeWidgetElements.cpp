@@ -4,7 +4,7 @@
 #include "screens/ElementImage.h"
 #include "screens/GroupImage.h"
 #include "ui/JImage.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <string>
 

@@ -24,7 +24,7 @@
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
 #include "ui/JImage.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "screens/HintDialog.h"
 #include "screens/LayoutHint1.h"
 #include "screens/ScreenServices.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/ToolkitServices.h"
 
 #include <cstdlib>

@@ -7,12 +7,25 @@
 #include "ui/ParticleWidget.h"
 #include "ui/Widget.h"
 
+#include <atomic>
 #include <cmath>
 #include <fmt/format.h>
 
+namespace {
+
+std::atomic<ScreenServices*> installedScreenServices{nullptr};
+
+} // namespace
+
 ScreenServices* ScreenServices::instance()
 {
-    return dynamic_cast<ScreenServices*>(WidgetServices::instance());
+    return installedScreenServices.load(std::memory_order_acquire);
+}
+
+void ScreenServices::setInstance(ScreenServices* services)
+{
+    installedScreenServices.store(services, std::memory_order_release);
+    ModelServices::setInstance(services);
 }
 
 void ScreenServices::playSound(const std::string& name)

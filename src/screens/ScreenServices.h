@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/WidgetServices.h"
+#include "model/ModelServices.h"
 
 #include <cstdint>
 #include <string>
@@ -16,15 +16,11 @@ class MessageQueue;
 class NotificationMng;
 class SoundManager;
 
-// What the game screens ask of the running program beyond the widgets' needs:
-// the game flow with its current game, the message lists between screens, the
-// screen switch, sounds, settings, goods and texts. Every answer may be null.
-class ScreenServices : public WidgetServices {
+// What the game's features (screens, shop, bonuses, menus and the rest) ask of
+// the running program beyond the layers below: the screen switch, goods,
+// message boxes and texts. Every answer may be null.
+class ScreenServices : public ModelServices {
 public:
-    virtual GameFlow* getGameFlow() const = 0;
-    virtual MessageQueue* getMessageQueue() const { return nullptr; }
-    virtual SoundManager* getSoundManager() const { return nullptr; }
-    virtual Config* getConfig() const { return nullptr; }
     virtual NotificationMng* getNotificationMng() const { return nullptr; }
     // Switches to the named screen with the parameter.
     virtual void changeLayout(const std::string& /*name*/, const std::string& /*param*/) {}
@@ -57,8 +53,10 @@ public:
     // The localised text of a key; the key itself without a localisation.
     virtual std::string localize(const std::string& key) const { return key; }
 
-    // The installed widget services when they serve the screens too; null otherwise.
+    // The installed object (not owned); null before one is installed.
+    // Installing it installs it as the layers' below too.
     static ScreenServices* instance();
+    static void setInstance(ScreenServices* services);
 
     // Conveniences over the installed services (each does nothing without them).
     static void playSound(const std::string& name);

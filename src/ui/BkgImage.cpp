@@ -3,7 +3,7 @@
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "graphics/ScalingImage.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 

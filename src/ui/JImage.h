@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/Flip.h"
-#include "ui/ImageRegion.h"
+#include "graphics/ImageRegion.h"
 #include "ui/Widget.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "shop/PriceTag.h"
 #include "ui/JMessageBoxManager.h"
 #include "ui/Layout.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "graphics/FontManager.h"
 #include "graphics/ScalingFont.h"
 #include "resources/Localization.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/WidgetDump.h"
 
 #include <algorithm>

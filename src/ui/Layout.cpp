@@ -3,7 +3,7 @@
 #include "application/Application.h"
 #include "ui/Dialog.h"
 #include "ui/JButton.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 

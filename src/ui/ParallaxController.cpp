@@ -1,7 +1,7 @@
 #include "ui/ParallaxController.h"
 
 #include "core/XmlUtils.h"
-#include "resources/WidgetPath.h"
+#include "ui/WidgetPath.h"
 #include "ui/IParallaxSource.h"
 
 #include <tinyxml.h>

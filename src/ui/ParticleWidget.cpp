@@ -7,7 +7,7 @@
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/ParticleServices.h"
 #include "graphics/ofGraphics.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
 #include <fmt/format.h>

@@ -3,7 +3,7 @@
 #include "core/Event.h"
 #include "core/Json.h"
 #include "core/XmlUtils.h"
-#include "ui/ImageRegion.h"
+#include "graphics/ImageRegion.h"
 
 ProgressBarWidget::ProgressBarWidget() = default;
 

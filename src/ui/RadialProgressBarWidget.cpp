@@ -4,7 +4,7 @@
 #include "core/Geometry.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/VertexBuffer.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/RectWidget.h"
 
 #include "graphics/ofGraphics.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 void RectWidget::draw()
 {

@@ -9,7 +9,7 @@
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/Matrix4x4.h"
+#include "core/Matrix4x4.h"
 #include "types/ofPoint.h"
 #include "types/ofRectangle.h"
 

@@ -1,6 +1,6 @@
 #include "ui/WidgetDump.h"
 
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 
 #include <cxxabi.h>

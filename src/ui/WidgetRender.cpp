@@ -2,7 +2,7 @@
 #include "ui/Widget.h"
 
 #include "graphics/ofGraphics.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 void Widget::render()
 {

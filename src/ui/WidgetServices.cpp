@@ -1,17 +1,20 @@
 #include "ui/WidgetServices.h"
 
+#include <atomic>
+
 namespace {
 
-WidgetServices* installedWidgetServices = nullptr;
+std::atomic<WidgetServices*> installedWidgetServices{nullptr};
 
 } // namespace
 
 WidgetServices* WidgetServices::instance()
 {
-    return installedWidgetServices;
+    return installedWidgetServices.load(std::memory_order_acquire);
 }
 
 void WidgetServices::setInstance(WidgetServices* services)
 {
-    installedWidgetServices = services;
+    installedWidgetServices.store(services, std::memory_order_release);
+    ServiceHooks::setInstance(services);
 }

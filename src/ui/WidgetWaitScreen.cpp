@@ -2,7 +2,7 @@
 
 #include "core/Device.h"
 #include "resources/ImageManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/WidgetServices.h"
 
 const std::string WidgetWaitScreen::kCoverImage = "message_box/semiblack.png";

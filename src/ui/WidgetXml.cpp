@@ -2,7 +2,7 @@
 // children by tag) and lazy loading of a whole layout file.
 #include "ui/Widget.h"
 
-#include "animation/ColorHelpers.h"
+#include "graphics/ColorHelpers.h"
 #include "application/Application.h"
 #include "core/ConditionParser.h"
 #include "core/Factory.h"

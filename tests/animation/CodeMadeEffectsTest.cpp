@@ -15,7 +15,7 @@
 #include "math/ofMath.h"
 #include "support/DrawRecorder.h"
 #include "ui/JImage.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "support/SizedImage.h"
 #include "ui/Layout.h"
 #include "ui/LayoutManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetClasses.h"
 #include "ui/XmlDocumentCache.h"

@@ -5,7 +5,7 @@
 #include "animation/EffectorWidgetMoveBottom.h"
 #include "animation/EffectorWidgetMoveLeft.h"
 #include "animation/EffectorWidgetMoveTop.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/host/HostClock.h"
 #include "automation/ProgramAutomation.h"
 #include "platform/host/HostLoop.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "support/NullDevice.h"

@@ -1,4 +1,4 @@
-#include "graphics/Matrix4x4.h"
+#include "core/Matrix4x4.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofxVec2f.h"
 #include "support/GLTestContext.h"

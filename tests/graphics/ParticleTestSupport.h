@@ -11,7 +11,7 @@
 #include "resources/ImageCacheTestSupport.h"
 #include "resources/ImageManager.h"
 #include "support/TempDir.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "graphics/PvrtcDecoder.h"
+#include "core/PvrtcDecoder.h"
 #include "support/PvrFile.h"
 
 #include <gtest/gtest.h>

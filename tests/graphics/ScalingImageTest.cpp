@@ -1,7 +1,7 @@
 #include "HeadlessFrame.h"
 #include "graphics/ScalingCanvas.h"
 #include "graphics/ScalingImage.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <GLES/gl.h>
 

@@ -8,7 +8,7 @@
 #include "support/FixedAdvanceFont.h"
 #include "support/SizedImage.h"
 #include "ui/SceneTextLayout.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "support/NullDevice.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <tinyxml.h>
 

@@ -11,7 +11,7 @@
 #include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "resources/WidgetPath.h"
+#include "ui/WidgetPath.h"
 #include "ui/Widget.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "support/GlSuite.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
 #include <GLES/gl.h>

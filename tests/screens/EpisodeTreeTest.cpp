@@ -20,7 +20,7 @@
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
 #include "ui/LayoutManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <gtest/gtest.h>
 

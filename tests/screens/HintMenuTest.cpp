@@ -11,7 +11,7 @@
 #include "ui/JButton.h"
 #include "ui/Label.h"
 #include "ui/ProgressBarWidget.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/XmlDocumentCache.h"
 
 #include <gtest/gtest.h>

@@ -37,8 +37,8 @@ namespace hinttest {
 // The application's services, with screen switches recorded and texts from
 // the test's table (the key itself otherwise).
 struct RecordingServices : ApplicationServices {
-    RecordingServices() : installed(WidgetServices::instance()) { WidgetServices::setInstance(this); }
-    ~RecordingServices() override { WidgetServices::setInstance(installed); }
+    RecordingServices() : installed(ScreenServices::instance()) { ScreenServices::setInstance(this); }
+    ~RecordingServices() override { ScreenServices::setInstance(installed); }
     void changeLayout(const std::string& name, const std::string& param) override
     {
         switches.push_back(name + (param.empty() ? "" : " " + param));
@@ -48,7 +48,7 @@ struct RecordingServices : ApplicationServices {
         auto found = texts.find(key);
         return found != texts.end() ? found->second : key;
     }
-    WidgetServices* installed;
+    ScreenServices* installed;
     std::vector<std::string> switches;
     std::map<std::string, std::string> texts;
 };

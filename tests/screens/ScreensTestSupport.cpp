@@ -11,7 +11,7 @@
 #include "resources/ImageManager.h"
 #include "support/SizedImage.h"
 #include "ui/LayoutManager.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/XmlDocumentCache.h"
 
 #include <filesystem>

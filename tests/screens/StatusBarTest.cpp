@@ -304,10 +304,10 @@ TEST_F(StatusBarTest, PentagramFlashesAtLowLightAndCountsDownBelowFull)
             return key == "MORE_LIGHT" ? "More in %s" : key;
         }
     } translating;
-    WidgetServices* installed = WidgetServices::instance();
-    WidgetServices::setInstance(&translating);
+    ScreenServices* installed = ScreenServices::instance();
+    ScreenServices::setInstance(&translating);
     frames(1);
-    WidgetServices::setInstance(installed);
+    ScreenServices::setInstance(installed);
     EXPECT_EQ(more->getText(), "More in " + formatTimeSpan(static_cast<long>(seconds), 0, 0));
     flow().setLightPower(100);
     EXPECT_FALSE(more->isVisible());

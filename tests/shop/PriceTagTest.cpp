@@ -12,7 +12,7 @@
 #include "support/FixedAdvanceFont.h"
 #include "support/NullDevice.h"
 #include "support/SizedImage.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

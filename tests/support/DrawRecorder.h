@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/Matrix4x4.h"
+#include "core/Matrix4x4.h"
 #include "graphics/ofDrawSink.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "support/PvrFile.h"
 
-#include "graphics/PvrtcDecoder.h"
+#include "core/PvrtcDecoder.h"
 
 namespace pvr_file_detail {
 

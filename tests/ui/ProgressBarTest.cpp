@@ -13,7 +13,7 @@
 #include "ui/JImage.h"
 #include "ui/ProgressBarWidget.h"
 #include "ui/RadialProgressBarWidget.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/WidgetDump.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/Event.h"
 #include "core/EventListener.h"
 #include "core/EventNames.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Transform.h"
 #include "ui/WidgetTransform.h"
 

@@ -4,7 +4,7 @@
 #include "core/Device.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/XmlDocumentCache.h"
 

@@ -1,6 +1,6 @@
 #include "graphics/ofGraphics.h"
 
-#include "graphics/Matrix4x4.h"
+#include "core/Matrix4x4.h"
 #include "graphics/ofDrawSink.h"
 
 #include <GLES/gl.h>

@@ -1,6 +1,6 @@
 #include "graphics/ofImage.h"
 
-#include "graphics/PvrtcDecoder.h"
+#include "core/PvrtcDecoder.h"
 #include "graphics/ofFreeImage.h"
 #include "resources/PvrPlugin.h"
 #include "utils/ofUtils.h"

@@ -1,4 +1,4 @@
-#include "resources/WidgetPath.h"
+#include "ui/WidgetPath.h"
 
 #include "core/StringUtils.h"
 #include "ui/Widget.h"

@@ -1,4 +1,4 @@
-#include "ui/ImageRegion.h"
+#include "graphics/ImageRegion.h"
 
 #include "graphics/ScalingImage.h"
 

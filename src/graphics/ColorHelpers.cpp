@@ -1,4 +1,4 @@
-#include "animation/ColorHelpers.h"
+#include "graphics/ColorHelpers.h"
 
 #include "core/StringUtils.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ScreenScaler.h"
+#include "graphics/ScreenScaler.h"
 
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"

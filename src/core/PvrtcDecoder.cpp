@@ -1,4 +1,4 @@
-#include "graphics/PvrtcDecoder.h"
+#include "core/PvrtcDecoder.h"
 
 #include <array>
 #include <vector>
