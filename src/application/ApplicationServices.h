@@ -2,24 +2,32 @@
 
 #include "screens/ScreenServices.h"
 
-// The widgets' and screens' services answered by the current application
-// (nulls while there is none).
+// Every layer's services answered by the current application (nulls while
+// there is none). Each table's answers live in their own source file,
+// Application<Table>.cpp.
 class ApplicationServices : public ScreenServices {
 public:
-    // Installs the one object of this kind as the widget services.
+    // Installs the one object of this kind as every layer's services.
     static void install();
 
+    // ServiceHooks (ApplicationServiceHooks.cpp)
     ImageManager* getImageManager() const override;
     FontManager* getFontManager() const override;
-    LayoutManager* getLayoutManager() const override;
     ElementImagesManager2* getElementImagesManager() const override;
     GroupImagesManager* getGroupImagesManager() const override;
-    Widget* getCurrentScreen() const override;
-    Widget* getOverlayRoot() const override;
-    GameFlow* getGameFlow() const override;
     MessageQueue* getMessageQueue() const override;
     SoundManager* getSoundManager() const override;
     Config* getConfig() const override;
+
+    // WidgetServices (ApplicationWidgetServices.cpp)
+    LayoutManager* getLayoutManager() const override;
+    Widget* getCurrentScreen() const override;
+    Widget* getOverlayRoot() const override;
+
+    // ModelServices (ApplicationModelServices.cpp)
+    GameFlow* getGameFlow() const override;
+
+    // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
     void changeLayout(const std::string& name, const std::string& param) override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;

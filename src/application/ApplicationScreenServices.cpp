@@ -1,0 +1,72 @@
+// The application's answers to the ScreenServices table.
+#include "application/ApplicationServices.h"
+
+#include "application/Application.h"
+#include "resources/Localization.h"
+#include "shop/Commodity.h"
+
+NotificationMng* ApplicationServices::getNotificationMng() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getNotificationMng() : nullptr;
+}
+
+void ApplicationServices::changeLayout(const std::string& name, const std::string& param)
+{
+    if (Application* application = Application::instance())
+        application->changeLayout(name, param);
+}
+
+void ApplicationServices::postFirstShowPlanet(const std::string& package)
+{
+    if (Application* application = Application::instance())
+        application->postFirstShowPlanet(package);
+}
+
+bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
+{
+    Application* application = Application::instance();
+    return application != nullptr && application->handleCommand(word, params);
+}
+
+int64_t ApplicationServices::getCommodityAmount(const std::string& name) const
+{
+    Application* application = Application::instance();
+    Commodity* good = application != nullptr ? application->getCommodity(name) : nullptr;
+    return good != nullptr ? static_cast<int64_t>(good->getAmount()) : 0;
+}
+
+Commodity* ApplicationServices::getCommodity(const std::string& name) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCommodity(name) : nullptr;
+}
+
+JMessageBox* ApplicationServices::showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                                const std::string& firstCaption, const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->showMessageBox(delegate, tag, text, firstCaption, secondCaption)
+                                   : nullptr;
+}
+
+JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag)
+{
+    Application* application = Application::instance();
+    return application != nullptr
+               ? application->fillMessageBox(box, delegate, tag, std::string(), std::string(), std::string(), false)
+               : nullptr;
+}
+
+std::string ApplicationServices::localize(const std::string& key) const
+{
+    Application* application = Application::instance();
+    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    return localization != nullptr ? localization->getString(key) : key;
+}
+
+void ApplicationServices::openWikipediaLink(const std::string& key)
+{
+    if (Application* application = Application::instance())
+        application->openWikipediaLink(key);
+}
