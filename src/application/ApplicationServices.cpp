@@ -2,6 +2,7 @@
 
 #include "application/Application.h"
 #include "application/ApplicationDetail.h"
+#include "core/XmlUtils.h"
 #include "menus/MenuServices.h"
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
