@@ -42,3 +42,21 @@ function(zemble_unity_build target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEMBLE_UNITY_BATCH_SIZE})
   endif()
 endfunction()
+
+# Lean debug information in the sanitizer trees: line tables are all that a
+# sanitizer report needs for its file and line, and they cost a fraction of
+# full debug information to compile and link. The tsan tree is optimised
+# lightly (-O1), enough for ThreadSanitizer's speed. ZEMBLE_FULL_DEBUG=ON
+# keeps full information for a debugging session.
+option(ZEMBLE_FULL_DEBUG "Full debug information in the sanitizer trees" OFF)
+if(NOT ZEMBLE_TREE STREQUAL "release" AND NOT ZEMBLE_FULL_DEBUG)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(zemble_line_tables -gline-tables-only)
+  else()
+    set(zemble_line_tables -g1)
+  endif()
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_FLAGS_DEBUG "${zemble_line_tables}")
+    set(CMAKE_${lang}_FLAGS_RELWITHDEBINFO "-O1 ${zemble_line_tables} -DNDEBUG")
+  endforeach()
+endif()

@@ -9,15 +9,12 @@
 // reports), not to standard output.
 class ZOAppLogger {
 public:
-    explicit ZOAppLogger(uint64_t quantity) : maxQty_(quantity) {}
+    // The crash reporter keeps its own bounded log: no quantity to track here.
+    explicit ZOAppLogger(uint64_t /*quantity*/) {}
 
     void logRawString(const std::string& text);
     // "MEDIATIME: text".
     void logString(const std::string& text);
     // "MEDIATIME: touch KIND at X, Y (SCREEN)".
     void logTouch(int kind, const ofPoint& point);
-
-private:
-    uint64_t maxQty_;
-    uint64_t position_ = 0;
 };
