@@ -2,9 +2,7 @@
 
 #include "application/Application.h"
 #include "application/ApplicationDetail.h"
-#include "core/XmlUtils.h"
 #include "menus/MenuServices.h"
-#include "resources/Localization.h"
 #include "shop/Commodity.h"
 #include "ui/Layout.h"
 #include "ui/ToolkitServices.h"
@@ -34,11 +32,6 @@ void installLayerServices()
         Application* application = Application::instance();
         return application != nullptr ? application->getGameFlow() : nullptr;
     });
-    setTimeUnitLookup([](const std::string& key) -> std::string {
-        Application* application = Application::instance();
-        Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
-        return localization != nullptr ? localization->getString(key) : key;
-    });
 }
 
 void removeLayerServices()
@@ -48,7 +41,6 @@ void removeLayerServices()
     toolkit_services::setMessageQueueLookup(nullptr);
     toolkit_services::setMessageBoxShower(nullptr);
     menu_services::setGameFlowLookup(nullptr);
-    setTimeUnitLookup(nullptr);
 }
 
 } // namespace applicationdetail
