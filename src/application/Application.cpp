@@ -187,6 +187,9 @@ Application::~Application()
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
+    // The image loader, joined with the cache above, was the last of the
+    // application's threads to ask the services.
+    ApplicationServices::remove();
 }
 
 Application* Application::instance()

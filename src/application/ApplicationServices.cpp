@@ -7,6 +7,8 @@
 #include "ui/Layout.h"
 #include "ui/ToolkitServices.h"
 
+#include <atomic>
+
 // The answers the toolkit and the menus take from the application through
 // their lookup functions.
 namespace applicationdetail {
@@ -45,8 +47,27 @@ void removeLayerServices()
 
 } // namespace applicationdetail
 
-void ApplicationServices::install()
+namespace {
+
+ApplicationServices& theServices()
 {
     static ApplicationServices services;
-    ScreenServices::setInstance(&services);
+    return services;
+}
+
+// Applications alive that installed the services.
+std::atomic<int> installCount{0};
+
+} // namespace
+
+void ApplicationServices::install()
+{
+    installCount.fetch_add(1);
+    ScreenServices::setInstance(&theServices());
+}
+
+void ApplicationServices::remove()
+{
+    if (installCount.fetch_sub(1) == 1 && ScreenServices::instance() == &theServices())
+        ScreenServices::setInstance(nullptr);
 }

@@ -7,8 +7,13 @@
 // Application<Table>.cpp.
 class ApplicationServices : public ScreenServices {
 public:
-    // Installs the one object of this kind as every layer's services.
+    // Installs the one object of this kind as every layer's services (each
+    // application at construction, before any of its threads starts).
     static void install();
+    // Each application at destruction, after its last thread is joined; the
+    // services are removed when the last application that installed them goes
+    // and they are still the installed ones.
+    static void remove();
 
     // ServiceHooks (ApplicationServiceHooks.cpp)
     ImageManager* getImageManager() const override;
