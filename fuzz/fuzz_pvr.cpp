@@ -3,7 +3,7 @@
 // decodes 4-bit PVRTC data on the CPU.
 #include "graphics/ofFreeImage.h"
 #include "graphics/ofImage.h"
-#include "resources/PvrPlugin.h"
+#include "graphics/PvrPlugin.h"
 
 #include <FreeImage.h>
 

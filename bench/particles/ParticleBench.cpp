@@ -13,14 +13,16 @@
 #include "graphics/ParticleEffect.h"
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/ParticleOFAPI.h"
-#include "graphics/graphic/Effectors.h"
+#include "graphics/ScreenScaler.h"
 #include "graphics/graphic/RenderedImage.h"
+#include "graphics/graphic/RotateEffector.h"
+#include "graphics/graphic/ScaleEffector.h"
+#include "graphics/graphic/SinExpand.h"
 #include "graphics/ofGraphics.h"
 #include "math/ofMath.h"
 #include "resources/ImageManager.h"
 #include "support/GLTestContext.h"
 #include "support/NullDevice.h"
-#include "graphics/ScreenScaler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "core/Trackable.h"
 
 // The listener of one movie playback (not owned by the device, which links to
-// it weakly): told when the movie starts and when it ends.
+// it weakly through ServiceHooks): told when the movie starts and when it ends.
 class VideoPlaybackDelegate : public EventListener, public virtual Trackable {
 public:
     ~VideoPlaybackDelegate() override = default;
@@ -13,8 +13,4 @@ public:
     virtual void onVideoStarted() {}
     // closedByUser: the player closed the movie before its end.
     virtual void onVideoFinished(bool closedByUser) { (void)closedByUser; }
-
-    // Lets the device reach delegates (their liveness, start and end); the
-    // application calls it once at start.
-    static void installDeviceHooks();
 };

@@ -1,6 +1,4 @@
 #include "application/Application.h"
-#include "social/SocialManager.h"
-#include "ads/VideoPlaybackDelegate.h"
 #include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
@@ -25,7 +23,6 @@
 #include "resources/Localization.h"
 #include "resources/QuoteManager.h"
 #include "graphics/ParticleEffectLoader.h"
-#include "graphics/ParticleServices.h"
 #include "graphics/PostProcess.h"
 #include "menus/MenuClasses.h"
 #include "menus/NotificationMng.h"
@@ -35,7 +32,6 @@
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
 #include "online/SaveConverter.h"
-#include "resources/PlistReader.h"
 #include "shop/Commodity.h"
 #include "screens/ScreenClasses.h"
 #include "shop/Commodity.h"
@@ -142,21 +138,8 @@ Application::Application()
     // and its queued steps (string tables, fonts) have run.
     layoutSwitcher_.setDelegate(this);
     layoutSwitcher_.setIncomingHeld(true);
-    // What the device answers from the layers above it.
-    SocialManager::instance();  // installs the social login's hooks
-    VideoPlaybackDelegate::installDeviceHooks();
-    Device::setLanguageCounter([] {
-        Application* application = Application::instance();
-        Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
-        return localization != nullptr ? static_cast<unsigned long>(localization->scanLanguages().size()) : 0ul;
-    });
-    Device::setPlistLookup([](const std::string& file, const std::string& keyPath) {
-        PlistReader reader;
-        return reader.getValue(file, keyPath);
-    });
     installWidgetReadings();
     installAnimationServices();
-    installParticleServices();
     applicationdetail::installLayerServices();
     installSpineServices();
 }
@@ -169,15 +152,12 @@ void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
 
 Application::~Application()
 {
-    Device::setLanguageCounter(nullptr);
-    Device::setPlistLookup(nullptr);
     applicationdetail::removeLayerServices();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
     // Cached effects give their sprites back while the image cache exists.
     ParticleEffectLoader::clearCache();
-    ParticleServices::install({});
     // Boxes give the backdrop's picture back to the image cache.
     messageBoxes_.reset();
     // Fonts hold the character set: they go first.
@@ -207,6 +187,9 @@ Application::~Application()
     delete config_;
     if (gApplicationInstance == this)
         gApplicationInstance = nullptr;
+    // The image loader, joined with the cache above, was the last of the
+    // application's threads to ask the services.
+    ApplicationServices::remove();
 }
 
 Application* Application::instance()
@@ -443,17 +426,6 @@ void Application::onMemoryWarning()
     if (imageManager_ != nullptr)
         imageManager_->purgeUnused();
     messageBoxes_->deleteFree();
-}
-
-void Application::installParticleServices()
-{
-    ParticleServices services;
-    services.imageCache = [] { return Application::currentImageManager(); };
-    services.resolutionPath = [](const std::string& name) {
-        Application* application = Application::instance();
-        return application != nullptr ? application->getResolutionPath(name, 0) : std::string();
-    };
-    ParticleServices::install(std::move(services));
 }
 
 void Application::countLaunch()

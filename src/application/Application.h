@@ -392,8 +392,6 @@ private:
     void loadVideoAds();
     void startOffersAndPromotions();
     void purgeCaches();
-    // What the particle code asks of the running program.
-    void installParticleServices();
     // Switches the music off and stops the single track, at once.
     void stopMusic();
 

@@ -1,7 +1,14 @@
 // The application's answers to the ServiceHooks table.
 #include "application/ApplicationServices.h"
 
+#include "ads/VideoPlaybackDelegate.h"
 #include "application/Application.h"
+#include "model/GameFlow.h"
+#include "online/SaveConverter.h"
+#include "resources/Localization.h"
+#include "resources/PlistReader.h"
+#include "social/SocialHandler.h"
+#include "ui/TextEngine.h"
 
 ImageManager* ApplicationServices::getImageManager() const
 {
@@ -42,4 +49,151 @@ Config* ApplicationServices::getConfig() const
 {
     Application* application = Application::instance();
     return application != nullptr ? application->getConfig() : nullptr;
+}
+
+MusicManager* ApplicationServices::getMusicManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getMusicManager() : nullptr;
+}
+
+bool ApplicationServices::isOldConfig(Config* parsed) const
+{
+    return SaveConverter::isOldConfig(parsed);
+}
+
+std::string ApplicationServices::getDataPath(const std::string& relative) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getDataPath(relative) : relative;
+}
+
+const std::string& ApplicationServices::getDataRoot() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getDataRoot() : ServiceHooks::getDataRoot();
+}
+
+std::string ApplicationServices::getDocumentsPath(const std::string& relative) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getDocumentsPath(relative) : relative;
+}
+
+std::string ApplicationServices::getResolutionPath(const std::string& relative, int resolutionClass) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getResolutionPath(relative, resolutionClass) : std::string();
+}
+
+std::string ApplicationServices::getPlistValue(const std::string& file, const std::string& keyPath) const
+{
+    if (Application::instance() == nullptr)
+        return std::string();
+    PlistReader reader;
+    return reader.getValue(file, keyPath);
+}
+
+int64_t ApplicationServices::getCurrentTime() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCurrentTime() : ServiceHooks::getCurrentTime();
+}
+
+Localization* ApplicationServices::getLocalization() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getLocalization() : nullptr;
+}
+
+std::string ApplicationServices::getLocalizedString(const std::string& key) const
+{
+    Localization* localization = getLocalization();
+    return localization != nullptr ? localization->getString(key) : key;
+}
+
+unsigned long ApplicationServices::getLanguagesCount() const
+{
+    Localization* localization = getLocalization();
+    return localization != nullptr ? static_cast<unsigned long>(localization->scanLanguages().size()) : 0ul;
+}
+
+void ApplicationServices::drawWrappedText(ScalingFont& font, const ofRectangle& box, const std::string& text,
+                                          uint32_t colour, int lineHeight) const
+{
+    // Drawn at once (no canvas); the runs are not kept.
+    layoutTextRuns(font, nullptr, box, text, true, colour, lineHeight, 0x222);
+}
+
+unsigned ApplicationServices::getElementMarks() const
+{
+    Application* application = Application::instance();
+    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    if (flow == nullptr)
+        return 0;
+    return (flow->isNoPairMarkActive() ? kNoPairMark : 0u) | (flow->isFinalMarkActive() ? kFinalMark : 0u);
+}
+
+void ApplicationServices::setLostFocusType(unsigned value)
+{
+    if (Application* application = Application::instance())
+        application->setLostFocusType(value);
+}
+
+void ApplicationServices::markLaunchedFromLocalNotification()
+{
+    if (Application* application = Application::instance())
+        application->markLaunchedFromLocalNotification();
+}
+
+void ApplicationServices::handleLaunchNotification(const std::string& payload)
+{
+    if (Application* application = Application::instance())
+        application->handleLaunchNotification(payload);
+}
+
+void ApplicationServices::clearLaunchSource()
+{
+    if (Application* application = Application::instance())
+        application->clearLaunchSource();
+}
+
+std::shared_ptr<const bool> ApplicationServices::socialHandlerLiveness(SocialHandler* handler) const
+{
+    return handler->livenessToken();
+}
+
+void ApplicationServices::socialLoginConnected(SocialHandler* handler)
+{
+    handler->onConnected();
+}
+
+void ApplicationServices::socialLoginFailed(SocialHandler* handler)
+{
+    handler->loginFailed();
+}
+
+std::string ApplicationServices::socialHandlerAction(SocialHandler* handler) const
+{
+    return handler->getShareInfo().action;
+}
+
+void ApplicationServices::finishSocialHandler(SocialHandler* handler)
+{
+    handler->finish();
+}
+
+std::shared_ptr<const bool> ApplicationServices::videoDelegateLiveness(VideoPlaybackDelegate* delegate) const
+{
+    return delegate->livenessToken();
+}
+
+void ApplicationServices::videoStarted(VideoPlaybackDelegate* delegate)
+{
+    delegate->onVideoStarted();
+}
+
+void ApplicationServices::videoFinished(VideoPlaybackDelegate* delegate, bool closedByUser)
+{
+    delegate->onVideoFinished(closedByUser);
 }

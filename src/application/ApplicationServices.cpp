@@ -2,12 +2,12 @@
 
 #include "application/Application.h"
 #include "application/ApplicationDetail.h"
-#include "core/XmlUtils.h"
 #include "menus/MenuServices.h"
-#include "resources/Localization.h"
 #include "shop/Commodity.h"
 #include "ui/Layout.h"
 #include "ui/ToolkitServices.h"
+
+#include <atomic>
 
 // The answers the toolkit and the menus take from the application through
 // their lookup functions.
@@ -34,11 +34,6 @@ void installLayerServices()
         Application* application = Application::instance();
         return application != nullptr ? application->getGameFlow() : nullptr;
     });
-    setTimeUnitLookup([](const std::string& key) -> std::string {
-        Application* application = Application::instance();
-        Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
-        return localization != nullptr ? localization->getString(key) : key;
-    });
 }
 
 void removeLayerServices()
@@ -48,13 +43,31 @@ void removeLayerServices()
     toolkit_services::setMessageQueueLookup(nullptr);
     toolkit_services::setMessageBoxShower(nullptr);
     menu_services::setGameFlowLookup(nullptr);
-    setTimeUnitLookup(nullptr);
 }
 
 } // namespace applicationdetail
 
-void ApplicationServices::install()
+namespace {
+
+ApplicationServices& theServices()
 {
     static ApplicationServices services;
-    ScreenServices::setInstance(&services);
+    return services;
+}
+
+// Applications alive that installed the services.
+std::atomic<int> installCount{0};
+
+} // namespace
+
+void ApplicationServices::install()
+{
+    installCount.fetch_add(1);
+    ScreenServices::setInstance(&theServices());
+}
+
+void ApplicationServices::remove()
+{
+    if (installCount.fetch_sub(1) == 1 && ScreenServices::instance() == &theServices())
+        ScreenServices::setInstance(nullptr);
 }

@@ -7,8 +7,13 @@
 // Application<Table>.cpp.
 class ApplicationServices : public ScreenServices {
 public:
-    // Installs the one object of this kind as every layer's services.
+    // Installs the one object of this kind as every layer's services (each
+    // application at construction, before any of its threads starts).
     static void install();
+    // Each application at destruction, after its last thread is joined; the
+    // services are removed when the last application that installed them goes
+    // and they are still the installed ones.
+    static void remove();
 
     // ServiceHooks (ApplicationServiceHooks.cpp)
     ImageManager* getImageManager() const override;
@@ -18,6 +23,32 @@ public:
     MessageQueue* getMessageQueue() const override;
     SoundManager* getSoundManager() const override;
     Config* getConfig() const override;
+    MusicManager* getMusicManager() const override;
+    bool isOldConfig(Config* parsed) const override;
+    std::string getDataPath(const std::string& relative) const override;
+    const std::string& getDataRoot() const override;
+    std::string getDocumentsPath(const std::string& relative) const override;
+    std::string getResolutionPath(const std::string& relative, int resolutionClass) const override;
+    std::string getPlistValue(const std::string& file, const std::string& keyPath) const override;
+    int64_t getCurrentTime() const override;
+    Localization* getLocalization() const override;
+    std::string getLocalizedString(const std::string& key) const override;
+    unsigned long getLanguagesCount() const override;
+    void drawWrappedText(ScalingFont& font, const ofRectangle& box, const std::string& text, uint32_t colour,
+                         int lineHeight) const override;
+    unsigned getElementMarks() const override;
+    void setLostFocusType(unsigned value) override;
+    void markLaunchedFromLocalNotification() override;
+    void handleLaunchNotification(const std::string& payload) override;
+    void clearLaunchSource() override;
+    std::shared_ptr<const bool> socialHandlerLiveness(SocialHandler* handler) const override;
+    void socialLoginConnected(SocialHandler* handler) override;
+    void socialLoginFailed(SocialHandler* handler) override;
+    std::string socialHandlerAction(SocialHandler* handler) const override;
+    void finishSocialHandler(SocialHandler* handler) override;
+    std::shared_ptr<const bool> videoDelegateLiveness(VideoPlaybackDelegate* delegate) const override;
+    void videoStarted(VideoPlaybackDelegate* delegate) override;
+    void videoFinished(VideoPlaybackDelegate* delegate, bool closedByUser) override;
 
     // WidgetServices (ApplicationWidgetServices.cpp)
     LayoutManager* getLayoutManager() const override;

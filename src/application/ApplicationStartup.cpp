@@ -148,7 +148,6 @@ void Application::createConfig()
     config_->setDefaults();
     config_->setBundleFile(getDataPath(kBundleConfigFileName));
     config_->setUserFileProvider([this](Device*) { return getDocumentsPath(kConfigFileName); });
-    config_->setOldFormatCheck(&SaveConverter::isOldConfig);
     config_->load();
 }
 

@@ -6,6 +6,7 @@
 #include "core/FileNames.h"
 #include "core/JMutexLock.h"
 #include "core/SecretKey.h"
+#include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
 #include "core/Aes.h"
 #include "core/Base64.h"
@@ -280,7 +281,8 @@ void Config::load()
     // An old-format user file is held back for the save converters.
     Config parsed;
     parsed.parseUnlocked(text);
-    if (oldFormatCheck_ && oldFormatCheck_(&parsed))
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (hooks != nullptr && hooks->isOldConfig(&parsed))
         heldText_ = text;
     else
         parseUnlocked(text);

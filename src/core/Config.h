@@ -94,9 +94,8 @@ public:
     // Drops the user values and loads the files again.
     void reload() override;
 
-    // Tells an old-format user file, which `load` holds back for the save
-    // converters instead of merging it. Without one every file is merged.
-    void setOldFormatCheck(std::function<bool(Config*)> check) { oldFormatCheck_ = std::move(check); }
+    // `load` holds back a user file of the old format (ServiceHooks::isOldConfig)
+    // for the save converters instead of merging it.
     // A new store (owned by the caller) with the held old-format user file, or null.
     Config* takeHeldConfig();
     void clearHeldConfig();
@@ -122,5 +121,4 @@ private:
     Map values_;
     mutable JMutex lock_;
     std::string heldText_;
-    std::function<bool(Config*)> oldFormatCheck_;
 };

@@ -1,6 +1,7 @@
 #include "core/Device.h"
 
 #include "core/FileNames.h"
+#include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
 
 #include <climits>
@@ -147,35 +148,10 @@ bool Device::isCurrentGameOver()
     return false;
 }
 
-namespace {
-
-std::function<unsigned long()>& languageCounter()
-{
-    static std::function<unsigned long()> counter;
-    return counter;
-}
-
-std::function<std::string(const std::string&, const std::string&)>& plistLookup()
-{
-    static std::function<std::string(const std::string&, const std::string&)> lookup;
-    return lookup;
-}
-
-} // namespace
-
-void Device::setLanguageCounter(std::function<unsigned long()> counter)
-{
-    languageCounter() = std::move(counter);
-}
-
-void Device::setPlistLookup(std::function<std::string(const std::string&, const std::string&)> lookup)
-{
-    plistLookup() = std::move(lookup);
-}
-
 unsigned long Device::getLanguagesCount()
 {
-    return languageCounter() ? languageCounter()() : 0;
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr ? hooks->getLanguagesCount() : 0;
 }
 
 int extractNumber(const Device::InAppItem& item)
@@ -193,41 +169,7 @@ int extractNumber(const Device::InAppItem& item)
 
 std::string Device::getLinkFromPlist(const std::string& keyPath)
 {
-    return plistLookup() ? plistLookup()(kLinksPlistFileName, keyPath) : std::string();
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr ? hooks->getPlistValue(kLinksPlistFileName, keyPath) : std::string();
 }
 
-namespace {
-
-Device::SocialLoginHooks& deviceSocialLoginHooks()
-{
-    static Device::SocialLoginHooks hooks;
-    return hooks;
-}
-
-Device::VideoHooks& deviceVideoHooks()
-{
-    static Device::VideoHooks hooks;
-    return hooks;
-}
-
-} // namespace
-
-void Device::setVideoHooks(VideoHooks hooks)
-{
-    deviceVideoHooks() = std::move(hooks);
-}
-
-const Device::VideoHooks& Device::videoHooks()
-{
-    return deviceVideoHooks();
-}
-
-void Device::setSocialLoginHooks(SocialLoginHooks hooks)
-{
-    deviceSocialLoginHooks() = std::move(hooks);
-}
-
-const Device::SocialLoginHooks& Device::socialLoginHooks()
-{
-    return deviceSocialLoginHooks();
-}

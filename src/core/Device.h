@@ -230,36 +230,9 @@ public:
 
     // True when the current package is completed; false while there is none.
     bool isCurrentGameOver();
-    // The number of languages the localisation finds; 0 while it does not exist.
+    // The number of languages the program's localisation finds
+    // (ServiceHooks); 0 while it does not exist.
     unsigned long getLanguagesCount();
-
-    // What the device asks of the layers above it, installed by the application
-    // (and cleared with empty functions): the localisation's language count, and
-    // the string at a dotted key path of a property-list file of the data folder.
-    static void setLanguageCounter(std::function<unsigned long()> counter);
-
-    // What the platform's social login asks of a request's handler, installed
-    // by the social layer: its liveness token, the login's outcomes
-    // (onConnected, loginFailed), its request's action and its end (finish).
-    struct SocialLoginHooks {
-        std::function<std::shared_ptr<const bool>(SocialHandler*)> liveness;
-        std::function<void(SocialHandler*)> connected;
-        std::function<void(SocialHandler*)> failed;
-        std::function<std::string(SocialHandler*)> action;
-        std::function<void(SocialHandler*)> finish;
-    };
-    static void setSocialLoginHooks(SocialLoginHooks hooks);
-
-    // What playVideo asks of its delegate, installed by the ads layer.
-    struct VideoHooks {
-        std::function<std::shared_ptr<const bool>(VideoPlaybackDelegate*)> liveness;
-        std::function<void(VideoPlaybackDelegate*)> started;
-        std::function<void(VideoPlaybackDelegate*, bool closedByUser)> finished;
-    };
-    static void setVideoHooks(VideoHooks hooks);
-    static const VideoHooks& videoHooks();
-    static const SocialLoginHooks& socialLoginHooks();
-    static void setPlistLookup(std::function<std::string(const std::string& file, const std::string& keyPath)> lookup);
 
 protected:
     PurchaseCallback purchaseCallback_ = nullptr;

@@ -8,6 +8,12 @@ std::atomic<ServiceHooks*> installedServiceHooks{nullptr};
 
 } // namespace
 
+const std::string& ServiceHooks::getDataRoot() const
+{
+    static const std::string none;
+    return none;
+}
+
 ServiceHooks* ServiceHooks::instance()
 {
     return installedServiceHooks.load(std::memory_order_acquire);

@@ -1,5 +1,6 @@
 #include "core/XmlUtils.h"
 
+#include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
 #include "math/ofMath.h"
 #include "utils/ofUtils.h"
@@ -190,16 +191,11 @@ private:
     int maxDepth_ = 0;
 };
 
-TimeUnitLookup& timeUnitLookup()
-{
-    static TimeUnitLookup lookup;
-    return lookup;
-}
-
 std::string timeUnitWord(const char* key)
 {
-    // The keys themselves until a localisation is installed.
-    return timeUnitLookup() ? timeUnitLookup()(key) : std::string(key);
+    // The keys themselves without a program.
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr ? hooks->getLocalizedString(key) : std::string(key);
 }
 
 // The pieces of an attribute cut at spaces and commas, empty pieces dropped.
@@ -231,11 +227,6 @@ const char* firstText(const TiXmlElement* element)
 }
 
 } // namespace xml_utils_detail
-
-void setTimeUnitLookup(TimeUnitLookup lookup)
-{
-    xml_utils_detail::timeUnitLookup() = std::move(lookup);
-}
 
 int xmlNestingDepth(const std::string& text, int limit)
 {

@@ -62,12 +62,9 @@ TiXmlNode* xmlAppendBool(TiXmlNode* node, bool value);
 constexpr int kTimeSpanFull = 1;
 // The text of a span: days and hours, or hours and minutes (with a colon that
 // blinks through the label colour markup), or minutes and seconds, or seconds.
+// The unit words are the localised keys "FORMAT_TIME_DAY" ... "FORMAT_TIME_SECOND"
+// (ServiceHooks::getLocalizedString; the keys themselves without a program).
 std::string formatTimeSpan(long seconds, unsigned int colour, int flags);
-// The localised unit words ("FORMAT_TIME_DAY" ... "FORMAT_TIME_SECOND") of
-// formatTimeSpan; installed by the program above (main thread), null for the
-// keys themselves.
-using TimeUnitLookup = std::function<std::string(const std::string& key)>;
-void setTimeUnitLookup(TimeUnitLookup lookup);
 
 // ---- alignment codes: horizontal bits 0-3, vertical bits 4-7, mode bits 8-11
 constexpr unsigned int kAlignWest = 0x1;

@@ -2,11 +2,10 @@
 
 #include "addons/ofxXmlSettings.h"
 #include "graphics/ColorHelpers.h"
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/PathUtils.h"
+#include "core/ServiceHooks.h"
 #include "graphics/ScalingImage.h"
-#include "model/GameFlow.h"
 #include "resources/FigureDescription.h"
 #include "resources/ImageManager.h"
 #include "resources/Localization.h"
@@ -68,12 +67,12 @@ void ElementImagesManager2::load(const std::string& file)
     namespace d = element_images_detail;
     loaded_ = true;
     std::string text;
-    Application* application = Application::instance();
+    const ServiceHooks* hooks = ServiceHooks::instance();
     Device* device = Device::instance();
     ofxXmlSettings parsed;
     ofxXmlSettings empty;
-    const bool read = application != nullptr && device != nullptr &&
-                      device->readResource(application->getResolutionPath(file, 0), text) &&
+    const bool read = hooks != nullptr && device != nullptr &&
+                      device->readResource(hooks->getResolutionPath(file, 0), text) &&
                       parsed.loadFromBuffer(text);
     // A file that does not parse counts as an empty document.
     ofxXmlSettings& xml = read ? parsed : empty;
@@ -147,7 +146,8 @@ ScalingImage* ElementImagesManager2::holdImage(const std::string& name)
 ScalingImage* ElementImagesManager2::takeImage(const std::string& name)
 {
     // Every reference is given back to the cache it came from.
-    ImageManager* cache = Application::currentImageManager();
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    ImageManager* cache = hooks != nullptr ? hooks->getImageManager() : nullptr;
     if (name.empty() || cache == nullptr || (cache_ != nullptr && cache != cache_))
         return nullptr;
     ScalingImage* image = cache->getImage(name, false);
@@ -186,24 +186,24 @@ uint32_t ElementImagesManager2::getStyleColor(ElementBorderStyle style) const
     return found != styles_.end() ? found->second.captionColor : element_images_detail::kDefaultCaptionColor;
 }
 
-ElementBorderStyle ElementImagesManager2::getElementStyle(const Game::ElementInfo& element)
+ElementBorderStyle ElementImagesManager2::getElementStyle(bool ghost, bool hasPair, bool isFinal)
 {
-    if (element.getGhostTime() > 0)
+    if (ghost)
         return ElementBorderStyle::Ghost;
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    const unsigned marks = hooks != nullptr ? hooks->getElementMarks() : 0u;
     ElementBorderStyle style = ElementBorderStyle::Solid;
-    if (flow != nullptr && flow->isNoPairMarkActive() && !element.hasPair())
+    if ((marks & ServiceHooks::kNoPairMark) != 0 && !hasPair)
         style = ElementBorderStyle::NoPair;
-    if (flow != nullptr && flow->isFinalMarkActive() && element.isFinal())
+    if ((marks & ServiceHooks::kFinalMark) != 0 && isFinal)
         style = ElementBorderStyle::Final;
     return style;
 }
 
 std::string ElementImagesManager2::localizedText(const std::string& key)
 {
-    Application* application = Application::instance();
-    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    Localization* localization = hooks != nullptr ? hooks->getLocalization() : nullptr;
     if (localization == nullptr)
         localization = Localization::instance();
     return localization != nullptr ? localization->getString(key) : key;

@@ -3,7 +3,6 @@
 #include "graphics/ElementBorderStyle.h"
 #include "graphics/ElementImageRecord.h"
 #include "graphics/ElementStyleRecord.h"
-#include "model/Game.h"
 
 #include <cstdint>
 #include <map>
@@ -43,12 +42,13 @@ public:
     float getMaxBorderHeight() const { return maxBorderHeight_; }
 
     // The style of an element in the current game state: Ghost while it is a
-    // ghost; otherwise Final or NoPair while their markings are on; else Solid.
-    static ElementBorderStyle getElementStyle(const Game::ElementInfo& element);
+    // ghost; otherwise Final or NoPair while the game's markings are on
+    // (ServiceHooks::getElementMarks); else Solid.
+    static ElementBorderStyle getElementStyle(bool ghost, bool hasPair, bool isFinal);
     // The caption under an element drawn with the style.
     static std::string getCaption(const std::string& name, ElementBorderStyle style);
-    // The text of a key in the current localisation (the application's, else
-    // the process-wide one); the key itself without a localisation.
+    // The text of a key in the current localisation (the program's, else the
+    // process-wide one); the key itself without a localisation.
     static std::string localizedText(const std::string& key);
 
 private:

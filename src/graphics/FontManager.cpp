@@ -1,9 +1,9 @@
 #include "graphics/FontManager.h"
 
 #include "addons/ofxXmlSettings.h"
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/PathUtils.h"
+#include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
 #include "graphics/ScalingFont.h"
 #include "utils/ofUtils.h"
@@ -19,10 +19,10 @@ const std::string kCommonSection = "common";
 // it, so the font paths resolved against it are data-relative too.
 std::string dataRelative(const std::string& path)
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (hooks == nullptr)
         return path;
-    std::string root = application->getDataPath(std::string());
+    std::string root = hooks->getDataPath(std::string());
     if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
         path[root.size()] != '/')
         return path;
@@ -50,10 +50,10 @@ void readFonts(ofxXmlSettings& xml, const std::string& configPath, FontManager::
 // A path of the configuration made readable: relative ones from the data root.
 std::string fontFilePath(const std::string& path)
 {
-    Application* application = Application::instance();
-    if (application == nullptr || path.empty() || path[0] == '/')
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (hooks == nullptr || path.empty() || path[0] == '/')
         return path;
-    return application->getDataPath(path);
+    return hooks->getDataPath(path);
 }
 
 } // namespace font_manager_detail

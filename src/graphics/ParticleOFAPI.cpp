@@ -2,7 +2,7 @@
 
 #include "core/PathUtils.h"
 #include "core/Rounding.h"
-#include "graphics/ParticleServices.h"
+#include "core/ServiceHooks.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
@@ -16,13 +16,20 @@ namespace {
 
 const std::string kDataPrefix = "data/particles/";
 
+// The program's image cache, or null.
+ImageManager* particleImageCache()
+{
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr ? hooks->getImageManager() : nullptr;
+}
+
 } // namespace
 
 ParticleOFAPI::OFImage::~OFImage()
 {
     if (image_ == nullptr)
         return;
-    if (ImageManager* cache = ParticleServices::cache())
+    if (ImageManager* cache = particleImageCache())
         cache->releaseImage(name_);
 }
 
@@ -81,7 +88,7 @@ std::unique_ptr<ParticleSystemAPI::Image> ParticleOFAPI::loadImage(const std::st
         ofLog(OF_LOG_ERROR, fmt::format("particle image {} leaves the data folder; refused", name));
         return std::make_unique<OFImage>(name, nullptr);
     }
-    ImageManager* cache = ParticleServices::cache();
+    ImageManager* cache = particleImageCache();
     ScalingImage* image = cache != nullptr ? cache->getImage(cacheName, keepPixels) : nullptr;
     return std::make_unique<OFImage>(cacheName, image);
 }

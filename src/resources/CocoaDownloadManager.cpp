@@ -1,9 +1,9 @@
 #include "resources/CocoaDownloadManager.h"
 
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/JMutexLock.h"
 #include "core/PathUtils.h"
+#include "core/ServiceHooks.h"
 #include "core/Trace.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostCurl.h"
@@ -44,8 +44,8 @@ bool downloadReachableViaWiFi()
 
 std::string downloadDocumentsPath(const std::string& relative)
 {
-    Application* app = Application::instance();
-    return app ? app->getDocumentsPath(relative) : relative;
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr ? hooks->getDocumentsPath(relative) : relative;
 }
 
 std::string downloadParentFolder(const std::string& path)

@@ -1,8 +1,8 @@
 #include "resources/GroupImagesManager.h"
 
 #include "addons/ofxXmlSettings.h"
-#include "application/Application.h"
 #include "core/Device.h"
+#include "core/ServiceHooks.h"
 #include "resources/FigureDescription.h"
 #include "resources/ImageManager.h"
 #include "graphics/ScreenScaler.h"
@@ -66,7 +66,8 @@ ScalingImage* GroupImagesManager::getSheetImage(const std::string& path)
     auto held = sheets_.find(path);
     if (held != sheets_.end())
         return held->second;
-    ImageManager* cache = Application::currentImageManager();
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    ImageManager* cache = hooks != nullptr ? hooks->getImageManager() : nullptr;
     if (cache == nullptr || (cache_ != nullptr && cache != cache_))
         return nullptr;
     ScalingImage* image = cache->getImage(path, false);

@@ -1,10 +1,10 @@
 #include "resources/ImageManager.h"
 
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/FileNames.h"
+#include "core/ServiceHooks.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofImage.h"
 #include "platform/host/HostFiles.h"
@@ -24,8 +24,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 const std::string& dataRoot()
 {
     static const std::string none;
-    Application* application = Application::instance();
-    return application != nullptr ? application->getDataRoot() : none;
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr ? hooks->getDataRoot() : none;
 }
 
 // Puts a "/" in front of a path that has none; true when it did.

@@ -1,7 +1,7 @@
 #include "resources/MemoryZip.h"
 
-#include "application/Application.h"
 #include "core/PathUtils.h"
+#include "core/ServiceHooks.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -120,8 +120,8 @@ bool MemoryZip::addFile(const std::string& name, const void* bytes, int32_t coun
     if (count < 0 || (count > 0 && !bytes))
         return false;
 
-    Application* app = Application::instance();
-    time_t now = app ? static_cast<time_t>(app->getCurrentTime()) : time(nullptr);
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    time_t now = hooks != nullptr ? static_cast<time_t>(hooks->getCurrentTime()) : time(nullptr);
     tm local{};
     localtime_r(&now, &local);
     zip_fileinfo info{};

@@ -1,7 +1,7 @@
 #include "resources/PlistReader.h"
 
-#include "application/Application.h"
 #include "core/Device.h"
+#include "core/ServiceHooks.h"
 #include "core/XmlUtils.h"
 
 #include <tinyxml.h>
@@ -11,11 +11,11 @@ PlistReader::~PlistReader() = default;
 std::string PlistReader::getValue(const std::string& fileName, const std::string& keyPath)
 {
     Device* device = Device::instance();
-    Application* application = Application::instance();
-    if (device == nullptr || application == nullptr)
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (device == nullptr || hooks == nullptr)
         return std::string();
     std::string text;
-    if (!device->readResource(application->getDataPath(fileName), text))
+    if (!device->readResource(hooks->getDataPath(fileName), text))
         return std::string();
     TiXmlDocument document;
     if (!xmlParseDocument(document, text, fileName))

@@ -69,7 +69,8 @@ void ElementImage::refresh()
     substrateShown_ = gameHasSubstrate();
     BaseElementImage::refresh();
     if (const Game::ElementInfo* record = gameRecord(getElement()))
-        borderStyle_ = ElementImagesManager2::getElementStyle(*record);
+        borderStyle_ = ElementImagesManager2::getElementStyle(record->getGhostTime() > 0, record->hasPair(),
+                                                              record->isFinal());
 
     const std::string name = getElementName();
     if (ElementImagesManager2* images = getImagesManager()) {
@@ -160,7 +161,8 @@ std::string ElementImage::wrapCaption(ScalingFont& font, const std::string& sour
 void ElementImage::draw()
 {
     if (const Game::ElementInfo* record = gameRecord(getElement())) {
-        const ElementBorderStyle style = ElementImagesManager2::getElementStyle(*record);
+        const ElementBorderStyle style =
+            ElementImagesManager2::getElementStyle(record->getGhostTime() > 0, record->hasPair(), record->isFinal());
         if (style != borderStyle_ || (borderStyle_ == ElementBorderStyle::Ghost && record->getGhostTime() != 0))
             refresh();
         borderStyle_ = style;

@@ -3,7 +3,7 @@
 class SocialHandler;
 
 // The runner of social requests (so far only their end: a finished handler is
-// deleted here). Creating the instance installs the device's login hooks.
+// deleted here). The platform's login reaches handlers through ServiceHooks.
 class SocialManager {
 public:
     static SocialManager& instance();
@@ -12,5 +12,5 @@ public:
     void requestFinished(SocialHandler* handler);
 
 private:
-    SocialManager();
+    SocialManager() = default;
 };

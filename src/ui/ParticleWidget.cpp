@@ -1,11 +1,11 @@
 #include "ui/ParticleWidget.h"
 
 #include "core/PathUtils.h"
+#include "core/ServiceHooks.h"
 #include "core/XmlUtils.h"
 #include "graphics/ParticleBatchedAPI.h"
 #include "graphics/ParticleEffect.h"
 #include "graphics/ParticleEffectLoader.h"
-#include "graphics/ParticleServices.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
@@ -94,10 +94,10 @@ void ParticleWidget::loadResources(bool async)
     Widget::loadResources(async);
     if (async || file_.empty())
         return;
-    const ParticleServices& services = ParticleServices::get();
-    if (!services.resolutionPath)
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (hooks == nullptr)
         return;
-    std::string path = services.resolutionPath(file_);
+    std::string path = hooks->getResolutionPath(file_, 0);
     effect_ = ParticleEffectLoader::load(path, *api_);
     applyLocalPos();
 }

@@ -26,7 +26,6 @@
 #include "ui/GridWidget.h"
 #include "ui/PageController.h"
 #include "ui/PaneControllerWidget.h"
-#include "ui/SceneTextLayout.h"
 #include "ui/TabWidget.h"
 #include "ui/ToolbarButton.h"
 #include "ui/VersionWidget.h"
@@ -86,9 +85,8 @@ void registerWidgetClasses()
     IM_FACTORY_REGISTER("VisibleFrame", JVisibleFrame);
     IM_FACTORY_REGISTER("SkeletonFrame", JSkeletonFrame);
 
-    // Particle effects, and the text layout of the mini-games' scene nodes.
+    // Particle effects.
     IM_FACTORY_REGISTER("Particles", ParticleWidget);
-    installSceneTextLayout();
     // Toggles, tab rows, toolbar buttons and parallax.
     IM_FACTORY_REGISTER("CheckButton", JCheckButton);
     IM_FACTORY_REGISTER("RadioButton", JRadioButton);

@@ -25,7 +25,6 @@ protected:
         application_.setDocumentsRoot(documents_.path());
         application_.createConfig();
         Application::setInstance(&application_);
-        VideoPlaybackDelegate::installDeviceHooks();
         device_ = new iOSDevice(documents_.path());
         Device::setInstance(device_);
         movie_ = documents_.write("movie.m4v", "not decoded");

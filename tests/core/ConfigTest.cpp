@@ -7,6 +7,7 @@
 #include "support/BuildPaths.h"
 #include "support/ConfigCipher.h"
 #include "support/MemoryExternalConfig.h"
+#include "support/NullServiceHooks.h"
 #include "support/NullDevice.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
@@ -28,7 +29,14 @@ std::string fixture(const std::string& name)
     return BuildPaths::fixturesDir() + "/config/" + name;
 }
 
-// A device over a temporary folder; the bundle and documents files are copied in.
+// The program's answer to which user files are of the old format.
+class OldConfigHooks : public NullServiceHooks {
+public:
+    bool isOldConfig(Config* parsed) const override { return SaveConverter::isOldConfig(parsed); }
+};
+
+// A device over a temporary folder; the bundle and documents files are copied
+// in; old-format user files are told as the program tells them.
 class ConfigFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,12 +62,12 @@ protected:
         config->setBundleFile(dir.file("bundle/data/config.txt"));
         std::string path = userFile();
         config->setUserFileProvider([path](Device*) { return path; });
-        config->setOldFormatCheck(&SaveConverter::isOldConfig);
         return config;
     }
 
     TempDir dir;
     NullDevice* device = nullptr;
+    OldConfigHooks hooks;
 };
 
 std::vector<std::string> keysOf(const Config& config)

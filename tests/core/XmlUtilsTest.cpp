@@ -1,4 +1,5 @@
 #include "core/XmlUtils.h"
+#include "support/NullServiceHooks.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -154,10 +155,17 @@ TEST(XmlUtils, TimeSpans)
     for (const Case& c : cases)
         EXPECT_EQ(formatTimeSpan(c.seconds, c.colour, c.flags), c.want) << c.seconds;
     // With a localisation the unit words are its texts.
-    setTimeUnitLookup([](const std::string& key) { return "<" + key.substr(12) + ">"; });
-    EXPECT_EQ(formatTimeSpan(90061, 0, 0), "1<DAY> 1<HOUR>");
-    EXPECT_EQ(formatTimeSpan(65, 0, 0), "1<MINUTE> 5<SECOND>");
-    setTimeUnitLookup(nullptr);
+    {
+        struct Translating : NullServiceHooks {
+            std::string getLocalizedString(const std::string& key) const override
+            {
+                return "<" + key.substr(12) + ">";
+            }
+        } translating;
+        EXPECT_EQ(formatTimeSpan(90061, 0, 0), "1<DAY> 1<HOUR>");
+        EXPECT_EQ(formatTimeSpan(65, 0, 0), "1<MINUTE> 5<SECOND>");
+    }
+    EXPECT_EQ(formatTimeSpan(65, 0, 0), "1FORMAT_TIME_MINUTE 5FORMAT_TIME_SECOND");
 }
 
 TEST(XmlUtils, Alignment)

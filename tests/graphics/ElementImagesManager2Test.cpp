@@ -141,7 +141,10 @@ TEST(ElementStyles, StyleFollowsTheGameStateAndCaptions)
         element.setGhostTime(c.ghostTime);
         element.setFinal(c.final);
         element.setHasPair(c.hasPair);
-        EXPECT_EQ(ElementImagesManager2::getElementStyle(element), c.expected) << c.what;
+        EXPECT_EQ(ElementImagesManager2::getElementStyle(element.getGhostTime() > 0, element.hasPair(),
+                                                         element.isFinal()),
+                  c.expected)
+            << c.what;
     }
 
     Localization localization(BuildPaths::bundleDir() + "/localization", "EN");

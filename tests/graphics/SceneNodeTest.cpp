@@ -1,14 +1,25 @@
 // Scene nodes of the mini-games and their effectors.
-#include "graphics/graphic/Effectors.h"
+#include "graphics/ScreenScaler.h"
+#include "graphics/graphic/AlphaEffector.h"
+#include "graphics/graphic/FullArc.h"
 #include "graphics/graphic/Graphic.h"
+#include "graphics/graphic/JellyEffector.h"
+#include "graphics/graphic/MoveEffector.h"
+#include "graphics/graphic/PressAgainstWallEffector.h"
 #include "graphics/graphic/RenderedImage.h"
-#include "graphics/graphic/RenderedText.h"
+#include "graphics/graphic/StupidText.h"
+#include "graphics/graphic/RotateEffector.h"
+#include "graphics/graphic/ScaleEffector.h"
+#include "graphics/graphic/ShakeEffector.h"
+#include "graphics/graphic/SinDiminish.h"
+#include "graphics/graphic/SinExpand.h"
+#include "graphics/graphic/WrappedText.h"
 #include "graphics/ofGraphics.h"
 #include "support/DrawRecorder.h"
 #include "support/FixedAdvanceFont.h"
+#include "support/NullServiceHooks.h"
 #include "support/SizedImage.h"
-#include "ui/SceneTextLayout.h"
-#include "graphics/ScreenScaler.h"
+#include "ui/TextEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +143,14 @@ TEST_F(SceneNodes, TextsMeasureAtTheirNextDraw)
     fontless.draw();
     EXPECT_TRUE(recorder.ofKind(DrawRecorder::Kind::String).empty());
 
-    installSceneTextLayout();
+    // The program lays wrapped text out as labels do.
+    struct LabelLayout : NullServiceHooks {
+        void drawWrappedText(ScalingFont& layoutFont, const ofRectangle& box, const std::string& words,
+                             uint32_t colour, int lineHeight) const override
+        {
+            layoutTextRuns(layoutFont, nullptr, box, words, true, colour, lineHeight, 0x222);
+        }
+    } layout;
     WrappedText wrapped(&font, "one two three");
     wrapped.setBoxSize(60, 60);
     recorder.clear();

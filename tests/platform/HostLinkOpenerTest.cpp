@@ -13,6 +13,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostMail.h"
 #include "platform/ios/iOSDevice.h"
+#include "support/NullServiceHooks.h"
 
 namespace {
 
@@ -107,27 +108,29 @@ TEST(HostMailTest, ScrambleWalksTheKeyBackwards)
     EXPECT_EQ(data, original);
 }
 
+// The program's link table, answered by key path whatever the file.
+class LinkTableHooks : public NullServiceHooks {
+public:
+    std::string getPlistValue(const std::string&, const std::string& path) const override
+    {
+        static const std::map<std::string, std::string> table = {
+            {"Market.iOS.LinkToId", "https://apps.store.example/app/id"},
+            {"Market.iOS.Appendix", "?mt=8"},
+            {"All.iOS", "https://apps.store.example/developer/zemble"},
+            {"ZemblePell.iPhone.Paid", "https://apps.store.example/app/pell-phone"},
+            {"ZemblePell.iPad.Paid", "https://apps.store.example/app/pell-pad"},
+            {"ZembleOrin.iPad.Paid", "https://apps.store.example/app/orin-pad"},
+        };
+        auto it = table.find(path);
+        return it != table.end() ? it->second : std::string();
+    }
+};
+
 // Restores the process-wide bundle, profile and link table.
 class iOSDeviceLinksTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Device::setPlistLookup([](const std::string&, const std::string& path) {
-            static const std::map<std::string, std::string> table = {
-                {"Market.iOS.LinkToId", "https://apps.store.example/app/id"},
-                {"Market.iOS.Appendix", "?mt=8"},
-                {"All.iOS", "https://apps.store.example/developer/zemble"},
-                {"ZemblePell.iPhone.Paid", "https://apps.store.example/app/pell-phone"},
-                {"ZemblePell.iPad.Paid", "https://apps.store.example/app/pell-pad"},
-                {"ZembleOrin.iPad.Paid", "https://apps.store.example/app/orin-pad"},
-            };
-            auto it = table.find(path);
-            return it != table.end() ? it->second : std::string();
-        });
-    }
     void TearDown() override
     {
-        Device::setPlistLookup(nullptr);
         BundleInfo::setMain(nullptr);
         DeviceProfile::setCurrent(DeviceProfile::tablet());
     }
@@ -137,6 +140,7 @@ protected:
             BundleInfo::fromText("<plist version=\"1.0\"><dict>" + entries + "</dict></plist>")));
     }
     TempDir documents;
+    LinkTableHooks links;
 };
 
 TEST_F(iOSDeviceLinksTest, StoreLinks)

@@ -1,6 +1,6 @@
 #include "graphics/ofFreeImage.h"
-#include "resources/PvrPlugin.h"
-#include "resources/WebpPlugin.h"
+#include "graphics/PvrPlugin.h"
+#include "graphics/WebpPlugin.h"
 #include "support/BuildPaths.h"
 #include "support/PvrFile.h"
 #include "support/StdoutCapture.h"

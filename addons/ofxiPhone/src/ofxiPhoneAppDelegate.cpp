@@ -1,6 +1,6 @@
 #include "ofxiPhoneAppDelegate.h"
 
-#include "application/Application.h"
+#include "core/ServiceHooks.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
 #include "ofAppiPhoneWindow.h"
@@ -67,14 +67,13 @@ bool ofxiPhoneAppDelegate::didFinishLaunchingWithOptions(const std::string& remo
         return false;
     // This host cannot register for remote notifications.
     didFailToRegisterForRemoteNotifications("remote notifications are not available on this host");
-    Application* application = Application::instance();
-    if (application != nullptr) {
+    if (ServiceHooks* hooks = ServiceHooks::instance()) {
         if (localNotification)
-            application->markLaunchedFromLocalNotification();
+            hooks->markLaunchedFromLocalNotification();
         if (!remotePayload.empty())
-            application->handleLaunchNotification(remotePayload);
+            hooks->handleLaunchNotification(remotePayload);
         else if (!localNotification)
-            application->clearLaunchSource();
+            hooks->clearLaunchSource();
     }
     return true;
 }

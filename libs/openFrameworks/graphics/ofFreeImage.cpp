@@ -1,7 +1,7 @@
 #include "graphics/ofFreeImage.h"
 
-#include "resources/PvrPlugin.h"
-#include "resources/WebpPlugin.h"
+#include "graphics/PvrPlugin.h"
+#include "graphics/WebpPlugin.h"
 #include "utils/ofUtils.h"
 
 #include <FreeImage.h>

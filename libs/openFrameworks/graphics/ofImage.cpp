@@ -2,7 +2,7 @@
 
 #include "core/PvrtcDecoder.h"
 #include "graphics/ofFreeImage.h"
-#include "resources/PvrPlugin.h"
+#include "graphics/PvrPlugin.h"
 #include "utils/ofUtils.h"
 
 #include <FreeImage.h>

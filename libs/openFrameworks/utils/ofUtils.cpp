@@ -1,8 +1,8 @@
 #include "utils/ofUtils.h"
 
-#include "platform/host/HostClock.h"
 #include "types/ofPoint.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -15,6 +15,17 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<ofSystemTimeSource> systemTimeSource{nullptr};
+
+unsigned long long realSystemTimeMillis()
+{
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    const unsigned long long micros =
+        static_cast<unsigned long long>(now.tv_sec) * 1000000ULL + static_cast<unsigned long long>(now.tv_usec);
+    return micros / 1000ULL;
+}
 
 std::string& dataRoot()
 {
@@ -36,8 +47,13 @@ const char* levelName(int level)
 
 unsigned long long ofGetSystemTime()
 {
-    // The host clock: real time, or the virtual clock of a fixed-step run.
-    return static_cast<unsigned long long>(HostClock::systemTimeMillis());
+    const ofSystemTimeSource source = systemTimeSource.load(std::memory_order_acquire);
+    return source != nullptr ? source() : realSystemTimeMillis();
+}
+
+void ofSetSystemTimeSource(ofSystemTimeSource source)
+{
+    systemTimeSource.store(source, std::memory_order_release);
 }
 
 void ofResetElapsedTimeCounter()

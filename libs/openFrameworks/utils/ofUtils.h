@@ -17,6 +17,11 @@ enum ofLogLevel {
 
 // Clocks.
 unsigned long long ofGetSystemTime();  // wall-clock milliseconds
+// Where ofGetSystemTime reads the wall clock (milliseconds since 1970): the
+// real clock while none is set (null). A layer above that runs its own clock
+// (the host's fixed-step clock) sets it before it uses it. Any thread.
+using ofSystemTimeSource = unsigned long long (*)();
+void ofSetSystemTimeSource(ofSystemTimeSource source);
 void ofResetElapsedTimeCounter();
 float ofGetElapsedTimef();              // seconds since start or the last reset
 void ofSleepMillis(int millis);

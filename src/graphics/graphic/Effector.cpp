@@ -13,6 +13,11 @@ bool Effector::isInsideWindow() const
     return time >= start && (loop || time < end);
 }
 
+float Effector::windowFraction() const
+{
+    return start < end ? (time - start) / (end - start) : 1.0f;
+}
+
 void Effector::process()
 {
     if (!active)

@@ -41,6 +41,8 @@ protected:
     // The window rule of effectors that move only inside it: loop, time ≥
     // start; else start ≤ time < end.
     bool isInsideWindow() const;
+    // (time − start) / (end − start), or 1 for an empty window.
+    float windowFraction() const;
 };
 
 } // namespace graphic

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "graphics/graphic/Graphic.h"
+#include "graphics/graphic/BaseRenderedImage.h"
 
 class ScalingImage;
 
 namespace graphic {
-
-class BaseRenderedImage : public Graphic {
-public:
-    virtual ScalingImage* getImage() const = 0;
-};
 
 // An image of the image cache (not owned: its owner keeps and releases it),
 // tinted with the node colour.

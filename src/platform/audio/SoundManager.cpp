@@ -1,9 +1,9 @@
 #include "platform/audio/SoundManager.h"
 
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/JMutexLock.h"
 #include "core/PathUtils.h"
+#include "core/ServiceHooks.h"
 #include "core/Trace.h"
 #include "core/XmlUtils.h"
 #include "platform/audio/Sound.h"
@@ -64,8 +64,8 @@ std::string SoundManager::resolveFile(const std::string& xmlPath, const std::str
 {
     std::string resolved = resolvePath(xmlPath, file);
     if (!resolved.empty() && resolved[0] != '/')
-        if (Application* application = Application::instance())
-            resolved = application->getDataPath(resolved);
+        if (ServiceHooks* hooks = ServiceHooks::instance())
+            resolved = hooks->getDataPath(resolved);
     return resolved;
 }
 

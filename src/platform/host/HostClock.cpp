@@ -1,5 +1,7 @@
 #include "platform/host/HostClock.h"
 
+#include "utils/ofUtils.h"
+
 #include <atomic>
 #include <chrono>
 #include <sys/time.h>
@@ -18,6 +20,11 @@ uint64_t realWallMicros()
     return static_cast<uint64_t>(now.tv_sec) * 1000000ULL + static_cast<uint64_t>(now.tv_usec);
 }
 
+unsigned long long kitSystemTimeMillis()
+{
+    return static_cast<unsigned long long>(HostClock::systemTimeMillis());
+}
+
 } // namespace
 
 void HostClock::setFixedStep(double stepMillis)
@@ -25,6 +32,8 @@ void HostClock::setFixedStep(double stepMillis)
     clockStep.store(stepMillis > 0.0 ? stepMillis : 1000.0 / 60.0);
     clockVirtualMicros.store(realWallMicros());
     clockFixed.store(true);
+    // The kit's clock reads this one from now on (real time again after useRealTime).
+    ofSetSystemTimeSource(&kitSystemTimeMillis);
 }
 
 void HostClock::setVirtualTime(uint64_t micros)

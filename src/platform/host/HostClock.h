@@ -8,7 +8,8 @@
 // per frame, so headless runs are reproducible and never sleep.
 class HostClock {
 public:
-    // Switches to the virtual clock, started at the current real time.
+    // Switches to the virtual clock, started at the current real time, and
+    // makes it the kit's clock (ofGetSystemTime).
     static void setFixedStep(double stepMillis);
     // Sets the virtual clock (microseconds since 1970); nothing on real time.
     static void setVirtualTime(uint64_t micros);

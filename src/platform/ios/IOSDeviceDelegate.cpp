@@ -1,6 +1,6 @@
 #include "platform/ios/IOSDeviceDelegate.h"
 
-#include "core/Device.h"
+#include "core/ServiceHooks.h"
 #include "core/Trace.h"
 #include "platform/host/BundleInfo.h"
 #include "platform/host/HostLog.h"
@@ -18,9 +18,9 @@ IOSDeviceDelegate::~IOSDeviceDelegate()
 
 void IOSDeviceDelegate::setSocialHandler(SocialHandler* handler)
 {
-    const Device::SocialLoginHooks& hooks = Device::socialLoginHooks();
+    const ServiceHooks* hooks = ServiceHooks::instance();
     handler_ = handler;
-    handlerAlive_ = handler != nullptr && hooks.liveness ? hooks.liveness(handler) : nullptr;
+    handlerAlive_ = handler != nullptr && hooks != nullptr ? hooks->socialHandlerLiveness(handler) : nullptr;
 }
 
 SocialHandler* IOSDeviceDelegate::socialHandler() const
@@ -46,28 +46,27 @@ void IOSDeviceDelegate::connectToFacebook()
 
 void IOSDeviceDelegate::sessionStateChanged(LoginState state, const std::string& token)
 {
-    const Device::SocialLoginHooks& hooks = Device::socialLoginHooks();
+    ServiceHooks* hooks = ServiceHooks::instance();
     SocialHandler* handler = socialHandler();
     switch (state) {
     case LoginState::Open:
         iOSDevice::storeSocialToken(token);
         HostLog::line("Facebook: User session found");
         handler_ = nullptr;
-        if (handler != nullptr && hooks.connected)
-            hooks.connected(handler);
+        if (handler != nullptr && hooks != nullptr)
+            hooks->socialLoginConnected(handler);
         break;
     case LoginState::ClosedLoginFailed:
         HostLog::line("Facebook: login failed");
         handler_ = nullptr;
-        if (handler != nullptr && hooks.failed)
-            hooks.failed(handler);
+        if (handler != nullptr && hooks != nullptr)
+            hooks->socialLoginFailed(handler);
         break;
     case LoginState::Closed:
         HostLog::line("Facebook: User session closed");
-        if (handler != nullptr && hooks.action && hooks.action(handler) == "disconnect") {
+        if (handler != nullptr && hooks != nullptr && hooks->socialHandlerAction(handler) == "disconnect") {
             handler_ = nullptr;
-            if (hooks.finish)
-                hooks.finish(handler);
+            hooks->finishSocialHandler(handler);
         }
         break;
     case LoginState::Other:

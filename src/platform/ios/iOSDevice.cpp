@@ -2,9 +2,11 @@
 
 #include <map>
 
-#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
+#include "core/JTime.h"
+#include "core/ServiceHooks.h"
+#include "platform/audio/MusicManager.h"
 #include "graphics/OGLVertexBuffer.h"
 #include "platform/host/AppOrientation.h"
 #include "platform/host/BundleInfo.h"
@@ -61,33 +63,34 @@ iOSDevice::~iOSDevice()
 
 std::string iOSDevice::configString(const std::string& key)
 {
-    Application* app = Application::instance();
-    Config* config = app ? app->getConfig() : nullptr;
+    ServiceHooks* hooks = ServiceHooks::instance();
+    Config* config = hooks != nullptr ? hooks->getConfig() : nullptr;
     return config != nullptr ? config->getString(key) : std::string();
 }
 
 void iOSDevice::setConfigString(const std::string& key, const std::string& value)
 {
-    Application* app = Application::instance();
-    Config* config = app ? app->getConfig() : nullptr;
+    ServiceHooks* hooks = ServiceHooks::instance();
+    Config* config = hooks != nullptr ? hooks->getConfig() : nullptr;
     if (config != nullptr)
         config->setString(key, value);
 }
 
 void iOSDevice::setLostFocusType(unsigned value)
 {
-    if (Application* app = Application::instance())
-        app->setLostFocusType(value);
+    if (ServiceHooks* hooks = ServiceHooks::instance())
+        hooks->setLostFocusType(value);
 }
 
 void iOSDevice::switchMusicForMovie(bool moviePlaying)
 {
-    Application* app = Application::instance();
-    if (app == nullptr)
+    ServiceHooks* hooks = ServiceHooks::instance();
+    MusicManager* music = hooks != nullptr ? hooks->getMusicManager() : nullptr;
+    if (music == nullptr)
         return;
-    Config* config = app->getConfig();
-    app->getMusicManager()->setMusicEnabled(!moviePlaying && config != nullptr && config->getBool("options_music"));
-    app->getMusicManager()->update(JTime());
+    Config* config = hooks->getConfig();
+    music->setMusicEnabled(!moviePlaying && config != nullptr && config->getBool("options_music"));
+    music->update(JTime());
 }
 
 void iOSDevice::storeSocialToken(const std::string& token)
@@ -149,8 +152,8 @@ std::string iOSDevice::getUDID()
 
 std::string iOSDevice::getPushToken()
 {
-    Application* app = Application::instance();
-    Config* config = app ? app->getConfig() : nullptr;
+    ServiceHooks* hooks = ServiceHooks::instance();
+    Config* config = hooks != nullptr ? hooks->getConfig() : nullptr;
     return config ? config->getString(cfgkey::social_net_PushToken) : std::string();
 }
 
@@ -169,8 +172,8 @@ std::string iOSDevice::getPlatform()
     std::string platform = iosdevice_detail::bundleString("VTPlatform");
     if (platform == "UNIVERSAL")
         platform = DeviceProfile::current().idiom == DeviceProfile::Idiom::Phone ? "IPHONE" : "IPAD";
-    Application* app = Application::instance();
-    Config* config = app ? app->getConfig() : nullptr;
+    ServiceHooks* hooks = ServiceHooks::instance();
+    Config* config = hooks != nullptr ? hooks->getConfig() : nullptr;
     if (config && config->getBool(cfgkey::internal_advanced_configuration))
         platform += "_DEV";
     return platform;

@@ -2,6 +2,7 @@
 // notifier, no push service.
 #include "platform/ios/iOSDevice.h"
 
+#include "core/ServiceHooks.h"
 #include "graphics/ofImage.h"
 #include "ofxiPhoneAppDelegate.h"
 #include "core/Trace.h"
@@ -107,18 +108,19 @@ bool iOSDevice::playVideo(const std::string& path, VideoPlaybackDelegate* delega
         return false;
     switchMusicForMovie(true);
     std::string name = path.substr(path.rfind('/') + 1);
-    const VideoHooks& hooks = videoHooks();
-    std::shared_ptr<const bool> alive = delegate != nullptr && hooks.liveness ? hooks.liveness(delegate) : nullptr;
+    ServiceHooks* hooks = ServiceHooks::instance();
+    std::shared_ptr<const bool> alive =
+        delegate != nullptr && hooks != nullptr ? hooks->videoDelegateLiveness(delegate) : nullptr;
     HostMoviePlayer::play(name, [delegate, alive, name](bool closedByUser) {
         Trace::write("device", "video " + name + " ended closed=" + (closedByUser ? "1" : "0"));
         switchMusicForMovie(false);
-        const VideoHooks& ends = videoHooks();
-        if (alive != nullptr && *alive && ends.finished)
-            ends.finished(delegate, closedByUser);
+        ServiceHooks* ends = ServiceHooks::instance();
+        if (alive != nullptr && *alive && ends != nullptr)
+            ends->videoFinished(delegate, closedByUser);
     });
     Trace::write("device", "video " + name + " started");
-    if (alive != nullptr && *alive && hooks.started)
-        hooks.started(delegate);
+    if (alive != nullptr && *alive && hooks != nullptr)
+        hooks->videoStarted(delegate);
     return true;
 }
 

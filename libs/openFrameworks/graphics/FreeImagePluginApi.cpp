@@ -1,4 +1,4 @@
-#include "resources/FreeImagePluginApi.h"
+#include "graphics/FreeImagePluginApi.h"
 
 BOOL DLL_CALLCONV pluginExportDepth32(int depth)
 {

@@ -1,17 +1,15 @@
-#include "graphics/graphic/RenderedText.h"
+#include "graphics/graphic/WrappedText.h"
 
 #include "core/Rounding.h"
+#include "core/ServiceHooks.h"
 #include "graphics/ScalingFont.h"
-#include "graphics/ofGraphics.h"
+#include "types/ofRectangle.h"
+
+#include <cstdint>
 
 namespace graphic {
 
 namespace {
-
-void setNodeColor(const ofColor& color)
-{
-    ofSetColor(truncToInt(color.r), truncToInt(color.g), truncToInt(color.b), truncToInt(color.a));
-}
 
 uint32_t packNodeColor(const ofColor& color)
 {
@@ -21,46 +19,7 @@ uint32_t packNodeColor(const ofColor& color)
     return channel(color.a, 24) | channel(color.r, 16) | channel(color.g, 8) | channel(color.b, 0);
 }
 
-WrappedText::TextLayout& textLayout()
-{
-    static WrappedText::TextLayout layout;
-    return layout;
-}
-
 } // namespace
-
-void WrappedText::setTextLayout(TextLayout layout)
-{
-    textLayout() = std::move(layout);
-}
-
-int BaseRenderedText::getWidth() const
-{
-    return font_ != nullptr ? truncToInt(font_->stringWidth(text_, true)) : 0;
-}
-
-int BaseRenderedText::getHeight() const
-{
-    return font_ != nullptr ? truncToInt(font_->stringHeight(text_, true, 0.0f)) : 0;
-}
-
-void BaseRenderedText::setText(const std::string& text)
-{
-    text_ = text;
-    remeasure_ = true;
-}
-
-void StupidText::drawSelf()
-{
-    if (remeasure_) {
-        remeasure_ = false;
-        measuredWidth_ = font_ != nullptr ? static_cast<float>(getWidth()) : 0.0f;
-        measuredHeight_ = font_ != nullptr ? static_cast<float>(getHeight()) : 0.0f;
-    }
-    setNodeColor(color_);
-    if (font_ != nullptr)
-        font_->drawString(text_, -measuredWidth_ / 2.0f, -measuredHeight_ / 2.0f);
-}
 
 WrappedText::WrappedText(ScalingFont* font, const std::string& text)
     : StupidText(font, text), lineHeight_(font != nullptr ? font->getLineHeight() : -1.0f)
@@ -98,8 +57,10 @@ void WrappedText::drawSelf()
         return;
     const ofRectangle box(-measuredWidth_ / 2.0f, -measuredHeight_ / 2.0f, measuredWidth_, measuredHeight_);
     const int lineHeight = lineHeight_ > 0.0f ? truncToInt(lineHeight_) : 0;
-    if (const TextLayout& layout = textLayout())
-        layout(*font_, box, text_, packNodeColor(color_), lineHeight);
+    // Laid out word-wrapped and drawn by the program (colour 0xAARRGGBB, line
+    // height 0: the font's); nothing is drawn without one.
+    if (const ServiceHooks* hooks = ServiceHooks::instance())
+        hooks->drawWrappedText(*font_, box, text_, packNodeColor(color_), lineHeight);
 }
 
 } // namespace graphic

@@ -1,6 +1,6 @@
-#include "resources/WebpPlugin.h"
+#include "graphics/WebpPlugin.h"
 
-#include "resources/FreeImagePluginApi.h"
+#include "graphics/FreeImagePluginApi.h"
 
 #include <webp/decode.h>
 

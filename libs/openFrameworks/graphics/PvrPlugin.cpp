@@ -1,6 +1,6 @@
-#include "resources/PvrPlugin.h"
+#include "graphics/PvrPlugin.h"
 
-#include "resources/FreeImagePluginApi.h"
+#include "graphics/FreeImagePluginApi.h"
 
 #include <cstring>
 

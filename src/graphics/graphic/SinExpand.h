@@ -1,0 +1,14 @@
+#pragma once
+
+#include "graphics/graphic/BaseModifier.h"
+
+namespace graphic::modifiers {
+
+// 1 − cos(m·π/2): slow start.
+class SinExpand : public BaseModifier {
+public:
+    float apply(float t) const override;
+    BaseModifier* clone() const override { return new SinExpand(); }
+};
+
+} // namespace graphic::modifiers
