@@ -29,17 +29,6 @@ LAYERS = [
 # paths, configuration); the list is meant to shrink, never to grow.
 ACCEPTED = {
     "src/animation/ActionPlaySound.cpp -> application/Application.h",
-    "src/model/Game.cpp -> application/Application.h",
-    "src/model/GameClock.cpp -> application/Application.h",
-    "src/model/GameFlow.cpp -> application/Application.h",
-    "src/model/GameFlow.cpp -> menus/NotificationInfo2.h",
-    "src/model/GameFlow.cpp -> menus/NotificationMng.h",
-    "src/model/GameFlow.h -> bonus/ProgressCounts.h",
-    "src/model/GameSaveFile.cpp -> application/Application.h",
-    "src/model/GotoBankHandler.cpp -> application/Application.h",
-    "src/model/OpenedElementsManager.cpp -> application/Application.h",
-    "src/model/conditions/ConditionClasses.cpp -> application/Application.h",
-    "src/model/conditions/ProgressPercents.cpp -> application/Application.h",
     "src/shop/PriceTag.cpp -> application/Application.h",
     "src/ui/ChangeWidgetController.cpp -> application/Application.h",
     "src/ui/Dialog.cpp -> application/Application.h",

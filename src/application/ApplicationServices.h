@@ -55,8 +55,19 @@ public:
     Widget* getCurrentScreen() const override;
     Widget* getOverlayRoot() const override;
 
-    // ModelServices (ApplicationModelServices.cpp)
+    // ModelServices (ApplicationModelServices.cpp); changeLayout, showMessageBox
+    // and postFirstShowPlanet are answered under ScreenServices.
     GameFlow* getGameFlow() const override;
+    std::optional<int64_t> getFrameTime() const override;
+    SchedulerTime* getScheduler() const override;
+    std::string getGameDataPath(const std::string& relative) const override;
+    std::string getSaveFilePath(const std::string& name) const override;
+    bool hasGood(const std::string& name) const override;
+    uint64_t getGoodAmount(const std::string& name) const override;
+    void addGood(const std::string& name, uint64_t amount, bool paid) override;
+    void consumeGood(const std::string& name, uint64_t amount) override;
+    EventValue getGoodEventValue(const std::string& name) const override;
+    void addNotification(const std::string& messageKey, const std::string& value, const std::string& icon) override;
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;

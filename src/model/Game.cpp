@@ -1,6 +1,5 @@
 #include "model/Game.h"
 
-#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
@@ -11,6 +10,7 @@
 #include "model/GameFlow.h"
 #include "model/LogicCondition.h"
 #include "model/LogicEpisode.h"
+#include "model/ModelServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,35 +34,11 @@ void keepAvailable(Map& out, const Map& opened, const Available& available)
 
 GameFlow* gameFlow()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getGameFlow() : nullptr;
+    ModelServices* services = ModelServices::instance();
+    return services != nullptr ? services->getGameFlow() : nullptr;
 }
 
 } // namespace game_detail
-
-// ---------------------------------------------------------------- records
-
-void Game::ElementInfo::decrementCount()
-{
-    if (getCount() > 0)
-        setCount(getCount() - 1);
-}
-
-void Game::ElementInfo::setOpened(bool opened)
-{
-    setCount(opened ? std::max<int64_t>(1, getCount()) : 0);
-}
-
-void Game::ReactionInfo::decrement()
-{
-    if (useCount_ > 0)
-        --useCount_;
-}
-
-void Game::ReactionInfo::setUsed(bool used)
-{
-    useCount_ = used ? std::max<int64_t>(1, useCount_) : 0;
-}
 
 // ---------------------------------------------------------------- the package
 
@@ -573,8 +549,8 @@ void Game::load(int mode)
         hintedReactions_.clear();
         saveToFile();
         sendNamedEvent(kEventGameReset, EventValue(this), EventValue(this));
-        Application* application = Application::instance();
-        if (Config* config = application != nullptr ? application->getConfig() : nullptr) {
+        ModelServices* services = ModelServices::instance();
+        if (Config* config = services != nullptr ? services->getConfig() : nullptr) {
             std::string key = (episode_ != nullptr ? episode_->getName() : std::string()) + "_reset_count";
             config->setUInt(key, config->getUInt(key) + 1);
         }

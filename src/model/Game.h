@@ -4,6 +4,8 @@
 #include "core/IUpdatable.h"
 #include "core/SimpleMessageQueue.h"
 #include "core/StringStringProperty.h"
+#include "model/GameElementInfo.h"
+#include "model/GameReactionInfo.h"
 #include "model/LogicElementInfo.h"
 #include "model/LogicElementList.h"
 #include "model/LogicReactionInfo.h"
@@ -44,63 +46,9 @@ class Game : public im::FactoryObject,
              public NewElementMng {
 public:
     // One element of the package with the player's state of it.
-    class ElementInfo : public LogicElementInfo {
-    public:
-        ElementInfo() = default;
-        // Every field of the record; ghost time, marks and initial 0.
-        explicit ElementInfo(const LogicElementInfo& info) : LogicElementInfo(info) {}
-
-        // Seconds stamp until which the element is a ghost; 0 when it is none.
-        int64_t getGhostTime() const { return ghostTime_; }
-        void setGhostTime(int64_t stamp) { ghostTime_ = stamp; }
-        bool isOpened() const { return getCount() != 0; }
-        // No source of any available reaction.
-        bool isFinal() const { return final_; }
-        void setFinal(bool final) { final_ = final; }
-        // A source of an available reaction whose sources are all opened.
-        bool hasPair() const { return hasPair_; }
-        void setHasPair(bool hasPair) { hasPair_ = hasPair; }
-        // 1 when the element came with the package (start, reset or inherited).
-        int getInitial() const { return initial_; }
-        void setInitial(int initial) { initial_ = initial; }
-        // Count − 1, not below 0.
-        void decrementCount();
-        // Set: count becomes at least 1; cleared: 0.
-        void setOpened(bool opened);
-
-        // Names `node` "Element": attributes "ghost_time", "count", "initial",
-        // then the record's; children "Final", "HasPair", then the record's.
-        bool save(TiXmlNode* node) override;
-        // Reads back what save wrote, marks included.
-        bool load(const TiXmlElement* element) override;
-
-    private:
-        int64_t ghostTime_ = 0;
-        bool final_ = false;
-        bool hasPair_ = false;
-        int initial_ = 0;
-    };
-
+    using ElementInfo = GameElementInfo;
     // A reaction the player made, with how often.
-    class ReactionInfo : public LogicReactionInfo {
-    public:
-        ReactionInfo() = default;
-        // Use count 0.
-        explicit ReactionInfo(const LogicReactionInfo& reaction) : LogicReactionInfo(reaction) {}
-
-        int64_t getUseCount() const { return useCount_; }
-        void setUseCount(int64_t count) { useCount_ = count; }
-        void increment() { ++useCount_; }
-        // Not below 0.
-        void decrement();
-        bool isUsed() const { return useCount_ != 0; }
-        // Set: at least 1; cleared: 0.
-        void setUsed(bool used);
-
-    private:
-        int64_t useCount_ = 0;
-    };
-
+    using ReactionInfo = GameReactionInfo;
     using GroupInfo = LogicElementList::GroupInfo;
     using ElementTable = std::map<std::string, std::unique_ptr<ElementInfo>>;
     using ElementMap = std::map<std::string, ElementInfo*>;
@@ -154,7 +102,7 @@ public:
     // Writes the whole save file; nothing for a package without a save name. A
     // failed write is logged; the next change writes again.
     void saveToFile();
-    // The full path of the save file; empty without a save name or application.
+    // The full path of the save file; empty without a save name or program.
     std::string getSavePath() const;
 
     // 2 without a save file; otherwise what the file says, read once it is known.

@@ -1,9 +1,10 @@
 #include "model/GameClock.h"
 
-#include "application/Application.h"
+#include "model/ModelServices.h"
 #include "platform/host/HostClock.h"
 
 #include <atomic>
+#include <optional>
 
 namespace game_clock_detail {
 
@@ -16,9 +17,9 @@ int64_t GameClock::currentTime()
 {
     if (game_clock_detail::gFixed.load())
         return game_clock_detail::gFixedSeconds.load();
-    if (Application* application = Application::instance())
-        return application->getCurrentTime();
-    return HostClock::wallSeconds();
+    ModelServices* services = ModelServices::instance();
+    std::optional<int64_t> frameTime = services != nullptr ? services->getFrameTime() : std::nullopt;
+    return frameTime.has_value() ? *frameTime : HostClock::wallSeconds();
 }
 
 int64_t GameClock::wallTime()

@@ -1,6 +1,5 @@
 #include "model/GameFlow.h"
 
-#include "application/Application.h"
 #include "core/Command.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -11,14 +10,13 @@
 #include "core/CSVParser.h"
 #include "core/Factory.h"
 #include "core/Json.h"
+#include "core/MessageQueue.h"
 #include "core/StringUtils.h"
 #include "core/TextFormat.h"
-#include "menus/NotificationInfo2.h"
-#include "menus/NotificationMng.h"
 #include "platform/audio/SoundManager.h"
 #include "model/Game.h"
-#include "model/GoodsAccess.h"
 #include "model/GotoBankHandler.h"
+#include "model/ModelServices.h"
 #include "model/conditions/ConditionClasses.h"
 #include "resources/ImageManager.h"
 #include "ui/LayoutManager.h"
@@ -26,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace game_flow_detail {
@@ -67,8 +66,8 @@ int64_t glowInteger(const JsonNode& node, int64_t fallback)
 
 Config* config()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getConfig() : nullptr;
+    ModelServices* services = ModelServices::instance();
+    return services != nullptr ? services->getConfig() : nullptr;
 }
 
 uint64_t configUInt(const std::string& key)
@@ -79,8 +78,8 @@ uint64_t configUInt(const std::string& key)
 
 int64_t currentTime()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? application->getCurrentTime() : 0;
+    ModelServices* services = ModelServices::instance();
+    return services != nullptr ? services->getFrameTime().value_or(0) : 0;
 }
 
 // The text of a localisation key; the key itself until string tables exist.
@@ -109,13 +108,14 @@ GameFlow::~GameFlow()
 
 void GameFlow::load()
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    ModelServices* services = ModelServices::instance();
+    SchedulerTime* scheduler = services != nullptr ? services->getScheduler() : nullptr;
+    if (scheduler == nullptr)
         return;
     // The unlock-for-mana widget joins here with the shop.
-    pentagram_.start(application->getScheduler());
+    pentagram_.start(*scheduler);
     registry_.start();
-    logicGame_.load(application->getDataPath(kGameFile));
+    logicGame_.load(services->getGameDataPath(kGameFile));
     for (const std::string& name : logicGame_.getPackageNames())
         if (games_.find(name) == games_.end())
             createGame(name);
@@ -184,8 +184,8 @@ void GameFlow::clear()
     showLayout_ = ShowLayout();
     pendingCommand_ = nullptr;
     // Cached screens may point into the old games.
-    if (Application* application = Application::instance()) {
-        if (LayoutManager* layouts = application->getLayoutManager())
+    if (ModelServices* services = ModelServices::instance()) {
+        if (LayoutManager* layouts = services->getLayoutManager())
             layouts->purgeUnusedLayouts();
     }
 }
@@ -279,11 +279,9 @@ Game* GameFlow::unlockGame(const std::string& name, bool silent)
         const LogicEpisode* episode = game->getEpisode();
         std::string message = episode != nullptr ? episode->getString("unlockNotificationMsg") : std::string();
         std::string gameName = episode != nullptr ? episode->getString("gameName") : std::string();
-        Application* application = Application::instance();
-        NotificationMng* log = application != nullptr ? application->getNotificationMng() : nullptr;
-        if (!silent && log != nullptr && !message.empty() && !gameName.empty())
-            log->add(new NotificationInfo2(message, gameName, episode->getString("unlockNotificationIcon"),
-                                           std::string(), std::string(), std::string()));
+        ModelServices* services = ModelServices::instance();
+        if (!silent && services != nullptr && !message.empty() && !gameName.empty())
+            services->addNotification(message, gameName, episode->getString("unlockNotificationIcon"));
     }
     registry_.saveFiles();
     return game;
@@ -363,40 +361,35 @@ void GameFlow::clearNewFlagForType(const std::string& gameType)
 
 namespace game_flow_detail {
 
-GoodsAccess* gGoodsAccess = nullptr;
-
-// The installed goods when they hold the named one; null otherwise.
-GoodsAccess* goodsWith(const std::string& name)
+// The installed services when they hold the named good; null otherwise.
+ModelServices* goodsWith(const std::string& name)
 {
-    return gGoodsAccess != nullptr && gGoodsAccess->has(name) ? gGoodsAccess : nullptr;
+    ModelServices* services = ModelServices::instance();
+    return services != nullptr && services->hasGood(name) ? services : nullptr;
 }
 
 } // namespace game_flow_detail
 
-void GameFlow::setGoodsAccess(GoodsAccess* goods)
-{
-    game_flow_detail::gGoodsAccess = goods;
-}
-
 int64_t GameFlow::getHintCount(int number) const
 {
     std::string name = "hint" + std::to_string(number);
-    GoodsAccess* goods = game_flow_detail::goodsWith(name);
-    return goods != nullptr ? static_cast<int64_t>(std::min<uint64_t>(goods->getAmount(name), INT64_MAX)) : 0;
+    ModelServices* goods = game_flow_detail::goodsWith(name);
+    return goods != nullptr ? static_cast<int64_t>(std::min<uint64_t>(goods->getGoodAmount(name), INT64_MAX)) : 0;
 }
 
 void GameFlow::useHint(int number)
 {
     std::string name = "hint" + std::to_string(number);
-    if (GoodsAccess* goods = game_flow_detail::goodsWith(name)) {
-        goods->consume(name, 1);
+    if (ModelServices* goods = game_flow_detail::goodsWith(name)) {
+        goods->consumeGood(name, 1);
         Game* game = getCurrentGame();
         if (game != nullptr && game->getGameType() == GameTypes::kMain)
             game->set("HINT_USED", std::to_string(static_cast<int64_t>(game->getInt("HINT_USED", 0)) + 1));
-        sendNamedEvent(kEventHintUse, EventValue(this), goods->asEventValue(name));
+        sendNamedEvent(kEventHintUse, EventValue(this), goods->getGoodEventValue(name));
     }
-    if (Application* application = Application::instance())
-        application->getSoundManager()->playSound("hint", false);
+    ModelServices* services = ModelServices::instance();
+    if (SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr)
+        sounds->playSound("hint", false);
 }
 
 LogicReactionInfo GameFlow::getHintReaction()
@@ -408,17 +401,17 @@ LogicReactionInfo GameFlow::getHintReaction()
 bool GameFlow::openGhostElementForMana(const std::string& element, int64_t price)
 {
     Game* game = getCurrentGame();
-    GoodsAccess* goods = game_flow_detail::goodsWith("mana");
+    ModelServices* goods = game_flow_detail::goodsWith("mana");
     if (game == nullptr || goods == nullptr)
         return false;
     uint64_t cost = price > 0 ? static_cast<uint64_t>(price) : 0;
     Config* store = game_flow_detail::config();
     bool unlimited = store != nullptr && store->getBool(cfgkey::mana_unlimited_purchased);
-    if (goods->getAmount("mana") < cost && !unlimited) {
+    if (goods->getGoodAmount("mana") < cost && !unlimited) {
         showNotEnoughManaBox();
         return false;
     }
-    goods->consume("mana", cost);
+    goods->consumeGood("mana", cost);
     game->setGhostTime(element, 0);
     if (Game::ElementInfo* info = game->findElement(element))
         sendNamedEvent(kEventElementOpened, EventValue(game), EventValue(info));
@@ -429,14 +422,18 @@ bool GameFlow::openGhostElementForMana(const std::string& element, int64_t price
 
 void GameFlow::showNotEnoughManaBox()
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    ModelServices* services = ModelServices::instance();
+    if (services == nullptr)
         return;
+    // The handler deletes itself when its box closes; a box never made never closes.
+    auto handler = std::make_unique<GotoBankHandler>();
     Device* device = Device::instance();
-    if (device != nullptr && device->hasInAppSupport())
-        application->showMessageBox(new GotoBankHandler, 0, "ENOUGH_MANA", "MESSAGEBOX_YES", "MESSAGEBOX_CANCEL");
-    else
-        application->showMessageBox(new GotoBankHandler, 0, "SHOP_NO_MANA", "MESSAGEBOX_CANCEL", "");
+    JMessageBox* box = device != nullptr && device->hasInAppSupport()
+                           ? services->showMessageBox(handler.get(), 0, "ENOUGH_MANA", "MESSAGEBOX_YES",
+                                                      "MESSAGEBOX_CANCEL")
+                           : services->showMessageBox(handler.get(), 0, "SHOP_NO_MANA", "MESSAGEBOX_CANCEL", "");
+    if (box != nullptr)
+        handler.release();
 }
 
 void GameFlow::setShowLayout(const std::string& layout, const std::string& param, Command* command)
@@ -461,31 +458,32 @@ void GameFlow::onShowLayoutDone()
 
 bool GameFlow::queueNextLocation()
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    ModelServices* services = ModelServices::instance();
+    MessageQueue* messages = services != nullptr ? services->getMessageQueue() : nullptr;
+    if (messages == nullptr)
         return true;
-    MessageQueue& messages = application->getMessageQueue();
-    messages.clearMessages(kShowLocation);
+    messages->clearMessages(kShowLocation);
     std::string next = getCurrentGame() != nullptr ? logicGame_.getNext(currentGameName_) : std::string();
     if (!next.empty()) {
-        messages.addMessage(kShowLocation, next);
-        application->postFirstShowPlanet(next);
+        messages->addMessage(kShowLocation, next);
+        services->postFirstShowPlanet(next);
     }
     return true;
 }
 
 void GameFlow::showSwitchedToEpisode()
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    ModelServices* services = ModelServices::instance();
+    MessageQueue* messages = services != nullptr ? services->getMessageQueue() : nullptr;
+    if (messages == nullptr)
         return;
-    std::string shown = application->getMessageQueue().popMessage(kShowLocation);
+    std::string shown = messages->popMessage(kShowLocation);
     Game* game = getCurrentGame();
     if (game == nullptr || shown != currentGameName_ || game->getEpisode() == nullptr)
         return;
     std::string text = switchedToEpisodeText(game_flow_detail::localized("SWITCHED_TO_EPISODE"),
                                              game_flow_detail::localized(game->getEpisode()->getString("gameName")));
-    application->showMessageBox(nullptr, 0, text, "MESSAGEBOX_CONTINUE", "");
+    services->showMessageBox(nullptr, 0, text, "MESSAGEBOX_CONTINUE", "");
 }
 
 std::string GameFlow::switchedToEpisodeText(const std::string& format, const std::string& episodeName)
@@ -937,7 +935,7 @@ int GameFlow::runCommand(Command* command)
     const bool hasParam = !command->params.empty();
     const std::string param = hasParam ? command->params[0] : std::string();
     Game* game = getCurrentGame();
-    Application* application = Application::instance();
+    ModelServices* services = ModelServices::instance();
 
     if (word == "finish") {
         setShowLayout("MainMenu", std::string(), command);
@@ -965,8 +963,8 @@ int GameFlow::runCommand(Command* command)
             JsonNode entry = result.add("results", JSON_ARRAY).add("", JSON_OBJECT);
             entry.add("name", JSON_STRING).setString(param);
             entry.add("new", JSON_BOOL).setBool(true);
-            if (application != nullptr)
-                application->getMessageQueue().addMessage(kReactionResultMessage, result.toString(""));
+            if (MessageQueue* messages = services != nullptr ? services->getMessageQueue() : nullptr)
+                messages->addMessage(kReactionResultMessage, result.toString(""));
             if (game != nullptr)
                 game->openElement(param, 0, false);
         }
@@ -1006,8 +1004,8 @@ int GameFlow::runCommand(Command* command)
     if (word == "set_reaction_background") {
         if (!hasParam)
             return 0;
-        if (application != nullptr)
-            application->getImageManager()->preloadImage(param, false, false, 0);
+        if (ImageManager* images = services != nullptr ? services->getImageManager() : nullptr)
+            images->preloadImage(param, false, false, 0);
         if (game != nullptr)
             game->set("REACTION_BACKGROUND_FILENAME", param);
         command->completed = true;
@@ -1015,8 +1013,8 @@ int GameFlow::runCommand(Command* command)
     }
     if (word == "complete") {
         Config* store = config();
-        if (GoodsAccess* goods = game_flow_detail::goodsWith("mana"); goods != nullptr && store != nullptr)
-            goods->add("mana", store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
+        if (ModelServices* goods = game_flow_detail::goodsWith("mana"); goods != nullptr && store != nullptr)
+            goods->addGood("mana", store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
         completeCurrentGame();
         if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
             ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());

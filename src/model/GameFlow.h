@@ -1,6 +1,5 @@
 #pragma once
 
-#include "bonus/ProgressCounts.h"
 #include "core/EventListener.h"
 #include "core/IReload.h"
 #include "core/IUpdatable.h"
@@ -9,6 +8,7 @@
 #include "model/LogicReactionInfo.h"
 #include "model/OpenedElementsManager.h"
 #include "model/Pentagram.h"
+#include "model/ProgressCounts.h"
 
 #include <cstdint>
 #include <map>
@@ -18,7 +18,6 @@
 #include <utility>
 
 struct Command;
-class GoodsAccess;
 
 // The front of the game model: the package list of the game file, one Game per
 // package, the current game, the registry of every element ever discovered,
@@ -110,9 +109,8 @@ public:
 
     // ---- hints, ghosts, screens
 
-    // The goods that hints, ghost purchases and rewards use (not owned; the
-    // application installs them once). Without them there are no goods.
-    static void setGoodsAccess(GoodsAccess* goods);
+    // Hints, ghost purchases and rewards use the goods of the installed
+    // ModelServices; without them there are no goods.
     // The amount of the good "hint" followed by the number; 0 without it.
     int64_t getHintCount(int number) const;
     void useHint(int number);

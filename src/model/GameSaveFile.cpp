@@ -3,7 +3,6 @@
 
 #include "model/Game.h"
 
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/Factory.h"
 #include "core/XmlUtils.h"
@@ -11,6 +10,7 @@
 #include "model/LogicCondition.h"
 #include "model/LogicEpisode.h"
 #include "model/ModelFiles.h"
+#include "model/ModelServices.h"
 #include "utils/ofUtils.h"
 
 #include <cctype>
@@ -112,35 +112,6 @@ void readFlag(const TiXmlElement* element, bool& flag)
 
 } // namespace game_save_detail
 
-// ---------------------------------------------------------------- element records
-
-bool Game::ElementInfo::save(TiXmlNode* node)
-{
-    TiXmlElement* element = node != nullptr ? node->ToElement() : nullptr;
-    if (element == nullptr)
-        return false;
-    element->SetValue("Element");
-    // Full 64-bit stamps: a 32-bit one wraps in 2038.
-    element->SetAttribute("ghost_time", std::to_string(ghostTime_).c_str());
-    element->SetAttribute("count", std::to_string(getCount()).c_str());
-    element->SetAttribute("initial", initial_);
-    xmlAppendBool(xmlAppendElement(element, "Final"), final_);
-    xmlAppendBool(xmlAppendElement(element, "HasPair"), hasPair_);
-    return LogicElementInfo::save(element);
-}
-
-bool Game::ElementInfo::load(const TiXmlElement* element)
-{
-    if (element == nullptr)
-        return true;
-    ghostTime_ = game_save_detail::leadingInt64(element->Attribute("ghost_time"));
-    setCount(game_save_detail::leadingInt64(element->Attribute("count")));
-    initial_ = xmlAttrInt(element, "initial", 0);
-    final_ = xmlTextInt(element->FirstChildElement("Final"), 0) != 0;
-    hasPair_ = xmlTextInt(element->FirstChildElement("HasPair"), 0) != 0;
-    return LogicElementInfo::load(element);
-}
-
 // ---------------------------------------------------------------- writing
 
 bool Game::save(TiXmlNode* node)
@@ -186,10 +157,10 @@ bool Game::save(TiXmlNode* node)
 
 std::string Game::getSavePath() const
 {
-    Application* application = Application::instance();
-    if (application == nullptr || episode_ == nullptr || episode_->getSaveName().empty())
+    ModelServices* services = ModelServices::instance();
+    if (services == nullptr || episode_ == nullptr || episode_->getSaveName().empty())
         return std::string();
-    return application->getDocumentsPath(episode_->getSaveName());
+    return services->getSaveFilePath(episode_->getSaveName());
 }
 
 void Game::saveToFile()

@@ -1,6 +1,5 @@
 #include "model/OpenedElementsManager.h"
 
-#include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
@@ -10,6 +9,7 @@
 #include "core/XmlUtils.h"
 #include "model/LogicEpisode.h"
 #include "model/ModelFiles.h"
+#include "model/ModelServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -22,12 +22,12 @@ const char* const kOwner = "discovered elements";
 // file cannot be read.
 bool readDocumentsFile(const char* name, std::string& path, std::string& text)
 {
-    Application* application = Application::instance();
+    ModelServices* services = ModelServices::instance();
     Device* device = Device::instance();
-    if (application == nullptr || device == nullptr)
+    if (services == nullptr || device == nullptr)
         return false;
-    path = application->getDocumentsPath(name);
-    return device->readFile(path, text);
+    path = services->getSaveFilePath(name);
+    return !path.empty() && device->readFile(path, text);
 }
 
 // The root of a parsed document when it is named `root`; else null, and the text
@@ -46,11 +46,11 @@ const TiXmlElement* parseRoot(TiXmlDocument& document, const std::string& path, 
 
 void writeDocumentsFile(const char* name, const TiXmlDocument& document)
 {
-    Application* application = Application::instance();
+    ModelServices* services = ModelServices::instance();
     Device* device = Device::instance();
-    if (application == nullptr || device == nullptr)
+    std::string path = services != nullptr ? services->getSaveFilePath(name) : std::string();
+    if (path.empty() || device == nullptr)
         return;
-    std::string path = application->getDocumentsPath(name);
     if (!device->writeFile(path, xmlPrint(document)))
         ofLog(OF_LOG_ERROR, "%s: the file %s could not be written", kOwner, path.c_str());
 }
@@ -74,8 +74,8 @@ void OpenedElementsManager::start()
 
 void OpenedElementsManager::readKidsSafe()
 {
-    Application* application = Application::instance();
-    Config* config = application != nullptr ? application->getConfig() : nullptr;
+    ModelServices* services = ModelServices::instance();
+    Config* config = services != nullptr ? services->getConfig() : nullptr;
     kidsSafe_ = config != nullptr && config->getBool(cfgkey::options_kids_safe);
 }
 

@@ -1,11 +1,11 @@
 #include "GameTestSupport.h"
 
-#include "bonus/ProgressCounts.h"
 #include "core/ConfigKeys.h"
 #include "core/EventNames.h"
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
 #include "model/LogicEpisode.h"
+#include "model/ProgressCounts.h"
 #include "ui/DialogManager.h"
 #include "ui/JMessageBox.h"
 #include "ui/JMessageBoxManager.h"

@@ -1,8 +1,8 @@
 #include "model/conditions/ConditionClasses.h"
 
-#include "application/Application.h"
 #include "core/Factory.h"
 #include "model/GameFlow.h"
+#include "model/ModelServices.h"
 #include "model/conditions/AllElements.h"
 #include "model/conditions/AnyElement.h"
 #include "model/conditions/AnyElementReaction.h"
@@ -28,8 +28,8 @@ namespace Conditions {
 
 Game* currentGame()
 {
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    ModelServices* services = ModelServices::instance();
+    GameFlow* flow = services != nullptr ? services->getGameFlow() : nullptr;
     return flow != nullptr ? flow->getCurrentGame() : nullptr;
 }
 

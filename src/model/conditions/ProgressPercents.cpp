@@ -1,9 +1,9 @@
 #include "model/conditions/ProgressPercents.h"
 
-#include "application/Application.h"
 #include "core/TextFormat.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "model/ModelServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -21,8 +21,8 @@ void ProgressPercents::load(const TiXmlElement* element)
 
 uint64_t ProgressPercents::getValue() const
 {
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    ModelServices* services = ModelServices::instance();
+    GameFlow* flow = services != nullptr ? services->getGameFlow() : nullptr;
     if (flow == nullptr)
         return 0;
     uint64_t opened = 0;
