@@ -117,10 +117,14 @@ TEST(DeviceServicesProgram, WaitUntilToolsHaveEnded)
             ASSERT_FALSE(after.empty());
             EXPECT_EQ(lines(after).at(0), lines(before).at(0));
         } else {
-            EXPECT_NE(run.err.find(dir.file("s.txt") + ":4: wait until tools: still waiting after 1 s; tools still "
-                                                        "running: systemd-run"),
-                      std::string::npos)
-                << run.err;
+            // The timer tool, and maybe the cancelling one of the start.
+            std::string expected =
+                dir.file("s.txt") + ":4: wait until tools: still waiting after 1 s; tools still running: ";
+            size_t said = run.err.find(expected);
+            ASSERT_NE(said, std::string::npos) << run.err;
+            std::string names = run.err.substr(said + expected.size());
+            names = names.substr(0, names.find('\n'));
+            EXPECT_TRUE(names == "systemd-run" || names == "systemctl systemd-run") << run.err;
             EXPECT_TRUE(TempDir::read(d + "/after").empty());
         }
         EXPECT_NE(TempDir::read(dir.file("tools.log")).find("\"--on-active=60\""), std::string::npos);

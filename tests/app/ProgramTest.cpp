@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -193,8 +194,13 @@ TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 200 && TempDir::read(docs + "/config.txt").empty(); ++i)
+    // The configuration is written once the window and its signal handling
+    // are up; on a loaded machine that may take a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool started = false;
+    while (!(started = !TempDir::read(docs + "/config.txt").empty()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(started) << "no config.txt in " << docs << " after 60 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(child, SIGTERM);
     int status = 0;
