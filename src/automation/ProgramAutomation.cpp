@@ -10,10 +10,14 @@
 #include "automation/ScriptReact.h"
 #include "ofAppiPhoneWindow.h"
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostTools.h"
 #include "shop/CommodityManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
+
+#include <string>
+#include <vector>
 
 ZOApp* ProgramAutomation::zoApp()
 {
@@ -53,6 +57,16 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         sections += dumpScreenSections(*app);
         std::string text = dumpDocument(window != nullptr ? window->getFrameNum() : 0, app->getOverlayRoot(), sections);
         return HostFiles::writeAtomic(command.args[0], text, &message, 0644);
+    });
+    // Every desktop tool the game started has ended and its exit was handled.
+    ScriptPlayer::registerCondition("tools", [](std::string& seen) {
+        std::vector<std::string> running = HostTools::running();
+        if (running.empty())
+            return true;
+        seen = "tools still running:";
+        for (const std::string& name : running)
+            seen += " " + name;
+        return false;
     });
     player_ = std::make_unique<ScriptPlayer>(script_, loop_);
     return true;

@@ -32,6 +32,12 @@ bool scriptIsCount(const std::string& text)
     return true;
 }
 
+// The conditions `wait until` knows.
+bool scriptIsWaitCondition(const std::string& word)
+{
+    return word == "tools";
+}
+
 // A "device" line: the service word and its fields.
 bool scriptDeviceLineFits(const std::vector<std::string>& args)
 {
@@ -144,8 +150,14 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     command.args.assign(tokens.begin() + 1, tokens.end());
     size_t n = command.args.size();
     if (w == "wait") {
-        if (n != 1 || !scriptIsCount(command.args[0]))
+        if (n >= 1 && command.args[0] == "until") {
+            bool bound = n == 2 || (n == 3 && scriptIsCount(command.args[2]) && std::atoi(command.args[2].c_str()) > 0 &&
+                                    std::atoi(command.args[2].c_str()) <= 600);
+            if (n < 2 || n > 3 || !scriptIsWaitCondition(command.args[1]) || !bound)
+                return fail("wait until needs tools and an optional bound of 1 to 600 seconds");
+        } else if (n != 1 || !scriptIsCount(command.args[0])) {
             return fail("wait needs a number of steps");
+        }
     } else if (w == "down" || w == "move" || w == "up" || w == "tap" || w == "hover") {
         if (n != 2 || !scriptIsNumber(command.args[0]) || !scriptIsNumber(command.args[1]))
             return fail(w + " needs X and Y");

@@ -6,10 +6,13 @@
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/MainThreadQueue.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -20,6 +23,15 @@ std::map<std::string, ScriptPlayer::Handler>& scriptCommands()
     static std::map<std::string, ScriptPlayer::Handler> commands;
     return commands;
 }
+
+std::map<std::string, ScriptPlayer::Condition>& scriptConditions()
+{
+    static std::map<std::string, ScriptPlayer::Condition> conditions;
+    return conditions;
+}
+
+// How often `wait until` looks at its condition.
+constexpr auto kWaitPollInterval = std::chrono::milliseconds(2);
 
 } // namespace
 
@@ -35,6 +47,18 @@ void ScriptPlayer::unregisterCommand(const std::string& word)
     scriptCommands().erase(word);
 }
 
+void ScriptPlayer::registerCondition(const std::string& word, Condition condition)
+{
+    std::lock_guard<std::mutex> guard(gScriptCommandsLock);
+    scriptConditions()[word] = std::move(condition);
+}
+
+void ScriptPlayer::unregisterCondition(const std::string& word)
+{
+    std::lock_guard<std::mutex> guard(gScriptCommandsLock);
+    scriptConditions().erase(word);
+}
+
 ScriptPlayer::Outcome ScriptPlayer::step(std::string& error)
 {
     if (waiting_ > 0) {
@@ -44,6 +68,14 @@ ScriptPlayer::Outcome ScriptPlayer::step(std::string& error)
     const auto& commands = script_.commands();
     while (next_ < commands.size()) {
         const ScriptCommand& command = commands[next_++];
+        if (command.word == "wait" && command.args[0] == "until") {
+            std::string message;
+            if (!waitUntil(command, message)) {
+                error = script_.where(command, message);
+                return Outcome::Failed;
+            }
+            continue;
+        }
         if (command.word == "wait") {
             waiting_ = std::strtol(command.args[0].c_str(), nullptr, 10);
             if (waiting_ > 0) {
@@ -66,6 +98,40 @@ ScriptPlayer::Outcome ScriptPlayer::step(std::string& error)
             return Outcome::Continue;
     }
     return Outcome::Quit;
+}
+
+bool ScriptPlayer::waitUntil(const ScriptCommand& command, std::string& message)
+{
+    const std::string& what = command.args[1];
+    Condition condition;
+    {
+        std::lock_guard<std::mutex> guard(gScriptCommandsLock);
+        auto found = scriptConditions().find(what);
+        if (found != scriptConditions().end())
+            condition = found->second;
+    }
+    if (!condition) {
+        message = "wait until " + what + " is not available";
+        return false;
+    }
+    const long seconds = command.args.size() > 2 ? std::strtol(command.args[2].c_str(), nullptr, 10)
+                                                 : kDefaultWaitSeconds;
+    // Real time: the frame clock stands still while the step waits.
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(seconds);
+    for (;;) {
+        // What the other threads handed over meanwhile (an exit report, a
+        // load's completion) runs before the condition is looked at.
+        MainThreadQueue::instance().drain();
+        std::string seen;
+        if (condition(seen))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            message = "wait until " + what + ": still waiting after " + std::to_string(seconds) + " s; " + seen;
+            return false;
+        }
+        std::this_thread::sleep_for(kWaitPollInterval);
+    }
 }
 
 bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)

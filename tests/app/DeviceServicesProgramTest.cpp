@@ -3,35 +3,57 @@
 // reminders go to a user timer.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
-#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
+// The fake desktop tool of tests/servers/fake_tool.py (the same log line, the
+// same FAKE_TOOL_SLEEP_<NAME> and FAKE_TOOL_EXIT_<NAME>) in the shell: the game
+// ends a tool still running after 5 s, and on a loaded machine a Python
+// start-up alone can take longer than that. The arguments these tests pass are
+// plain ASCII, so quotes and backslashes are all the JSON escaping they need.
+const char* const kFakeToolScript = R"(#!/bin/bash
+name=${0##*/}
+line=
+quote() { local s=${1//\\/\\\\}; line+="\"${s//\"/\\\"}\""; }
+if [ -n "$FAKE_TOOL_LOG" ]; then
+  line="["; quote "$name"
+  for a in "$@"; do line+=", "; quote "$a"; done
+  printf '%s]\n' "$line" >>"$FAKE_TOOL_LOG"
+fi
+key=${name^^}; key=${key//-/_}
+pause=FAKE_TOOL_SLEEP_$key; code=FAKE_TOOL_EXIT_$key
+if [ -n "${!pause}" ]; then sleep "${!pause}"; fi
+exit "${!code:-0}"
+)";
+
 // Runs the script headless with fixed 20 ms steps, the documents in DIR/D and
-// fake tools of the given names first on PATH (their log in DIR/tools.log).
-ProgramRun runWithFakeTools(const TempDir& dir, std::initializer_list<const char*> tools, const std::string& script)
+// fake tools of the given names first on PATH (their log in DIR/tools.log),
+// and the environment `env` ("NAME=VALUE ...") besides.
+ProgramRun runWithFakeTools(const TempDir& dir, std::initializer_list<const char*> tools, const std::string& script,
+                            const std::string& env = "")
 {
     std::string bin = dir.file("bin");
     ::mkdir(bin.c_str(), 0700);
+    dir.write("fake_tool.sh", kFakeToolScript);
+    ::chmod(dir.file("fake_tool.sh").c_str(), 0755);
     for (const char* tool : tools)
-        (void)!::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py").c_str(), (bin + "/" + tool).c_str());
+        (void)!::symlink(dir.file("fake_tool.sh").c_str(), (bin + "/" + tool).c_str());
     dir.write("s.txt", script);
     std::string d = dir.file("D");
     const char* path = std::getenv("PATH");
     return runProgram(dir,
                       "--headless --fixed-step 20 --documents " + d + " --trace " + d + "/t.txt --script " +
                           dir.file("s.txt"),
-                      "PATH=" + bin + ":" + (path != nullptr ? path : "") + " FAKE_TOOL_LOG=" + dir.file("tools.log"));
+                      "PATH=" + bin + ":" + (path != nullptr ? path : "") + " FAKE_TOOL_LOG=" + dir.file("tools.log") +
+                          " " + env);
 }
 
 } // namespace
@@ -47,7 +69,7 @@ TEST(DeviceServicesProgram, LinksMailAndReminders)
                                       "device open file:///etc/passwd\n"
                                       "device mail a@b.example \"Hi there\" \"<p>x&amp;y</p>\"\n"
                                       "device notify Hi Open 60\n"
-                                      "wait 30\nquit\n");
+                                      "wait 30\nwait until tools\nquit\n");
     ASSERT_EQ(run.code, 0) << run.err;
     std::string trace = TempDir::read(d + "/t.txt");
     EXPECT_NE(traceLine(trace, "device open https://a.example/wiki"), std::string::npos) << trace;
@@ -57,21 +79,56 @@ TEST(DeviceServicesProgram, LinksMailAndReminders)
     EXPECT_NE(run.err.find("open link: refused (not an http, https or mailto address)"), std::string::npos) << run.err;
     EXPECT_NE(TempDir::read(d + "/host/notifications.json").find("\"body\":\"Hi\""), std::string::npos);
 
-    // The opener is left running at quit (it may be the browser), and the
-    // tools start one by one on a loaded machine: wait for all three lines.
-    std::string tools;
-    for (int i = 0; i < 6000; ++i) {
-        tools = TempDir::read(toolLog);
-        if (tools.find("mailto:") != std::string::npos && tools.find("wiki") != std::string::npos &&
-            tools.find("--on-active=") != std::string::npos)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // The script waited for every tool to end before it quit.
+    std::string tools = TempDir::read(toolLog);
     EXPECT_NE(tools.find("[\"xdg-open\", \"https://a.example/wiki?session=abc\"]"), std::string::npos) << tools;
     EXPECT_NE(tools.find("[\"xdg-open\", \"mailto:a@b.example?subject=Hi%20there&body=x%26y\"]"), std::string::npos)
         << tools;
     EXPECT_NE(tools.find("\"--on-active=60\""), std::string::npos) << tools;
     EXPECT_EQ(tools.find("passwd"), std::string::npos) << tools;
+}
+
+// `wait until tools` holds the script while a slow timer tool sets up the
+// reminder (no step passes meanwhile), and fails the run, naming the tool,
+// when its bound runs out first.
+TEST(DeviceServicesProgram, WaitUntilToolsHaveEnded)
+{
+    struct Case {
+        const char* sleep;
+        const char* wait;
+        int code;
+    };
+    const Case cases[] = {{"1", "wait until tools", 0}, {"3", "wait until tools 1", 1}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string d = dir.file("D");
+        ProgramRun run = runWithFakeTools(dir, {"systemd-run", "notify-send"},
+                                          "wait 12\ndevice notify Hi Open 60\ndump " + d + "/before\n" + c.wait +
+                                              "\ndump " + d + "/after\nquit\n",
+                                          std::string("FAKE_TOOL_SLEEP_SYSTEMD_RUN=") + c.sleep);
+        ASSERT_EQ(run.code, c.code) << c.wait << "\n" << run.err;
+        std::string before = TempDir::read(d + "/before");
+        ASSERT_FALSE(before.empty());
+        if (c.code == 0) {
+            // The timer was set up in time: the reminder keeps it.
+            std::string notifications = TempDir::read(d + "/host/notifications.json");
+            EXPECT_NE(notifications.find("\"timer\":true"), std::string::npos) << notifications;
+            std::string after = TempDir::read(d + "/after");
+            ASSERT_FALSE(after.empty());
+            EXPECT_EQ(lines(after).at(0), lines(before).at(0));
+        } else {
+            // The timer tool, and maybe the cancelling one of the start.
+            std::string expected =
+                dir.file("s.txt") + ":4: wait until tools: still waiting after 1 s; tools still running: ";
+            size_t said = run.err.find(expected);
+            ASSERT_NE(said, std::string::npos) << run.err;
+            std::string names = run.err.substr(said + expected.size());
+            names = names.substr(0, names.find('\n'));
+            EXPECT_TRUE(names == "systemd-run" || names == "systemctl systemd-run") << run.err;
+            EXPECT_TRUE(TempDir::read(d + "/after").empty());
+        }
+        EXPECT_NE(TempDir::read(dir.file("tools.log")).find("\"--on-active=60\""), std::string::npos);
+    }
 }
 
 // The web panel and the movie over the game: the panel takes every touch (the

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -20,7 +22,9 @@ TEST(Program, HeadlessRunCountsTheLaunchAndSavesOnQuit)
 {
     TempDir dir;
     std::string docs = dir.file("D");
+    const long long started = static_cast<long long>(time(nullptr));
     ProgramRun first = runProgram(dir, "--headless --frames 120 --documents " + docs + " --trace " + docs + "/t.txt");
+    const long long ended = static_cast<long long>(time(nullptr));
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out.find("OF_FATAL_ERROR"), std::string::npos) << first.out;
     // The sample sounds and music load on the dummy audio driver without an error.
@@ -32,7 +36,10 @@ TEST(Program, HeadlessRunCountsTheLaunchAndSavesOnQuit)
     EXPECT_EQ(configValue(config, "social_net_session_number"), "1");
     EXPECT_EQ(configValue(config, "version"), "0.1.0");
     std::string firstRun = configValue(config, "notify_first_run_time");
-    EXPECT_NEAR(std::atoll(firstRun.c_str()), static_cast<long long>(time(nullptr)), 30);
+    // The run's own time, however long the machine took for it: its clock
+    // starts at the real time and runs ahead of it by at most its 120 steps.
+    EXPECT_GE(std::atoll(firstRun.c_str()), started - 1) << firstRun;
+    EXPECT_LE(std::atoll(firstRun.c_str()), ended + 3) << firstRun;
     EXPECT_FALSE(configValue(config, "social_net_session_end").empty());
     std::string trace = TempDir::read(docs + "/t.txt");
     size_t launch = traceLine(trace, "event event_application_launch");
@@ -193,8 +200,13 @@ TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; i < 200 && TempDir::read(docs + "/config.txt").empty(); ++i)
+    // The configuration is written once the window and its signal handling
+    // are up; on a loaded machine that may take a while.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool started = false;
+    while (!(started = !TempDir::read(docs + "/config.txt").empty()) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(started) << "no config.txt in " << docs << " after 60 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(child, SIGTERM);
     int status = 0;

@@ -21,10 +21,12 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "dialog dialogs/info_dialog.xml 12\n"
                        "\n"
                        "quit\n"
-                       "hover 512 468.5\n";
+                       "hover 512 468.5\n"
+                       "wait until tools\n"
+                       "wait until tools 5 # bounded\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 17u);
+    ASSERT_EQ(c.size(), 19u);
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
@@ -36,6 +38,9 @@ TEST(Script, ParsesEveryCommandAndComments)
     EXPECT_EQ(c[15].word, "quit");
     EXPECT_EQ(c[15].line, 18);
     EXPECT_EQ(c[16].args, (std::vector<std::string>{"512", "468.5"}));
+    EXPECT_EQ(c[17].word, "wait");
+    EXPECT_EQ(c[17].args, (std::vector<std::string>{"until", "tools"}));
+    EXPECT_EQ(c[18].args, (std::vector<std::string>{"until", "tools", "5"}));
 }
 
 TEST(Script, BadLinesNameFileAndLine)
@@ -61,6 +66,13 @@ TEST(Script, BadLinesNameFileAndLine)
         {"dialog a.xml x\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
         {"dialog a.xml 1 2\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
         {"\x01\x02garbage \xff\n", "s.txt:1: unknown command \x01\x02garbage"},
+        {"wait until\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
+        {"wait until dawn\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
+        {"wait until tools 0\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
+        {"wait until tools 601\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
+        {"wait until tools x\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
+        {"wait until tools 5 6\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
+        {"wait 5 until\n", "s.txt:1: wait needs a number of steps"},
     };
     for (const Case& c : cases) {
         Script script;

@@ -15,7 +15,10 @@ protected:
         delete server_;
         server_ = nullptr;
     }
-    void SetUp() override { ASSERT_TRUE(server_->running()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server_->running()) << Script::name << " printed no port within 60 s";
+    }
 
     static inline HttpTestServer* server_ = nullptr;
 };

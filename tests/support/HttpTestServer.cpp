@@ -2,6 +2,7 @@
 #include "support/HttpTestServer.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -18,14 +19,17 @@ extern char** environ;
 
 namespace {
 
-// Reads the first line the server prints (its port), waiting at most 10 s.
+// Reads the first line the server prints (its port), waiting at most 60 s in
+// all: a Python start-up on a loaded machine can take many seconds.
 std::string readFirstLine(int fd)
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string line;
     char c = 0;
     while (line.size() < 32) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0)
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
             return "";
         ssize_t got = read(fd, &c, 1);
         if (got <= 0 || c == '\n')

@@ -1,5 +1,6 @@
 #include "platform/host/HostTools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -35,6 +36,8 @@ struct Tools {
     std::condition_variable wake;
     std::map<std::string, bool> found;
     std::vector<Child> children;
+    // Collected children whose exit handler is still running.
+    std::vector<std::string> exiting;
     std::thread reaper;
     bool stopping = false;
 
@@ -98,11 +101,14 @@ void reap()
                 if (done == child.pid && code != 0)
                     HostLog::write("%s: ended with code %d", child.name.c_str(), code);
                 std::function<void(int)> onExit = std::move(child.onExit);
+                const std::string name = child.name;
                 t.children.erase(t.children.begin() + static_cast<long>(i));
                 if (onExit) {
+                    t.exiting.push_back(name);
                     guard.unlock();
                     onExit(code);
                     guard.lock();
+                    t.exiting.erase(std::find(t.exiting.begin(), t.exiting.end(), name));
                 }
                 continue;
             }
@@ -156,6 +162,16 @@ bool run(const std::string& name, const std::vector<std::string>& arguments, std
         t.reaper = std::thread(reap);
     t.wake.notify_all();
     return true;
+}
+
+std::vector<std::string> running()
+{
+    Tools& t = tools();
+    std::lock_guard<std::mutex> guard(t.lock);
+    std::vector<std::string> names = t.exiting;
+    for (const Child& child : t.children)
+        names.push_back(child.name);
+    return names;
 }
 
 void shutdown()

@@ -21,6 +21,10 @@ bool available(const std::string& name);
 bool run(const std::string& name, const std::vector<std::string>& arguments,
          std::function<void(int)> onExit = nullptr);
 
+// The names of the tools started and not yet collected, oldest first; a tool
+// stays listed until its exit handler has returned.
+std::vector<std::string> running();
+
 // Waits for every running tool but the opener (left to the desktop: it may
 // have become the browser) to finish within its usual 5 s bound, ends the
 // overdue ones, collects them and joins the reaper; later runs start it again.

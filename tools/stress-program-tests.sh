@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Runs the program tests of a built test tree (the tests of tests/app, whose
+# executable is app_tests) in several copies at once, pinned to two processors,
+# to shake out tests that depend on another thread or process getting the
+# processor in time. At the end it lists every test that failed, with its count
+# and how it ended, and exits non-zero when one did.
+#
+#   tools/stress-program-tests.sh [-n COPIES] [-r ROUNDS] [-c CPUS] [-R REGEX] [BUILD_DIR]
+#
+#   -n COPIES  copies running at once (default 6)
+#   -r ROUNDS  rounds, one after the other (default 1)
+#   -c CPUS    the processor list for taskset (default 0,1)
+#   -R REGEX   only the program tests whose name matches (ctest's -R)
+#   BUILD_DIR  the test tree (default build/test below the checkout)
+#
+# Each copy is one ctest running the tests one after the other; the logs stay in
+# a folder under /tmp (its path is printed) for the failures' output.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+copies=6
+rounds=1
+cpus=0,1
+filter=""
+usage() {
+  sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  exit 2
+}
+while getopts "n:r:c:R:h" opt; do
+  case "$opt" in
+  n) copies="$OPTARG" ;;
+  r) rounds="$OPTARG" ;;
+  c) cpus="$OPTARG" ;;
+  R) filter="$OPTARG" ;;
+  *) usage ;;
+  esac
+done
+shift $((OPTIND - 1))
+build="${1:-$root/build/test}"
+[[ $# -le 1 ]] || usage
+[[ "$copies" =~ ^[1-9][0-9]*$ && "$rounds" =~ ^[1-9][0-9]*$ ]] || usage
+if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
+  echo "stress-program-tests: $build is not a built test tree" >&2
+  exit 2
+fi
+command -v taskset >/dev/null || { echo "stress-program-tests: taskset is missing (util-linux)" >&2; exit 2; }
+
+# The names of the tests whose command runs app_tests, as one anchored regex.
+names="$(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, os, re, sys
+tests = json.load(sys.stdin)["tests"]
+pick = re.compile(sys.argv[1]) if sys.argv[1] else None
+names = [t["name"] for t in tests
+         if t.get("command") and os.path.basename(t["command"][0]) == "app_tests"
+         and (pick is None or pick.search(t["name"]))]
+print("\n".join(names))
+' "$filter")"
+if [[ -z "$names" ]]; then
+  echo "stress-program-tests: no program tests found in $build (is app_tests built?)" >&2
+  exit 2
+fi
+count=$(wc -l <<<"$names")
+regex="^($(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$names" | paste -sd '|'))\$"
+
+logs="$(mktemp -d /tmp/stress-program-tests.XXXXXX)"
+echo "stress-program-tests: $count tests, $copies copies on processors $cpus, $rounds round(s); logs in $logs"
+start=$(date +%s)
+for ((round = 1; round <= rounds; ++round)); do
+  pids=()
+  for ((copy = 1; copy <= copies; ++copy)); do
+    log="$logs/round$round-copy$copy.log"
+    taskset -c "$cpus" ctest --test-dir "$build" -R "$regex" --timeout 600 --output-on-failure >"$log" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || true
+  done
+  failed=$(cat "$logs"/round"$round"-copy*.log | grep -cE '^[[:space:]]*[0-9]+ - .* \(' || true)
+  echo "round $round of $rounds done after $(($(date +%s) - start)) s: $failed failure(s)"
+done
+
+# ctest's closing list: "  12 - Suite.Name (Failed)".
+summary="$(cat "$logs"/*.log | sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \((.*)\)[[:space:]]*$/\1 (\2)/p' | sort | uniq -c |
+  sort -k1,1nr -k2)"
+runs=$((count * copies * rounds))
+if [[ -z "$summary" ]]; then
+  echo "stress-program-tests: no failures in $runs runs"
+  exit 0
+fi
+echo "stress-program-tests: failures (count, test, how it ended) in $runs runs:"
+echo "$summary"
+echo "the failures' output: grep -l 'NAME' $logs/*.log"
+exit 1
