@@ -3,12 +3,12 @@
 #include "ui/Widget.h"
 
 #include "graphics/ColorHelpers.h"
-#include "application/Application.h"
 #include "core/ConditionParser.h"
 #include "core/Factory.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
+#include "ui/WidgetServices.h"
 #include "ui/WidgetXmlSymbolResolver.h"
 #include "ui/XmlDocumentCache.h"
 #include "utils/ofUtils.h"
@@ -106,8 +106,8 @@ void Widget::loadXmlFile(const std::string& path)
         xmlLoaded_ = false;
         return;
     }
-    Application* application = Application::instance();
-    std::string fullPath = application != nullptr ? application->getAspectPath(path) : path;
+    WidgetServices* services = WidgetServices::instance();
+    std::string fullPath = services != nullptr ? services->getAspectPath(path) : path;
 
     auto& state = widget_xml_detail::loadState();
     if (std::find(state.chain.begin(), state.chain.end(), fullPath) != state.chain.end()) {
