@@ -94,15 +94,18 @@ void Widget::loadPendingXml()
     }
 }
 
-void Widget::loadXmlFile(const std::string& path)
+void Widget::loadXmlFile(const std::string& given)
 {
-    if (path.empty())
+    if (given.empty())
         return;
+    // A leading "/" names the root of the layout folder ("/message_box/x.xml"),
+    // as in a layout's include.
+    const std::string path = given[0] == '/' ? given.substr(1) : given;
     // Every layout file, whoever names it (a layout's include, a screen's
     // file, a package's layout, a downloaded archive), stays inside the
     // layout folder; a name that leaves it loads nothing, as a missing file.
     if (!isContainedRelativePath(path)) {
-        ofLog(OF_LOG_ERROR, fmt::format("layout file {} leaves the layout folder; refused", path));
+        ofLog(OF_LOG_ERROR, fmt::format("layout file {} leaves the layout folder; refused", given));
         xmlLoaded_ = false;
         return;
     }
