@@ -28,30 +28,6 @@ LAYERS = [
 # back (most reach the application object as a service locator: the image cache,
 # paths, configuration); the list is meant to shrink, never to grow.
 ACCEPTED = {
-    "src/animation/ActionPlaySound.cpp -> application/Application.h",
-    "src/shop/PriceTag.cpp -> application/Application.h",
-    "src/ui/ChangeWidgetController.cpp -> application/Application.h",
-    "src/ui/Dialog.cpp -> application/Application.h",
-    "src/ui/DialogManager.cpp -> application/Application.h",
-    "src/ui/DynamicImage.cpp -> application/Application.h",
-    "src/ui/DynamicImage.cpp -> model/Game.h",
-    "src/ui/DynamicImage.cpp -> model/GameFlow.h",
-    "src/ui/JButton.cpp -> application/Application.h",
-    "src/ui/JImage.cpp -> application/Application.h",
-    "src/ui/JMessageBox.cpp -> application/Application.h",
-    "src/ui/JMessageBox.cpp -> shop/PriceTag.h",
-    "src/ui/Label.cpp -> application/Application.h",
-    "src/ui/Layout.cpp -> application/Application.h",
-    "src/ui/LayoutManager.cpp -> application/Application.h",
-    "src/ui/ScrollView.cpp -> application/Application.h",
-    "src/ui/TextEngine.cpp -> application/Application.h",
-    "src/ui/WidgetArrange.cpp -> application/Application.h",
-    "src/ui/WidgetArrange.cpp -> shop/InAppManager.h",
-    "src/ui/WidgetInput.cpp -> application/Application.h",
-    "src/ui/WidgetXml.cpp -> application/Application.h",
-    "src/ui/WidgetXmlSymbolResolver.cpp -> application/Application.h",
-    "src/ui/WidgetXmlSymbolResolver.cpp -> bonus/AutoAction.h",
-    "src/ui/WidgetXmlSymbolResolver.cpp -> bonus/AutoOffers.h",
 }
 
 INCLUDE_DIRS = ["src", "libs/openFrameworks", "addons/ofxiPhone/src"]

@@ -1,7 +1,8 @@
 #include "animation/ActionPlaySound.h"
 
-#include "application/Application.h"
 #include "core/XmlUtils.h"
+#include "platform/audio/SoundManager.h"
+#include "ui/WidgetServices.h"
 
 ActionPlaySound::ActionPlaySound() = default;
 
@@ -12,13 +13,14 @@ void ActionPlaySound::apply(float)
     setFinished(true);
     if (sound_.empty())
         return;
-    Application* application = Application::instance();
-    if (application == nullptr)
+    WidgetServices* services = WidgetServices::instance();
+    SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr;
+    if (sounds == nullptr)
         return;
     if (voice_)
-        application->getSoundManager()->playVoice(sound_, false);
+        sounds->playVoice(sound_, false);
     else
-        application->getSoundManager()->playSound(sound_, false);
+        sounds->playSound(sound_, false);
 }
 
 bool ActionPlaySound::load(const TiXmlElement* element)

@@ -1,11 +1,11 @@
 #include "animation/JTarget.h"
 
 #include "animation/JAniFrame.h"
-#include "animation/AnimationServices.h"
 #include "core/Factory.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "ui/Widget.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <iterator>
@@ -39,7 +39,8 @@ void JTarget::load(const TiXmlElement* element)
 
 void JTarget::bind()
 {
-    bind(AnimationServices::currentScreen());
+    WidgetServices* services = WidgetServices::instance();
+    bind(services != nullptr ? services->getCurrentScreen() : nullptr);
 }
 
 void JTarget::bind(Widget* screen)

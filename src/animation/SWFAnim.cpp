@@ -1,7 +1,6 @@
 #include "animation/SWFAnim.h"
 
 #include "core/Angle.h"
-#include "animation/AnimationServices.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/PathUtils.h"
@@ -9,6 +8,7 @@
 #include "core/XmlUtils.h"
 #include "resources/ImageManager.h"
 #include "ui/JImage.h"
+#include "ui/WidgetServices.h"
 #include "ui/XmlDocumentCache.h"
 #include "utils/ofUtils.h"
 
@@ -84,7 +84,7 @@ SWFAnim::SWFAnim(const std::string& name) : Widget(name) {}
 SWFAnim::~SWFAnim()
 {
     endLiveness();
-    if (ImageManager* cache = AnimationServices::imageCache()) {
+    if (ImageManager* cache = WidgetServices::imageCache()) {
         for (auto& entry : textures_)
             cache->releaseImage(entry.first);
     }
@@ -117,7 +117,9 @@ void SWFAnim::loadFromXml(const std::string& xmlPath, const TiXmlElement* elemen
         return;
     }
     bool parsed = false;
-    TiXmlDocument* document = XmlDocumentCache::getDocument(AnimationServices::aspectPath(resolved), parsed);
+    WidgetServices* services = WidgetServices::instance();
+    TiXmlDocument* document =
+        XmlDocumentCache::getDocument(services != nullptr ? services->getAspectPath(resolved) : resolved, parsed);
     const TiXmlElement* root = parsed && document != nullptr ? document->RootElement() : nullptr;
     if (root == nullptr)
         return;
@@ -204,7 +206,7 @@ ScalingImage* SWFAnim::getTexture(const std::string& path)
     auto found = textures_.find(path);
     if (found != textures_.end())
         return found->second;
-    ImageManager* cache = AnimationServices::imageCache();
+    ImageManager* cache = WidgetServices::imageCache();
     if (cache == nullptr)
         return nullptr;
     ScalingImage* image = cache->getImage(path);

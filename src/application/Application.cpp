@@ -2,11 +2,9 @@
 #include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
-#include "application/ApplicationWidgetReadings.h"
 
 #include "Spine/SpineClasses.h"
 #include "Spine/SpineServices.h"
-#include "animation/AnimationServices.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -74,22 +72,6 @@ std::string applicationStripTrailingSlashes(const std::string& path)
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-// The keyframe and SWF players reach the screen, the aspect folder and the
-// image cache through these.
-void installAnimationServices()
-{
-    AnimationServices::install(
-        []() -> Widget* {
-            Application* application = Application::instance();
-            return application != nullptr ? application->getCurrentLayout() : nullptr;
-        },
-        [](const std::string& relative) {
-            Application* application = Application::instance();
-            return application != nullptr ? application->getAspectPath(relative) : relative;
-        },
-        [] { return Application::currentImageManager(); });
-}
-
 // The skeleton widget reaches the resolution and data folders and the image
 // cache through these.
 void installSpineServices()
@@ -138,8 +120,6 @@ Application::Application()
     // and its queued steps (string tables, fonts) have run.
     layoutSwitcher_.setDelegate(this);
     layoutSwitcher_.setIncomingHeld(true);
-    installWidgetReadings();
-    installAnimationServices();
     applicationdetail::installLayerServices();
     installSpineServices();
 }

@@ -54,6 +54,24 @@ public:
     LayoutManager* getLayoutManager() const override;
     Widget* getCurrentScreen() const override;
     Widget* getOverlayRoot() const override;
+    std::string getAspectPath(const std::string& relative) const override;
+    bool isSetupComplete() const override;
+    bool canShowDialogs() const override;
+    void showExitGameBox() override;
+    bool getLastTouch(ofPoint& point) const override;
+    void tapScreen(const ofPoint& point) override;
+    MusicManager* getMusicManager() const override;
+    Localization* getLocalization() const override;
+    QuoteManager* getQuoteManager() const override;
+    // showMessageBox: the one below, under ScreenServices, answers both tables.
+    bool readPackage(const std::string& name, PackageReading& out) const override;
+    bool readCurrentPackageProperty(const std::string& name, std::string& value) const override;
+    int countNewPackages(const std::string& gameType) const override;
+    bool readGoodAmount(const std::string& good, uint64_t& amount) const override;
+    bool hasRunningOffers() const override;
+    bool isStarterKitOffered() const override;
+    std::string getInAppKeyOfStoreId(const std::string& storeId) const override;
+    bool hasInAppBonus(const std::string& key) const override;
 
     // ModelServices (ApplicationModelServices.cpp); changeLayout, showMessageBox
     // and postFirstShowPlanet are answered under ScreenServices.

@@ -6,7 +6,7 @@
 #include "menus/MenuServices.h"
 #include "model/GameFlow.h"
 #include "ui/JMessageBox.h"
-#include "ui/ToolkitServices.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <cmath>
@@ -106,7 +106,8 @@ void DragResetWidget::touchUp(const ofPoint& point)
         float distance = std::fabs(drag_reset_detail::centreX(knob) - drag_reset_detail::centreX(target));
         if (distance < threshold_) {
             dragState_ = kConfirming;
-            toolkit_services::showMessageBox(this, 0, kConfirmText, kYesCaption, kNoCaption);
+            if (WidgetServices* services = WidgetServices::instance())
+                services->showMessageBox(this, 0, kConfirmText, kYesCaption, kNoCaption);
         } else {
             dragState_ = kReturning;
         }

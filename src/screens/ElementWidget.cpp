@@ -2,7 +2,7 @@
 
 #include "core/MessageQueue.h"
 #include "core/XmlUtils.h"
-#include "ui/ToolkitServices.h"
+#include "ui/WidgetServices.h"
 
 #include <tinyxml.h>
 
@@ -35,7 +35,8 @@ void ElementWidget::willAppear()
     ElementImage::willAppear();
     if (queueKey_.empty())
         return;
-    MessageQueue* queue = toolkit_services::messageQueue();
+    WidgetServices* services = WidgetServices::instance();
+    MessageQueue* queue = services != nullptr ? services->getMessageQueue() : nullptr;
     if (queue == nullptr)
         return;
     std::string name = queue->popMessage(queueKey_);

@@ -7,7 +7,7 @@
 #include "model/GameFlow.h"
 #include "screens/ScreenServices.h"
 #include "ui/JMessageBox.h"
-#include "ui/ToolkitServices.h"
+#include "ui/WidgetServices.h"
 
 #include <limits>
 
@@ -62,7 +62,10 @@ uint64_t GhostOffer::offer(DialogDelegate* delegate, const std::string& element)
     const std::string text = offerText(ScreenServices::text(kTextKey), ScreenServices::text(element));
     const uint64_t tag = nextGhostOfferTag();
     pending_[tag] = record;
-    JMessageBox* box = toolkit_services::showMessageBox(delegate, tag, text, "MESSAGEBOX_YES", "MESSAGEBOX_NO");
+    WidgetServices* services = WidgetServices::instance();
+    JMessageBox* box = services != nullptr
+                           ? services->showMessageBox(delegate, tag, text, "MESSAGEBOX_YES", "MESSAGEBOX_NO")
+                           : nullptr;
     if (box == nullptr) {
         pending_.erase(tag);
         return 0;

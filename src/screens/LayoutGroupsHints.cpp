@@ -11,7 +11,7 @@
 #include "screens/LayoutHint1.h"
 #include "screens/ScreenServices.h"
 #include "graphics/ScreenScaler.h"
-#include "ui/ToolkitServices.h"
+#include "ui/WidgetServices.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -123,8 +123,9 @@ bool LayoutGroups::useHint(int level)
     const ReactionResult& results = reaction.getResults();
     if (sources.isEmpty() || results.isEmpty()) {
         const bool puzzle = game->getGameType() == GameTypes::kPuzzle;
-        toolkit_services::showMessageBox(nullptr, 0, puzzle ? "HINT_PUZZLE_DEADEND" : "HINT_NO_ELEMENTS_CANT_DO",
-                                         "DISMISS", std::string());
+        if (WidgetServices* services = WidgetServices::instance())
+            services->showMessageBox(nullptr, 0, puzzle ? "HINT_PUZZLE_DEADEND" : "HINT_NO_ELEMENTS_CANT_DO",
+                                     "DISMISS", std::string());
         return false;
     }
     if (level == 2 || level == 3) {

@@ -10,7 +10,7 @@
 #include "screens/LayoutGroups.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
-#include "ui/ToolkitServices.h"
+#include "ui/WidgetServices.h"
 
 namespace {
 
@@ -239,8 +239,9 @@ void LayoutGroupsLandscape::useHint(int level)
     if (reaction.getSources().isEmpty() || reaction.getResults().isEmpty()) {
         ScreenServices::playSound("no");
         const bool puzzle = game != nullptr && game->getGameType() == "puzzle";
-        toolkit_services::showMessageBox(nullptr, 0, puzzle ? "HINT_PUZZLE_DEADEND" : "HINT_NO_ELEMENTS_CANT_DO",
-                                         "DISMISS", "");
+        if (WidgetServices* services = WidgetServices::instance())
+            services->showMessageBox(nullptr, 0, puzzle ? "HINT_PUZZLE_DEADEND" : "HINT_NO_ELEMENTS_CANT_DO",
+                                     "DISMISS", "");
         return;
     }
     BaseGroupLandscapeGameWidget* field = field_.get();
@@ -283,7 +284,8 @@ void LayoutGroupsLandscape::showHintPair()
     if (GameFlow* flow = ScreenServices::gameFlow())
         reaction = flow->getHintReaction();
     if (reaction.getSources().isEmpty() || reaction.getResults().isEmpty()) {
-        toolkit_services::showMessageBox(nullptr, 0, "HINT_NO_ELEMENTS_CANT_DO", "DISMISS", "");
+        if (WidgetServices* services = WidgetServices::instance())
+            services->showMessageBox(nullptr, 0, "HINT_NO_ELEMENTS_CANT_DO", "DISMISS", "");
         return;
     }
     std::string names[2];

@@ -5,7 +5,6 @@
 #include "screens/GroupImage.h"
 #include "screens/ScreenServices.h"
 #include "ui/JImage.h"
-#include "ui/ToolkitServices.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "resources/QuoteManager.h"
 #include "screens/ScreenServices.h"
 #include "ui/Layout.h"
-#include "ui/ToolkitServices.h"
-#include "ui/WidgetReadings.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 
@@ -150,7 +149,8 @@ void ReactionAttempt::failed(const std::string& a, const std::string& b)
     }
 
     // The pair's message, shown only in the quest packages of one product.
-    QuoteManager* quotes = readQuotes();
+    WidgetServices* services = WidgetServices::instance();
+    QuoteManager* quotes = services != nullptr ? services->getQuoteManager() : nullptr;
     if (quotes == nullptr)
         return;
     QuoteEntry entry = quotes->getRandomForKeys({a + b});
@@ -161,5 +161,5 @@ void ReactionAttempt::failed(const std::string& a, const std::string& b)
     Device* device = Device::instance();
     if (game != nullptr && device != nullptr && device->getGameID() == "ZembleTarrow" &&
         game->getGameType() == "quest")
-        toolkit_services::showMessageBox(hooks_.pairMessageDelegate(), 0, entry.getText(), "DISMISS", "");
+        services->showMessageBox(hooks_.pairMessageDelegate(), 0, entry.getText(), "DISMISS", "");
 }

@@ -1,7 +1,7 @@
 #include "shop/ShopClasses.h"
 
 #include "core/Factory.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "ui/Layout.h"
 
 void registerShopClasses()

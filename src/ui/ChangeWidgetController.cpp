@@ -1,12 +1,12 @@
 #include "ui/ChangeWidgetController.h"
 
-#include "application/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/Factory.h"
 #include "core/MessageQueue.h"
 #include "ui/ChangeWidgetControllerDelegate.h"
 #include "ui/LayoutSwitchAnimation.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -17,8 +17,8 @@ const std::string kIntermediatePrefix = "intermediate_";
 
 MessageQueue* messages()
 {
-    Application* application = Application::instance();
-    return application != nullptr ? &application->getMessageQueue() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr ? services->getMessageQueue() : nullptr;
 }
 
 } // namespace change_widget_detail

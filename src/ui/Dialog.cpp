@@ -2,12 +2,12 @@
 
 #include "animation/Easing.h"
 #include "animation/EffectorWidget.h"
-#include "application/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/Factory.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
 #include "ui/DialogManager.h"
+#include "ui/WidgetServices.h"
 
 #include <fmt/format.h>
 #include <tinyxml.h>
@@ -51,9 +51,8 @@ void Dialog::willAppear()
     sendNamedEvent(kEventDialogShow, EventValue(this));
     playPropertySound("sfx_dlg_appear");
     if (!playList_.empty()) {
-        Application* application = Application::instance();
-        if (application != nullptr) {
-            MusicManager* music = application->getMusicManager();
+        WidgetServices* services = WidgetServices::instance();
+        if (MusicManager* music = services != nullptr ? services->getMusicManager() : nullptr) {
             previousPlayList_ = music->getPlayListId();
             music->playPlayList(playList_);
         }
@@ -63,8 +62,9 @@ void Dialog::willAppear()
 void Dialog::didDisappear()
 {
     if (!previousPlayList_.empty()) {
-        if (Application* application = Application::instance())
-            application->getMusicManager()->playPlayList(previousPlayList_);
+        WidgetServices* services = WidgetServices::instance();
+        if (MusicManager* music = services != nullptr ? services->getMusicManager() : nullptr)
+            music->playPlayList(previousPlayList_);
         previousPlayList_.clear();
     }
     Widget::didDisappear();
@@ -166,6 +166,7 @@ void Dialog::playPropertySound(const std::string& key)
     std::string name = getString(key);
     if (name.empty())
         return;
-    if (Application* application = Application::instance())
-        application->getSoundManager()->playSound(name, false);
+    WidgetServices* services = WidgetServices::instance();
+    if (SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr)
+        sounds->playSound(name, false);
 }

@@ -1,8 +1,8 @@
 #include "ui/DialogManager.h"
 
-#include "application/Application.h"
 #include "ui/Dialog.h"
 #include "ui/DialogRequest.h"
+#include "ui/WidgetServices.h"
 
 #include <utility>
 #include <vector>
@@ -53,16 +53,16 @@ bool DialogManager::mayMove() const
 {
     if (host_ != nullptr)
         return host_->hasCurrentScreen();
-    Application* application = Application::instance();
-    return application != nullptr && application->getCurrentLayout() != nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr && services->getCurrentScreen() != nullptr;
 }
 
 bool DialogManager::dialogsAllowed() const
 {
     if (host_ != nullptr)
         return host_->canShowDialogs();
-    Application* application = Application::instance();
-    return application != nullptr && application->canShowDialogs();
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr && services->canShowDialogs();
 }
 
 void DialogManager::update(JTime)

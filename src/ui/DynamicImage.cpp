@@ -1,9 +1,7 @@
 #include "ui/DynamicImage.h"
 
-#include "application/Application.h"
 #include "core/PathUtils.h"
-#include "model/Game.h"
-#include "model/GameFlow.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <fmt/format.h>
@@ -15,16 +13,8 @@ namespace dynamic_image_detail {
 // current or it lacks the property.
 bool currentGameProperty(const std::string& name, std::string& value)
 {
-    Application* application = Application::instance();
-    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
-    Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
-    if (game == nullptr)
-        return false;
-    const StringStringProperty& properties = *game;
-    if (!properties.has(name))
-        return false;
-    value = properties.getString(name);
-    return true;
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr && services->readCurrentPackageProperty(name, value);
 }
 
 } // namespace dynamic_image_detail

@@ -4,7 +4,7 @@
 #include "core/Factory.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
-#include "ui/WidgetReadings.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 
@@ -32,7 +32,8 @@ bool EpisodeBadge::onEvent(const Event& event)
 
 void EpisodeBadge::refresh()
 {
-    setCounter(gameType_.empty() ? 0 : readNewPackages(gameType_));
+    WidgetServices* services = WidgetServices::instance();
+    setCounter(gameType_.empty() || services == nullptr ? 0 : services->countNewPackages(gameType_));
 }
 
 void registerEpisodeBadgeClass()

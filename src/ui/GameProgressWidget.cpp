@@ -3,7 +3,8 @@
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "ui/Label.h"
-#include "ui/WidgetReadings.h"
+#include "ui/PackageReading.h"
+#include "ui/WidgetServices.h"
 
 GameProgressWidget::GameProgressWidget() = default;
 
@@ -23,7 +24,8 @@ void GameProgressWidget::willAppear()
     Widget::willAppear();
     // Read now and not kept: the package may be reloaded while the screen shows.
     PackageReading package;
-    bool found = !gameName_.empty() && readPackage(gameName_, package);
+    WidgetServices* services = WidgetServices::instance();
+    bool found = !gameName_.empty() && services != nullptr && services->readPackage(gameName_, package);
     valueLabel_.reset(dynamic_cast<Label*>(findChild("value", true)));
     refresh(found ? &package : nullptr);
 }

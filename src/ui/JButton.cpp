@@ -1,10 +1,10 @@
 #include "ui/JButton.h"
 
 #include "animation/AnimationController.h"
-#include "application/Application.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/JEvent.h"
+#include "core/MessageQueue.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
@@ -13,6 +13,7 @@
 #include "resources/ImageManager.h"
 #include "ui/Layout.h"
 #include "ui/WidgetDump.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -188,8 +189,10 @@ void JButton::update(JTime elapsed)
 {
     if (hoverable_ && enabled_) {
         if (hovered_) {
-            Application* application = Application::instance();
-            ofPoint pointer = application != nullptr ? application->getLastTouch() : ofPoint();
+            WidgetServices* services = WidgetServices::instance();
+            ofPoint pointer;
+            if (services != nullptr)
+                services->getLastTouch(pointer);
             hovered_ = isInsideBounds(getWorldToLocalMatrix().applyToPoint(pointer));
         }
         float rate = hovered_ && hoverEffects_ ? jbutton_detail::kGlowRisePerSecond : -jbutton_detail::kGlowFallPerSecond;
@@ -410,8 +413,9 @@ void JButton::click()
     else
         playUpAnimation();
 
-    if (Application* application = Application::instance())
-        application->getSoundManager()->playSound(clickSound_, false);
+    WidgetServices* services = WidgetServices::instance();
+    if (SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr)
+        sounds->playSound(clickSound_, false);
 
     // A command, event listener or delegate may change or delete the button:
     // the commands run from a copy, and once the button is gone its remaining
@@ -422,10 +426,11 @@ void JButton::click()
         CommandDispatcher::instance().dispatch(command);
     for (size_t i = 0; self && i < events_.size(); ++i)
         sendEvent(events_[i].get());
-    Application* application = Application::instance();
-    if (self && application != nullptr) {
+    services = WidgetServices::instance();
+    MessageQueue* queue = services != nullptr ? services->getMessageQueue() : nullptr;
+    if (self && queue != nullptr) {
         for (const auto& [name, value] : messages_)
-            application->getMessageQueue().addMessage(name, value);
+            queue->addMessage(name, value);
     }
     if (self)
         notifyDelegate();
@@ -455,8 +460,9 @@ void JButton::playSound(const std::string& key)
     std::string name = getString(key, emptyString);
     if (name.empty())
         return;
-    if (Application* application = Application::instance())
-        application->getSoundManager()->playSound(name, false);
+    WidgetServices* services = WidgetServices::instance();
+    if (SoundManager* sounds = services != nullptr ? services->getSoundManager() : nullptr)
+        sounds->playSound(name, false);
 }
 
 void JButton::addClickCommand(const std::string& word, const std::string& parameter, const std::string& handler)
@@ -511,7 +517,7 @@ ScalingImage* JButton::getImage() const
 void JButton::loadResources(bool async)
 {
     Widget::loadResources(async);
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = WidgetServices::imageCache();
     if (cache == nullptr)
         return;
     for (const auto& [state, path] : stateImagePaths_) {
@@ -549,7 +555,7 @@ void JButton::unloadResources()
     // replaced; the picture shown goes with it rather than stay behind freed.
     ScalingImage* shown = getImageRegion().getImage();
     bool shownGiven = false;
-    if (ImageManager* cache = Application::currentImageManager()) {
+    if (ImageManager* cache = WidgetServices::imageCache()) {
         for (const auto& [state, held] : heldImages_) {
             shownGiven = shownGiven || held.image == shown;
             cache->releaseImage(held.path);

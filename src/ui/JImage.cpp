@@ -1,12 +1,12 @@
 #include "ui/JImage.h"
 
-#include "application/Application.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ JImage::~JImage() = default;
 
 ImageManager* JImage::imageCache()
 {
-    return Application::currentImageManager();
+    return WidgetServices::imageCache();
 }
 
 void JImage::setImage(ScalingImage* image)
@@ -103,7 +103,7 @@ void JImage::loadResources(bool async)
 {
     if (imageName_.empty())
         return;
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = WidgetServices::imageCache();
     if (cache == nullptr)
         return;
     if (async) {
@@ -131,7 +131,7 @@ void JImage::unloadResources()
 {
     if (!imageName_.empty()) {
         if (holdsCachedImage_) {
-            if (ImageManager* cache = Application::currentImageManager())
+            if (ImageManager* cache = WidgetServices::imageCache())
                 cache->releaseImage(imageName_);
             holdsCachedImage_ = false;
         }

@@ -1,12 +1,12 @@
 #include "ui/JMessageBox.h"
 
 #include "animation/EffectorWidgetAlpha.h"
-#include "application/Application.h"
 #include "graphics/ScalingFont.h"
 #include "resources/ImageManager.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "ui/JMessageBoxManager.h"
 #include "ui/Layout.h"
+#include "ui/WidgetServices.h"
 #include "graphics/ScreenScaler.h"
 
 #include <algorithm>
@@ -100,8 +100,8 @@ void JMessageBox::willAppear()
 
     // The backdrop dims the current screen under the box.
     releaseBackdropImage();
-    Application* application = Application::instance();
-    ImageManager* images = Application::currentImageManager();
+    WidgetServices* services = WidgetServices::instance();
+    ImageManager* images = WidgetServices::imageCache();
     ScalingImage* picture = images != nullptr ? images->getImage(kBackdropImage) : nullptr;
     holdsBackdropImage_ = picture != nullptr;
     backdrop_.setImage(picture);
@@ -111,8 +111,8 @@ void JMessageBox::willAppear()
     backdropEffects_.add(new EffectorWidgetAlpha(&backdrop_, 0.0, 0.2, 0.0f, 1.0f), true);
     // Its starting state shows from the first frame on, as the box's own.
     backdropEffects_.update(JTime());
-    if (application != nullptr) {
-        if (Layout* screen = application->getCurrentLayout())
+    if (services != nullptr) {
+        if (Widget* screen = services->getCurrentScreen())
             screen->addChild(&backdrop_, 2000, true);
     }
     result_ = kResultNone;
@@ -123,7 +123,7 @@ void JMessageBox::releaseBackdropImage()
     if (!holdsBackdropImage_)
         return;
     holdsBackdropImage_ = false;
-    if (ImageManager* images = Application::currentImageManager())
+    if (ImageManager* images = WidgetServices::imageCache())
         images->releaseImage(kBackdropImage);
 }
 
@@ -133,8 +133,8 @@ void JMessageBox::didDisappear()
     backdrop_.setImage(nullptr);
     backdrop_.detachFromParent();
     Dialog::didDisappear();
-    Application* application = Application::instance();
-    if (application != nullptr && application->isSetupComplete() && pool_ != nullptr)
+    WidgetServices* services = WidgetServices::instance();
+    if (services != nullptr && services->isSetupComplete() && pool_ != nullptr)
         pool_->release(this);
 }
 

@@ -4,7 +4,8 @@
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/XmlUtils.h"
-#include "ui/ToolkitServices.h"
+#include "ui/Layout.h"
+#include "ui/WidgetServices.h"
 
 #include <tinyxml.h>
 
@@ -30,10 +31,13 @@ void JRadioButton::loadFromXml(const std::string& xmlPath, const TiXmlElement* e
 {
     if (element != nullptr) {
         const char* layout = element->Attribute("layout");
-        if (layout == nullptr || std::string(layout) == "current")
-            layoutName_ = toolkit_services::currentScreenName();
-        else
+        if (layout == nullptr || std::string(layout) == "current") {
+            WidgetServices* services = WidgetServices::instance();
+            auto* screen = dynamic_cast<Layout*>(services != nullptr ? services->getCurrentScreen() : nullptr);
+            layoutName_ = screen != nullptr ? screen->getLayoutName() : std::string();
+        } else {
             layoutName_ = layout;
+        }
         if (const char* group = element->Attribute("group"))
             groupName_ = group;
     }

@@ -1,6 +1,5 @@
 #include "ui/Label.h"
 
-#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/FontManager.h"
@@ -8,6 +7,7 @@
 #include "resources/Localization.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/WidgetDump.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 
@@ -66,8 +66,8 @@ void Label::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 
 ScalingFont* Label::getFont() const
 {
-    Application* application = Application::instance();
-    FontManager* fonts = application != nullptr ? application->getFontManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    FontManager* fonts = services != nullptr ? services->getFontManager() : nullptr;
     return fonts != nullptr && !fontName_.empty() ? fonts->getFont(fontName_) : nullptr;
 }
 
@@ -134,8 +134,8 @@ void Label::wrapText(bool clearRunsFirst, float width)
         displayText_.clear();
         return;
     }
-    Application* application = Application::instance();
-    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    Localization* localization = services != nullptr ? services->getLocalization() : nullptr;
     if (textIsId_ && localization != nullptr)
         displayText_ =
             localization->getString(sourceText_, emptyIfMissing_ ? Localization::kEmptyWhenMissing : 0);

@@ -1,8 +1,8 @@
 #include "ui/Layout.h"
 
-#include "application/Application.h"
 #include "ui/Dialog.h"
 #include "ui/JButton.h"
+#include "ui/WidgetServices.h"
 #include "graphics/ScreenScaler.h"
 
 #include <algorithm>
@@ -205,15 +205,15 @@ void Layout::onBack()
     JButton* button = findChildAs<JButton>("back_main", true);
     if (button == nullptr)
         button = findChildAs<JButton>("back", true);
-    Application* application = Application::instance();
+    WidgetServices* services = WidgetServices::instance();
     if (button == nullptr) {
-        if (application != nullptr)
-            application->showExitGameBox();
+        if (services != nullptr)
+            services->showExitGameBox();
         return;
     }
-    Layout* current = application != nullptr ? application->getCurrentLayout() : nullptr;
+    auto* current = dynamic_cast<Layout*>(services != nullptr ? services->getCurrentScreen() : nullptr);
     if (current != nullptr && current->getLayoutName() == "MainMenu")
-        application->showExitGameBox();
+        services->showExitGameBox();
     button->performClick();
 }
 

@@ -1,6 +1,5 @@
 #include "ui/LayoutManager.h"
 
-#include "application/Application.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
@@ -8,6 +7,7 @@
 #include "core/PathUtils.h"
 #include "core/XmlUtils.h"
 #include "ui/Layout.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -26,8 +26,8 @@ LayoutManager::~LayoutManager()
 
 void LayoutManager::loadLayouts(const std::string& fileName)
 {
-    Application* application = Application::instance();
-    std::string path = application != nullptr ? application->getAspectPath(fileName) : fileName;
+    WidgetServices* services = WidgetServices::instance();
+    std::string path = services != nullptr ? services->getAspectPath(fileName) : fileName;
     Device* device = Device::instance();
     std::string text;
     if (device == nullptr || !device->readResource(path, text)) {

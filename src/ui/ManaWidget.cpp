@@ -1,12 +1,13 @@
 #include "ui/ManaWidget.h"
 
+#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
-#include "ui/WidgetReadings.h"
+#include "ui/WidgetServices.h"
 
 #include <fmt/format.h>
 
@@ -15,7 +16,8 @@ const std::string ManaWidget::kCommodityChanged = "commodity_cgf_changed";
 ManaWidget::ManaWidget()
 {
     uint64_t amount = 0;
-    hasManaGood_ = readGoodAmount("mana", amount);
+    WidgetServices* services = WidgetServices::instance();
+    hasManaGood_ = services != nullptr && services->readGoodAmount("mana", amount);
 }
 
 ManaWidget::~ManaWidget()
@@ -50,7 +52,8 @@ bool ManaWidget::onEvent(const Event& event)
 void ManaWidget::refresh()
 {
     uint64_t amount = 0;
-    if (!hasManaGood_ || !readGoodAmount("mana", amount))
+    WidgetServices* services = WidgetServices::instance();
+    if (!hasManaGood_ || services == nullptr || !services->readGoodAmount("mana", amount))
         return;
     auto* label = dynamic_cast<Label*>(findChild("value", true));
     if (label == nullptr)
@@ -59,7 +62,9 @@ void ManaWidget::refresh()
     ofRectangle frame = label->getFrame();
     label->setText(false, fmt::format("{{{{color={:08x}}}}}{}{{{{/color}}}}", label->getColor(), amount));
 
-    bool unlimited = readConfigFlag("mana_unlimited_enable") && readConfigFlag("mana_unlimited_purchased");
+    Config* config = services->getConfig();
+    bool unlimited = config != nullptr && config->getBool("mana_unlimited_enable") &&
+                     config->getBool("mana_unlimited_purchased");
     ScalingFont* font = label->getFont();
     // Without a font the number cannot be measured: the pictures stay where they are.
     if (font == nullptr)

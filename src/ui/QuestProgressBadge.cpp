@@ -1,12 +1,16 @@
 #include "ui/QuestProgressBadge.h"
 
-#include "ui/WidgetReadings.h"
+#include "ui/PackageReading.h"
+#include "ui/WidgetServices.h"
+
+#include <string>
 
 void QuestProgressBadge::willAppear()
 {
     Badge::willAppear();
     PackageReading current;
-    if (!readPackage(std::string(), current))
+    WidgetServices* services = WidgetServices::instance();
+    if (services == nullptr || !services->readPackage(std::string(), current))
         return;
     int percent = current.total != 0 ? static_cast<int>(current.done * 100u / current.total) : 0;
     int difference = percent - current.lastViewedProgress;

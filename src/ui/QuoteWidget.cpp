@@ -6,7 +6,7 @@
 #include "core/Json.h"
 #include "resources/QuoteManager.h"
 #include "ui/Label.h"
-#include "ui/WidgetReadings.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 
@@ -44,7 +44,8 @@ void QuoteWidget::showQuote()
     authorLabel_.reset(dynamic_cast<Label*>(findChild("quote_author", true)));
     if (!quoteLabel_ || !authorLabel_)
         return;
-    QuoteManager* quotes = readQuotes();
+    WidgetServices* services = WidgetServices::instance();
+    QuoteManager* quotes = services != nullptr ? services->getQuoteManager() : nullptr;
     currentEntry_ = QuoteEntry();
     if (quotes != nullptr) {
         currentEntry_ = quotes->getRandomForKeys(sourceKeys_);

@@ -1,15 +1,16 @@
 #include "ui/ScrollView.h"
 
-#include "application/Application.h"
 #include "core/Event.h"
 #include "core/Geometry.h"
 #include "core/Json.h"
+#include "core/MessageQueue.h"
 #include "core/PathUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
 #include "graphics/ScreenScaler.h"
+#include "ui/WidgetServices.h"
 #include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
 
@@ -48,14 +49,14 @@ ScalingImage* acquireImage(const std::string& path)
 {
     if (path.empty())
         return nullptr;
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = WidgetServices::imageCache();
     return cache != nullptr ? cache->getImage(path, false) : nullptr;
 }
 
 void releaseImage(const std::string& path, ScalingImage*& image)
 {
     if (image != nullptr && !path.empty()) {
-        if (ImageManager* cache = Application::currentImageManager())
+        if (ImageManager* cache = WidgetServices::imageCache())
             cache->releaseImage(path);
     }
     image = nullptr;
@@ -463,10 +464,11 @@ void ScrollView::touchCancelled(const ofPoint& point)
 
 bool ScrollView::scrollWheel(const ofPoint& delta)
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    WidgetServices* services = WidgetServices::instance();
+    ofPoint touch;
+    if (services == nullptr || !services->getLastTouch(touch))
         return false;
-    ofPoint local = getWorldToLocalMatrix().applyToPoint(application->getLastTouch());
+    ofPoint local = getWorldToLocalMatrix().applyToPoint(touch);
     if (!strictlyInside(getBounds(), local))
         return false;
     ofRectangle frame = content_->getFrame();
@@ -509,10 +511,11 @@ void ScrollView::resetToStart()
 
 void ScrollView::applyPendingScrollRequest()
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
+    WidgetServices* services = WidgetServices::instance();
+    MessageQueue* queue = services != nullptr ? services->getMessageQueue() : nullptr;
+    if (queue == nullptr)
         return;
-    std::string text = application->getMessageQueue().popMessage(kScrollRequestList);
+    std::string text = queue->popMessage(kScrollRequestList);
     Json request(text.empty() ? std::string("{}") : text);
     if (request.isEmpty())
         return;

@@ -2,17 +2,12 @@
 
 #include "core/EventListener.h"
 #include "core/JTime.h"
+#include "ui/ContentWidgetLocal.h"
 #include "ui/Widget.h"
 
 #include <string>
 
 class ScalingImage;
-
-// The inner widget that holds a scroll view's rows; a class of its own only.
-class ContentWidgetLocal : public Widget {
-public:
-    ContentWidgetLocal() : Widget("content") {}
-};
 
 // A scrolling list. Its rows live in one inner content widget whose frame
 // origin is the scroll position (0, 0 at the start, negative when scrolled);

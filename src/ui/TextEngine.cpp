@@ -1,6 +1,5 @@
 #include "ui/TextEngine.h"
 
-#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"
@@ -8,6 +7,7 @@
 #include "core/Utf8.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
+#include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <climits>
@@ -415,7 +415,7 @@ TextRuns layoutTextRuns(ScalingFont& font, PixelCanvas* canvas, const ofRectangl
                                                alignVertical(align) == kAlignNorth, snapped);
 
     font.setLineHeight(static_cast<float>(lh));
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = WidgetServices::imageCache();
     std::vector<text_engine_detail::ImageSize> sizes(markers.size());
     for (size_t i = 0; i < markers.size(); ++i) {
         if (markers[i].kind == TextMarker::Kind::Image)
@@ -538,7 +538,7 @@ void drawTextRuns(ScalingFont& font, const TextRuns& runs, uint32_t defaultColor
             continue;
         }
         if (!cacheLooked) {
-            cache = Application::currentImageManager();
+            cache = WidgetServices::imageCache();
             cacheLooked = true;
         }
         if (cache == nullptr)

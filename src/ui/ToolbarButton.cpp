@@ -4,7 +4,7 @@
 #include "graphics/ScalingImage.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
-#include "ui/ToolkitServices.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <fmt/format.h>
@@ -20,7 +20,7 @@ ToolbarButton::~ToolbarButton()
 {
     endLiveness();
     if (tapImage_ != nullptr) {
-        if (ImageManager* cache = toolkit_services::imageCache())
+        if (ImageManager* cache = WidgetServices::imageCache())
             cache->releaseImage(tapImagePath_);
     }
 }
@@ -81,14 +81,14 @@ void ToolbarButton::loadResources(bool async)
     JButton::loadResources(async);
     if (tapImage_ != nullptr || tapImagePath_.empty())
         return;
-    if (ImageManager* cache = toolkit_services::imageCache())
+    if (ImageManager* cache = WidgetServices::imageCache())
         tapImage_ = cache->getImage(tapImagePath_);
 }
 
 void ToolbarButton::unloadResources()
 {
     if (tapImage_ != nullptr) {
-        if (ImageManager* cache = toolkit_services::imageCache())
+        if (ImageManager* cache = WidgetServices::imageCache())
             cache->releaseImage(tapImagePath_);
         tapImage_ = nullptr;
     }

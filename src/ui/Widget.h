@@ -235,7 +235,8 @@ public:
     void beginClip();
 
     // ---- layout files
-    // Loads a layout file (relative to the aspect folder) into this widget.
+    // Loads a layout file (relative to the aspect folder; a leading "/" names
+    // the folder's root) into this widget. A name that leaves the folder loads nothing.
     void loadXmlFile(const std::string& path);
     // A new name is loaded by the next willAppear or preloadStep.
     void setXmlFile(const std::string& name);

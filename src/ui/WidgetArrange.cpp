@@ -1,9 +1,8 @@
 #include "ui/WidgetArrange.h"
 
-#include "application/Application.h"
 #include "core/Event.h"
 #include "core/XmlUtils.h"
-#include "shop/InAppManager.h"
+#include "ui/WidgetServices.h"
 
 #include <cstdlib>
 
@@ -63,24 +62,23 @@ bool WidgetArrange::onEvent(const Event& event)
 
 void WidgetArrange::updateOfferStates(Widget& container)
 {
-    Application* application = Application::instance();
-    InAppManager* manager = application != nullptr ? application->getInAppManager() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
     for (Widget* child : container.getChildren()) {
         if (child == nullptr)
             continue;
         std::string key = child->getName();
         Widget* marked = child;
-        if (key == kStarterKitKey && !isStarterKitOfferAvailable()) {
-            InAppProduct* standIn = manager != nullptr ? manager->getProductById(kStarterKitStandInId) : nullptr;
-            if (standIn != nullptr) {
-                key = standIn->getKey();
+        if (key == kStarterKitKey && (services == nullptr || !services->isStarterKitOffered())) {
+            std::string standIn = services != nullptr ? services->getInAppKeyOfStoreId(kStarterKitStandInId)
+                                                      : std::string();
+            if (!standIn.empty()) {
+                key = standIn;
                 marked = child->findChild(key, false);
                 if (marked == nullptr)
                     continue;
             }
         }
-        InAppProduct* product = manager != nullptr ? manager->getProduct(key) : nullptr;
-        bool action = product != nullptr && product->getBonus() != nullptr;
+        bool action = services != nullptr && services->hasInAppBonus(key);
         showIfPresent(*marked, "is_action", action);
         showIfPresent(*marked, "default", !action);
     }

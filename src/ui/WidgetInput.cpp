@@ -2,8 +2,7 @@
 // child first; the child that takes a touch-down keeps the touch until it ends.
 #include "ui/Widget.h"
 
-#include "application/Application.h"
-#include "ui/Layout.h"
+#include "ui/WidgetServices.h"
 
 namespace widget_input_detail {
 
@@ -24,11 +23,8 @@ Widget::TouchMap toLocal(const Transform& inverse, const Widget::TouchMap& touch
 // The application's last single-touch point, in design units.
 bool lastPointerPosition(ofPoint& point)
 {
-    Application* application = Application::instance();
-    if (application == nullptr)
-        return false;
-    point = application->getLastTouch();
-    return true;
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr && services->getLastTouch(point);
 }
 
 } // namespace widget_input_detail
@@ -153,12 +149,11 @@ void Widget::performTap()
     ofPoint middle(bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f);
     // On the current screen the tap travels the whole tree as a real one
     // does, the overlay first; elsewhere it goes to the widget itself.
-    Application* application = Application::instance();
-    Widget* screen = application != nullptr ? application->getCurrentLayout() : nullptr;
+    WidgetServices* services = WidgetServices::instance();
+    Widget* screen = services != nullptr ? services->getCurrentScreen() : nullptr;
     if (screen != nullptr && getRoot() == screen) {
         ofPoint centre = getWorldMatrix().applyToPoint(middle);
-        application->touchDown(centre);
-        application->touchUp(centre);
+        services->tapScreen(centre);
         return;
     }
     ofPoint centre = getLocalMatrix().applyToPoint(middle);

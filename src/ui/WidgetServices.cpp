@@ -18,3 +18,9 @@ void WidgetServices::setInstance(WidgetServices* services)
     installedWidgetServices.store(services, std::memory_order_release);
     ServiceHooks::setInstance(services);
 }
+
+ImageManager* WidgetServices::imageCache()
+{
+    WidgetServices* services = instance();
+    return services != nullptr ? services->getImageManager() : nullptr;
+}

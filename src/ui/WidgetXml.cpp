@@ -3,12 +3,12 @@
 #include "ui/Widget.h"
 
 #include "graphics/ColorHelpers.h"
-#include "application/Application.h"
 #include "core/ConditionParser.h"
 #include "core/Factory.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
+#include "ui/WidgetServices.h"
 #include "ui/WidgetXmlSymbolResolver.h"
 #include "ui/XmlDocumentCache.h"
 #include "utils/ofUtils.h"
@@ -94,20 +94,23 @@ void Widget::loadPendingXml()
     }
 }
 
-void Widget::loadXmlFile(const std::string& path)
+void Widget::loadXmlFile(const std::string& given)
 {
-    if (path.empty())
+    if (given.empty())
         return;
+    // A leading "/" names the root of the layout folder ("/message_box/x.xml"),
+    // as in a layout's include.
+    const std::string path = given[0] == '/' ? given.substr(1) : given;
     // Every layout file, whoever names it (a layout's include, a screen's
     // file, a package's layout, a downloaded archive), stays inside the
     // layout folder; a name that leaves it loads nothing, as a missing file.
     if (!isContainedRelativePath(path)) {
-        ofLog(OF_LOG_ERROR, fmt::format("layout file {} leaves the layout folder; refused", path));
+        ofLog(OF_LOG_ERROR, fmt::format("layout file {} leaves the layout folder; refused", given));
         xmlLoaded_ = false;
         return;
     }
-    Application* application = Application::instance();
-    std::string fullPath = application != nullptr ? application->getAspectPath(path) : path;
+    WidgetServices* services = WidgetServices::instance();
+    std::string fullPath = services != nullptr ? services->getAspectPath(path) : path;
 
     auto& state = widget_xml_detail::loadState();
     if (std::find(state.chain.begin(), state.chain.end(), fullPath) != state.chain.end()) {

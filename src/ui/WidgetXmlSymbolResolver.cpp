@@ -1,11 +1,9 @@
 #include "ui/WidgetXmlSymbolResolver.h"
 
-#include "bonus/AutoAction.h"
-#include "bonus/AutoOffers.h"
-#include "application/Application.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "ui/Widget.h"
+#include "ui/WidgetServices.h"
 
 WidgetXmlSymbolResolver::WidgetXmlSymbolResolver(Widget* widget) : widget_(widget) {}
 
@@ -22,12 +20,13 @@ std::string WidgetXmlSymbolResolver::resolve(const std::string& symbol)
         return device != nullptr ? device->queryValue(name) : std::string();
     }
     if (source == "config") {
-        Application* application = Application::instance();
-        Config* config = application != nullptr ? application->getConfig() : nullptr;
+        WidgetServices* services = WidgetServices::instance();
+        Config* config = services != nullptr ? services->getConfig() : nullptr;
         return config != nullptr ? config->getString(name) : std::string();
     }
     if (source == "offers" && name == "doWeHaveOffers") {
-        bool offers = AutoOffers::instance()->countActiveOffers() > 0 || getInappBonusTimeLeft() > 0;
+        WidgetServices* services = WidgetServices::instance();
+        bool offers = services != nullptr && services->hasRunningOffers();
         return offers ? "true" : "false";
     }
     if (source == "property" && widget_ != nullptr)

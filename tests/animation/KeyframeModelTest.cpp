@@ -4,6 +4,7 @@
 
 #include "Spine/SkeletonWidget.h"
 #include "animation/JAniFrame.h"
+#include "animation/JSkeletonFrame.h"
 #include "animation/JAnim.h"
 #include "animation/JTarget.h"
 #include "core/Factory.h"

@@ -2,6 +2,7 @@
 // (saturating in 64 bits), its checked text, and the records kept under fresh
 // tags until the box closes, whatever the answer.
 #include "HintTestSupport.h"
+#include "MessageBoxServices.h"
 
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -56,6 +57,10 @@ protected:
 
     ScreensEnvironment env;
     hinttest::RecordedBoxes boxes;
+    MessageBoxServices boxServices{[this](DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                          const std::string& first, const std::string& second) {
+        return boxes.show(delegate, tag, text, first, second);
+    }};
 };
 
 } // namespace
@@ -146,7 +151,7 @@ TEST_F(GhostOfferTest, TagsAreFreshAndBoxesDestroyedWhileQueuedReleaseTheirRecor
     EXPECT_EQ(owner.offer.offer(&owner, "Nothing"), 0u);
     EXPECT_EQ(boxes.shown.size(), 2u);
     // Nor does an offer when no box can be shown; no record stays behind.
-    toolkit_services::setMessageBoxShower(nullptr);
+    boxServices.setShower(nullptr);
     EXPECT_EQ(owner.offer.offer(&owner, "Steam"), 0u);
     EXPECT_EQ(owner.offer.pendingCount(), 1u);
 }
@@ -154,6 +159,7 @@ TEST_F(GhostOfferTest, TagsAreFreshAndBoxesDestroyedWhileQueuedReleaseTheirRecor
 TEST_F(GhostOfferTest, TheTextIsTheTranslationWithTheLocalisedName)
 {
     hinttest::RecordingServices translating;
+    translating.boxes = &boxes;
     translating.texts = {{"MESSAGEBOX_GHOST_ELEMENT_BUY", "%s %s %n"}, {"Steam", "Hot steam"}};
     GhostOfferOwner owner;
     ASSERT_NE(owner.offer.offer(&owner, "Steam"), 0u);

@@ -20,7 +20,6 @@
 #include "shop/CommodityManager.h"
 #include "shop/CommodityOverride.h"
 #include "ui/JMessageBox.h"
-#include "ui/ToolkitServices.h"
 
 #include "support/BuildPaths.h"
 
@@ -34,8 +33,26 @@
 
 namespace hinttest {
 
-// The application's services, with screen switches recorded and texts from
-// the test's table (the key itself otherwise).
+// Message boxes recorded: text, captions and tag; the boxes are the test's.
+struct RecordedBoxes {
+    struct Shown {
+        DialogDelegate* delegate = nullptr;
+        uint64_t tag = 0;
+        std::string text, first, second;
+        std::unique_ptr<JMessageBox> box;
+    };
+    JMessageBox* show(DialogDelegate* delegate, uint64_t tag, const std::string& text, const std::string& first,
+                      const std::string& second)
+    {
+        shown.push_back({delegate, tag, text, first, second, std::make_unique<JMessageBox>("")});
+        return shown.back().box.get();
+    }
+    std::deque<Shown> shown;
+};
+
+// The application's services, with screen switches recorded, texts from the
+// test's table (the key itself otherwise) and message boxes recorded in
+// `boxes` (none shown without).
 struct RecordingServices : ApplicationServices {
     RecordingServices() : installed(ScreenServices::instance()) { ScreenServices::setInstance(this); }
     ~RecordingServices() override { ScreenServices::setInstance(installed); }
@@ -48,29 +65,15 @@ struct RecordingServices : ApplicationServices {
         auto found = texts.find(key);
         return found != texts.end() ? found->second : key;
     }
+    JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption) override
+    {
+        return boxes != nullptr ? boxes->show(delegate, tag, text, firstCaption, secondCaption) : nullptr;
+    }
     ScreenServices* installed;
+    RecordedBoxes* boxes = nullptr;
     std::vector<std::string> switches;
     std::map<std::string, std::string> texts;
-};
-
-// Message boxes recorded: text, captions and tag; the boxes are the test's.
-struct RecordedBoxes {
-    struct Shown {
-        DialogDelegate* delegate = nullptr;
-        uint64_t tag = 0;
-        std::string text, first, second;
-        std::unique_ptr<JMessageBox> box;
-    };
-    RecordedBoxes()
-    {
-        toolkit_services::setMessageBoxShower([this](DialogDelegate* delegate, uint64_t tag, const std::string& text,
-                                                     const std::string& first, const std::string& second) {
-            shown.push_back({delegate, tag, text, first, second, std::make_unique<JMessageBox>("")});
-            return shown.back().box.get();
-        });
-    }
-    ~RecordedBoxes() { toolkit_services::setMessageBoxShower(nullptr); }
-    std::deque<Shown> shown;
 };
 
 // The ad service: answers every presence question with `present`, and
@@ -145,6 +148,7 @@ public:
     // copy of the fixture data).
     explicit HintWorld(const std::string& gameType = std::string())
     {
+        services.boxes = &boxes;
         if (gameType.empty())
             env.makeCurrentGame();
         else

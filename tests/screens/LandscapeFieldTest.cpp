@@ -4,6 +4,7 @@
 // a second finger); the reaction attempt's wobble, group reward and the hint
 // pair's blocker; and the lifetimes that must survive (under the sanitizers).
 #include "LandscapeFixture.h"
+#include "MessageBoxServices.h"
 
 #include "core/CommandDispatcher.h"
 #include "core/CommandHandler.h"
@@ -21,7 +22,6 @@
 #include "ui/JMessageBox.h"
 #include "ui/MessageBoxTestSupport.h"
 #include "ui/PaneControllerWidget.h"
-#include "ui/ToolkitServices.h"
 
 #include <cmath>
 #include <deque>
@@ -71,20 +71,20 @@ struct LandscapeCommands : CommandHandler {
 // Message boxes made here instead of queued.
 struct LandscapeBoxes {
     LandscapeBoxes()
+        : services([this](DialogDelegate*, uint64_t tag, const std::string& text, const std::string&,
+                          const std::string&) {
+              shown.push_back({tag, text, std::make_unique<JMessageBox>("")});
+              return shown.back().box.get();
+          })
     {
-        toolkit_services::setMessageBoxShower([this](DialogDelegate*, uint64_t tag, const std::string& text,
-                                                     const std::string&, const std::string&) {
-            shown.push_back({tag, text, std::make_unique<JMessageBox>("")});
-            return shown.back().box.get();
-        });
     }
-    ~LandscapeBoxes() { toolkit_services::setMessageBoxShower(nullptr); }
     struct Shown {
         uint64_t tag = 0;
         std::string text;
         std::unique_ptr<JMessageBox> box;
     };
     std::deque<Shown> shown;
+    MessageBoxServices services;
 };
 
 class LandscapeFieldTest : public LandscapeFieldFixture {

@@ -3,6 +3,7 @@
 // the way on after a package, the toolbar of a completed game; every command
 // answers false.
 #include "LandscapeFixture.h"
+#include "MessageBoxServices.h"
 
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
@@ -14,7 +15,6 @@
 #include "screens/LayoutGroupsLandscape.h"
 #include "ui/JImage.h"
 #include "ui/PaneControllerWidget.h"
-#include "ui/ToolkitServices.h"
 
 #include <memory>
 #include <string>
@@ -49,16 +49,12 @@ private:
 };
 
 struct ScreenBoxTexts {
-    ScreenBoxTexts()
-    {
-        toolkit_services::setMessageBoxShower(
-            [this](DialogDelegate*, uint64_t, const std::string& text, const std::string&, const std::string&) {
-                texts.push_back(text);
-                return nullptr;
-            });
-    }
-    ~ScreenBoxTexts() { toolkit_services::setMessageBoxShower(nullptr); }
     std::vector<std::string> texts;
+    MessageBoxServices services{
+        [this](DialogDelegate*, uint64_t, const std::string& text, const std::string&, const std::string&) {
+            texts.push_back(text);
+            return nullptr;
+        }};
 };
 
 // No reaction left to hint at.

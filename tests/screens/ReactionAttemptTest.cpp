@@ -2,6 +2,7 @@
 // type, the failure feedback and its miss-voice count, the "REACTION_ELEMENTS"
 // document with a result made twice, the group-change flag and the screens'
 // hooks; the display order of element lists.
+#include "MessageBoxServices.h"
 #include "ScreensTestSupport.h"
 
 #include "core/Config.h"
@@ -18,7 +19,6 @@
 #include "resources/QuoteManager.h"
 #include "shop/CommodityOverride.h"
 #include "support/BuildPaths.h"
-#include "ui/ToolkitServices.h"
 #include "support/FixedGood.h"
 
 #include <gtest/gtest.h>
@@ -214,8 +214,8 @@ TEST(ReactionAttemptPairMessage, OnlyQuestsOfOneProductShowThePairsMessage)
         quotes->loadMessages(texts.file("messages.csv"), nullptr, false);
         env.application().setQuoteManager(std::move(quotes));
         std::vector<std::string> boxes;
-        toolkit_services::setMessageBoxShower([&boxes](DialogDelegate*, uint64_t tag, const std::string& text,
-                                                        const std::string& first, const std::string& second) {
+        MessageBoxServices boxServices([&boxes](DialogDelegate*, uint64_t tag, const std::string& text,
+                                                 const std::string& first, const std::string& second) {
             boxes.push_back(text + "|" + first + "|" + second + "|" + std::to_string(tag));
             return nullptr;
         });
@@ -225,7 +225,6 @@ TEST(ReactionAttemptPairMessage, OnlyQuestsOfOneProductShowThePairsMessage)
                   ReactionAttempt::Outcome::Failed);
         EXPECT_EQ(boxes, c.shown ? std::vector<std::string>{"Two flames make one.|DISMISS||0"}
                                  : std::vector<std::string>{});
-        toolkit_services::setMessageBoxShower(nullptr);
     }
 }
 

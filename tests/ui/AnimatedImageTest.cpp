@@ -12,6 +12,7 @@
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
 #include "ui/AnimatedImage.h"
+#include "ui/PeriodicAnimatedImage.h"
 #include "ui/WidgetClasses.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "model/GameFlow.h"
 #include "model/GotoBankHandler.h"
 #include "resources/ImageManager.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/SizedImage.h"
 #include "ui/DialogDelegate.h"

@@ -14,7 +14,7 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/SizedImage.h"
 #include "ui/JButton.h"

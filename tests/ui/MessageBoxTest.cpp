@@ -7,7 +7,7 @@
 
 #include "graphics/FontManager.h"
 #include "resources/ImageManager.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "support/BuildPaths.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/SizedImage.h"

@@ -12,7 +12,7 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "support/SizedImage.h"
 #include "support/StdoutCapture.h"
 #include "menus/DragResetWidget.h"

@@ -304,28 +304,45 @@ TEST(WidgetXml, AnchorsFromTheFixture)
 }
 
 // However a layout file is named, a name that leaves the layout folder loads
-// nothing (one log line), even when a file is there.
+// nothing (one log line), even when a file is there. A leading "/" names the
+// folder's root, and the name after it must stay inside as well.
 TEST(WidgetXml, LayoutFileNamesStayInsideTheLayoutFolder)
 {
     UiEnvironment env;
     env.writeLayout("../x.xml", "<Widget width=\"12\"><Widget name=\"leak\"/></Widget>");
     env.writeLayout("inside.xml", "<Widget width=\"12\"><Widget name=\"ok\"/></Widget>");
+    env.writeLayout("message_box/x.xml", "<Widget width=\"12\"><Widget name=\"box\"/></Widget>");
+    // The log line of a name that loads nothing; none for one that loads.
+    const std::string refused = " leaves the layout folder; refused";
     struct Case {
         const char* name;
-        bool loads;
+        std::string log;
     };
-    const Case cases[] = {{"../x.xml", false}, {"/etc/passwd", false}, {"a/../../x.xml", false}, {"inside.xml", true}};
+    const Case cases[] = {
+        {"../x.xml", "../x.xml" + refused},
+        {"//etc/passwd", "//etc/passwd" + refused},
+        {"a/../../x.xml", "a/../../x.xml" + refused},
+        {"/../x.xml", "/../x.xml" + refused},
+        {"/a/../../x.xml", "/a/../../x.xml" + refused},
+        // Inside the folder, where there is no such file.
+        {"/etc/passwd", "file: etc/passwd is empty or there is no such file"},
+        {"inside.xml", ""},
+        {"/inside.xml", ""},
+        {"/message_box/x.xml", ""},
+        {"message_box/x.xml", ""},
+    };
     for (const Case& c : cases) {
+        const bool loads = c.log.empty();
         Widget widget;
         widget.setXmlFile(c.name);
         StdoutCapture capture;
         widget.willAppear();
         std::string log = capture.finish();
-        EXPECT_EQ(widget.isXmlLoaded(), c.loads) << c.name;
-        EXPECT_EQ(widget.getChildren().empty(), !c.loads) << c.name;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.loads ? 0 : 1) << c.name << ": " << log;
-        if (!c.loads) {
-            EXPECT_NE(log.find(std::string(c.name) + " leaves the layout folder; refused"), std::string::npos) << log;
+        EXPECT_EQ(widget.isXmlLoaded(), loads) << c.name;
+        EXPECT_EQ(widget.getChildren().empty(), !loads) << c.name;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), loads ? 0 : 1) << c.name << ": " << log;
+        if (!loads) {
+            EXPECT_NE(log.find(c.log), std::string::npos) << log;
         }
         widget.willDisappear();
         widget.didDisappear();

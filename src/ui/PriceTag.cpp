@@ -1,6 +1,5 @@
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 
-#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"
@@ -8,6 +7,7 @@
 #include "resources/ImageManager.h"
 #include "ui/TextEngine.h"
 #include "ui/WidgetDump.h"
+#include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -81,13 +81,13 @@ void PriceTag::releaseIconImage()
     if (!holdsIcon_)
         return;
     holdsIcon_ = false;
-    if (ImageManager* cache = Application::currentImageManager())
+    if (ImageManager* cache = WidgetServices::imageCache())
         cache->releaseImage(iconPath_);
 }
 
 void PriceTag::acquireIconImage()
 {
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = WidgetServices::imageCache();
     ScalingImage* image = cache != nullptr ? cache->getImage(iconPath_) : nullptr;
     holdsIcon_ = image != nullptr;
     icon_.setImage(image);
@@ -98,7 +98,7 @@ void PriceTag::loadResources(bool async)
     Widget::loadResources(async);
     if (async) {
         // The picture is taken when the tag is about to appear.
-        if (ImageManager* cache = Application::currentImageManager())
+        if (ImageManager* cache = WidgetServices::imageCache())
             cache->preloadImage(iconPath_, false, false, 0);
         return;
     }

@@ -7,7 +7,7 @@
 #include "graphics/FontManager.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
-#include "shop/PriceTag.h"
+#include "ui/PriceTag.h"
 #include "support/DrawRecorder.h"
 #include "support/FixedAdvanceFont.h"
 #include "support/NullDevice.h"

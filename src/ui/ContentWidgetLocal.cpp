@@ -1,0 +1,3 @@
+#include "ui/ContentWidgetLocal.h"
+
+ContentWidgetLocal::ContentWidgetLocal() : Widget("content") {}
