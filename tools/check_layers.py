@@ -56,7 +56,6 @@ ACCEPTED = {
     "src/resources/ImageManager.cpp -> application/Application.h",
     "src/resources/MemoryZip.cpp -> application/Application.h",
     "src/resources/PlistReader.cpp -> application/Application.h",
-    "src/shop/PriceTag.cpp -> application/Application.h",
     "src/ui/ChangeWidgetController.cpp -> application/Application.h",
     "src/ui/Dialog.cpp -> application/Application.h",
     "src/ui/DialogManager.cpp -> application/Application.h",

@@ -7,7 +7,6 @@
 #include "application/ApplicationWidgetReadings.h"
 
 #include "Spine/SpineClasses.h"
-#include "Spine/SpineServices.h"
 #include "animation/AnimationServices.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
@@ -94,22 +93,6 @@ void installAnimationServices()
         [] { return Application::currentImageManager(); });
 }
 
-// The skeleton widget reaches the resolution and data folders and the image
-// cache through these.
-void installSpineServices()
-{
-    SpineServices::install(
-        [](const std::string& relative, int level) {
-            Application* application = Application::instance();
-            return application != nullptr ? application->getResolutionPath(relative, level) : relative;
-        },
-        [](const std::string& relative) {
-            Application* application = Application::instance();
-            return application != nullptr ? application->getDataPath(relative) : relative;
-        },
-        [] { return Application::currentImageManager(); });
-}
-
 } // namespace
 
 Application::Application()
@@ -158,7 +141,6 @@ Application::Application()
     installAnimationServices();
     installParticleServices();
     applicationdetail::installLayerServices();
-    installSpineServices();
 }
 
 

@@ -17,7 +17,7 @@ inline JTime processorTime()
 // application (they include nothing above their own layers).
 void installLayerServices();
 void removeLayerServices();
-// Gives the goods and the game flow their services (ApplicationGoods.cpp).
+// Gives the game flow its access to the goods (ApplicationGoods.cpp).
 void installGoodsHooks();
 
 } // namespace applicationdetail

@@ -1,20 +1,14 @@
 // The goods' side of the application: the registry's steps, and the services
-// the goods and the game flow reach through hooks (they live below the
-// application and do not know it).
+// the game flow reaches through a hook (it lives below the application and
+// does not know it).
 #include "application/Application.h"
 
 #include "application/ApplicationDetail.h"
-#include "menus/NotificationInfo.h"
-#include "menus/NotificationMng.h"
 #include "model/GameFlow.h"
 #include "model/GoodsAccess.h"
-#include "platform/host/HostClock.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
 #include "shop/CommodityOverride.h"
-#include "shop/GoodsServices.h"
-
-#include <utility>
 
 namespace {
 
@@ -50,28 +44,6 @@ public:
 
 void applicationdetail::installGoodsHooks()
 {
-    GoodsServices services;
-    services.config = [] {
-        Application* application = Application::instance();
-        return application != nullptr ? application->getConfig() : nullptr;
-    };
-    services.now = [] {
-        Application* application = Application::instance();
-        return application != nullptr ? application->getCurrentTime() : HostClock::wallSeconds();
-    };
-    services.playSound = [](const std::string& sound) {
-        if (Application* application = Application::instance())
-            application->getSoundManager()->playSound(sound, false);
-    };
-    services.addNotification = [](NotificationInfo* entry) {
-        Application* application = Application::instance();
-        if (application != nullptr && application->getNotificationMng() != nullptr)
-            application->getNotificationMng()->add(entry);
-        else
-            delete entry;
-    };
-    services.findCommodity = applicationGood;
-    setGoodsServices(std::move(services));
     static ApplicationGoodsAccess access;
     GameFlow::setGoodsAccess(&access);
 }

@@ -2,6 +2,9 @@
 #include "application/ApplicationServices.h"
 
 #include "application/Application.h"
+#include "bonus/AutoAction.h"
+#include "bonus/AutoOffers.h"
+#include "platform/host/HostClock.h"
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
 
@@ -69,4 +72,32 @@ void ApplicationServices::openWikipediaLink(const std::string& key)
 {
     if (Application* application = Application::instance())
         application->openWikipediaLink(key);
+}
+
+int64_t ApplicationServices::getCurrentTime() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCurrentTime() : HostClock::wallSeconds();
+}
+
+int64_t ApplicationServices::getOfferSecondsLeft() const
+{
+    return AutoOffers::instance()->getOfferSecondsLeft();
+}
+
+int64_t ApplicationServices::getSaleSecondsLeft() const
+{
+    return getInappBonusTimeLeft();
+}
+
+std::string ApplicationServices::getResolutionPath(const std::string& relative, int level) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getResolutionPath(relative, level) : relative;
+}
+
+std::string ApplicationServices::getDataPath(const std::string& relative) const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getDataPath(relative) : relative;
 }

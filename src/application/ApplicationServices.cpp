@@ -3,7 +3,6 @@
 #include "application/Application.h"
 #include "application/ApplicationDetail.h"
 #include "core/XmlUtils.h"
-#include "menus/MenuServices.h"
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
 #include "ui/Layout.h"
@@ -30,10 +29,6 @@ void installLayerServices()
         Application* application = Application::instance();
         return application != nullptr ? application->showMessageBox(delegate, tag, text, first, second) : nullptr;
     });
-    menu_services::setGameFlowLookup([] {
-        Application* application = Application::instance();
-        return application != nullptr ? application->getGameFlow() : nullptr;
-    });
     setTimeUnitLookup([](const std::string& key) -> std::string {
         Application* application = Application::instance();
         Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
@@ -47,7 +42,6 @@ void removeLayerServices()
     toolkit_services::setScreenNameLookup(nullptr);
     toolkit_services::setMessageQueueLookup(nullptr);
     toolkit_services::setMessageBoxShower(nullptr);
-    menu_services::setGameFlowLookup(nullptr);
     setTimeUnitLookup(nullptr);
 }
 

@@ -39,4 +39,9 @@ public:
     JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
                                 const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
+    int64_t getCurrentTime() const override;
+    int64_t getOfferSecondsLeft() const override;
+    int64_t getSaleSecondsLeft() const override;
+    std::string getResolutionPath(const std::string& relative, int level) const override;
+    std::string getDataPath(const std::string& relative) const override;
 };

@@ -16,7 +16,6 @@
 #include "screens/ReactionAttempt.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
-#include "shop/GoodsServices.h"
 #include "ui/PaneControllerWidget.h"
 #include "graphics/ScreenScaler.h"
 
@@ -85,8 +84,7 @@ public:
             return;
         Config* config = ScreenServices::config();
         const uint64_t reward = config != nullptr ? config->getUInt("initgame_params_new_group_reward") : 0;
-        const GoodsServices& goods = goodsServices();
-        Commodity* mana = goods.findCommodity ? goods.findCommodity("mana") : nullptr;
+        Commodity* mana = ScreenServices::commodity("mana");
         if (mana != nullptr)
             mana->add(reward, false);
     }

@@ -53,6 +53,19 @@ public:
     // The localised text of a key; the key itself without a localisation.
     virtual std::string localize(const std::string& key) const { return key; }
 
+    // The frame's clock in whole seconds (the goods' stamps); the wall clock
+    // without a program.
+    virtual int64_t getCurrentTime() const;
+    // Seconds until the running timed offer ends; 0 while none runs.
+    virtual int64_t getOfferSecondsLeft() const { return 0; }
+    // Seconds until the earliest store sale ends; 0 while none runs.
+    virtual int64_t getSaleSecondsLeft() const { return 0; }
+
+    // Data files: the path of a file in the folder of a resolution class, and
+    // in the data root; the relative path itself without a program.
+    virtual std::string getResolutionPath(const std::string& relative, int /*level*/) const { return relative; }
+    virtual std::string getDataPath(const std::string& relative) const { return relative; }
+
     // The installed object (not owned); null before one is installed.
     // Installing it installs it as the layers' below too.
     static ScreenServices* instance();
@@ -66,6 +79,13 @@ public:
     static GameFlow* gameFlow();
     static Config* config();
     static std::string text(const std::string& key);
+    static ImageManager* imageManager();
+    // The relative path itself without services.
+    static std::string resolutionPath(const std::string& relative, int level);
+    static std::string dataPath(const std::string& relative);
+    static Commodity* commodity(const std::string& name);
+    // The wall clock without services.
+    static int64_t currentTime();
 };
 
 class Game;

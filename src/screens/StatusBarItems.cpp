@@ -1,7 +1,5 @@
 #include "screens/StatusBarItems.h"
 
-#include "bonus/AutoAction.h"
-#include "bonus/AutoOffers.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/TextFormat.h"
@@ -27,21 +25,6 @@ Game* statusBarCurrentGame()
 {
     GameFlow* flow = ScreenServices::gameFlow();
     return flow != nullptr ? flow->getCurrentGame() : nullptr;
-}
-
-StatusBarActionBox::TimeLeft programTimeLeft()
-{
-    StatusBarActionBox::TimeLeft left;
-    left.offer = AutoOffers::instance()->getOfferSecondsLeft();
-    if (left.offer <= 0)
-        left.sale = getInappBonusTimeLeft();
-    return left;
-}
-
-StatusBarActionBox::TimeSource& actionBoxTimeSource()
-{
-    static StatusBarActionBox::TimeSource source;
-    return source;
 }
 
 } // namespace
@@ -148,11 +131,6 @@ void StatusBarItem::flash()
 
 // ---------------------------------------------------------------- StatusBarActionBox
 
-void StatusBarActionBox::setTimeSource(TimeSource source)
-{
-    actionBoxTimeSource() = std::move(source);
-}
-
 void StatusBarActionBox::willAppear()
 {
     Widget::willAppear();
@@ -176,9 +154,11 @@ void StatusBarActionBox::refresh()
     if (lastRefresh_ == now)
         return;
     lastRefresh_ = now;
-    const TimeSource& source = actionBoxTimeSource();
-    const TimeLeft left = source ? source() : programTimeLeft();
-    const int64_t seconds = left.offer > 0 ? left.offer : left.sale;
+    // The seconds left of the offer, then of the sale (0 or less: none runs).
+    ScreenServices* services = ScreenServices::instance();
+    int64_t seconds = services != nullptr ? services->getOfferSecondsLeft() : 0;
+    if (seconds <= 0)
+        seconds = services != nullptr ? services->getSaleSecondsLeft() : 0;
     if (seconds != 0) {
         const std::string format = ScreenServices::text(getString("alias", "%s"));
         label->setText(false, formatText(format, formatTimeSpan(static_cast<long>(seconds), label->getTextColor(),

@@ -5,7 +5,6 @@
 #include "ui/Widget.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class JImage;
@@ -48,16 +47,6 @@ private:
 // rebuilt at most once per frame-clock second; hidden while neither runs.
 class StatusBarActionBox : public Widget {
 public:
-    // The seconds left of the offer, then of the sale (0 or less: none runs).
-    struct TimeLeft {
-        int64_t offer = 0;
-        int64_t sale = 0;
-    };
-    using TimeSource = std::function<TimeLeft()>;
-    // Replaces where every box reads its two timers; null restores the offers
-    // and the sales of the program.
-    static void setTimeSource(TimeSource source);
-
     void willAppear() override;
     void update(JTime elapsed) override;
     void refresh();

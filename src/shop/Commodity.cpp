@@ -3,8 +3,7 @@
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
 #include "core/XmlUtils.h"
-#include "shop/GoodsServices.h"
-#include "platform/host/HostClock.h"
+#include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -67,14 +66,12 @@ void Commodity::sendChanged()
 
 Config* commodityConfig()
 {
-    const GoodsServices& services = goodsServices();
-    return services.config ? services.config() : nullptr;
+    return ScreenServices::config();
 }
 
 int64_t commodityNow()
 {
-    const GoodsServices& services = goodsServices();
-    return services.now ? services.now() : HostClock::wallSeconds();
+    return ScreenServices::currentTime();
 }
 
 CommodityInConfig::CommodityInConfig(std::string freeKey, std::string paidKey)

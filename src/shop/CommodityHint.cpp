@@ -4,7 +4,8 @@
 #include "core/Device.h"
 #include "core/StringUtils.h"
 #include "menus/NotificationInfo.h"
-#include "shop/GoodsServices.h"
+#include "menus/NotificationMng.h"
+#include "screens/ScreenServices.h"
 
 #include <utility>
 
@@ -80,12 +81,12 @@ void CommodityHint::update(JTime)
     if (due > 0 && now >= due) {
         CommodityInConfig::add(1, false);
         writeKey(rechargeKey_, 0);
-        const GoodsServices& services = goodsServices();
-        if (services.playSound)
-            services.playSound("hint_recharged");
+        ScreenServices::playSound("hint_recharged");
         std::string icon = hintRechargedIcon(getName());
-        if (!icon.empty() && services.addNotification)
-            services.addNotification(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
+        ScreenServices* services = ScreenServices::instance();
+        NotificationMng* notifications = services != nullptr ? services->getNotificationMng() : nullptr;
+        if (!icon.empty() && notifications != nullptr)
+            notifications->add(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
     } else if (due == 0) {
         writeKey(rechargeKey_, static_cast<uint64_t>(now + getRechargeInterval()));
     }

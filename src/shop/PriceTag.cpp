@@ -1,11 +1,11 @@
 #include "shop/PriceTag.h"
 
-#include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
+#include "screens/ScreenServices.h"
 #include "ui/TextEngine.h"
 #include "ui/WidgetDump.h"
 #include "utils/ofUtils.h"
@@ -81,13 +81,13 @@ void PriceTag::releaseIconImage()
     if (!holdsIcon_)
         return;
     holdsIcon_ = false;
-    if (ImageManager* cache = Application::currentImageManager())
+    if (ImageManager* cache = ScreenServices::imageManager())
         cache->releaseImage(iconPath_);
 }
 
 void PriceTag::acquireIconImage()
 {
-    ImageManager* cache = Application::currentImageManager();
+    ImageManager* cache = ScreenServices::imageManager();
     ScalingImage* image = cache != nullptr ? cache->getImage(iconPath_) : nullptr;
     holdsIcon_ = image != nullptr;
     icon_.setImage(image);
@@ -98,7 +98,7 @@ void PriceTag::loadResources(bool async)
     Widget::loadResources(async);
     if (async) {
         // The picture is taken when the tag is about to appear.
-        if (ImageManager* cache = Application::currentImageManager())
+        if (ImageManager* cache = ScreenServices::imageManager())
             cache->preloadImage(iconPath_, false, false, 0);
         return;
     }
