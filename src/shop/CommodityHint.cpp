@@ -1,8 +1,6 @@
 #include "shop/CommodityHint.h"
 
-#include "core/ConfigKeys.h"
 #include "core/Device.h"
-#include "core/StringUtils.h"
 #include "menus/NotificationInfo.h"
 #include "menus/NotificationMng.h"
 #include "screens/ScreenServices.h"
@@ -90,40 +88,4 @@ void CommodityHint::update(JTime)
     } else if (due == 0) {
         writeKey(rechargeKey_, static_cast<uint64_t>(now + getRechargeInterval()));
     }
-}
-
-CommodityHint1::CommodityHint1() : CommodityHint(cfgkey::initgame_params_hint1, cfgkey::initgame_params_hint1_buy) {}
-
-bool CommodityHint1::isRecharging()
-{
-    // The first hint comes back on every edition, only more slowly on some.
-    return getAmount() == 0;
-}
-
-int64_t CommodityHint1::getRechargeInterval()
-{
-    return isRechargeEnabled() ? 60 : 600;
-}
-
-CommodityHint2::CommodityHint2() : CommodityHint(cfgkey::initgame_params_hint2, cfgkey::initgame_params_hint2_buy) {}
-
-int64_t CommodityHint2::getRechargeInterval()
-{
-    return 600;
-}
-
-CommodityHint3::CommodityHint3()
-    : CommodityHint(cfgkey::initgame_params_hint3, cfgkey::initgame_params_hint3_buy),
-      partnerBuild_(Device::instance() != nullptr && toUpper(Device::instance()->getStore()) == "DORVEX")
-{
-}
-
-bool CommodityHint3::isRecharging()
-{
-    return partnerBuild_ && getAmount() == 0;
-}
-
-int64_t CommodityHint3::getRechargeInterval()
-{
-    return 86400;
 }
