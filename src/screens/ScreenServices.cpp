@@ -2,6 +2,7 @@
 
 #include "core/MessageQueue.h"
 #include "model/Game.h"
+#include "model/GameFlow.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/host/HostClock.h"
 #include "ui/PaneControllerWidget.h"
@@ -69,6 +70,12 @@ GameFlow* ScreenServices::gameFlow()
 {
     ScreenServices* services = instance();
     return services != nullptr ? services->getGameFlow() : nullptr;
+}
+
+Game* ScreenServices::currentGame()
+{
+    GameFlow* flow = gameFlow();
+    return flow != nullptr ? flow->getCurrentGame() : nullptr;
 }
 
 Config* ScreenServices::config()

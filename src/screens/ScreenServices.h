@@ -9,6 +9,7 @@
 class Commodity;
 class Config;
 class DialogDelegate;
+class Game;
 class JMessageBox;
 class Widget;
 class GameFlow;
@@ -77,6 +78,8 @@ public:
     static void addMessage(const std::string& list, const std::string& text);
     static std::string popMessage(const std::string& list);
     static GameFlow* gameFlow();
+    // The game flow's current game; null without one.
+    static Game* currentGame();
     static Config* config();
     static std::string text(const std::string& key);
     static ImageManager* imageManager();
@@ -88,7 +91,6 @@ public:
     static int64_t currentTime();
 };
 
-class Game;
 class ParticleWidget;
 
 // Shows the package's pane of the screen's "status_bar" (by the package's game

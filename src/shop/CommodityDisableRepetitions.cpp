@@ -7,7 +7,7 @@
 namespace {
 
 // The frame clock as a stamp; 0 before the epoch.
-uint64_t frameNow()
+uint64_t repetitionsNow()
 {
     int64_t now = commodityNow();
     return now > 0 ? static_cast<uint64_t>(now) : 0;
@@ -25,7 +25,7 @@ CommodityDisableRepetitions::CommodityDisableRepetitions()
     // The on-marker is also a time (early 2038): a switch that is on stays on.
     if (saturatingAdd(freePart, paidPart) == kOnMarker)
         return;
-    uint64_t now = frameNow();
+    uint64_t now = repetitionsNow();
     writeKey(getPaidKey(), (now < freePart || now < paidPart) ? kOnMarker : 0);
     writeKey(getFreeKey(), 0);
 }
