@@ -475,7 +475,7 @@ void BaseGroupLandscapeGameWidget::spotlightElementOnSide(int side, const std::s
     const ScreenScaler& scaler = ScreenScaler::instance();
     inputBlocker_.setFrame(scaler.screenRectToDesign(ofRectangle(0.0f, 0.0f, static_cast<float>(scaler.getScreenWidth()),
                                                                  static_cast<float>(scaler.getScreenHeight()))));
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     Widget* screen = services != nullptr ? services->getCurrentScreen() : nullptr;
     if (screen != nullptr && inputBlocker_.getParent() != screen) {
         inputBlocker_.detachFromParent();
