@@ -18,8 +18,9 @@ class NotificationMng;
 class SoundManager;
 
 // What the game's features (screens, shop, bonuses, menus and the rest) ask of
-// the running program beyond the layers below: the screen switch, goods,
-// message boxes and texts. Every answer may be null.
+// the running program beyond the layers below: the screen switch, goods and
+// their clock, offer timers, data paths, message boxes and texts. Every answer
+// may be null.
 class ScreenServices : public ModelServices {
 public:
     virtual NotificationMng* getNotificationMng() const { return nullptr; }
