@@ -1,6 +1,5 @@
 #include "Spine/SkeletonWidget.h"
 
-#include "Spine/SpineServices.h"
 #include "Spine/SpineTexture.h"
 #include "Spine/runtime/AnimationState.h"
 #include "Spine/runtime/AnimationStateData.h"
@@ -17,6 +16,7 @@
 #include "graphics/ofGraphics.h"
 #include "graphics/ofStyle.h"
 #include "graphics/ScreenScaler.h"
+#include "screens/ScreenServices.h"
 
 #include <tinyxml.h>
 
@@ -82,9 +82,9 @@ void SkeletonWidget::loadFromXml(const std::string& xmlPath, const TiXmlElement*
         return;
     const char* atlas = element->Attribute("atlas");
     const char* data = element->Attribute("data");
-    atlasPath_ = atlas != nullptr && *atlas != '\0' ? SpineServices::resolutionPath(atlas, 0) : std::string();
+    atlasPath_ = atlas != nullptr && *atlas != '\0' ? ScreenServices::resolutionPath(atlas, 0) : std::string();
     dataAttribute_ = data != nullptr ? data : "";
-    dataPath_ = dataAttribute_.empty() ? std::string() : SpineServices::dataPath(dataAttribute_);
+    dataPath_ = dataAttribute_.empty() ? std::string() : ScreenServices::dataPath(dataAttribute_);
     double baseScale = 1.0;
     if (element->QueryDoubleAttribute("base_scale", &baseScale) == TIXML_SUCCESS && std::isfinite(baseScale))
         baseScale_ = static_cast<float>(baseScale);

@@ -1,7 +1,7 @@
 #include "Spine/SpineTexture.h"
 
-#include "Spine/SpineServices.h"
 #include "resources/ImageManager.h"
+#include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
 
 std::string SpineTexture::pictureName(const std::string& pagePath, const std::string& levelFolder)
@@ -19,13 +19,13 @@ std::string SpineTexture::pictureName(const std::string& pagePath, const std::st
 
 SpineTexture::SpineTexture(const std::string& pagePath)
 {
-    name_ = pictureName(pagePath, SpineServices::resolutionPath(std::string(), 0));
+    name_ = pictureName(pagePath, ScreenServices::resolutionPath(std::string(), 0));
     if (name_.empty()) {
         ofLog(OF_LOG_WARNING, "skeleton: page %s is outside the resolution folder; drawn untextured",
             pagePath.c_str());
         return;
     }
-    cache_ = SpineServices::imageCache();
+    cache_ = ScreenServices::imageManager();
     if (cache_ != nullptr)
         image_ = cache_->getImage(name_);
 }

@@ -4,7 +4,6 @@
 #include "application/ApplicationDetail.h"
 
 #include "Spine/SpineClasses.h"
-#include "Spine/SpineServices.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -72,18 +71,6 @@ std::string applicationStripTrailingSlashes(const std::string& path)
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-// The skeleton widget reaches the resolution and data folders and the image
-// cache through these.
-void installSpineServices()
-{
-    SpineServices::install(
-        [](const std::string& relative, int level) {
-            Application* application = Application::instance();
-            return application != nullptr ? application->getResolutionPath(relative, level) : relative;
-        },
-        [](const std::string& relative) {
-            Application* application = Application::instance();
-            return application != nullptr ? application->getDataPath(relative) : relative;
         },
         [] { return Application::currentImageManager(); });
 }
@@ -96,7 +83,6 @@ Application::Application()
       groupImages_(std::make_unique<GroupImagesManager>()), elementImages_(std::make_unique<ElementImagesManager2>())
 {
     commodities_ = std::make_unique<CommodityManager>();
-    applicationdetail::installGoodsHooks();
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
@@ -120,10 +106,7 @@ Application::Application()
     // and its queued steps (string tables, fonts) have run.
     layoutSwitcher_.setDelegate(this);
     layoutSwitcher_.setIncomingHeld(true);
-    applicationdetail::installLayerServices();
-    installSpineServices();
 }
-
 
 void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
 {
@@ -132,7 +115,6 @@ void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
 
 Application::~Application()
 {
-    applicationdetail::removeLayerServices();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();

@@ -13,11 +13,4 @@ inline JTime processorTime()
     return JTime::fromSeconds(static_cast<double>(std::clock()) / 1000000.0);
 }
 
-// Installs, and takes back, the answers the toolkit and the menus ask of the
-// application (they include nothing above their own layers).
-void installLayerServices();
-void removeLayerServices();
-// Gives the goods and the game flow their services (ApplicationGoods.cpp).
-void installGoodsHooks();
-
 } // namespace applicationdetail

@@ -2,6 +2,9 @@
 #include "application/ApplicationServices.h"
 
 #include "application/Application.h"
+#include "bonus/AutoAction.h"
+#include "bonus/AutoOffers.h"
+#include "platform/host/HostClock.h"
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
 
@@ -69,4 +72,14 @@ void ApplicationServices::openWikipediaLink(const std::string& key)
 {
     if (Application* application = Application::instance())
         application->openWikipediaLink(key);
+}
+
+int64_t ApplicationServices::getOfferSecondsLeft() const
+{
+    return AutoOffers::instance()->getOfferSecondsLeft();
+}
+
+int64_t ApplicationServices::getSaleSecondsLeft() const
+{
+    return getInappBonusTimeLeft();
 }

@@ -83,7 +83,7 @@ std::string ApplicationServices::getDocumentsPath(const std::string& relative) c
 std::string ApplicationServices::getResolutionPath(const std::string& relative, int resolutionClass) const
 {
     Application* application = Application::instance();
-    return application != nullptr ? application->getResolutionPath(relative, resolutionClass) : std::string();
+    return application != nullptr ? application->getResolutionPath(relative, resolutionClass) : relative;
 }
 
 std::string ApplicationServices::getPlistValue(const std::string& file, const std::string& keyPath) const

@@ -1,30 +1,8 @@
 #include "application/ApplicationServices.h"
 
 #include "application/Application.h"
-#include "application/ApplicationDetail.h"
-#include "menus/MenuServices.h"
-#include "shop/Commodity.h"
 
 #include <atomic>
-
-// The answers the menus take from the application through their lookup
-// functions.
-namespace applicationdetail {
-
-void installLayerServices()
-{
-    menu_services::setGameFlowLookup([] {
-        Application* application = Application::instance();
-        return application != nullptr ? application->getGameFlow() : nullptr;
-    });
-}
-
-void removeLayerServices()
-{
-    menu_services::setGameFlowLookup(nullptr);
-}
-
-} // namespace applicationdetail
 
 namespace {
 

@@ -60,8 +60,6 @@ public:
     void showExitGameBox() override;
     bool getLastTouch(ofPoint& point) const override;
     void tapScreen(const ofPoint& point) override;
-    MusicManager* getMusicManager() const override;
-    Localization* getLocalization() const override;
     QuoteManager* getQuoteManager() const override;
     // showMessageBox: the one below, under ScreenServices, answers both tables.
     bool readPackage(const std::string& name, PackageReading& out) const override;
@@ -99,4 +97,6 @@ public:
     JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
                                 const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
+    int64_t getOfferSecondsLeft() const override;
+    int64_t getSaleSecondsLeft() const override;
 };

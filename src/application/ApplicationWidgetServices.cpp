@@ -87,18 +87,6 @@ void ApplicationServices::tapScreen(const ofPoint& point)
     }
 }
 
-MusicManager* ApplicationServices::getMusicManager() const
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getMusicManager() : nullptr;
-}
-
-Localization* ApplicationServices::getLocalization() const
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getLocalization() : nullptr;
-}
-
 QuoteManager* ApplicationServices::getQuoteManager() const
 {
     Application* application = Application::instance();

@@ -2,8 +2,8 @@
 
 #include "core/Json.h"
 #include "core/XmlUtils.h"
+#include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
-#include "shop/GoodsServices.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -22,8 +22,7 @@ bool bonusPackFlag(const JsonNode& node, bool missing)
 
 void BonusPack::addItem(const std::string& commodityName, int64_t amount, bool showAmount)
 {
-    const GoodsServices& services = goodsServices();
-    Commodity* commodity = services.findCommodity ? services.findCommodity(commodityName) : nullptr;
+    Commodity* commodity = ScreenServices::commodity(commodityName);
     if (commodity == nullptr || amount == 0)
         return;
     items.push_back(BonusPackItem{commodity, amount, showAmount});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/ofUtils.h"
+
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -48,16 +50,15 @@ public:
 
     // Folders. The data path of a relative path (the path itself without a
     // program); the documents path of one (the path itself); the data path of
-    // an image of a resolution class (empty while no folder is chosen).
+    // an image of a resolution class (the path itself without a program).
     virtual std::string getDataPath(const std::string& relative) const { return relative; }
     // The data folder itself, kept by the program (an empty text without one).
     virtual const std::string& getDataRoot() const;
     virtual std::string getDocumentsPath(const std::string& relative) const { return relative; }
     virtual std::string getResolutionPath(const std::string& relative, int resolutionClass) const
     {
-        (void)relative;
         (void)resolutionClass;
-        return std::string();
+        return relative;
     }
     // The string at a dotted key path of a property-list file of the data
     // folder; empty without a program.
@@ -69,8 +70,8 @@ public:
     }
 
     // The program's clock: wall-clock seconds as the frame took them (the
-    // wall clock without a program).
-    virtual int64_t getCurrentTime() const { return static_cast<int64_t>(std::time(nullptr)); }
+    // kit's wall clock, which a fixed-step run fixes, without a program).
+    virtual int64_t getCurrentTime() const { return static_cast<int64_t>(ofGetSystemTime() / 1000ULL); }
 
     // Texts. The program's localisation (null without one); the text of a key
     // in it (the key itself without one); the number of languages it finds.

@@ -3,8 +3,8 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/XmlUtils.h"
-#include "menus/MenuServices.h"
 #include "model/GameFlow.h"
+#include "screens/ScreenServices.h"
 #include "ui/JMessageBox.h"
 #include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
@@ -164,7 +164,7 @@ void DragResetWidget::dialogDidClose(Dialog* dialog, uint64_t tag)
 
 void DragResetWidget::resetAndPlay()
 {
-    GameFlow* flow = menu_services::gameFlow();
+    GameFlow* flow = ScreenServices::gameFlow();
     if (flow == nullptr || flow->getGame(resetPackage_) == nullptr) {
         ofLog(OF_LOG_ERROR, fmt::format("reset knob: package \"{}\" is unknown; nothing reset", resetPackage_));
         return;

@@ -4,8 +4,8 @@
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/XmlUtils.h"
-#include "menus/MenuServices.h"
 #include "model/GameFlow.h"
+#include "screens/ScreenServices.h"
 
 #include <fmt/format.h>
 #include <tinyxml.h>
@@ -104,7 +104,7 @@ bool ResetControl::handleCommand(const std::string& cmd, const std::vector<std::
         if (effectCount_ > 0)
             --effectCount_;
     } else if (cmd == "unlock") {
-        if (GameFlow* flow = menu_services::gameFlow()) {
+        if (GameFlow* flow = ScreenServices::gameFlow()) {
             Command command("unlock", params, std::string());
             flow->runCommand(&command);
         }

@@ -8,7 +8,6 @@
 #include "core/Json.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
-#include "shop/GoodsServices.h"
 
 #include <cmath>
 #include <limits>
@@ -50,8 +49,7 @@ bool adHintGameTypeAllows()
 
 Commodity* adHintGood(const std::string& name)
 {
-    const GoodsServices& services = goodsServices();
-    return services.findCommodity ? services.findCommodity(name) : nullptr;
+    return ScreenServices::commodity(name);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "graphics/FontManager.h"
 #include "model/LogicElementInfo.h"
-#include "ui/WidgetServices.h"
+#include "screens/ScreenServices.h"
 
 namespace {
 
@@ -87,13 +87,13 @@ void BaseElementImage::refresh()
 
 ElementImagesManager2* BaseElementImage::getImagesManager() const
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     return services != nullptr ? services->getElementImagesManager() : nullptr;
 }
 
 void BaseElementImage::loadCaptionFonts()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     FontManager* fonts = services != nullptr ? services->getFontManager() : nullptr;
     smallCaptionFont_ = nullptr;
     smallestCaptionFont_ = nullptr;

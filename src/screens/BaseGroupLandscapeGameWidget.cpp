@@ -16,7 +16,6 @@
 #include "screens/ReactionAttempt.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
-#include "shop/GoodsServices.h"
 #include "ui/PaneControllerWidget.h"
 #include "graphics/ScreenScaler.h"
 
@@ -85,8 +84,7 @@ public:
             return;
         Config* config = ScreenServices::config();
         const uint64_t reward = config != nullptr ? config->getUInt("initgame_params_new_group_reward") : 0;
-        const GoodsServices& goods = goodsServices();
-        Commodity* mana = goods.findCommodity ? goods.findCommodity("mana") : nullptr;
+        Commodity* mana = ScreenServices::commodity("mana");
         if (mana != nullptr)
             mana->add(reward, false);
     }
@@ -477,7 +475,7 @@ void BaseGroupLandscapeGameWidget::spotlightElementOnSide(int side, const std::s
     const ScreenScaler& scaler = ScreenScaler::instance();
     inputBlocker_.setFrame(scaler.screenRectToDesign(ofRectangle(0.0f, 0.0f, static_cast<float>(scaler.getScreenWidth()),
                                                                  static_cast<float>(scaler.getScreenHeight()))));
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     Widget* screen = services != nullptr ? services->getCurrentScreen() : nullptr;
     if (screen != nullptr && inputBlocker_.getParent() != screen) {
         inputBlocker_.detachFromParent();

@@ -21,7 +21,7 @@ namespace {
 
 ImageManager* pageImageCache()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     return services != nullptr ? services->getImageManager() : nullptr;
 }
 

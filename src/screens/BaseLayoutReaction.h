@@ -3,7 +3,7 @@
 #include "animation/EffectorGroup.h"
 #include "core/JTime.h"
 #include "core/WeakRef.h"
-#include "ui/Label.h"
+#include "screens/PowerCounter.h"
 #include "ui/Layout.h"
 #include "ui/ParticleWidget.h"
 
@@ -12,25 +12,6 @@
 #include <string>
 #include <vector>
 
-// The light counter of the reaction screen: counts from light + cost down to
-// the light during the last third of the flight, in the label "power".
-class PowerCounter {
-public:
-    void start(Label* label, int cost, JTime duration);
-    void show(int value);
-    void update(JTime clock);
-    void unbind() { label_ = nullptr; }
-    bool isBound() const { return label_.get() != nullptr; }
-    unsigned getShown() const { return shown_; }
-
-private:
-    WeakRef<Label> label_;
-    std::string format_;
-    int cost_ = 0;
-    JTime duration_;
-    unsigned shown_ = 255;
-    int start_ = 0;
-};
 
 // The screen between a successful reaction and its result ("Reaction"): the
 // two sources fly to the centre, the results appear there, the light counts

@@ -10,7 +10,6 @@
 #include "model/Game.h"
 #include "resources/GroupImagesManager.h"
 #include "ui/Flip.h"
-#include "ui/WidgetServices.h"
 
 #include <algorithm>
 
@@ -181,7 +180,7 @@ void ElementImage::draw()
     const LogicElementInfo* element = getElement();
     if (substrateShown_ && element != nullptr) {
         if (ScalingImage* image = substrate_.getImage()) {
-            WidgetServices* services = WidgetServices::instance();
+            ScreenServices* services = ScreenServices::instance();
             GroupImagesManager* groups = services != nullptr ? services->getGroupImagesManager() : nullptr;
             ofSetHexColor(groups != nullptr ? groups->getGroupColor(element->getGroup()) : 0xFFFFFFFFu);
             const ofRectangle& rect = border_.getRect();

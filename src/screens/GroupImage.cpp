@@ -25,13 +25,13 @@ constexpr unsigned kGroupCaptionAlign = kAlignCentreH | kAlignCentreV | kAlignSn
 
 GroupImagesManager* groupImages()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     return services != nullptr ? services->getGroupImagesManager() : nullptr;
 }
 
 bool layoutsAreLandscape()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     LayoutManager* layouts = services != nullptr ? services->getLayoutManager() : nullptr;
     return layouts != nullptr && layouts->isLandscape();
 }
@@ -256,7 +256,7 @@ ofRectangle GroupImage::computeCaptionRect(float width, float height)
 
 void GroupImage::loadFonts()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     FontManager* fonts = services != nullptr ? services->getFontManager() : nullptr;
     captionFont_ = nullptr;
     smallCaptionFont_ = nullptr;
@@ -276,7 +276,7 @@ void GroupImage::layoutCaption()
         loadFonts();
     const ofRectangle frame = getFrame();
     const ofRectangle rect = computeCaptionRect(frame.width, frame.height);
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     ElementImagesManager2* elements = services != nullptr ? services->getElementImagesManager() : nullptr;
     captionColor_ = elements != nullptr ? elements->getStyleColor(ElementBorderStyle::Solid) : 0xFF000000u;
     const std::string source = ElementImagesManager2::localizedText(groupName_);

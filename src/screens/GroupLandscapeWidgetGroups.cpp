@@ -104,7 +104,7 @@ void GroupLandscapeWidgetGroups::arrangeChildren()
     Widget* templ = grid_.findChild(std::to_string(count), false);
     if (templ == nullptr)
         return;
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     GroupImagesManager* images = services != nullptr ? services->getGroupImagesManager() : nullptr;
     float cellW = images != nullptr ? images->getMaxImageWidth() : 0.0f;
     float cellH = images != nullptr ? images->getMaxImageHeight() : 0.0f;

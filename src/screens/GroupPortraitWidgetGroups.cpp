@@ -96,7 +96,7 @@ void GroupPortraitWidgetGroups::arrangeChildren()
     Widget* countChild = found->second->findChild(std::to_string(groupNames_.size()), false);
     if (countChild == nullptr)
         return;
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     GroupImagesManager* groups = services != nullptr ? services->getGroupImagesManager() : nullptr;
     const float scale = countChild->getScaleX();
     const float cellW = (groups != nullptr ? groups->getMaxImageWidth() : 0.0f) * scale;

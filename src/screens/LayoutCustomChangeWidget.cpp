@@ -12,7 +12,7 @@ namespace {
 
 LayoutManager* subLayoutRegistry()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     return services != nullptr ? services->getLayoutManager() : nullptr;
 }
 

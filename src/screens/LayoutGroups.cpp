@@ -39,21 +39,21 @@ constexpr float kPi = 3.14159265358979f;
 
 float maxGroupWidth()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     GroupImagesManager* groups = services != nullptr ? services->getGroupImagesManager() : nullptr;
     return groups != nullptr ? groups->getMaxImageWidth() : 0.0f;
 }
 
 float maxGroupHeight()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     GroupImagesManager* groups = services != nullptr ? services->getGroupImagesManager() : nullptr;
     return groups != nullptr ? groups->getMaxImageHeight() : 0.0f;
 }
 
 ofPoint cellSize()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     ElementImagesManager2* elements = services != nullptr ? services->getElementImagesManager() : nullptr;
     if (elements == nullptr)
         return ofPoint(0.0f, 0.0f);

@@ -41,7 +41,7 @@ void LayoutReaction::buildElements(const std::string& document)
     Widget* elements = findChild("elements", true);
     if (elements == nullptr)
         return;
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     ElementImagesManager2* registry = services != nullptr ? services->getElementImagesManager() : nullptr;
     float maxW = registry != nullptr ? registry->getMaxBorderWidth() : 0.0f;
     float maxH = registry != nullptr ? registry->getMaxBorderHeight() : 0.0f;

@@ -52,7 +52,7 @@ void LayoutReactionResultLandscape::showResults(Game* game, Widget* groups, Widg
         effects().add(new EffectorWidgetAlpha(light, 0.0, 1.0, 0.0f, 1.0f), true);
         effects().add(new EffectorImageRotateSpeed(light, 5.0f), true);
     }
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     GroupImagesManager* groupImages = services != nullptr ? services->getGroupImagesManager() : nullptr;
     ElementImagesManager2* elementImages = services != nullptr ? services->getElementImagesManager() : nullptr;
     ofRectangle g = groups->getFrame();

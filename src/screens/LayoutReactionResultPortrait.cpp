@@ -38,7 +38,7 @@ LayoutReactionResultPortrait::~LayoutReactionResultPortrait()
 {
     clearPictures();
     if (rayImage_ != nullptr) {
-        WidgetServices* services = WidgetServices::instance();
+        ScreenServices* services = ScreenServices::instance();
         if (ImageManager* images = services != nullptr ? services->getImageManager() : nullptr)
             images->releaseImage(rayName_);
         rayImage_ = nullptr;
@@ -55,7 +55,7 @@ void LayoutReactionResultPortrait::showResults(Game* game, Widget* groups, Widge
 {
     clearPictures();
     showStatusBarPane(*this, game);
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     ImageManager* images = services != nullptr ? services->getImageManager() : nullptr;
     if (rayImage_ != nullptr && images != nullptr)
         images->releaseImage(rayName_);
@@ -204,7 +204,7 @@ void LayoutReactionResultPortrait::didDisappear()
             if (entry.ray != nullptr)
                 entry.ray->setImage(nullptr);
         }
-        WidgetServices* services = WidgetServices::instance();
+        ScreenServices* services = ScreenServices::instance();
         if (ImageManager* images = services != nullptr ? services->getImageManager() : nullptr)
             images->releaseImage(rayName_);
         rayImage_ = nullptr;

@@ -10,7 +10,7 @@ namespace {
 
 ImageManager* logBadgeImages()
 {
-    WidgetServices* services = WidgetServices::instance();
+    ScreenServices* services = ScreenServices::instance();
     return services != nullptr ? services->getImageManager() : nullptr;
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/MessageQueue.h"
 #include "model/Game.h"
+#include "model/GameFlow.h"
 #include "platform/audio/SoundManager.h"
+#include "platform/host/HostClock.h"
 #include "ui/PaneControllerWidget.h"
 #include "ui/ParticleWidget.h"
 #include "ui/Widget.h"
@@ -65,6 +67,12 @@ GameFlow* ScreenServices::gameFlow()
     return services != nullptr ? services->getGameFlow() : nullptr;
 }
 
+Game* ScreenServices::currentGame()
+{
+    GameFlow* flow = gameFlow();
+    return flow != nullptr ? flow->getCurrentGame() : nullptr;
+}
+
 Config* ScreenServices::config()
 {
     ScreenServices* services = instance();
@@ -75,6 +83,36 @@ std::string ScreenServices::text(const std::string& key)
 {
     ScreenServices* services = instance();
     return services != nullptr ? services->localize(key) : key;
+}
+
+ImageManager* ScreenServices::imageManager()
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getImageManager() : nullptr;
+}
+
+std::string ScreenServices::resolutionPath(const std::string& relative, int level)
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getResolutionPath(relative, level) : relative;
+}
+
+std::string ScreenServices::dataPath(const std::string& relative)
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getDataPath(relative) : relative;
+}
+
+Commodity* ScreenServices::commodity(const std::string& name)
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getCommodity(name) : nullptr;
+}
+
+int64_t ScreenServices::currentTime()
+{
+    ScreenServices* services = instance();
+    return services != nullptr ? services->getCurrentTime() : HostClock::wallSeconds();
 }
 
 Widget* showStatusBarPane(Widget& screen, Game* game)

@@ -9,6 +9,7 @@
 class Commodity;
 class Config;
 class DialogDelegate;
+class Game;
 class JMessageBox;
 class Widget;
 class GameFlow;
@@ -17,8 +18,9 @@ class NotificationMng;
 class SoundManager;
 
 // What the game's features (screens, shop, bonuses, menus and the rest) ask of
-// the running program beyond the layers below: the screen switch, goods,
-// message boxes and texts. Every answer may be null.
+// the running program beyond the layers below: the screen switch, goods and
+// their clock, offer timers, data paths, message boxes and texts. Every answer
+// may be null.
 class ScreenServices : public ModelServices {
 public:
     virtual NotificationMng* getNotificationMng() const { return nullptr; }
@@ -53,6 +55,11 @@ public:
     // The localised text of a key; the key itself without a localisation.
     virtual std::string localize(const std::string& key) const { return key; }
 
+    // Seconds until the running timed offer ends; 0 while none runs.
+    virtual int64_t getOfferSecondsLeft() const { return 0; }
+    // Seconds until the earliest store sale ends; 0 while none runs.
+    virtual int64_t getSaleSecondsLeft() const { return 0; }
+
     // The installed object (not owned); null before one is installed.
     // Installing it installs it as the layers' below too.
     static ScreenServices* instance();
@@ -64,11 +71,19 @@ public:
     static void addMessage(const std::string& list, const std::string& text);
     static std::string popMessage(const std::string& list);
     static GameFlow* gameFlow();
+    // The game flow's current game; null without one.
+    static Game* currentGame();
     static Config* config();
     static std::string text(const std::string& key);
+    static ImageManager* imageManager();
+    // The relative path itself without services.
+    static std::string resolutionPath(const std::string& relative, int level);
+    static std::string dataPath(const std::string& relative);
+    static Commodity* commodity(const std::string& name);
+    // The wall clock without services.
+    static int64_t currentTime();
 };
 
-class Game;
 class ParticleWidget;
 
 // Shows the package's pane of the screen's "status_bar" (by the package's game

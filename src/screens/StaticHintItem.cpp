@@ -8,7 +8,6 @@
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityHint.h"
-#include "shop/GoodsServices.h"
 #include "ui/JButton.h"
 #include "ui/Label.h"
 #include "ui/ProgressBarWidget.h"
@@ -22,8 +21,7 @@ namespace {
 
 Commodity* hintItemGood(const std::string& name)
 {
-    const GoodsServices& services = goodsServices();
-    return services.findCommodity && !name.empty() ? services.findCommodity(name) : nullptr;
+    return !name.empty() ? ScreenServices::commodity(name) : nullptr;
 }
 
 void showHintPart(Widget* widget, bool visible)

@@ -2,13 +2,13 @@
 
 #include "core/FactoryObject.h"
 #include "core/JTime.h"
+#include "shop/CommodityInfo.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
 class Config;
-class TiXmlElement;
 
 // Sent on every change of a good kept in the configuration: sender the good,
 // data its name.
@@ -37,34 +37,6 @@ inline uint64_t saturatingMul(uint64_t a, uint64_t b)
         return std::numeric_limits<uint64_t>::max();
     return a * b;
 }
-
-// The descriptive record of a good, read once from its "Commodity" element.
-class CommodityInfo {
-public:
-    // Every attribute of the element; missing ones are empty, the amount 0.
-    void load(const TiXmlElement* element);
-
-    const std::string& getName() const { return name_; }
-    const std::string& getIcon() const { return icon_; }
-    const std::string& getBigIcon() const { return bigIcon_; }
-    const std::string& getShortDesc() const { return shortDesc_; }
-    const std::string& getLongDesc() const { return longDesc_; }
-    const std::string& getTitle() const { return title_; }
-    const std::string& getPriceKey() const { return priceKey_; }
-    // The price in mana: the configuration value under the price key.
-    uint64_t getPrice() const;
-    int getAmount() const { return amount_; }
-
-private:
-    std::string name_;
-    std::string icon_;
-    std::string shortDesc_;
-    std::string longDesc_;
-    std::string title_;
-    std::string priceKey_;
-    int amount_ = 0;
-    std::string bigIcon_;
-};
 
 // A good of the economy: created by its name through the object factory and
 // reached by the screens, the shop and the bonuses only through this interface.
@@ -104,31 +76,3 @@ uint64_t commodityReadUInt(const std::string& key);
 void commodityWriteUInt(const std::string& key, uint64_t value);
 // The frame's clock in seconds; the wall clock when none is installed.
 int64_t commodityNow();
-
-// A good whose amount lives only in the configuration, as a free part and a
-// paid part under two keys, read with `commodityReadUInt`. No operation saves
-// the configuration: the frame update writes it once per frame.
-class CommodityInConfig : public Commodity {
-public:
-    CommodityInConfig(std::string freeKey, std::string paidKey);
-
-    uint64_t getAmount() override;
-    void add(uint64_t amount, bool paid) override;
-    void consume(uint64_t amount) override;
-    uint64_t getFree() override;
-    uint64_t getPaid() override;
-
-    const std::string& getFreeKey() const { return freeKey_; }
-    const std::string& getPaidKey() const { return paidKey_; }
-
-    // Stores the value under the paid or free key, then sends the change.
-    void setAmount(uint64_t value, bool paid);
-
-protected:
-    static uint64_t readKey(const std::string& key) { return commodityReadUInt(key); }
-    static void writeKey(const std::string& key, uint64_t value) { commodityWriteUInt(key, value); }
-
-private:
-    std::string freeKey_;
-    std::string paidKey_;
-};

@@ -1,10 +1,9 @@
 #include "shop/CommodityHint.h"
 
-#include "core/ConfigKeys.h"
 #include "core/Device.h"
-#include "core/StringUtils.h"
 #include "menus/NotificationInfo.h"
-#include "shop/GoodsServices.h"
+#include "menus/NotificationMng.h"
+#include "screens/ScreenServices.h"
 
 #include <utility>
 
@@ -80,49 +79,13 @@ void CommodityHint::update(JTime)
     if (due > 0 && now >= due) {
         CommodityInConfig::add(1, false);
         writeKey(rechargeKey_, 0);
-        const GoodsServices& services = goodsServices();
-        if (services.playSound)
-            services.playSound("hint_recharged");
+        ScreenServices::playSound("hint_recharged");
         std::string icon = hintRechargedIcon(getName());
-        if (!icon.empty() && services.addNotification)
-            services.addNotification(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
+        ScreenServices* services = ScreenServices::instance();
+        NotificationMng* notifications = services != nullptr ? services->getNotificationMng() : nullptr;
+        if (!icon.empty() && notifications != nullptr)
+            notifications->add(new NotificationInfo("HINT_RECHARGED", icon, "", "", ""));
     } else if (due == 0) {
         writeKey(rechargeKey_, static_cast<uint64_t>(now + getRechargeInterval()));
     }
-}
-
-CommodityHint1::CommodityHint1() : CommodityHint(cfgkey::initgame_params_hint1, cfgkey::initgame_params_hint1_buy) {}
-
-bool CommodityHint1::isRecharging()
-{
-    // The first hint comes back on every edition, only more slowly on some.
-    return getAmount() == 0;
-}
-
-int64_t CommodityHint1::getRechargeInterval()
-{
-    return isRechargeEnabled() ? 60 : 600;
-}
-
-CommodityHint2::CommodityHint2() : CommodityHint(cfgkey::initgame_params_hint2, cfgkey::initgame_params_hint2_buy) {}
-
-int64_t CommodityHint2::getRechargeInterval()
-{
-    return 600;
-}
-
-CommodityHint3::CommodityHint3()
-    : CommodityHint(cfgkey::initgame_params_hint3, cfgkey::initgame_params_hint3_buy),
-      partnerBuild_(Device::instance() != nullptr && toUpper(Device::instance()->getStore()) == "DORVEX")
-{
-}
-
-bool CommodityHint3::isRecharging()
-{
-    return partnerBuild_ && getAmount() == 0;
-}
-
-int64_t CommodityHint3::getRechargeInterval()
-{
-    return 86400;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shop/Commodity.h"
+#include "shop/CommodityInConfig.h"
 
 // A hint good: amounts in the configuration, and one free hint given back when
 // the stock has been empty for the recharge interval. The arrival time is kept
@@ -27,31 +27,4 @@ protected:
 private:
     std::string rechargeKey_;
     bool rechargeEnabled_ = true;
-};
-
-class CommodityHint1 : public CommodityHint {
-public:
-    CommodityHint1();
-    bool isRecharging() override;
-    int64_t getRechargeInterval() override;
-    const char* getClassName() const override { return "CommodityHint1"; }
-};
-
-class CommodityHint2 : public CommodityHint {
-public:
-    CommodityHint2();
-    int64_t getRechargeInterval() override;
-    const char* getClassName() const override { return "CommodityHint2"; }
-};
-
-// Recharges only on the partner store's builds.
-class CommodityHint3 : public CommodityHint {
-public:
-    CommodityHint3();
-    bool isRecharging() override;
-    int64_t getRechargeInterval() override;
-    const char* getClassName() const override { return "CommodityHint3"; }
-
-private:
-    bool partnerBuild_ = false;
 };

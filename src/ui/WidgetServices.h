@@ -44,9 +44,6 @@ public:
     virtual void tapScreen(const ofPoint& /*point*/) {}
 
     // Music, texts and quotes.
-    virtual MusicManager* getMusicManager() const { return nullptr; }
-    // The texts of the current language; null before they load.
-    virtual Localization* getLocalization() const { return nullptr; }
     // The quotes and messages of the current language; null before they load.
     virtual QuoteManager* getQuoteManager() const { return nullptr; }
 

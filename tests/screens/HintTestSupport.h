@@ -17,6 +17,7 @@
 #include "screens/AdHintListener.h"
 #include "screens/AdPresenceQuery.h"
 #include "shop/Commodity.h"
+#include "shop/CommodityInConfig.h"
 #include "shop/CommodityManager.h"
 #include "shop/CommodityOverride.h"
 #include "ui/JMessageBox.h"

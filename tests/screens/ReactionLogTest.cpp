@@ -12,6 +12,8 @@
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/ElementImage.h"
+#include "screens/NotificationLogItem.h"
+#include "screens/ReactionLogItem.h"
 #include "screens/ReactionLogWidget.h"
 #include "ui/JButton.h"
 #include "ui/JImage.h"

@@ -19,10 +19,19 @@
 #include "model/GameFlow.h"
 #include "modes/BaseInfo.h"
 #include "screens/NextEpisodeWidget.h"
+#include "screens/BaseStatusBarElements.h"
+#include "screens/BaseStatusBarGroups.h"
+#include "screens/StatusBarActionBox.h"
+#include "screens/StatusBarArtDescHeader.h"
 #include "screens/StatusBarControl.h"
-#include "screens/StatusBarCounters.h"
-#include "screens/StatusBarItems.h"
-#include "screens/StatusBarLight.h"
+#include "screens/StatusBarElements.h"
+#include "screens/StatusBarGoal.h"
+#include "screens/StatusBarGroups.h"
+#include "screens/StatusBarItem.h"
+#include "screens/StatusBarPentagram.h"
+#include "screens/StatusBarProgress.h"
+#include "screens/StatusBarQuestEndMsg.h"
+#include "screens/SynergyWidget.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
 #include "ui/JButton.h"
@@ -116,7 +125,6 @@ protected:
     {
         im::Factory::creatorSlot("quest") = questCreator_;
         StatusBarFixedQuest::forced = false;
-        StatusBarActionBox::setTimeSource(nullptr);
         GameClock::release();
     }
 
@@ -398,9 +406,16 @@ TEST_F(StatusBarTest, ItemFollowsItsGoodAndFlashesOnlyForIt)
 
 TEST_F(StatusBarTest, ActionBoxShowsTheOfferCountdownAndHidesWithoutTimers)
 {
-    StatusBarActionBox::TimeLeft left;
-    left.offer = 3600 + 65;
-    StatusBarActionBox::setTimeSource([&left] { return left; });
+    // The application's answers, with the offer's and the sale's time left set here.
+    struct OfferTimer : ApplicationServices {
+        OfferTimer() : installed(ScreenServices::instance()) { ScreenServices::setInstance(this); }
+        ~OfferTimer() override { ScreenServices::setInstance(installed); }
+        int64_t getOfferSecondsLeft() const override { return offer; }
+        int64_t getSaleSecondsLeft() const override { return sale; }
+        ScreenServices* installed;
+        int64_t offer = 3600 + 65;
+        int64_t sale = 0;
+    } left;
     GameClock::fix(1000);
     show("<StatusBarActionBox name=\"box\"><Text name=\"timer\" width=\"200\" height=\"20\"/></StatusBarActionBox>");
     auto* box = child<StatusBarActionBox>("box");
@@ -415,6 +430,16 @@ TEST_F(StatusBarTest, ActionBoxShowsTheOfferCountdownAndHidesWithoutTimers)
     GameClock::fix(1001);
     frames(1);
     EXPECT_FALSE(box->isVisible());
+    // Without an offer the sale's time shows; a running offer comes first.
+    left.sale = 90;
+    GameClock::fix(1002);
+    frames(1);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(child<Label>("timer")->getText(), formatTimeSpan(90, child<Label>("timer")->getTextColor(), kTimeSpanFull));
+    left.offer = 30;
+    GameClock::fix(1003);
+    frames(1);
+    EXPECT_EQ(child<Label>("timer")->getText(), formatTimeSpan(30, child<Label>("timer")->getTextColor(), kTimeSpanFull));
 }
 
 TEST_F(StatusBarTest, GoalSizesThePictureToItsHeightAndWritesTheTarget)

@@ -3,8 +3,11 @@
 // the lights and the no-ads good, and what reaches "config.txt".
 #include "GoodsTestSupport.h"
 
-#include "shop/CommodityGoods.h"
+#include "shop/CommodityDisableRepetitions.h"
+#include "shop/CommodityDisableRepetitionsFrame.h"
+#include "shop/CommodityFrame.h"
 #include "shop/CommodityHint.h"
+#include "shop/CommodityLight3.h"
 
 #include <limits>
 

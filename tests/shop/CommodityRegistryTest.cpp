@@ -5,8 +5,19 @@
 
 #include "core/Factory.h"
 #include "math/ofMath.h"
-#include "shop/CommodityGoods.h"
-#include "shop/CommodityHint.h"
+#include "shop/CommodityDisableRepetitions.h"
+#include "shop/CommodityDisableRepetitionsFrame.h"
+#include "shop/CommodityFrameDotted.h"
+#include "shop/CommodityFrameGray.h"
+#include "shop/CommodityHint1.h"
+#include "shop/CommodityHint2.h"
+#include "shop/CommodityHint3.h"
+#include "shop/CommodityInfo.h"
+#include "shop/CommodityLight1.h"
+#include "shop/CommodityLight2.h"
+#include "shop/CommodityLight3.h"
+#include "shop/CommodityMana.h"
+#include "shop/CommodityNoAds.h"
 
 #include <typeinfo>
 

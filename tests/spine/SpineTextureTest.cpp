@@ -1,5 +1,5 @@
-#include "Spine/SpineServices.h"
 #include "Spine/SpineTexture.h"
+#include "support/NullScreenServices.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +35,27 @@ TEST(SpineTexture, PictureNamesStripTheLevelFolderOnly)
 
 TEST(SpineTexture, PathOutsideTheFolderGetsNoPictureAndOneLogLine)
 {
-    SpineServices::install([](const std::string& relative, int) { return "/b/resolution/1024x768/" + relative; },
-                           [](const std::string& relative) { return relative; }, nullptr);
-    StdoutCapture capture;
+    // The resolution folder is "/b/resolution/1024x768"; there is no image cache.
+    struct ResolutionFolder : NullScreenServices {
+        ResolutionFolder() : installed(ScreenServices::instance()) { ScreenServices::setInstance(this); }
+        ~ResolutionFolder() override { ScreenServices::setInstance(installed); }
+        std::string getResolutionPath(const std::string& relative, int) const override
+        {
+            return "/b/resolution/1024x768/" + relative;
+        }
+        ScreenServices* installed;
+    };
+    std::string log;
     {
-        SpineTexture texture("/tmp/resolution/other/hero.png");
-        EXPECT_EQ(texture.getImage(), nullptr);
-        EXPECT_EQ(texture.getName(), "");
+        ResolutionFolder services;
+        StdoutCapture capture;
+        {
+            SpineTexture texture("/tmp/resolution/other/hero.png");
+            EXPECT_EQ(texture.getImage(), nullptr);
+            EXPECT_EQ(texture.getName(), "");
+        }
+        log = capture.finish();
     }
-    std::string log = capture.finish();
-    SpineServices::install(nullptr, nullptr, nullptr);
     EXPECT_NE(log.find("outside the resolution folder"), std::string::npos) << log;
     EXPECT_EQ(log.find('\n'), log.rfind('\n')) << log;
 }

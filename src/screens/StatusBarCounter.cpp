@@ -1,17 +1,15 @@
-#include "screens/StatusBarCounters.h"
+#include "screens/StatusBarCounter.h"
 
 #include "core/Event.h"
 #include "core/EventNames.h"
 #include "core/TextFormat.h"
 #include "core/XmlUtils.h"
-#include "model/Game.h"
-#include "model/GameFlow.h"
 #include "screens/ScreenServices.h"
 #include "ui/Label.h"
 
 #include <fmt/format.h>
 
-#include <set>
+#include <string>
 
 void StatusBarCounter::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 {
@@ -75,50 +73,4 @@ void StatusBarCounter::describe(std::string& out) const
 {
     Widget::describe(out);
     out += fmt::format(" opened={} total={} color={:08x}", opened_, total_, shownColor_);
-}
-
-ColorBlink& BaseStatusBarElements::sharedBlink()
-{
-    static ColorBlink blink;
-    return blink;
-}
-
-ColorBlink& BaseStatusBarGroups::sharedBlink()
-{
-    static ColorBlink blink;
-    return blink;
-}
-
-void StatusBarElements::recount()
-{
-    GameFlow* flow = ScreenServices::gameFlow();
-    if (valueLabel() == nullptr || flow == nullptr)
-        return;
-    GameFlow::Counts counts = flow->countMainChainElements(flow->getCurrentGameName(), true);
-    setCounts(counts.first, counts.second);
-    updateText();
-}
-
-void StatusBarGroups::recount()
-{
-    GameFlow* flow = ScreenServices::gameFlow();
-    if (valueLabel() == nullptr || flow == nullptr)
-        return;
-    const std::string& current = flow->getCurrentGameName();
-    std::set<std::string> opened;
-    for (const std::string& package : flow->getLogicGame().getChain(current, false)) {
-        if (Game* game = flow->getGame(package)) {
-            for (const auto& entry : game->getOpenedAvailableGroups())
-                opened.insert(entry.first);
-        }
-    }
-    std::set<std::string> total;
-    for (const std::string& package : flow->getLogicGame().getChain(current, true)) {
-        if (Game* game = flow->getGame(package)) {
-            for (const auto& entry : game->getAvailableGroups())
-                total.insert(entry.first);
-        }
-    }
-    setCounts(opened.size(), total.size());
-    updateText();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventListener.h"
+#include "core/WeakRef.h"
 #include "ui/ColorBlink.h"
 #include "ui/Widget.h"
 
@@ -50,36 +51,4 @@ private:
     uint64_t opened_ = 0;
     uint64_t total_ = 0;
     uint32_t shownColor_ = 0;
-};
-
-// The element counters' class: discovered elements of the package chain.
-class BaseStatusBarElements : public StatusBarCounter {
-public:
-    static ColorBlink& sharedBlink();
-
-protected:
-    ColorBlink& blinkState() const override { return sharedBlink(); }
-};
-
-// The group counters' class: opened groups of the package chain.
-class BaseStatusBarGroups : public StatusBarCounter {
-public:
-    static ColorBlink& sharedBlink();
-
-protected:
-    ColorBlink& blinkState() const override { return sharedBlink(); }
-};
-
-// "StatusBarElements": the main chain's opened and available elements up to
-// the current package, start elements included.
-class StatusBarElements : public BaseStatusBarElements {
-public:
-    void recount() override;
-};
-
-// "StatusBarGroups": distinct opened available groups over the chain up to the
-// current package, of distinct available groups over the whole chain.
-class StatusBarGroups : public BaseStatusBarGroups {
-public:
-    void recount() override;
 };

@@ -1,0 +1,7 @@
+#include "screens/BaseStatusBarElements.h"
+
+ColorBlink& BaseStatusBarElements::sharedBlink()
+{
+    static ColorBlink blink;
+    return blink;
+}

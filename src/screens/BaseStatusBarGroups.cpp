@@ -1,0 +1,7 @@
+#include "screens/BaseStatusBarGroups.h"
+
+ColorBlink& BaseStatusBarGroups::sharedBlink()
+{
+    static ColorBlink blink;
+    return blink;
+}
