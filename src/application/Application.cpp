@@ -71,10 +71,6 @@ std::string applicationStripTrailingSlashes(const std::string& path)
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-        },
-        [] { return Application::currentImageManager(); });
-}
-
 } // namespace
 
 Application::Application()

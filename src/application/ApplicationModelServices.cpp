@@ -82,3 +82,15 @@ void ApplicationServices::addNotification(const std::string& messageKey, const s
     if (log != nullptr)
         log->add(new NotificationInfo2(messageKey, value, icon, std::string(), std::string(), std::string()));
 }
+
+void ApplicationServices::changeLayout(const std::string& name, const std::string& param)
+{
+    if (Application* application = Application::instance())
+        application->changeLayout(name, param);
+}
+
+void ApplicationServices::postFirstShowPlanet(const std::string& package)
+{
+    if (Application* application = Application::instance())
+        application->postFirstShowPlanet(package);
+}

@@ -5,25 +5,12 @@
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
 #include "platform/host/HostClock.h"
-#include "resources/Localization.h"
 #include "shop/Commodity.h"
 
 NotificationMng* ApplicationServices::getNotificationMng() const
 {
     Application* application = Application::instance();
     return application != nullptr ? application->getNotificationMng() : nullptr;
-}
-
-void ApplicationServices::changeLayout(const std::string& name, const std::string& param)
-{
-    if (Application* application = Application::instance())
-        application->changeLayout(name, param);
-}
-
-void ApplicationServices::postFirstShowPlanet(const std::string& package)
-{
-    if (Application* application = Application::instance())
-        application->postFirstShowPlanet(package);
 }
 
 bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
@@ -45,27 +32,12 @@ Commodity* ApplicationServices::getCommodity(const std::string& name) const
     return application != nullptr ? application->getCommodity(name) : nullptr;
 }
 
-JMessageBox* ApplicationServices::showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
-                                                const std::string& firstCaption, const std::string& secondCaption)
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->showMessageBox(delegate, tag, text, firstCaption, secondCaption)
-                                   : nullptr;
-}
-
 JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag)
 {
     Application* application = Application::instance();
     return application != nullptr
                ? application->fillMessageBox(box, delegate, tag, std::string(), std::string(), std::string(), false)
                : nullptr;
-}
-
-std::string ApplicationServices::localize(const std::string& key) const
-{
-    Application* application = Application::instance();
-    Localization* localization = application != nullptr ? application->getLocalization() : nullptr;
-    return localization != nullptr ? localization->getString(key) : key;
 }
 
 void ApplicationServices::openWikipediaLink(const std::string& key)

@@ -106,7 +106,7 @@ Localization* ApplicationServices::getLocalization() const
     return application != nullptr ? application->getLocalization() : nullptr;
 }
 
-std::string ApplicationServices::getLocalizedString(const std::string& key) const
+std::string ApplicationServices::localize(const std::string& key) const
 {
     Localization* localization = getLocalization();
     return localization != nullptr ? localization->getString(key) : key;

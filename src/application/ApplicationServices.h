@@ -32,7 +32,7 @@ public:
     std::string getPlistValue(const std::string& file, const std::string& keyPath) const override;
     int64_t getCurrentTime() const override;
     Localization* getLocalization() const override;
-    std::string getLocalizedString(const std::string& key) const override;
+    std::string localize(const std::string& key) const override;
     unsigned long getLanguagesCount() const override;
     void drawWrappedText(ScalingFont& font, const ofRectangle& box, const std::string& text, uint32_t colour,
                          int lineHeight) const override;
@@ -61,7 +61,8 @@ public:
     bool getLastTouch(ofPoint& point) const override;
     void tapScreen(const ofPoint& point) override;
     QuoteManager* getQuoteManager() const override;
-    // showMessageBox: the one below, under ScreenServices, answers both tables.
+    JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption) override;
     bool readPackage(const std::string& name, PackageReading& out) const override;
     bool readCurrentPackageProperty(const std::string& name, std::string& value) const override;
     int countNewPackages(const std::string& gameType) const override;
@@ -71,8 +72,9 @@ public:
     std::string getInAppKeyOfStoreId(const std::string& storeId) const override;
     bool hasInAppBonus(const std::string& key) const override;
 
-    // ModelServices (ApplicationModelServices.cpp); changeLayout, showMessageBox
-    // and postFirstShowPlanet are answered under ScreenServices.
+    // ModelServices (ApplicationModelServices.cpp)
+    void changeLayout(const std::string& name, const std::string& param) override;
+    void postFirstShowPlanet(const std::string& package) override;
     GameFlow* getGameFlow() const override;
     std::optional<int64_t> getFrameTime() const override;
     SchedulerTime* getScheduler() const override;
@@ -87,15 +89,10 @@ public:
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
-    void changeLayout(const std::string& name, const std::string& param) override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
     void openWikipediaLink(const std::string& key) override;
-    void postFirstShowPlanet(const std::string& package) override;
     int64_t getCommodityAmount(const std::string& name) const override;
-    std::string localize(const std::string& key) const override;
     Commodity* getCommodity(const std::string& name) const override;
-    JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
-                                const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;

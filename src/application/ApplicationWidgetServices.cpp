@@ -166,3 +166,11 @@ bool ApplicationServices::hasInAppBonus(const std::string& key) const
     InAppProduct* product = manager != nullptr ? manager->getProduct(key) : nullptr;
     return product != nullptr && product->getBonus() != nullptr;
 }
+
+JMessageBox* ApplicationServices::showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                                const std::string& firstCaption, const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->showMessageBox(delegate, tag, text, firstCaption, secondCaption)
+                                   : nullptr;
+}

@@ -76,7 +76,7 @@ public:
     // Texts. The program's localisation (null without one); the text of a key
     // in it (the key itself without one); the number of languages it finds.
     virtual Localization* getLocalization() const { return nullptr; }
-    virtual std::string getLocalizedString(const std::string& key) const { return key; }
+    virtual std::string localize(const std::string& key) const { return key; }
     virtual unsigned long getLanguagesCount() const { return 0; }
     // Lays out and draws a word-wrapped text in a box at once; nothing is
     // drawn without a program.

@@ -195,7 +195,7 @@ std::string timeUnitWord(const char* key)
 {
     // The keys themselves without a program.
     const ServiceHooks* hooks = ServiceHooks::instance();
-    return hooks != nullptr ? hooks->getLocalizedString(key) : std::string(key);
+    return hooks != nullptr ? hooks->localize(key) : std::string(key);
 }
 
 // The pieces of an attribute cut at spaces and commas, empty pieces dropped.

@@ -63,7 +63,7 @@ constexpr int kTimeSpanFull = 1;
 // The text of a span: days and hours, or hours and minutes (with a colon that
 // blinks through the label colour markup), or minutes and seconds, or seconds.
 // The unit words are the localised keys "FORMAT_TIME_DAY" ... "FORMAT_TIME_SECOND"
-// (ServiceHooks::getLocalizedString; the keys themselves without a program).
+// (ServiceHooks::localize; the keys themselves without a program).
 std::string formatTimeSpan(long seconds, unsigned int colour, int flags);
 
 // ---- alignment codes: horizontal bits 0-3, vertical bits 4-7, mode bits 8-11

@@ -53,13 +53,7 @@ public:
 
     // Switches to the named screen with the parameter; nothing without a program.
     virtual void changeLayout(const std::string& /*name*/, const std::string& /*param*/) {}
-    // Queues a message box of the program (keys; a second caption shows
-    // "left" and "right", one only "middle"); null without one.
-    virtual JMessageBox* showMessageBox(DialogDelegate* /*delegate*/, uint64_t /*tag*/, const std::string& /*text*/,
-                                        const std::string& /*firstCaption*/, const std::string& /*secondCaption*/)
-    {
-        return nullptr;
-    }
+    // (Message boxes: showMessageBox of the toolkit's table.)
     // Marks the package's first showing of the planet when its episode asks
     // for one; nothing without a program.
     virtual void postFirstShowPlanet(const std::string& /*package*/) {}

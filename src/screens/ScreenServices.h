@@ -24,27 +24,15 @@ class SoundManager;
 class ScreenServices : public ModelServices {
 public:
     virtual NotificationMng* getNotificationMng() const { return nullptr; }
-    // Switches to the named screen with the parameter.
-    virtual void changeLayout(const std::string& /*name*/, const std::string& /*param*/) {}
     // Runs one of the program's own command words directly (not dispatched).
     virtual bool runProgramCommand(const std::string& /*word*/, const std::vector<std::string>& /*params*/)
     {
         return false;
     }
-    // Marks the package's first showing of the planet when its episode asks
-    // for one.
-    virtual void postFirstShowPlanet(const std::string& /*package*/) {}
     // Opens the encyclopedia link of a text key.
     virtual void openWikipediaLink(const std::string& /*key*/) {}
     // The amount of a good; 0 when the good does not exist.
     virtual int64_t getCommodityAmount(const std::string& /*name*/) const { return 0; }
-    // Queues a message box of the program (keys; a second caption shows
-    // "left" and "right", one only "middle"); null without one.
-    virtual JMessageBox* showMessageBox(DialogDelegate* /*delegate*/, uint64_t /*tag*/, const std::string& /*text*/,
-                                        const std::string& /*firstCaption*/, const std::string& /*secondCaption*/)
-    {
-        return nullptr;
-    }
     // Queues a box of the caller's that writes its own texts; null without a program.
     virtual JMessageBox* queueOwnMessageBox(JMessageBox* /*box*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/)
     {
@@ -52,8 +40,6 @@ public:
     }
     // The good registered under the name; null when there is none.
     virtual Commodity* getCommodity(const std::string& /*name*/) const { return nullptr; }
-    // The localised text of a key; the key itself without a localisation.
-    virtual std::string localize(const std::string& key) const { return key; }
 
     // Seconds until the running timed offer ends; 0 while none runs.
     virtual int64_t getOfferSecondsLeft() const { return 0; }

@@ -157,7 +157,7 @@ TEST(XmlUtils, TimeSpans)
     // With a localisation the unit words are its texts.
     {
         struct Translating : NullServiceHooks {
-            std::string getLocalizedString(const std::string& key) const override
+            std::string localize(const std::string& key) const override
             {
                 return "<" + key.substr(12) + ">";
             }
