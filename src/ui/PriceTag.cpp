@@ -5,7 +5,6 @@
 #include "graphics/ScalingFont.h"
 #include "graphics/ScalingImage.h"
 #include "resources/ImageManager.h"
-#include "screens/ScreenServices.h"
 #include "ui/TextEngine.h"
 #include "ui/WidgetDump.h"
 #include "ui/WidgetServices.h"
