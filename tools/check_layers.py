@@ -4,8 +4,8 @@
 Each folder of the code belongs to one layer; a file may include files of its own
 layer or of a lower one. An include that climbs is printed as
     FILE:LINE: LAYER(folder) includes LAYER(folder): "path"
-and makes the exit status 1, unless it stands in ACCEPTED below (a list that is
-meant to shrink). Run from anywhere: python3 tools/check_layers.py [ROOT]
+and makes the exit status 1: a layer asks the layers above it only through its
+services table (docs/architecture.md). Run from anywhere: python3 tools/check_layers.py [ROOT]
 """
 import os
 import re
@@ -24,11 +24,6 @@ LAYERS = [
     ("program", ["app"]),
 ]
 
-# Includes that still climb, as "file -> included path". Each one is a debt to pay
-# back (most reach the application object as a service locator: the image cache,
-# paths, configuration); the list is meant to shrink, never to grow.
-ACCEPTED = {
-}
 
 INCLUDE_DIRS = ["src", "libs/openFrameworks", "addons/ofxiPhone/src"]
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -80,7 +75,7 @@ def main():
                         other = folder_layer(target)
                         if other is None:
                             continue
-                        if other[0] > own[0] and f"{rel} -> {m.group(1)}" not in ACCEPTED:
+                        if other[0] > own[0]:
                             problems.append(f"{rel}:{number}: {own[1]}({own[2]}) includes "
                                             f"{other[1]}({other[2]}): \"{m.group(1)}\"")
     for p in problems:
