@@ -25,7 +25,7 @@ SpineTexture::SpineTexture(const std::string& pagePath)
             pagePath.c_str());
         return;
     }
-    cache_ = ScreenServices::imageManager();
+    cache_ = ScreenServices::imageCache();
     if (cache_ != nullptr)
         image_ = cache_->getImage(name_);
 }

@@ -152,7 +152,7 @@ void BaseLayoutReaction::showPentagram()
     uint64_t power = flow->getLightPower();
     int level = power < 20 ? 3 : power < 40 ? 2 : 1;
     std::string name = fmt::format("interface/pentagram_0{}_{}.png", flow->getLightType() % 10, level);
-    ImageManager* images = ScreenServices::imageManager();
+    ImageManager* images = ScreenServices::imageCache();
     if (images == nullptr || name == pentagram->getImageName())
         return;
     if (!pentagram->getImageName().empty() && pentagram->getString("reaction_image") == pentagram->getImageName())
@@ -247,7 +247,7 @@ void BaseLayoutReaction::didDisappear()
             pentagram->setImage(nullptr);
             pentagram->setImageName(std::string());
             pentagram->set("reaction_image", std::string());
-            if (ImageManager* images = ScreenServices::imageManager())
+            if (ImageManager* images = ScreenServices::imageCache())
                 images->releaseImage(name);
         }
     }

@@ -43,7 +43,7 @@ void NotificationLogItem::releaseIcon()
 {
     if (heldIcon_.empty())
         return;
-    if (ImageManager* cache = ScreenServices::imageManager())
+    if (ImageManager* cache = ScreenServices::imageCache())
         cache->releaseImage(heldIcon_);
     heldIcon_.clear();
 }
@@ -63,7 +63,7 @@ bool NotificationLogItem::setIconFitted(JImage* image, const std::string& path)
         return false;
     image->clearImage();
     releaseIcon();
-    ImageManager* cache = ScreenServices::imageManager();
+    ImageManager* cache = ScreenServices::imageCache();
     ScalingImage* picture = cache != nullptr && !path.empty() ? cache->getImage(path) : nullptr;
     if (picture == nullptr)
         return false;

@@ -85,12 +85,6 @@ std::string ScreenServices::text(const std::string& key)
     return services != nullptr ? services->localize(key) : key;
 }
 
-ImageManager* ScreenServices::imageManager()
-{
-    ScreenServices* services = instance();
-    return services != nullptr ? services->getImageManager() : nullptr;
-}
-
 std::string ScreenServices::resolutionPath(const std::string& relative, int level)
 {
     ScreenServices* services = instance();

@@ -61,7 +61,6 @@ public:
     static Game* currentGame();
     static Config* config();
     static std::string text(const std::string& key);
-    static ImageManager* imageManager();
     // The relative path itself without services.
     static std::string resolutionPath(const std::string& relative, int level);
     static std::string dataPath(const std::string& relative);

@@ -10,12 +10,6 @@ const std::string WidgetWaitScreen::kWaitingImage = "interface/waiting.png";
 
 namespace {
 
-ImageManager* imageCache()
-{
-    WidgetServices* services = WidgetServices::instance();
-    return services != nullptr ? services->getImageManager() : nullptr;
-}
-
 bool waitScreensDisabled()
 {
     Device* device = Device::instance();
@@ -45,7 +39,7 @@ void WidgetWaitScreen::show()
         return;
     // Shown again: the first showing's pictures are given back first.
     takeDown();
-    ImageManager* cache = imageCache();
+    ImageManager* cache = WidgetServices::imageCache();
     const ScreenScaler& scaler = ScreenScaler::instance();
 
     ScalingImage* cover = cache != nullptr ? cache->getImage(kCoverImage) : nullptr;
@@ -77,7 +71,7 @@ void WidgetWaitScreen::hide()
 
 void WidgetWaitScreen::takeDown()
 {
-    ImageManager* cache = imageCache();
+    ImageManager* cache = WidgetServices::imageCache();
     if (coverHeld_ && cache != nullptr)
         cache->releaseImage(kCoverImage);
     if (imageHeld_ && cache != nullptr)
