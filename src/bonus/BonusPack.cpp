@@ -8,6 +8,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // True only for the JSON literal true; a missing member gives the default.
@@ -82,4 +85,40 @@ int64_t BonusPack::getAmount(const std::string& commodityName) const
             return item.amount;
     }
     return 0;
+}
+
+std::string BonusPack::toJson() const
+{
+    Json json("{}");
+    JsonNode root = json.root();
+    root.add("name", JSON_STRING).setString(name);
+    root.add("stat", JSON_STRING).setString(stat);
+    root.add("header", JSON_STRING).setString(header);
+    root.add("day", JSON_INT).setInt(day);
+    root.add("chance", JSON_INT).setInt(chance);
+    root.add("needApply", JSON_BOOL).setBool(needApply);
+    root.add("text", JSON_STRING).setString(text);
+    JsonNode list = root.add("items", JSON_ARRAY);
+    for (const BonusPackItem& item : items) {
+        JsonNode entry = list.add("", JSON_OBJECT);
+        entry.add("name", JSON_STRING).setString(item.commodity != nullptr ? item.commodity->getName() : "");
+        // The readers give 32-bit amounts; a merged sum beyond them is held at the limit.
+        int64_t amount = std::clamp<int64_t>(item.amount, std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max());
+        entry.add("amount", JSON_INT).setInt(static_cast<int>(amount));
+        entry.add("showAmount", JSON_BOOL).setBool(item.showAmount);
+    }
+    return json.toString("");
+}
+
+void BonusPack::apply(bool paid) const
+{
+    for (const BonusPackItem& item : items) {
+        if (item.commodity == nullptr)
+            continue;
+        if (item.amount >= 0)
+            item.commodity->add(static_cast<uint64_t>(item.amount), paid);
+        else
+            item.commodity->consume(static_cast<uint64_t>(-(item.amount + 1)) + 1);
+    }
 }

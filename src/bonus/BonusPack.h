@@ -33,6 +33,14 @@ public:
     // The amount of the first item whose good has that name; 0 without one.
     int64_t getAmount(const std::string& commodityName) const;
 
+    // The pack as one line of JSON: name, stat, header, day, chance,
+    // needApply, text, items (name, amount, showAmount each); `consumable` is
+    // not written.
+    std::string toJson() const;
+    // Grants every item in order: a positive amount is added (bought when
+    // `paid`), a negative one consumes its magnitude (never below 0).
+    void apply(bool paid) const;
+
     int day = 0;
     int chance = 0;
     std::string name;
