@@ -1,16 +1,39 @@
 #pragma once
 
-class SocialHandler;
+#include "social/SocialHandler.h"
 
-// The runner of social requests (so far only their end: a finished handler is
-// deleted here). The platform's login reaches handlers through ServiceHooks.
+#include <deque>
+#include <mutex>
+#include <string>
+
+// The runner of social requests: each request is a record handed to a handler
+// made by the network's name through the object factory, and requests run
+// strictly one at a time in arrival order (a handler's `finish` starts the
+// next, on the finishing thread). A network without a registered handler
+// drops its requests without a callback and is never connected. Created on
+// first use, never destroyed; requests may be posted from any thread.
 class SocialManager {
 public:
     static SocialManager& instance();
 
-    // Called only through SocialHandler::finish: deletes the handler.
+    // Makes the handler of the record's network, hands it the record and the
+    // completion and queues it (it starts at once when none runs).
+    void post(const ShareInfo& info, SocialCallback callback);
+    // A "connect" request for the network.
+    void connect(const std::string& network, SocialCallback callback);
+    // Asks a temporary handler of the network; false without one.
+    bool isConnected(const std::string& network);
+
+    // Called only through SocialHandler::finish: deletes the handler and
+    // starts the next request.
     void requestFinished(SocialHandler* handler);
 
 private:
     SocialManager() = default;
+    static SocialHandler* createHandler(const std::string& network);
+    void enqueue(SocialHandler* handler);
+
+    std::mutex lock_;
+    SocialHandler* active_ = nullptr;
+    std::deque<SocialHandler*> pending_;
 };
