@@ -30,6 +30,8 @@
 #include "model/conditions/ConditionClasses.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
+#include "bonus/BonusChecker.h"
+#include "bonus/BonusClasses.h"
 #include "screens/ScreenClasses.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityClasses.h"
@@ -82,6 +84,7 @@ Application::Application()
     // The class names of the data files.
     registerWidgetClasses();
     registerShopClasses();
+    registerBonusClasses();
     registerSpineClasses();
     registerScreenClasses();
     ApplicationServices::install();
@@ -111,6 +114,9 @@ void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
 
 Application::~Application()
 {
+    // The checker's boxes give their pictures back and its listeners go while
+    // the goods, the configuration and the image cache still exist.
+    bonusChecker_.reset();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+class BonusChecker;
 class Commodity;
 class CommodityManager;
 class Config;
@@ -285,6 +286,8 @@ public:
     // The goods and bonus packs; null only while the application is destroyed.
     CommodityManager* getCommodityManager() const { return commodities_.get(); }
     float getPlayTime() const { return playTime_; }
+    // The bonus checker; null until set-up creates it (offers and promotions).
+    BonusChecker* getBonusChecker() const { return bonusChecker_.get(); }
     // The in-game notification log; null until set-up creates it.
     NotificationMng* getNotificationMng() const { return notifications_.get(); }
     // Creates the notification log unless it exists.
@@ -447,6 +450,8 @@ private:
     std::vector<std::string> remoteNotifications_;
     std::vector<ParsedPayload> handedPayloads_;
     std::unique_ptr<NotificationMng> notifications_;
+    // Its boxes hold pictures and goods: it goes first when the application ends.
+    std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
     std::unique_ptr<FontManager> fontManager_;

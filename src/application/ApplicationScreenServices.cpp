@@ -32,6 +32,22 @@ Commodity* ApplicationServices::getCommodity(const std::string& name) const
     return application != nullptr ? application->getCommodity(name) : nullptr;
 }
 
+CommodityManager* ApplicationServices::getCommodityManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCommodityManager() : nullptr;
+}
+
+JMessageBox* ApplicationServices::fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag,
+                                                 const std::string& text, const std::string& firstCaption,
+                                                 const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr
+               ? application->fillMessageBox(box, delegate, tag, text, firstCaption, secondCaption, false)
+               : nullptr;
+}
+
 JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag)
 {
     Application* application = Application::instance();

@@ -93,6 +93,9 @@ public:
     void openWikipediaLink(const std::string& key) override;
     int64_t getCommodityAmount(const std::string& name) const override;
     Commodity* getCommodity(const std::string& name) const override;
+    CommodityManager* getCommodityManager() const override;
+    JMessageBox* fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;

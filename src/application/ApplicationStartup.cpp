@@ -1,6 +1,7 @@
 #include "application/Application.h"
 
 #include "application/ApplicationDetail.h"
+#include "bonus/BonusChecker.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -352,7 +353,14 @@ void Application::createCurrentGame() {}
 void Application::createInAppManager() {}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
-void Application::startOffersAndPromotions() {}
+void Application::startOffersAndPromotions()
+{
+    // The bonus checker grants through the goods and shows its boxes over
+    // every screen; it listens from here on.
+    if (bonusChecker_ == nullptr)
+        bonusChecker_ = std::make_unique<BonusChecker>();
+    bonusChecker_->startListening();
+}
 void Application::purgeCaches()
 {
     if (layoutManager_ != nullptr)

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Commodity;
+class CommodityManager;
 class Config;
 class DialogDelegate;
 class Game;
@@ -40,6 +41,17 @@ public:
     }
     // The good registered under the name; null when there is none.
     virtual Commodity* getCommodity(const std::string& /*name*/) const { return nullptr; }
+    // The registry of goods and bonus packs; null without a program.
+    virtual CommodityManager* getCommodityManager() const { return nullptr; }
+    // Queues a box with the program's texts and buttons: a second caption
+    // shows "left" and "right", one only "middle"; an empty text leaves the
+    // message. Null (nothing queued) without a program.
+    virtual JMessageBox* fillMessageBox(JMessageBox* /*box*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/,
+                                        const std::string& /*text*/, const std::string& /*firstCaption*/,
+                                        const std::string& /*secondCaption*/)
+    {
+        return nullptr;
+    }
 
     // Seconds until the running timed offer ends; 0 while none runs.
     virtual int64_t getOfferSecondsLeft() const { return 0; }

@@ -55,6 +55,10 @@ public:
     // Drops every good, then every pack.
     void clear();
 
+    // The registry's lock (non-recursive): taken while the saved packs load and
+    // by the daily bonus box around reading its plan.
+    JMutex& getLock() { return savedPacksLock_; }
+
     const std::map<std::string, std::unique_ptr<Commodity>>& getGoods() const { return goods_; }
     const std::map<std::string, PackPtr>& getBonusPacks() const { return packs_; }
 

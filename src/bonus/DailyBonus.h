@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+// The daily bonus: one pack a day in a cycle of five, drawn into the plan
+// file "daily_bonus_plan.xml" of the documents folder when a cycle starts.
+// The counters live in the configuration ("db_first", "db_next",
+// "db_current_day", "db_last_reaction", "db_last_element_open"); the time is
+// the wall clock in whole seconds, read at each use.
+
+// Seconds between two packs, and the grace after a due time.
+inline constexpr uint64_t kDailyBonusSpacing = 72000;
+inline constexpr int kDailyBonusDays = 5;
+inline constexpr const char* kDailyBonusPlanFile = "daily_bonus_plan.xml";
+
+// The day (1 to 5) whose pack is due now, or 0. Starts a new cycle (a new
+// plan, answer 1) when none runs or the last due time is more than the grace
+// past, once the configured requirement ("reaction", "element") was met.
+int checkDailyBonus();
+
+// Draws one pack per day 1 to 5 from the registry and writes the plan file
+// whole. A day without a pack to draw is written with an empty id (one log
+// line) and grants nothing.
+void makeDailyBonusPlan();
