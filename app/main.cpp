@@ -30,11 +30,13 @@ const char* const kUsage =
     "  --fixed-step MS     advance the clock MS milliseconds a step (headless default 16.667)\n"
     "  --size WxH          the screen in pixels\n"
     "  --profile NAME      phone or tablet (default tablet)\n"
-    "  --script FILE       play a script of commands\n"
+    "  --script FILE       play a script of commands (\"clock +SECONDS\" moves the wall clock\n"
+    "                      forward; frames, timers and animations keep their step)\n"
     "  --trace FILE        write the trace of events, commands and screens\n"
     "  --screenshot FILE   write the last frame as a PNG at the end\n"
     "  --overlay FILE      show a layout file (below the aspect folder) over the screen\n"
     "  --seed N            seed the random choices (fixed-step runs default to a constant)\n"
+    "  --clock-start SECS  start the clock of a fixed-step run at SECS seconds since 1970 (UTC)\n"
     "  --help              this text\n";
 
 // Where the clock of a scripted fixed-step run starts (2026-01-01 00:00:00 UTC),
@@ -118,6 +120,7 @@ int main(int argc, char** argv)
     std::string profileName = "tablet";
     std::string size;
     bool fixedStepGiven = false;
+    long clockStart = -1;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
@@ -130,7 +133,7 @@ int main(int argc, char** argv)
         }
         static const char* const valued[] = {"--bundle", "--documents", "--frames", "--fixed-step", "--size",
                                              "--profile", "--script", "--trace", "--screenshot",
-                                             "--overlay", "--seed"};
+                                             "--overlay", "--seed", "--clock-start"};
         bool known = false;
         for (const char* name : valued)
             known = known || arg == name;
@@ -162,6 +165,9 @@ int main(int argc, char** argv)
             options.screenshot = value;
         } else if (arg == "--overlay") {
             options.overlay = value;
+        } else if (arg == "--clock-start") {
+            if (!readWhole(value, clockStart) || clockStart > 253402300799L)
+                return usageError("--clock-start needs whole seconds since 1970");
         } else if (arg == "--seed") {
             long seed = 0;
             if (!readWhole(value, seed) || seed > 4294967295L)
@@ -170,6 +176,9 @@ int main(int argc, char** argv)
             options.seedGiven = true;
         }
     }
+
+    if (clockStart >= 0 && !options.headless && !fixedStepGiven)
+        return usageError("--clock-start needs a fixed-step run (--headless or --fixed-step)");
 
     DeviceProfile profile;
     if (!DeviceProfile::byName(profileName, profile))
@@ -207,7 +216,9 @@ int main(int argc, char** argv)
         // so the run repeats exactly (saves and trace alike). Without a script
         // the clock starts at the real time, as a player's run would.
         HostClock::setFixedStep(fixedStepGiven ? options.fixedStep : 1000.0 / 60.0);
-        if (!options.script.empty())
+        if (clockStart >= 0)
+            HostClock::setVirtualTime(static_cast<uint64_t>(clockStart) * 1000000ULL);
+        else if (!options.script.empty())
             HostClock::setVirtualTime(kFixedStepStartMicros);
         if (!options.seedGiven) {
             options.seed = kFixedStepSeed;

@@ -1,6 +1,7 @@
 #include "application/ZOApp.h"
 
 #include "application/Application.h"
+#include "bonus/DailyBonus.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
@@ -28,6 +29,7 @@
 #include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
+#include <climits>
 #include <thread>
 
 namespace {
@@ -35,6 +37,13 @@ namespace {
 double zoAppMediaTime()
 {
     return static_cast<double>(HostClock::monotonicMicros()) / 1e6;
+}
+
+// Frame times in milliseconds: the monotonic clock, which a move of the wall
+// clock (a script's `clock`) leaves alone.
+uint64_t zoAppFrameMillis()
+{
+    return HostClock::monotonicMicros() / 1000ULL;
 }
 
 IOSAutoSplashView::ScreenFacts zoAppScreenFacts()
@@ -126,7 +135,7 @@ void ZOApp::setup()
     SoundFactory::setInstance(new IOSSoundFactory);
     IOSAudioSession::activate(DeviceProfile::current().model);
     WaitScreen::setInstance(new IOSWaitScreen);
-    lastFrameTime_ = ofGetSystemTime();
+    lastFrameTime_ = zoAppFrameMillis();
     setupThread_ = std::make_unique<ZOAppThread>(application_);
     setupThread_->start();
 }
@@ -168,13 +177,13 @@ void ZOApp::update()
         setupThread_.reset();
         // The first frame after set-up starts the clock afresh: the set-up
         // time is no frame time (animations would jump by all of it).
-        lastFrameTime_ = ofGetSystemTime();
+        lastFrameTime_ = zoAppFrameMillis();
     }
     deliverHeldAlerts();
     if (application_ == nullptr)
         return;
 
-    uint64_t now = ofGetSystemTime();
+    uint64_t now = zoAppFrameMillis();
     application_->update(JTime::fromMilliseconds(static_cast<double>(now - lastFrameTime_)));
     lastFrameTime_ = now;
 
@@ -247,8 +256,26 @@ void ZOApp::doLostFocus()
     CrashReporter::instance().setKeyValue("lostFocus", ofVAArgsToString("%f", entry));
     if (application_ != nullptr)
         application_->lostFocus();
-    // The daily bonus reminders join with the daily bonus checker.
+    scheduleDailyBonusReminders();
     CrashReporter::instance().setKeyValue("lostFocus", ofVAArgsToString("%f: %f", entry, zoAppMediaTime()));
+}
+
+void ZOApp::scheduleDailyBonusReminders()
+{
+    Config* config = application_ != nullptr ? application_->getConfig() : nullptr;
+    Device* device = Device::instance();
+    if (config == nullptr || device == nullptr || !config->getBool(cfgkey::options_notifications))
+        return;
+    const int day = checkDailyBonus();
+    const int64_t next = static_cast<int64_t>(config->getUInt("db_next"));
+    const int64_t now = HostClock::wallSeconds();
+    if (next <= now)
+        return;
+    const int64_t delay = next - now;
+    if (delay + static_cast<int64_t>(kDailyBonusSpacing) > static_cast<int64_t>(UINT_MAX))
+        return;
+    device->scheduleBadgeNotification(day + 1, static_cast<unsigned>(delay));
+    device->scheduleBadgeNotification(-(day + 1), static_cast<unsigned>(delay + kDailyBonusSpacing));
 }
 
 void ZOApp::doGotFocus()

@@ -61,6 +61,8 @@ private:
     // empty map or before set-up.
     bool toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design);
     void doLostFocus();
+    // With notifications on: two badge reminders around the next daily bonus.
+    void scheduleDailyBonusReminders();
     void doGotFocus();
     void doMemoryWarning();
     void doDeviceToken(const std::string& token);

@@ -185,6 +185,11 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     } else if (w == "device") {
         if (!scriptDeviceLineFits(command.args))
             return fail("device takes web URL, open NAME, video FILE, mail TO SUBJECT BODY or notify TEXT ACTION SECONDS");
+    } else if (w == "clock") {
+        const std::string& step = n == 1 ? command.args[0] : std::string();
+        if (n != 1 || step.size() < 2 || step.size() > 12 || step[0] != '+' ||
+            step.find_first_not_of("0123456789", 1) != std::string::npos)
+            return fail("clock takes +SECONDS, a whole number of seconds to move the wall clock forward");
     } else if (w == "quit") {
         if (n != 0)
             return fail("quit takes nothing");

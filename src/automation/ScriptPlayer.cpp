@@ -1,4 +1,5 @@
 #include "automation/ScriptPlayer.h"
+#include "platform/host/HostClock.h"
 
 #include "application/Application.h"
 #include "core/Command.h"
@@ -179,6 +180,10 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
             host_.becomeActive();
     } else if (w == "screenshot") {
         host_.requestScreenshot(c.args[0]);
+    } else if (w == "clock") {
+        // The wall clock only: the game reads it from the next frame on, while
+        // frames, timers and animations take their ordinary step.
+        HostClock::addWallOffset(std::strtoull(c.args[0].c_str() + 1, nullptr, 10));
     } else if (w == "quit") {
         quit = true;
     } else {

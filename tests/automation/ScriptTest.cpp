@@ -23,10 +23,13 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "quit\n"
                        "hover 512 468.5\n"
                        "wait until tools\n"
-                       "wait until tools 5 # bounded\n";
+                       "wait until tools 5 # bounded\n"
+                       "clock +86400\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 19u);
+    ASSERT_EQ(c.size(), 20u);
+    EXPECT_EQ(c[19].word, "clock");
+    EXPECT_EQ(c[19].args, std::vector<std::string>{"+86400"});
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
@@ -73,6 +76,11 @@ TEST(Script, BadLinesNameFileAndLine)
         {"wait until tools x\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
         {"wait until tools 5 6\n", "s.txt:1: wait until needs tools and an optional bound of 1 to 600 seconds"},
         {"wait 5 until\n", "s.txt:1: wait needs a number of steps"},
+        {"wait 1\nclock -5\n", "s.txt:2: clock takes +SECONDS, a whole number of seconds to move the wall clock forward"},
+        {"clock 5\n", "s.txt:1: clock takes +SECONDS, a whole number of seconds to move the wall clock forward"},
+        {"clock +\n", "s.txt:1: clock takes +SECONDS, a whole number of seconds to move the wall clock forward"},
+        {"clock +1.5\n", "s.txt:1: clock takes +SECONDS, a whole number of seconds to move the wall clock forward"},
+        {"clock +1 +2\n", "s.txt:1: clock takes +SECONDS, a whole number of seconds to move the wall clock forward"},
     };
     for (const Case& c : cases) {
         Script script;

@@ -47,3 +47,27 @@ TEST(HostClock, PacingNeverCatchesUp)
     }
     EXPECT_EQ(starts, (std::vector<uint64_t>{0, 16667, 116667, 133334}));
 }
+
+// The wall offset of a script's `clock`: the wall clock jumps, the monotonic
+// time (frame pacing, frame deltas) does not.
+TEST(HostClock, WallOffsetMovesOnlyTheWallClock)
+{
+    HostClock::setFixedStep(100.0);
+    HostClock::setVirtualTime(1700000000ULL * 1000000ULL);
+    EXPECT_EQ(HostClock::wallSeconds(), 1700000000);
+    const uint64_t monotonic = HostClock::monotonicMicros();
+    HostClock::addWallOffset(86400);
+    EXPECT_EQ(HostClock::getWallOffset(), 86400u);
+    EXPECT_EQ(HostClock::wallSeconds(), 1700000000 + 86400);
+    EXPECT_EQ(ofGetSystemTime(), (1700000000ULL + 86400ULL) * 1000ULL);
+    EXPECT_EQ(HostClock::monotonicMicros(), monotonic);
+    HostClock::advance();
+    EXPECT_EQ(HostClock::monotonicMicros() - monotonic, 100000u);
+    EXPECT_EQ(HostClock::systemTimeMillis(), (1700000000ULL + 86400ULL) * 1000ULL + 100ULL);
+    // A new fixed step or real time starts without an offset.
+    HostClock::setFixedStep(100.0);
+    EXPECT_EQ(HostClock::getWallOffset(), 0u);
+    HostClock::addWallOffset(5);
+    HostClock::useRealTime();
+    EXPECT_EQ(HostClock::getWallOffset(), 0u);
+}

@@ -12,6 +12,8 @@ std::atomic<bool> clockFixed{false};
 std::atomic<double> clockStep{1000.0 / 60.0};
 // Virtual wall-clock time in microseconds since 1970.
 std::atomic<uint64_t> clockVirtualMicros{0};
+// Microseconds the wall clock runs ahead of the virtual or real time.
+std::atomic<uint64_t> clockWallOffsetMicros{0};
 
 uint64_t realWallMicros()
 {
@@ -31,6 +33,7 @@ void HostClock::setFixedStep(double stepMillis)
 {
     clockStep.store(stepMillis > 0.0 ? stepMillis : 1000.0 / 60.0);
     clockVirtualMicros.store(realWallMicros());
+    clockWallOffsetMicros.store(0);
     clockFixed.store(true);
     // The kit's clock reads this one from now on (real time again after useRealTime).
     ofSetSystemTimeSource(&kitSystemTimeMillis);
@@ -45,6 +48,17 @@ void HostClock::setVirtualTime(uint64_t micros)
 void HostClock::useRealTime()
 {
     clockFixed.store(false);
+    clockWallOffsetMicros.store(0);
+}
+
+void HostClock::addWallOffset(uint64_t seconds)
+{
+    clockWallOffsetMicros.fetch_add(seconds * 1000000ULL);
+}
+
+uint64_t HostClock::getWallOffset()
+{
+    return clockWallOffsetMicros.load() / 1000000ULL;
 }
 
 bool HostClock::isFixed()
@@ -67,7 +81,7 @@ void HostClock::advance()
 uint64_t HostClock::systemTimeMillis()
 {
     uint64_t micros = clockFixed.load() ? clockVirtualMicros.load() : realWallMicros();
-    return micros / 1000ULL;
+    return (micros + clockWallOffsetMicros.load()) / 1000ULL;
 }
 
 int64_t HostClock::wallSeconds()

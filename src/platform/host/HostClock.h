@@ -5,7 +5,9 @@
 // The one clock every time query of the program reads. It runs on real time
 // unless a run fixes the frame step: then a virtual clock starts at the real
 // time of that moment and moves only when the frame loop advances it, one step
-// per frame, so headless runs are reproducible and never sleep.
+// per frame, so headless runs are reproducible and never sleep. A wall offset
+// moves the wall clock alone (a script's `clock +SECONDS`): frame pacing,
+// timers and animations keep the monotonic time.
 class HostClock {
 public:
     // Switches to the virtual clock, started at the current real time, and
@@ -19,6 +21,10 @@ public:
     static double getFixedStep();
     // Moves the virtual clock on by one step; nothing on real time.
     static void advance();
+    // Moves the wall clock (not the monotonic time) forward by whole seconds.
+    static void addWallOffset(uint64_t seconds);
+    // The seconds the wall clock was moved forward; 0 after setFixedStep and useRealTime.
+    static uint64_t getWallOffset();
     // Wall-clock milliseconds since 1970.
     static uint64_t systemTimeMillis();
     // Wall-clock seconds since 1970.
