@@ -162,6 +162,13 @@ public:
     virtual bool hasLocalNotifications() = 0;
     virtual void scheduleLocalNotification(const std::string& text, const std::string& action,
                                            unsigned secondsFromNow) = 0;
+    // A reminder that only sets the application icon's badge number, in
+    // `secondsFromNow` seconds; nothing where the platform has none.
+    virtual void scheduleBadgeNotification(int badge, unsigned secondsFromNow)
+    {
+        (void)badge;
+        (void)secondsFromNow;
+    }
     virtual void cancelLocalNotifications() = 0;
 
     // Achievements and leaderboards.

@@ -153,4 +153,29 @@ TEST(HostNotificationsTest, StartDropsPastDueAndCorruptEntries)
     EXPECT_EQ(read[0].body, entries[0].body);
 }
 
+TEST(HostNotificationsTest, BadgeRemindersAreKeptButNeverShown)
+{
+    FakeTools tools({"systemd-run", "notify-send", "systemctl"});
+    TempDir documents;
+    {
+        HostNotifications notifications(documents.path(), 1000);
+        notifications.scheduleBadge(3, 3600, 1000);
+        notifications.scheduleBadge(-3, 75600, 1000);
+        HostTools::shutdown();
+        EXPECT_TRUE(tools.runs().empty()); // no timer for a badge
+    }
+    HostNotifications notifications(documents.path(), 1000);
+    std::vector<HostNotifications::Entry> kept = notifications.entries();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].badge, 3);
+    EXPECT_TRUE(kept[0].badgeOnly);
+    EXPECT_EQ(kept[0].fireTime, 4600);
+    EXPECT_EQ(kept[1].badge, -3);
+    EXPECT_EQ(kept[1].fireTime, 76600);
+    notifications.update(80000);
+    HostTools::shutdown();
+    EXPECT_EQ(countRuns(tools.runs(), "notify-send"), 0u);
+    EXPECT_TRUE(notifications.entries().empty());
+}
+
 } // namespace

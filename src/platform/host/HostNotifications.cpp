@@ -85,6 +85,8 @@ bool HostNotifications::parse(const std::string& text, std::vector<Entry>& out)
         entry.body = item.get("body").asString();
         entry.action = item.get("action").asString();
         entry.timer = item.get("timer").asBool();
+        entry.badge = item.get("badge").asInt();
+        entry.badgeOnly = item.get("badge_only").asBool();
         out.push_back(std::move(entry));
     }
     return true;
@@ -98,7 +100,8 @@ std::string HostNotifications::serialize(const std::vector<Entry>& entries)
         text += (i ? ",\n" : "\n");
         text += "{\"id\":\"" + std::to_string(e.id) + "\",\"fire\":\"" + std::to_string(e.fireTime) +
                 "\",\"body\":" + jsonQuoted(e.body) + ",\"action\":" + jsonQuoted(e.action) +
-                ",\"timer\":" + (e.timer ? "true" : "false") + "}";
+                ",\"timer\":" + (e.timer ? "true" : "false") + ",\"badge\":" + std::to_string(e.badge) +
+                ",\"badge_only\":" + (e.badgeOnly ? "true" : "false") + "}";
     }
     return text + "\n]}\n";
 }
@@ -148,6 +151,21 @@ void HostNotifications::schedule(const std::string& body, const std::string& act
         timerFailed(id);
 }
 
+void HostNotifications::scheduleBadge(int badge, unsigned secondsFromNow, int64_t now)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        Entry entry;
+        entry.id = nextId_++;
+        entry.fireTime = now + static_cast<int64_t>(secondsFromNow);
+        entry.badge = badge;
+        entry.badgeOnly = true;
+        entries_.push_back(entry);
+    }
+    save();
+    Trace::write("device", "badge " + std::to_string(badge) + " scheduled in " + std::to_string(secondsFromNow) + " s");
+}
+
 void HostNotifications::timerFailed(uint64_t id)
 {
     {
@@ -187,7 +205,7 @@ void HostNotifications::update(int64_t now)
     }
     save();
     for (const Entry& entry : due) {
-        if (entry.timer)
+        if (entry.timer || entry.badgeOnly)
             continue;
         Trace::write("device", "notify shown");
         HostTools::run("notify-send", {"--app-name=zemble-orin", kTitle, escapeMarkup(entry.body)});

@@ -11,7 +11,7 @@
 // --user`), a transient timer "zemble-orin-notify-ID" shows it through
 // `notify-send` even while the game is closed; otherwise update() shows due
 // reminders while the game runs. Reminders already past due when the game
-// starts are dropped. Texts reach the notifier with "&", "<" and ">" escaped.
+// starts are dropped. Badge-only reminders are kept and dropped alike, never shown. Texts reach the notifier with "&", "<" and ">" escaped.
 class HostNotifications {
 public:
     struct Entry {
@@ -20,6 +20,10 @@ public:
         std::string body;
         std::string action;
         bool timer = false; // a user timer shows it
+        // The application icon's badge number it sets (0 for none); a
+        // badge-only reminder has no text and is never shown.
+        int badge = 0;
+        bool badgeOnly = false;
     };
 
     // Reads the file; past-due and unreadable entries are dropped (one log line).
@@ -28,6 +32,8 @@ public:
     ~HostNotifications();
 
     void schedule(const std::string& body, const std::string& action, unsigned secondsFromNow, int64_t now);
+    // A reminder that only sets the icon's badge number; no timer, nothing shown.
+    void scheduleBadge(int badge, unsigned secondsFromNow, int64_t now);
     // Empties the file and stops every user timer of the game.
     void cancelAll();
     // Shows the due reminders that no timer shows; call once per loop step.

@@ -130,6 +130,8 @@ public:
     bool hasLocalNotifications() override;
     void scheduleLocalNotification(const std::string& text, const std::string& action,
                                    unsigned secondsFromNow) override;
+    // Kept in the host's reminder list as badge-only (never shown).
+    void scheduleBadgeNotification(int badge, unsigned secondsFromNow) override;
     void cancelLocalNotifications() override;
     GameSocialNetwork* getSocialNetwork() override;
     bool hasSystemAchievementsScreen() override;

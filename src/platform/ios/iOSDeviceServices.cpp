@@ -58,6 +58,12 @@ void iOSDevice::scheduleLocalNotification(const std::string& text, const std::st
         notifications_->schedule(text, action, secondsFromNow, HostClock::wallSeconds());
 }
 
+void iOSDevice::scheduleBadgeNotification(int badge, unsigned secondsFromNow)
+{
+    if (notifications_ != nullptr)
+        notifications_->scheduleBadge(badge, secondsFromNow, HostClock::wallSeconds());
+}
+
 void iOSDevice::cancelLocalNotifications()
 {
     if (notifications_ != nullptr)
