@@ -118,6 +118,7 @@ initgame_params_reset_to_main_menu_timeout 43200
 options_sound 1
 options_music 1
 options_voice 1
+social_net_db_enabled 1
 """
 
 FALLBACK = {

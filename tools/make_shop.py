@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample bundle's goods: "shop/commodities.xml" (every good of the
-shop but the timed repetition switch, with text and price keys, and the daily
+shop but the timed repetition switch, with text and price keys, its icon
+"shop/icon_NAME.png" (drawn by tools/make_bonus.py), and the daily
 bonus packs of days 1 to 5), "shop/event_commodities.xml" (one more pack), the
 pictures of a recharged hint "hint/hint_N_recharged.png" in every resolution
 folder (64 x 64 design units), and the goods' texts "localization/EN/shop.xml"
@@ -97,6 +98,8 @@ def commodities():
             'title="SHOP_TITLE_%s"' % stem,
             'short_desc="SHOP_DESC_%s"' % stem,
             'long_desc="SHOP_DESC_%s"' % stem,
+            # Drawn by tools/make_bonus.py.
+            'icon="shop/icon_%s.png"' % name,
         ]
         if price:
             attributes.append('price="%s"' % price)
