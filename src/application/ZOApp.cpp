@@ -1,6 +1,7 @@
 #include "application/ZOApp.h"
 
 #include "application/Application.h"
+#include "bonus/BonusChecker.h"
 #include "bonus/DailyBonus.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -265,6 +266,11 @@ void ZOApp::scheduleDailyBonusReminders()
     Config* config = application_ != nullptr ? application_->getConfig() : nullptr;
     Device* device = Device::instance();
     if (config == nullptr || device == nullptr || !config->getBool(cfgkey::options_notifications))
+        return;
+    // A daily box queued or shown means a bonus is due now (nothing to remind
+    // of), and a check could draw a new plan under it.
+    BonusChecker* checker = BonusChecker::instance();
+    if (checker != nullptr && checker->isDailyBonusBoxOpen())
         return;
     const int day = checkDailyBonus();
     const int64_t next = static_cast<int64_t>(config->getUInt("db_next"));

@@ -63,6 +63,8 @@ public:
     // Queues the daily box when a pack is due and no daily box of this checker
     // is queued or shown.
     void showDailyBonusIfDue();
+    // Whether this checker's daily box is queued or on screen.
+    bool isDailyBonusBoxOpen() const { return dailyBonusBoxOpen_; }
     // Moves the daily counters on after a grant and saves the configuration.
     void onDailyBonusReceived();
 

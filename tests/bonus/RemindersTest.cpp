@@ -88,3 +88,24 @@ TEST_F(RemindersTest, LosingTheFocusPlansTwoBadgesAroundTheNextDueTime)
     zo->lostFocus();
     EXPECT_TRUE(device->badges.empty());
 }
+
+TEST_F(RemindersTest, AQueuedDailyBoxKeepsItsPlanWhenTheFocusGoes)
+{
+    dir.write("data/shop/commodities.xml", "<Commodities>" + kGoods + kPacks + "</Commodities>");
+    app->setDataRoot(dir.file("data"));
+    app->getCommodityManager()->loadFolder(app->getDataPath("shop"));
+    Config& config = *app->getConfig();
+    config.setBool("options_notifications", true);
+    config.setBool("social_net_db_enabled", true);
+    config.setString("social_net_daily_bonus_requirement", "none");
+    BonusChecker checker;
+    checker.showDailyBonusIfDue();
+    ASSERT_TRUE(checker.isDailyBonusBoxOpen());
+    ASSERT_EQ(device->planWrites, 1);
+    const std::string plan = TempDir::read(dir.file("daily_bonus_plan.xml"));
+    zo->lostFocus();
+    EXPECT_EQ(device->planWrites, 1);
+    EXPECT_EQ(TempDir::read(dir.file("daily_bonus_plan.xml")), plan);
+    EXPECT_TRUE(device->badges.empty());
+    app->getCommodityManager()->clear();
+}
