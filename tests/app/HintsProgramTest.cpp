@@ -134,6 +134,7 @@ protected:
                        ignored);
         else
             runCommand("mkdir -p " + dir_.file(docs), ignored);
+        quietBonuses(dir_.file(docs));
         dir_.write(docs + ".txt", script + "quit\n");
         ProgramRun program = runProgram(
             dir_, (bundle.empty() ? "" : "--bundle " + bundle + " ") + "--headless --profile phone --fixed-step 20 " +

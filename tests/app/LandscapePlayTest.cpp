@@ -101,6 +101,7 @@ protected:
         std::string ignored;
         runCommand("rm -rf " + dir_.file("D"), ignored);
         runCommand("mkdir -p " + dir_.file("D"), ignored);
+        quietBonuses(dir_.file("D"));
         dir_.write("s.txt", script + "quit\n");
         ProgramRun program = runProgram(dir_, "--headless --fixed-step 20 --documents " + dir_.file("D") +
                                                   " --trace " + dir_.file("D/t.txt") + " --script " +

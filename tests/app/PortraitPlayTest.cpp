@@ -95,6 +95,7 @@ protected:
         runCommand("mkdir -p " + dir_.file("D"), ignored);
         if (!configLine.empty())
             dir_.write("D/config.txt", configLine + "\n");
+        quietBonuses(dir_.file("D"));
         dir_.write("s.txt", script + "quit\n");
         ProgramRun program = runProgram(dir_, "--headless --profile " + GetParam() + " --fixed-step 20 --documents " +
                                                   dir_.file("D") + " --trace " + dir_.file("D/t.txt") + " --script " +

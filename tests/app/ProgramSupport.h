@@ -7,6 +7,8 @@
 #include "support/XvfbServer.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +119,19 @@ inline std::string f2pBundle(const TempDir& dir)
     plist.replace(open, plist.find("</string>", open) - open, "f2p");
     dir.write("bundle/Info.plist", plist);
     return bundle;
+}
+
+// Switches off the bonuses that come up by themselves (the daily bonus) in a
+// documents folder: its "config.txt" (made when missing) gets the switches
+// after the lines it holds. For runs that play reactions but are not about
+// bonuses.
+inline void quietBonuses(const std::string& documents)
+{
+    std::filesystem::create_directories(documents);
+    std::string config = TempDir::read(documents + "/config.txt");
+    if (!config.empty() && config.back() != '\n')
+        config += "\n";
+    std::ofstream(documents + "/config.txt", std::ios::binary | std::ios::trunc) << config << "social_net_db_enabled 0\n";
 }
 
 // The depth of a dump line: its leading spaces.

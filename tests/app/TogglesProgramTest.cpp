@@ -33,6 +33,7 @@ ScriptRun runScript(const TempDir& dir, const std::string& script)
     dir.write("s.txt", text);
     ScriptRun result;
     result.documents = dir.file("D");
+    quietBonuses(result.documents);
     result.run = runProgram(dir, "--headless --fixed-step 20 --documents " + result.documents + " --trace " +
                                      dir.file("t.txt") + " --script " + dir.file("s.txt"));
     result.trace = TempDir::read(dir.file("t.txt"));
