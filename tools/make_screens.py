@@ -1610,9 +1610,9 @@ def bank_card(key, x, y, w, h, landscape):
     lines.append('\t\t<Text name="price" x="6" y="%d" width="%d" height="%d" font="%s" align="W" color="%s"/>'
                  % (price_y, price_w, 40 if big else 24, price_font, BANK_TEXT))
     lines.append('\t\t<Text name="old_price" x="%d" y="%d" width="%d" height="%d" font="small" align="W" '
-                 'color="FF806050" visible="0"/>' % (old_x, old_y, old_w, 24 if big else 20))
+                 'color="FF6A4028" visible="0"/>' % (old_x, old_y, old_w, 24 if big else 20))
     lines.append('\t\t<Image name="cross_out" image="/shop/cross_out.png" x="%d" y="%d" width="%d" height="%d" '
-                 'visible="0"/>' % (old_x, old_y + (12 if big else 10) - 2, old_w - 8, 4))
+                 'visible="0"/>' % (old_x, old_y + (14 if big else 12) - 1, old_w - 8, 2))
     button_w = w - 12 if not big else w - 24
     button_x = (w - button_w) // 2
     click = ('<Click cmd="msg_box_buy_inapp" handler="msg_box_buy_inapp" param="BUY_INAPP_CONFIRM">'
@@ -1707,7 +1707,7 @@ def write_bank_pictures():
         _, w, h, _, _ = BANK_GRID[landscape]
         write(base + "card.png", card_picture(w * scale, h * scale))
         write(base + "sale_star.png", sale_star((56 if landscape else 40) * scale))
-        write(base + "cross_out.png", bar(112 * scale, 4 * scale, (200, 40, 40)))
+        write(base + "cross_out.png", flat(112 * scale, 2 * scale, (200, 40, 40)))
 
 
 def write_status_screens():
