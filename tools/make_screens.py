@@ -219,7 +219,8 @@ def badge_files(kind):
 
 def menu_counters(width, top):
     """The main menu's package percentage, the quest badge on the credits
-    button, the progress badge on the options button and the mana counter."""
+    button, the progress badge on the options button, the mana counter and,
+    beside it, the button "bank" (the bank screen "ShopMoney")."""
     left = (width - MENU_BUTTON[0]) // 2
     credits_top = top + MENU_BUTTON[1] + 16
     below = top + 2 * (MENU_BUTTON[1] + 16) + 8
@@ -239,7 +240,8 @@ def menu_counters(width, top):
             '\t\t<Image name="icon" image="/menus/mana_icon.png" x="0" y="8" width="%d" height="%d"/>\n'
             '\t\t<Text name="value" x="40" y="8" width="150" height="24" font="medium" align="E"/>\n'
             '\t</ManaWidget>\n'
-            % (mana_x, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON))
+            % (mana_x, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON) +
+            small_button("bank", max(4, mana_x - 100), 12, "BANK_TITLE", '<Click cmd="show_bank"/>'))
 
 
 def credits_counters(width, height):
@@ -1564,6 +1566,150 @@ def log_icon(size):
     return png(size, size, pixel, alpha=True)
 
 
+# ---------------------------------------------------------------- the bank
+# "ShopMoney": one card per store product ("inapp1" … "inapp7", the no-ads
+# offer in a "ShowNoAds"), each an "InAppWidget" with the mana it gives, the
+# store price, an old price with its stroke and a sale star; its "buy_btn"
+# asks for confirmation ("msg_box_buy_inapp") and buys through "buy_energy".
+# Below them "restore" (restore_inapps), the build label and "back".
+BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
+# Aspect landscape -> (columns, card width, card height, gap, first row's top).
+BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 122)}
+BANK_TEXT = "FF302010"
+
+
+def bank_card(key, x, y, w, h, landscape):
+    big = landscape
+    amount_font, price_font = ("big", "big") if big else ("medium", "medium")
+    star = 56 if big else 40
+    buy_h = 40 if big else 26
+    price_y = 80 if big else 30
+    # The phone's card keeps the old price on the price's line, at its right.
+    old_x, old_y = (6, 124) if big else (80, 33)
+    old_w = 120 if big else 64
+    price_w = w - 12 if big else 72
+    lines = ['\t<InAppWidget name="%s" x="%d" y="%d" width="%d" height="%d">' % (key, x, y, w, h),
+             '\t\t<Image name="card" image="/shop/card.png" x="0" y="0" width="%d" height="%d"/>' % (w, h)]
+    if key == "inapp7":
+        lines.append('\t\t<Text name="unlimited" x="6" y="4" width="%d" height="24" font="%s" align="W" color="%s" '
+                     'text="SHOP_UNLIMITED"/>' % (w - 12, amount_font, BANK_TEXT))
+    elif key == "inappNoAds":
+        lines.append('\t\t<Text name="noads" x="6" y="4" width="%d" height="24" font="%s" align="W" color="%s" '
+                     'text="SHOP_NO_ADS"/>' % (w - 12, amount_font, BANK_TEXT))
+    else:
+        lines.append('\t\t<Text name="manna" x="6" y="4" width="%d" height="%d" font="%s" align="W" color="%s"/>'
+                     % (w - star - 12, 40 if big else 24, amount_font, BANK_TEXT))
+        lines.append('\t\t<Widget name="stars" x="%d" y="2" width="%d" height="%d">' % (w - star - 2, star, star))
+        lines.append('\t\t\t<Image name="star" image="/shop/sale_star.png" x="0" y="0" width="%d" height="%d"/>'
+                     % (star, star))
+        lines.append('\t\t\t<Text name="text_star" x="0" y="%d" width="%d" height="%d" font="small" align="C" '
+                     'color="FFFFFFFF"/>' % (star // 2 - 12, star - 10, 24))
+        lines.append('\t\t\t<Text name="percent" x="%d" y="%d" width="10" height="24" font="verysmall" align="W" '
+                     'color="FFFFFFFF" text="%%"/>' % (star - 14, star // 2 - 12))
+        lines.append('\t\t</Widget>')
+    lines.append('\t\t<Text name="price" x="6" y="%d" width="%d" height="%d" font="%s" align="W" color="%s"/>'
+                 % (price_y, price_w, 40 if big else 24, price_font, BANK_TEXT))
+    lines.append('\t\t<Text name="old_price" x="%d" y="%d" width="%d" height="%d" font="small" align="W" '
+                 'color="FF6A4028" visible="0"/>' % (old_x, old_y, old_w, 24 if big else 20))
+    lines.append('\t\t<Image name="cross_out" image="/shop/cross_out.png" x="%d" y="%d" width="%d" height="%d" '
+                 'visible="0"/>' % (old_x, old_y + (14 if big else 12) - 1, old_w - 8, 2))
+    button_w = w - 12 if not big else w - 24
+    button_x = (w - button_w) // 2
+    click = ('<Click cmd="msg_box_buy_inapp" handler="msg_box_buy_inapp" param="BUY_INAPP_CONFIRM">'
+             '<Param value="\'cmd_buy\':\'buy_energy\'"/><Param value="\'param_buy\':\'%s\'"/>'
+             '<Param value="\'param_type\':\'\'"/></Click>' % key)
+    lines.append('\t\t<Button name="buy_btn" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="%d">'
+                 % (button_x, h - buy_h - 6, button_w, buy_h))
+    lines.append('\t\t\t' + click)
+    lines.append('\t\t\t<Text name="buy_text" width="%d" height="%d" font="small" align="C" color="%s" '
+                 'text="SHOP_SCR_BUY"/>' % (button_w, buy_h, BANK_TEXT))
+    lines.append('\t\t</Button>')
+    if key == "inapp7":
+        lines.append('\t\t<Widget name="bought_btn" x="%d" y="%d" width="%d" height="%d" visible="0">'
+                     % (button_x, h - buy_h - 6, button_w, buy_h))
+        lines.append('\t\t\t<Text name="bought_text" width="%d" height="%d" font="small" align="C" color="%s" '
+                     'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
+        lines.append('\t\t</Widget>')
+    lines.append('\t</InAppWidget>')
+    return "\n".join(lines) + "\n"
+
+
+def bank_screen(width, height):
+    landscape = width > height
+    columns, w, h, gap, top = BANK_GRID[landscape]
+    left = (width - columns * w - (columns - 1) * gap) // 2
+    cards = ""
+    for index, key in enumerate(BANK_PRODUCTS):
+        x = left + (index % columns) * (w + gap)
+        y = top + (index // columns) * (h + gap)
+        if key == "inappNoAds":
+            cards += '\t<ShowNoAds name="noads_offer" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, w, h)
+            cards += bank_card(key, 0, 0, w, h, landscape).replace("\n\t", "\n\t\t").replace("\t<InAppWidget",
+                                                                                              "\t\t<InAppWidget", 1)
+            cards += '\t</ShowNoAds>\n'
+        else:
+            cards += bank_card(key, x, y, w, h, landscape)
+    rows = (len(BANK_PRODUCTS) + columns - 1) // columns
+    label_y = top + rows * (h + gap)
+    back = ('\t<Button name="back" image="/menus/button_back.png" x="8" y="%d" width="96" height="48">\n'
+            '\t\t<Click cmd="layout" param="back"/>\n'
+            '\t\t<Event id="event_bank_finished"/>\n'
+            '\t\t<Text name="back_text" width="96" height="48" font="small" align="C" color="%s" '
+            'text="BACK_TITLE"/>\n'
+            '\t</Button>\n' % (height - 58, BANK_TEXT))
+    restore = ('\t<Button name="restore" image="/menus/button_back.png" x="%d" y="%d" width="128" height="48">\n'
+               '\t\t<Click cmd="restore_inapps"/>\n'
+               '\t\t<Text name="restore_text" width="128" height="48" font="small" align="C" color="%s" '
+               'text="SHOP_RESTORE"/>\n'
+               '\t</Button>\n' % (width - 136, height - 58, BANK_TEXT))
+    label = ('\t<ProductID name="build" x="8" y="%d" width="%d" height="16">\n'
+             '\t\t<Text name="value" width="%d" height="16" font="verysmall" align="W" color="%s"/>\n'
+             '\t</ProductID>\n' % (label_y, width - 16, width - 16, TITLE_COLOR))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="ShopMoney">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            title("SHOP_MONEY_TITLE", width, height // 8 if landscape else 60) + cards + label + restore + back +
+            '</Layout>\n')
+
+
+def card_picture(width, height):
+    """A light card with a darker rim and rounded corners."""
+    radius = min(width, height) // 8
+
+    def pixel(x, y):
+        cx = min(max(x, radius), width - 1 - radius)
+        cy = min(max(y, radius), height - 1 - radius)
+        d = math.hypot(x - cx, y - cy)
+        if d > radius:
+            return (0, 0, 0, 0)
+        if d > radius - 2 or x < 2 or y < 2 or x > width - 3 or y > height - 3:
+            return (150, 110, 60, 255)
+        return (246, 234, 206, 255)
+    return png(width, height, pixel, alpha=True)
+
+
+def sale_star(size):
+    """A red-orange disc with a light rim: the sale badge."""
+    def pixel(x, y):
+        d = math.hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) / (size / 2)
+        if d > 1:
+            return (0, 0, 0, 0)
+        if d > 0.86:
+            return (255, 230, 150, 255)
+        return (220, 70, 40, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def write_bank_pictures():
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/shop/" % folder
+        landscape = width > height
+        _, w, h, _, _ = BANK_GRID[landscape]
+        write(base + "card.png", card_picture(w * scale, h * scale))
+        write(base + "sale_star.png", sale_star((56 if landscape else 40) * scale))
+        write(base + "cross_out.png", flat(112 * scale, 2 * scale, (200, 40, 40)))
+
+
 def write_status_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
@@ -1572,7 +1718,7 @@ def write_status_screens():
         write(base + "log/notification_item.xml", log_notification_item())
         write(base + "main_game_menu.xml", main_game_menu(width, height))
         write(base + "game_over.xml", status_plain_screen("GameOver", "GAME_OVER_TITLE", width, height))
-        write(base + "shop_money.xml", status_plain_screen("ShopMoney", "SHOP_MONEY_TITLE", width, height))
+        write(base + "shop_money.xml", bank_screen(width, height))
         write(base + "artifacts_menu.xml", status_plain_screen("ArtifactsMenu", "ARTIFACTS_MENU_TITLE", width,
                                                                height))
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -1586,6 +1732,7 @@ def write_status_screens():
 
 
 def main():
+    write_bank_pictures()
     write_play_screens()
     write_hint_screens()
     write_status_screens()

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the sample bundle's goods: "shop/commodities.xml" (every good of the
 shop but the timed repetition switch, with text and price keys, its icon
-"shop/icon_NAME.png" (drawn by tools/make_bonus.py), and the daily
-bonus packs of days 1 to 5), "shop/event_commodities.xml" (one more pack), the
-pictures of a recharged hint "hint/hint_N_recharged.png" in every resolution
-folder (64 x 64 design units), and the goods' texts "localization/EN/shop.xml"
-and "localization/RU/shop.xml".
+"shop/icon_NAME.png" (drawn by tools/make_bonus.py), the daily bonus packs of
+days 1 to 5 and a pack per store product's "what"), "shop/event_commodities.xml"
+(one more pack), the pictures of a recharged hint "hint/hint_N_recharged.png" in
+every resolution folder (64 x 64 design units), the goods' and the bank's texts
+"localization/EN/shop.xml" and "localization/RU/shop.xml", the local test
+store's catalogue "store/test_store.xml" and the price points
+"price_localization/EN", "RU" and "DE" ("prices.xml").
 
 Run from anywhere: python3 tools/make_shop.py. Standard library only; running
 it again gives the same bytes.
@@ -47,6 +49,72 @@ PACKS = [
     ("day5_mana", 5, 3, [("mana", 150)]),
     ("day5_mana_hints", 5, 1, [("mana", 100), ("hint2", 1)]),
     ("day5_hints", 5, 2, [("hint1", 3), ("hint3", 1)]),
+]
+
+# The packs the store products deliver (their "what"): name, [(good, amount)].
+# "mana_unlimited" gives no good of its own: its delivery sets the flag.
+PRODUCT_PACKS = [
+    ("mana200", [("mana", 200)]),
+    ("mana450", [("mana", 450)]),
+    ("mana1000", [("mana", 1000)]),
+    ("mana3000", [("mana", 3000)]),
+    ("mana10000", [("mana", 10000)]),
+    ("mana30000", [("mana", 30000)]),
+    ("mana_unlimited", []),
+    ("starterKit", [("mana", 500), ("hint1", 3)]),
+    ("starterKitBonus", [("hint2", 2)]),
+    ("noads", [("noads_com", 1)]),
+    ("bonus_mana1000_plus", [("mana", 1200)]),
+    ("bonus_mana3000_plus", [("mana", 3600)]),
+    ("inapp_pentagram", [("light3", 1)]),
+    ("inapp_hint3", [("hint3", 3)]),
+    ("inappHint3", [("hint3", 3)]),
+]
+
+# The test store's products: key, title, consumable, "$" price, RU price, DE price.
+NBSP = "\u00a0"
+STORE = [
+    ("mana200", "200 mana", True, "$1.99", "75 руб.", "1,99 €"),
+    ("mana450", "450 mana", True, "$2.99", "149 руб.", "2,99 €"),
+    ("mana1000", "1000 mana", True, "$4.99", "229 руб.", "4,99 €"),
+    ("mana3000", "3000 mana", True, "$9.99", "379 руб.", "9,99 €"),
+    ("mana10000", "10000 mana", True, "$19.99", "749 руб.", "19,99 €"),
+    ("mana30000", "30000 mana", True, "$49.99", "1490 руб.", "1" + NBSP + "234,50 €"),
+    ("mana_unlimited", "Unlimited mana", False, "$29.99", "1490 руб.", "29,99 €"),
+    ("mana_unlimited_sale", "Unlimited mana (sale)", False, "$14.99", "749 руб.", "14,99 €"),
+    ("inappStarterKit", "Starter kit", True, "$1.99", "75 руб.", "1,99 €"),
+    ("noads", "No ads", True, "$2.99", "149 руб.", "2,99 €"),
+    ("bonus_mana1000", "1200 mana", True, "$4.99", "229 руб.", "4,99 €"),
+    ("bonus_mana3000", "3600 mana", True, "$9.99", "379 руб.", "9,99 €"),
+    ("inapp_pentagram", "Endless light", False, "$4.99", "229 руб.", "4,99 €"),
+    ("inapp_bonuspack", "Surprise pack", True, "$0.99", "29 руб.", "0,99 €"),
+    ("inapp_hint3", "Three great hints", True, "$0.99", "29 руб.", "0,99 €"),
+    ("inappHint3", "Three great hints", True, "$0.99", "29 руб.", "0,99 €"),
+]
+
+# The price points of each currency folder (as the store writes them, without currency).
+PRICE_POINTS = {
+    "EN": ["0.99", "1.99", "2.99", "3.99", "4.99", "6.99", "9.99", "14.99", "19.99", "29.99", "49.99",
+           "99.99"],
+    "RU": ["29", "75", "149", "229", "379", "749", "1490", "2290", "3790", "7490"],
+    "DE": ["0.99", "1.99", "2.99", "4.99", "9.99", "14.99", "19.99", "29.99", "49.99", "99.99", "1234.50"],
+}
+
+# The bank's texts: key, EN, RU.
+BANK_TEXTS = [
+    ("TEST_STORE_TITLE", "Test store: no money is charged", "Тестовый магазин: деньги не списываются"),
+    ("BUY_INAPP_CONFIRM", "Buy this pack?", "Купить этот набор?"),
+    ("SHOP_SCR_BUY", "Buy", "Купить"),
+    ("SHOP_BONUS_SALE_PERCENTS", "%s", "%s"),
+    ("SHOP_SALE_OFF", "% off", "% скидка"),
+    ("SHOP_INAPP_SUCCESS_MESSAGE", "Thank you! Your purchase is here.", "Спасибо! Покупка получена."),
+    ("SHOP_INAPP_ERROR", "The purchase did not go through.", "Покупка не удалась."),
+    ("TEST_STORE_DECLINED", "The test store declined the payment.", "Тестовый магазин отклонил платёж."),
+    ("SHOP_RESTORE", "Restore", "Восстановить"),
+    ("SHOP_BOUGHT", "Bought", "Куплено"),
+    ("SHOP_NO_ADS", "No ads", "Без рекламы"),
+    ("SHOP_UNLIMITED", "Unlimited", "Безлимит"),
+    ("BANK_TITLE", "Bank", "Банк"),
 ]
 
 EVENT_PACKS = [
@@ -108,7 +176,28 @@ def commodities():
         lines.append("\t<Commodity %s/>" % " ".join(attributes))
     for pack in PACKS:
         lines.extend(pack_xml(*pack))
+    for name, items in PRODUCT_PACKS:
+        lines.extend(pack_xml(name, 0, 0, items))
     lines.append("</Commodities>")
+    return "\n".join(lines) + "\n"
+
+
+def test_store():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<TestStore>"]
+    for key, title, consumable, dollars, roubles, euros in STORE:
+        lines.append('\t<Product key="%s" title="%s" consumable="%d">' % (key, title, 1 if consumable else 0))
+        lines.append("\t\t<Price>%s</Price>" % dollars)
+        lines.append('\t\t<Price region="RU">%s</Price>' % roubles)
+        lines.append('\t\t<Price region="DE">%s</Price>' % euros)
+        lines.append("\t</Product>")
+    lines.append("</TestStore>")
+    return "\n".join(lines) + "\n"
+
+
+def prices(points):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Prices>"]
+    lines.extend("\t<Price>%s</Price>" % point for point in points)
+    lines.append("</Prices>")
     return "\n".join(lines) + "\n"
 
 
@@ -127,6 +216,8 @@ def texts(language):
         lines.append('\t<String name="SHOP_TITLE_%s">%s</String>' % (stem, ru_title if ru else en_title))
         lines.append('\t<String name="SHOP_DESC_%s">%s</String>' % (stem, ru_desc if ru else en_desc))
     for key, (en, ru_text) in OTHER_TEXTS.items():
+        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    for key, en, ru_text in BANK_TEXTS:
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
     lines.append("</Localization>")
     return "\n".join(lines) + "\n"
@@ -158,6 +249,9 @@ def hint_picture(level, scale):
 def main():
     write("shop/commodities.xml", commodities())
     write("shop/event_commodities.xml", event_commodities())
+    write("store/test_store.xml", test_store())
+    for currency, points in PRICE_POINTS.items():
+        write("price_localization/%s/prices.xml" % currency, prices(points))
     for language in ("EN", "RU"):
         write("localization/%s/shop.xml" % language, texts(language))
     for folder, scale in FOLDERS.items():

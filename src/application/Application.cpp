@@ -46,6 +46,7 @@
 #include "resources/ImageManager.h"
 #include "graphics/ElementImagesManager2.h"
 #include "core/Trace.h"
+#include "bonus/AutoAction.h"
 #include "shop/InAppManager.h"
 #include "ui/Dialog.h"
 #include "ui/JMessageBox.h"
@@ -147,6 +148,9 @@ Application::~Application()
     elementImages_.reset();
     groupImages_.reset();
     delete imageManager_;
+    // The purchases hold packs of the registry and read the configuration.
+    inAppManager_.reset();
+    autoAction_.reset();
     commodities_.reset();
     delete config_;
     if (gApplicationInstance == this)
@@ -187,6 +191,10 @@ void Application::update(JTime frameTime)
     dialogs_.update(frameTime);
     commodities_->update(frameTime);
     scheduler_.update(frameTime);
+    if (inAppManager_ != nullptr)
+        inAppManager_->update(frameTime);
+    if (autoAction_ != nullptr)
+        autoAction_->update(frameTime);
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
         if (configRefreshTimer_.seconds() >= static_cast<double>(config_->getUInt(cfgkey::config_update_time))) {

@@ -46,6 +46,7 @@ class GameFlow;
 class JMessageBox;
 class JMessageBoxManager;
 class InAppManager;
+class AutoAction;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -166,6 +167,10 @@ public:
     // The in-app purchase manager; null until one is installed.
     InAppManager* getInAppManager() const { return inAppManager_.get(); }
     void setInAppManager(std::unique_ptr<InAppManager> manager);
+    // The timed actions; null before their set-up step.
+    AutoAction* getAutoAction() const { return autoAction_.get(); }
+    // A new one in place of the one there is (a set-up step).
+    void createAutoAction();
     // The tags of the application's own boxes, whose answers it handles.
     static constexpr uint64_t kRestorePurchasesBoxTag = 1;
     static constexpr uint64_t kExitGameBoxTag = 2;
@@ -388,7 +393,6 @@ private:
     void loadGroupImages();
     void loadElementImages();
     void prepareShowcase();
-    void createAutoAction();
     void createCurrentGame();
     void createInAppManager();
     void planLocalNotifications();
@@ -426,6 +430,7 @@ private:
     // Made by the constructor; gone before the image cache.
     std::unique_ptr<JMessageBoxManager> messageBoxes_;
     std::unique_ptr<InAppManager> inAppManager_;
+    std::unique_ptr<AutoAction> autoAction_;
     // The exit box is queued or shown.
     bool exitBoxShowing_ = false;
     // The dialogs attached to the overlay root by showDialog.

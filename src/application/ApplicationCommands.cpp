@@ -1,5 +1,6 @@
 #include "application/Application.h"
 #include "application/BuyInAppMessageBox.h"
+#include "shop/InAppManager.h"
 #include "application/ResetDelegate.h"
 #include "core/Command.h"
 #include "core/Json.h"
@@ -451,7 +452,8 @@ bool Application::wordBuyEnergy(const Params& p)
     if (productId.empty())
         productId = p[0];
     sendNamedEvent(kEventInappClick, EventValue(this), EventValue(productId));
-    ofLog(OF_LOG_VERBOSE, "buy_energy: no store manager in this build for %s", productId.c_str());
+    if (inAppManager_ != nullptr)
+        inAppManager_->buy(productId);
     return false;
 }
 
@@ -466,9 +468,10 @@ bool Application::wordBuyEnergy2(const Params& p)
 
 bool Application::wordRestoreInapps(const Params&)
 {
-    if (config_ != nullptr && config_->getBool("disable_query_retrive_purchases"))
-        ofLog(OF_LOG_VERBOSE, "restore_inapps: no store manager in this build");
-    else
+    if (config_ != nullptr && config_->getBool("disable_query_retrive_purchases")) {
+        if (inAppManager_ != nullptr)
+            inAppManager_->restorePurchases();
+    } else
         showMessageBoxNoParent(this, kRestorePurchasesBoxTag, "MESSAGEBOX_RESTORE_INAPPS",
                                "MESSAGEBOX_RESTORE_INAPPS_OK", "MESSAGEBOX_RESTORE_INAPPS_CANCEL");
     return false;

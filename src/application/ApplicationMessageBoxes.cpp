@@ -1,5 +1,7 @@
 #include "application/Application.h"
 
+#include "shop/InAppManager.h"
+
 #include "application/ApplicationDetail.h"
 #include "animation/EffectorClasses.h"
 #include "core/CommandDispatcher.h"
@@ -129,8 +131,8 @@ void Application::dialogDidClose(Dialog* dialog, uint64_t tag)
     Device* device = Device::instance();
     switch (tag) {
     case kRestorePurchasesBoxTag:
-        if (box != nullptr && box->getResult() == JMessageBox::kResultLeft)
-            ofLog(OF_LOG_VERBOSE, "%s", "application: no in-app manager to restore the purchases");
+        if (box != nullptr && box->getResult() == JMessageBox::kResultLeft && inAppManager_ != nullptr)
+            inAppManager_->restorePurchases();
         break;
     case kExitGameBoxTag:
         // A box destroyed before it closed is not showing either.

@@ -6,6 +6,8 @@
 #include "bonus/AutoOffers.h"
 #include "platform/host/HostClock.h"
 #include "shop/Commodity.h"
+#include "shop/CommodityManager.h"
+#include "shop/InAppManager.h"
 
 NotificationMng* ApplicationServices::getNotificationMng() const
 {
@@ -70,4 +72,34 @@ int64_t ApplicationServices::getOfferSecondsLeft() const
 int64_t ApplicationServices::getSaleSecondsLeft() const
 {
     return getInappBonusTimeLeft();
+}
+
+CommodityManager* ApplicationServices::getCommodityManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCommodityManager() : nullptr;
+}
+
+InAppManager* ApplicationServices::getInAppManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getInAppManager() : nullptr;
+}
+
+AutoAction* ApplicationServices::getAutoAction() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getAutoAction() : nullptr;
+}
+
+void ApplicationServices::showWaitScreen()
+{
+    if (Application* application = Application::instance())
+        application->showWaitScreen();
+}
+
+void ApplicationServices::hideWaitScreen()
+{
+    if (Application* application = Application::instance())
+        application->hideWaitScreen();
 }

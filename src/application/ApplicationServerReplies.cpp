@@ -2,6 +2,9 @@
 // payloads, its timer and events, and the save conversion.
 #include "application/Application.h"
 
+#include "bonus/StarterKitBought.h"
+#include "shop/InAppManager.h"
+
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
@@ -122,8 +125,13 @@ bool Application::onEvent(const Event& event)
     std::string productId;
     if (Json* data = event.data.json())
         productId = data->get("id").asString();
-    if (!productId.empty())
-        ofLog(OF_LOG_VERBOSE, "Purchase of %s: no store manager in this build to track it", productId.c_str());
+    if (productId == "inappStarterKit")
+        markStarterKitBought();
+    if (productId.empty() || inAppManager_ == nullptr)
+        return false;
+    if (std::optional<Device::InAppItem> item = inAppManager_->findProductId(productId))
+        if (Device* device = Device::instance())
+            device->trackPurchase(item->id, item->price, extractNumber(*item));
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "application/ApplicationDetail.h"
 #include "bonus/BonusChecker.h"
 #include "animation/EffectorClasses.h"
+#include "bonus/AutoAction.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -27,6 +28,7 @@
 #include "model/conditions/ConditionClasses.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
+#include "shop/InAppManager.h"
 #include "shop/ShopClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
@@ -348,9 +350,19 @@ void Application::loadElementImages()
         elementImages_->load(kElementImagesFileName);
 }
 void Application::prepareShowcase() {}
-void Application::createAutoAction() {}
+void Application::createAutoAction()
+{
+    autoAction_ = std::make_unique<AutoAction>();
+}
 void Application::createCurrentGame() {}
-void Application::createInAppManager() {}
+void Application::createInAppManager()
+{
+    auto manager = std::make_unique<InAppManager>();
+    manager->setPurchasesPath(getDocumentsPath(kPurchasesFileName));
+    InAppManager* started = manager.get();
+    inAppManager_ = std::move(manager);
+    started->init();
+}
 void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions()

@@ -156,15 +156,19 @@ bool ApplicationServices::isStarterKitOffered() const
 std::string ApplicationServices::getInAppKeyOfStoreId(const std::string& storeId) const
 {
     InAppManager* manager = application_widget_services_detail::applicationInAppManager();
-    InAppProduct* product = manager != nullptr ? manager->getProductById(storeId) : nullptr;
+    const InAppProduct* product = manager != nullptr ? manager->getProductById(storeId) : nullptr;
     return product != nullptr ? product->getKey() : std::string();
 }
 
 bool ApplicationServices::hasInAppBonus(const std::string& key) const
 {
     InAppManager* manager = application_widget_services_detail::applicationInAppManager();
-    InAppProduct* product = manager != nullptr ? manager->getProduct(key) : nullptr;
-    return product != nullptr && product->getBonus() != nullptr;
+    const InAppProduct* product = manager != nullptr ? manager->getProduct(key) : nullptr;
+    int64_t end = 0;
+    if (product == nullptr || product->getBonus(&end) == nullptr)
+        return false;
+    // A bonus whose end has passed is no bonus.
+    return end == 0 || end > getCurrentTime();
 }
 
 JMessageBox* ApplicationServices::showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,

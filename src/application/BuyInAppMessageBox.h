@@ -5,9 +5,9 @@
 #include <string>
 
 // The delegate of the "buy this?" box of the word "buy_energy2": before the box
-// shows it fills in the product's price (and its bonus, once a store manager
-// exists); on the left button ("yes") it dispatches "buy_energy" with the
-// product key. It deletes itself once its box has closed.
+// shows it fills in the product's price in display form and the first good of
+// its bonus pack; on the left button ("yes") it dispatches "buy_energy" with
+// the product key. It deletes itself once its box has closed.
 class BuyInAppMessageBox : public DialogDelegate {
 public:
     // The price shown while the store knows no price for the product.

@@ -12,6 +12,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostTools.h"
 #include "shop/CommodityManager.h"
+#include "shop/InAppManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
@@ -52,6 +53,8 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         sections += ScriptDialogs::dumpLine(*app->getDialogManager()) + "\n";
         sections += dumpHostSection();
         sections += app->getCommodityManager()->dumpSection();
+        if (InAppManager* purchases = app->getInAppManager())
+            sections += purchases->dumpSection();
         if (Layout* current = app->getCurrentLayout())
             current->dumpState(sections);
         sections += dumpScreenSections(*app);

@@ -1,5 +1,7 @@
 #include "core/Device.h"
 
+#include <atomic>
+
 #include "core/FileNames.h"
 #include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
@@ -154,10 +156,32 @@ unsigned long Device::getLanguagesCount()
     return hooks != nullptr ? hooks->getLanguagesCount() : 0;
 }
 
+namespace {
+
+std::atomic<Device::NoAdsInappAnswer> gNoAdsInappAnswer{nullptr};
+
+} // namespace
+
+void Device::setNoAdsInappVisibleAnswer(NoAdsInappAnswer answer)
+{
+    gNoAdsInappAnswer.store(answer);
+}
+
+bool Device::isNoAdsInappVisible()
+{
+    NoAdsInappAnswer answer = gNoAdsInappAnswer.load();
+    return answer != nullptr && answer();
+}
+
 int extractNumber(const Device::InAppItem& item)
 {
+    return extractNumber(item.price);
+}
+
+int extractNumber(const std::string& priceText)
+{
     int64_t number = 0;
-    for (char c : item.price) {
+    for (char c : priceText) {
         if (c < '0' || c > '9')
             continue;
         number = number * 10 + (c - '0');

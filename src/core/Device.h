@@ -241,6 +241,12 @@ public:
     // (ServiceHooks); 0 while it does not exist.
     unsigned long getLanguagesCount();
 
+    // The answer of the query "isNoAdsInappVisible", installed by the shop
+    // (any thread may install it); false while none is installed.
+    using NoAdsInappAnswer = bool (*)();
+    static void setNoAdsInappVisibleAnswer(NoAdsInappAnswer answer);
+    static bool isNoAdsInappVisible();
+
 protected:
     PurchaseCallback purchaseCallback_ = nullptr;
     VideoPlayerProtocol* videoPlayer_ = nullptr;
@@ -255,3 +261,5 @@ private:
 // The decimal digits of the item's price text read as one number ("$0.99" gives
 // 99); 0 when the text holds no digit.
 int extractNumber(const Device::InAppItem& item);
+// The same for a price text.
+int extractNumber(const std::string& priceText);

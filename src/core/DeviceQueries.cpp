@@ -80,8 +80,7 @@ Device::Device()
         {"getZMFreeLink", [](Device& d) { return d.getZMFreeLink(); }},
         {"isDebugMode", [](Device&) { return deviceQueryFlag(false); }},
         {"hasVideoAvail", [](Device& d) { return deviceQueryFlag(d.hasVideoAvail()); }},
-        // The shop's no-ads offer needs the in-app manager, which does not exist yet.
-        {"isNoAdsInappVisible", [](Device&) { return deviceQueryFlag(false); }},
+        {"isNoAdsInappVisible", [](Device&) { return deviceQueryFlag(Device::isNoAdsInappVisible()); }},
         {"hasVibrationSupport", [](Device& d) { return deviceQueryFlag(d.hasVibrationSupport()); }},
         {"currGameIsOver", [](Device& d) { return deviceQueryFlag(d.isCurrentGameOver()); }},
         {"getTags",

@@ -27,3 +27,4 @@ inline const std::string kShopFolder = "shop";
 inline const std::string kCommoditiesFileName = "commodities.xml";
 inline const std::string kCommoditiesFileEnding = "_commodities.xml";
 inline const std::string kLinksPlistFileName = "data/links.plist";
+inline const std::string kPurchasesFileName = "purchases.xml";

@@ -4,6 +4,7 @@
 #include "core/CommandDispatcher.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/Json.h"
 #include "core/StringUtils.h"
 
 #include <cstdio>
@@ -76,6 +77,15 @@ void Trace::observeEventsAndCommands()
         // package event), then the data.
         std::string text = event.name;
         std::string values = event.valuesText();
+        // A purchase's receipt ("ticket") never reaches the trace.
+        if (Json* json = event.data.json(); json != nullptr && !json->get("ticket").isNull()) {
+            std::string original = json->toString(std::string());
+            Json masked(original);
+            masked.get("ticket").setString("*");
+            size_t at = values.rfind(original);
+            if (at != std::string::npos)
+                values.replace(at, original.size(), masked.toString(std::string()));
+        }
         if (!values.empty()) {
             text += ' ';
             text += values;

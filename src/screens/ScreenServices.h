@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+class AutoAction;
 class Commodity;
 class CommodityManager;
 class Config;
+class InAppManager;
 class DialogDelegate;
 class Game;
 class JMessageBox;
@@ -52,6 +54,16 @@ public:
     {
         return nullptr;
     }
+
+    // The goods registry; null without one.
+    virtual CommodityManager* getCommodityManager() const { return nullptr; }
+    // The store purchases; null before the set-up step that creates them.
+    virtual InAppManager* getInAppManager() const { return nullptr; }
+    // The timed actions; null before the set-up step that creates them.
+    virtual AutoAction* getAutoAction() const { return nullptr; }
+    // The modal wait indicator of a long step (a store purchase); nothing without one.
+    virtual void showWaitScreen() {}
+    virtual void hideWaitScreen() {}
 
     // Seconds until the running timed offer ends; 0 while none runs.
     virtual int64_t getOfferSecondsLeft() const { return 0; }

@@ -17,9 +17,12 @@ inline const std::string kProgram = BuildPaths::binaryDir() + "/zemble-orin";
 inline const std::string kBundle = BuildPaths::bundleDir();
 // intercept_tls_get_addr=0: the leak check at exit otherwise walks a dynamic
 // TLS block of the GL driver's threads that the toolchain's sanitizer
-// misreads, and its tracer crashes now and then.
+// misreads, and its tracer crashes now and then. No store: the traces stay as
+// they were without one (a test of the bank sets ZEMBLE_ORIN_STORE= to get the
+// local test store).
 inline const std::string kEnv =
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen ";
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen "
+    "ZEMBLE_ORIN_STORE=off ";
 
 struct ProgramRun {
     int code = -1;

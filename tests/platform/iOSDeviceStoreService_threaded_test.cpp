@@ -98,6 +98,7 @@ protected:
     void TearDown() override
     {
         ::unsetenv("ZEMBLE_ORIN_STORE_URL");
+        ::unsetenv("ZEMBLE_ORIN_STORE");
         HostOverlay::instance().clearItems();
         BundleInfo::setMain(nullptr);
         ofSetDataPathRoot(savedRoot_);
@@ -298,10 +299,14 @@ TEST_F(iOSDeviceStoreTest, WithoutAUsableServiceEverythingFailsAtOnce)
     const char* urls[] = {nullptr, "http://store.example", "file:///tmp/store", "ftp://127.0.0.1/"};
     for (const char* url : urls) {
         SCOPED_TRACE(url ? url : "(unset)");
-        if (url != nullptr)
+        // Without an address the local test store would answer: switched off.
+        if (url != nullptr) {
             ::setenv("ZEMBLE_ORIN_STORE_URL", url, 1);
-        else
+            ::unsetenv("ZEMBLE_ORIN_STORE");
+        } else {
             ::unsetenv("ZEMBLE_ORIN_STORE_URL");
+            ::setenv("ZEMBLE_ORIN_STORE", "off", 1);
+        }
         StderrCapture log;
         iOSDevice device(documents.path());
         EXPECT_FALSE(device.canMakePayments());

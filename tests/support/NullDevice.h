@@ -12,6 +12,8 @@
 class NullDevice : public Device {
 public:
     int gameType = GAME_TYPE_DEBUG;
+    // Whether the store takes payments (no product ever arrives).
+    bool payments = false;
     int baseGameType = GAME_TYPE_DEBUG;
     std::string gameId;
     std::string platform;
@@ -51,7 +53,7 @@ public:
     bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) override;
     std::vector<std::string> getPreferredLanguages() override { return preferredLanguages; }
 
-    bool canMakePayments() override { return false; }
+    bool canMakePayments() override { return payments; }
     void requestProducts(std::vector<InAppItem>*, JMutex*, std::function<void()>) override {}
     int getProductsState() override { return 0; }
     void restorePurchases(std::vector<InAppPurchase>*, JMutex*, std::function<void(bool)>) override {}

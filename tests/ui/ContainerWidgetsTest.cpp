@@ -12,6 +12,8 @@
 #include "ui/PageController.h"
 #include "ui/WidgetArrange.h"
 #include "bonus/BonusPack.h"
+#include "core/Config.h"
+#include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
 
 #include <gtest/gtest.h>
@@ -297,13 +299,20 @@ TEST(WidgetArrange, FlowsRowsAndShowsOffersByBonus)
         root.willDisappear();
     }
     {
+        // Products of the configuration; "packA" is the extra pack of two of them.
+        Application& application = env.application();
+        if (application.getConfig() == nullptr)
+            application.createConfig();
+        Config& config = *application.getConfig();
+        config.setString("inapp1", R"({"id":"store1","what":"x","bonus":"packA"})");
+        config.setString("inapp3", R"({"id":"store3","what":"x"})");
+        config.setString("inapp9", R"({"id":"mana200","what":"x","bonus":"packA"})");
+        config.setBool("disable_starter_kit_inapp", true);
+        application.getCommodityManager()->addBonusPackFromJson(R"({"name":"packA"})");
+        env.device().payments = true;
         auto manager = std::make_unique<InAppManager>();
-        manager->addProduct(InAppProduct("inapp1", "store1", std::make_shared<BonusPack>()));
-        manager->addProduct(InAppProduct("inapp3", "store3"));
-        manager->addProduct(InAppProduct("inapp9", "mana200", std::make_shared<BonusPack>()));
-        InAppManager* shop = manager.get();
+        manager->init();
         env.application().setInAppManager(std::move(manager));
-        setStarterKitOfferAvailable(false);
         Widget root;
         loadOne<WidgetArrange>(root, env, offers);
         root.willAppear();
@@ -315,7 +324,7 @@ TEST(WidgetArrange, FlowsRowsAndShowsOffersByBonus)
         EXPECT_EQ(row->findChild("inapp1", false)->getPosition(), ofPoint(0, 60, 0));
         // The bonus ends; a purchase re-flows, also while hidden.
         root.willDisappear();
-        shop->getProduct("inapp1")->setBonus(nullptr);
+        config.setString("inapp1", R"({"id":"store1","what":"x","bonus":"packA","bonusEndTime":1})");
         sendEvent(std::make_unique<Event>("event_inapp_buy").get());
         EXPECT_EQ(shows(root, "inapp1"), "default");
         EXPECT_EQ(row->findChild("inapp1", false)->getFrame().width, 80);
@@ -324,6 +333,7 @@ TEST(WidgetArrange, FlowsRowsAndShowsOffersByBonus)
         EXPECT_EQ(row->getFrame().width, 100);
         EXPECT_EQ(row->findChild("inapp1", false)->getPosition(), ofPoint(0, 40, 0));
         EXPECT_EQ(row->findChild("inapp3", false)->getPosition(), ofPoint(0, 80, 0));
+        env.device().payments = false;
         env.application().setInAppManager(nullptr);
     }
     {

@@ -106,13 +106,15 @@ void HostOverlay::draw(int width, int height)
     if (splash_ != nullptr)
         drawSplash(width, height);
     const uint64_t now = HostClock::monotonicMicros();
+    // The wait view dims the game; the host's own windows (a store's payment
+    // window, an alert) stand over it, as the system's do.
+    updateWaitView(now);
+    if (waitView_ != nullptr)
+        waitView_->draw(width, height, now);
     for (const auto& item : items_)
         if (!item->isFinished())
             item->draw(*this, static_cast<float>(width) / pointScale_, static_cast<float>(height) / pointScale_,
                        pointScale_);
-    updateWaitView(now);
-    if (waitView_ != nullptr)
-        waitView_->draw(width, height, now);
 }
 
 HostWaitView* HostOverlay::showWaitView(IOSWaitScreenDelegate* delegate)
@@ -304,8 +306,15 @@ ofTrueTypeFont* HostOverlay::textFont(float pixelScale)
     if (!fontTried_) {
         fontTried_ = true;
         font_ = std::make_unique<ofTrueTypeFont>();
-        // A character set of its own: the host's texts are addresses and short words.
+        // A character set of its own: the host's texts are addresses, short
+        // words and prices (Latin-1, Cyrillic and the currency signs).
         uniMapper* characters = new uniMapper("");
+        for (uint32_t code = 0xA0; code <= 0xFF; ++code)
+            characters->add(code);
+        for (uint32_t code = 0x400; code <= 0x45F; ++code)
+            characters->add(code);
+        for (uint32_t code : {0x20A8u, 0x20AAu, 0x20ACu})
+            characters->add(code);
         font_->setCharset(characters);
         characters->release();
         font_->loadFont(ofGetDataPathRoot() + "fonts/DejaVuSans.ttf", 14.0f * pixelScale);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/host/HostStoreService.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,27 +16,8 @@
 // A started payment is kept in "host/store.xml" (owner-only, written
 // atomically) until it is finished, so a purchase answered after the game
 // ended is asked for again on the next run.
-class HostStore {
+class HostStore : public HostStoreService {
 public:
-    struct Product {
-        std::string id;
-        std::string price;
-        std::string title;
-    };
-    // A payment's answer. `state` is "purchased", "failed", "cancelled" or
-    // "deferred"; "unanswered" when the service could not be reached (the
-    // payment stays recorded and is asked for again).
-    struct Payment {
-        std::string payment;
-        std::string product;
-        std::string state;
-        std::string receipt;
-        std::string error;
-    };
-    struct Restored {
-        std::string product;
-        std::string receipt;
-    };
     // A recorded payment: its UUID and the store product id.
     struct Record {
         std::string payment;
@@ -47,7 +30,7 @@ public:
     // `serviceUrl` as checked by serviceUrlFromSettings ("" for none).
     HostStore(const std::string& documentsFolder, const std::string& serviceUrl, long idleSeconds = kIdleSeconds);
     // Cancels every exchange still running: no handler is called after this.
-    ~HostStore();
+    ~HostStore() override;
     HostStore(const HostStore&) = delete;
     HostStore& operator=(const HostStore&) = delete;
 
@@ -57,28 +40,28 @@ public:
     // Why a service address is refused ("" when it is usable).
     static std::string refusal(const std::string& url);
 
-    bool usable() const { return !url_.empty(); }
+    bool usable() const override { return !url_.empty(); }
 
-    using ProductsHandler = std::function<void(bool ok, const std::vector<Product>& products)>;
-    void requestProducts(const std::vector<std::string>& ids, ProductsHandler handler);
+    void requestProducts(const std::vector<std::string>& ids, ProductsHandler handler) override;
 
     // Every payment answer but "deferred" reaches the handler (once per answer
     // until the payment is finished).
-    void setPaymentHandler(std::function<void(const Payment&)> handler) { paymentHandler_ = std::move(handler); }
+    void setPaymentHandler(std::function<void(const Payment&)> handler) override
+    {
+        paymentHandler_ = std::move(handler);
+    }
     // Records and starts a payment of the store product; its UUID ("" when the
     // store is not usable or the record cannot be written).
-    std::string startPayment(const std::string& product);
+    std::string startPayment(const std::string& product) override;
     // Forgets the payment and tells the service (best effort).
-    void finish(const std::string& payment);
+    void finish(const std::string& payment) override;
     // Asks again about every recorded payment not asked for in this run.
-    void resumeRecorded();
+    void resumeRecorded() override;
 
-    using RestoreHandler =
-        std::function<void(bool ok, const std::vector<Restored>& restored, const std::string& error)>;
-    void restore(RestoreHandler handler);
+    void restore(RestoreHandler handler) override;
 
     // Asks for the state of open payments every 2 s; call once per loop step.
-    void update(uint64_t nowMicros);
+    void update(uint64_t nowMicros) override;
 
     std::vector<Record> records() const;
 

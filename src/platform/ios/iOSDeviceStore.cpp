@@ -4,6 +4,7 @@
 // products request started on another thread never race.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
@@ -15,6 +16,7 @@
 #include "platform/host/HostNotifications.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/HostStore.h"
+#include "platform/host/HostTestStore.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/PlistDocument.h"
 #include "platform/ios/iOSDevice.h"
@@ -22,7 +24,7 @@
 #include "utils/ofUtils.h"
 
 struct iOSDevice::StoreSide {
-    std::unique_ptr<HostStore> service;  // main thread only
+    std::unique_ptr<HostStoreService> service;  // main thread only
 
     // Guards everything below up to the purchase lock.
     std::mutex lock;
@@ -104,11 +106,24 @@ void iOSDevice::setUpStore()
             for (const auto& [fullId, value] : document.root().entries())
                 store_->corrections[fullId] = value.asText();
     }
-    std::string url = HostStore::serviceUrlFromSettings();
-    store_->usable = !url.empty();
-    store_->service = std::make_unique<HostStore>(documentsFolder_, url);
+    // ZEMBLE_ORIN_STORE=off: no store; a store service's address: that
+    // service (none when the address is refused); else the local test store.
+    const char* mode = std::getenv("ZEMBLE_ORIN_STORE");
+    const char* address = std::getenv("ZEMBLE_ORIN_STORE_URL");
+    if (mode != nullptr && std::string(mode) == "off") {
+        HostLog::line("store: switched off (ZEMBLE_ORIN_STORE=off); payments are not possible");
+        store_->service = std::make_unique<HostStore>(documentsFolder_, std::string());
+    } else if (address != nullptr && *address != '\0') {
+        store_->service = std::make_unique<HostStore>(documentsFolder_, HostStore::serviceUrlFromSettings());
+    } else {
+        HostLog::line("store: no store service configured; the local test store answers (no money is charged)");
+        store_->service = std::make_unique<HostTestStore>(documentsFolder_,
+                                                          ofGetDataPathRoot() + "store/test_store.xml",
+                                                          [this] { return getProductIdPrefix(); });
+    }
+    store_->usable = store_->service->usable();
     std::weak_ptr<StoreSide> weak = store_;
-    store_->service->setPaymentHandler([this, weak](const HostStore::Payment& payment) {
+    store_->service->setPaymentHandler([this, weak](const HostStoreService::Payment& payment) {
         auto side = weak.lock();
         if (!side)
             return;
@@ -237,12 +252,13 @@ void iOSDevice::requestProducts(std::vector<InAppItem>* items, JMutex* lock, std
         // A run's first request asks again about payments left open by an earlier run.
         if (resume)
             living->service->resumeRecorded();
-        living->service->requestProducts(storeIds, [this, weak](bool, const std::vector<HostStore::Product>& answer) {
+        living->service->requestProducts(storeIds, [this, weak](bool,
+                                                                const std::vector<HostStoreService::Product>& answer) {
             if (!weak.lock())
                 return;
             std::vector<InAppItem> list;
             std::map<std::string, std::string> map;
-            for (const HostStore::Product& product : answer) {
+            for (const HostStoreService::Product& product : answer) {
                 std::string key = storeIdToProductKey(product.id);
                 list.push_back(InAppItem{key, storePlainSpaces(product.price), product.title});
                 map[key] = product.id;
@@ -378,13 +394,13 @@ void iOSDevice::restorePurchases(std::vector<InAppPurchase>* purchases, JMutex* 
         }
         side->restoreCompletion = completion;
         storeStat("IOS_STAT_INAPP_RESTORE_START");
-        side->service->restore([this, weak](bool ok, const std::vector<HostStore::Restored>& restored,
+        side->service->restore([this, weak](bool ok, const std::vector<HostStoreService::Restored>& restored,
                                             const std::string& error) {
             auto living = weak.lock();
             if (!living)
                 return;
             if (ok) {
-                for (const HostStore::Restored& item : restored) {
+                for (const HostStoreService::Restored& item : restored) {
                     storeStat("IOS_STAT_INAPP_RESTORE_SUCCESS", item.product);
                     deliverPurchase(storeIdToProductKey(item.product), item.receipt);
                 }

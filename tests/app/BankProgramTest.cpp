@@ -1,0 +1,139 @@
+// End to end: the main menu's "bank", the store cards with prices in the
+// player's currency, a purchase through the local test store's window, and a
+// second run that delivers nothing again.
+#include "ProgramSupport.h"
+#include "platform/host/HostTestStoreWindow.h"
+#include "platform/host/PngImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The test store answers (no service address, not switched off).
+const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= ";
+
+std::string bankArgs(const TempDir& dir, const std::string& documents, const std::string& script,
+                     const std::string& trace)
+{
+    return "--headless --fixed-step 20 --documents " + dir.file(documents) + " --trace " + dir.file(trace) +
+           " --script " + dir.file(script);
+}
+
+// The widget line named `child` inside the card `card` (its first one).
+std::string cardChild(const std::string& dump, const std::string& card, const std::string& child)
+{
+    std::vector<std::string> all = lines(dump);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].find("name=\"" + card + "\"") == std::string::npos)
+            continue;
+        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+            if (all[j].find("name=\"" + child + "\"") != std::string::npos)
+                return all[j];
+    }
+    return "";
+}
+
+float frameAt(const std::string& line, int index)
+{
+    float v[4] = {0, 0, 0, 0};
+    std::sscanf(dumpField(line, "frame").c_str(), "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]);
+    return v[index];
+}
+
+std::string text(const std::string& line)
+{
+    size_t at = line.find(" text=\"");
+    return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
+}
+
+} // namespace
+
+TEST(BankProgram, BuyingThroughTheTestStore)
+{
+    TempDir dir;
+    // Where things are: the main menu, the bank and the confirmation box, in the
+    // default locale (dollar prices).
+    dir.write("where.txt", "wait 12\ndump " + dir.file("W/menu.txt") + "\ncmd - show_bank\nwait 40\ndump " +
+                               dir.file("W/bank.txt") +
+                               "\ncmd msg_box_buy_inapp msg_box_buy_inapp BUY_INAPP_CONFIRM 'cmd_buy':'buy_energy' "
+                               "'param_buy':'inapp3' 'param_type':''\nwait 20\ndump " +
+                               dir.file("W/box.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, bankArgs(dir, "W", "where.txt", "w.txt"), kStore + "LC_ALL=C LANG=C");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string where = TempDir::read(dir.file("W/bank.txt"));
+    EXPECT_EQ(text(cardChild(where, "inapp3", "price")), "$4.99") << where;
+    EXPECT_EQ(text(cardChild(where, "inapp3", "old_price")), "$9.99");
+    EXPECT_EQ(text(cardChild(where, "inapp3", "text_star")), "50");
+    float bankX = 0, bankY = 0, leftX = 0, leftY = 0;
+    ASSERT_TRUE(dumpCentre(TempDir::read(dir.file("W/menu.txt")), "bank", bankX, bankY));
+    const std::string box = TempDir::read(dir.file("W/box.txt"));
+    ASSERT_TRUE(dumpCentre(box.substr(box.find("\noverlay")), "left", leftX, leftY)) << box;
+    std::string card = widgetLine(where, "inapp3");
+    std::string buy = cardChild(where, "inapp3", "buy_btn");
+    Point buyAt{frameAt(card, 0) + frameAt(buy, 0) + frameAt(buy, 2) / 2,
+                frameAt(card, 1) + frameAt(buy, 1) + frameAt(buy, 3) / 2};
+    float wx, wy, ww, wh;
+    HostTestStoreWindow::buyFrame(1024, 768, wx, wy, ww, wh);
+    Point storeBuy{wx + ww / 2, wy + wh / 2};
+
+    // The walk, in Russian.
+    dir.write("s.txt", "wait 12\ntap " + at({bankX, bankY}) + "\nwait 40\ndump " + dir.file("D/a.txt") + "\ntap " +
+                           at(buyAt) + "\nwait 20\ntap " + at({leftX, leftY}) + "\nwait 10\ndump " +
+                           dir.file("D/b.txt") + "\nscreenshot " + dir.file("D/store.png") + "\ntap " +
+                           at(storeBuy) + "\nwait 40\ndump " + dir.file("D/c.txt") + "\nquit\n");
+    run = runProgram(dir, bankArgs(dir, "D", "s.txt", "D/t.txt"), kStore + "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    const std::string a = TempDir::read(dir.file("D/a.txt"));
+    EXPECT_NE(a.find("current=ShopMoney"), std::string::npos);
+    EXPECT_EQ(text(cardChild(a, "inapp3", "price")), "229 p.") << a;
+    EXPECT_EQ(text(cardChild(a, "inapp3", "old_price")), "379 p.");
+    EXPECT_EQ(dumpField(cardChild(a, "inapp3", "old_price"), "visible"), "1");
+    EXPECT_EQ(dumpField(cardChild(a, "inapp3", "cross_out"), "visible"), "1");
+    EXPECT_EQ(text(cardChild(a, "inapp3", "manna")), "1000");
+    EXPECT_EQ(dumpField(widgetLine(a, "noads_offer"), "visible"), "1");
+
+    const std::string b = TempDir::read(dir.file("D/b.txt"));
+    EXPECT_NE(b.find("  teststore product=zo_free_universal_mana1000 price=\"229 руб.\" state=asking buy="),
+              std::string::npos)
+        << b;
+    // The band's amber, and dark letters on it.
+    PngImage shot;
+    ASSERT_TRUE(shot.load(dir.file("D/store.png")));
+    float bandX = (1024 - HostTestStoreWindow::kWidth) / 2, bandY = (768 - HostTestStoreWindow::kHeight) / 2;
+    auto pixel = [&](int x, int y, int c) {
+        return static_cast<int>(shot.rgba[(static_cast<size_t>(y) * shot.width + static_cast<size_t>(x)) * 4 +
+                                          static_cast<size_t>(c)]);
+    };
+    EXPECT_NEAR(pixel(static_cast<int>(bandX) + 4, static_cast<int>(bandY) + 4, 0), 255, 8);
+    EXPECT_NEAR(pixel(static_cast<int>(bandX) + 4, static_cast<int>(bandY) + 4, 1), 184, 8);
+    int dark = 0;
+    for (int x = static_cast<int>(bandX); x < static_cast<int>(bandX + HostTestStoreWindow::kWidth); ++x)
+        for (int y = static_cast<int>(bandY) + 8; y < static_cast<int>(bandY) + 30; ++y)
+            dark += pixel(x, y, 0) < 100;
+    EXPECT_GT(dark, 200) << "the band's words";
+
+    const std::string c = TempDir::read(dir.file("D/c.txt"));
+    EXPECT_NE(c.find("\n  purchase mana1000 status=4 receipt=1\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("  good mana class=CommodityMana free=500 paid=1000 "), std::string::npos) << c;
+    const std::string trace = TempDir::read(dir.file("D/t.txt"));
+    size_t payment = traceLine(trace, "device store payment zo_free_universal_mana1000");
+    ASSERT_NE(payment, std::string::npos) << trace;
+    size_t purchased = traceLine(trace, "device store payment zo_free_universal_mana1000 purchased", payment);
+    ASSERT_NE(purchased, std::string::npos);
+    size_t bought = traceLine(trace, "event event_inapp_buy { \"id\" : \"mana1000\", \"ticket\" : \"*\" }", purchased);
+    ASSERT_NE(bought, std::string::npos);
+    EXPECT_NE(traceLine(trace, "event event_inapp_given { \"id\" : \"mana1000\" }", bought), std::string::npos);
+    EXPECT_EQ(trace.find("TEST-"), std::string::npos) << "no receipt in the trace";
+
+    // A second run delivers nothing and keeps the paid mana.
+    dir.write("again.txt", "wait 3\nquit\n");
+    run = runProgram(dir, bankArgs(dir, "D", "again.txt", "t2.txt"), kStore + "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos);
+    EXPECT_EQ(configValue(TempDir::read(dir.file("D/config.txt")), "initgame_params_mana_buy"), "1000");
+}

@@ -1,0 +1,196 @@
+#include "platform/host/HostTestStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/StderrCapture.h"
+#include "platform/host/HostOverlay.h"
+#include "platform/host/HostTestStoreWindow.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char* const kCatalogue = "<TestStore>"
+                               "<Product key=\"gems\" title=\"Gems\"><Price>$1.99</Price>"
+                               "<Price region=\"RU\">75 руб.</Price></Product>"
+                               "<Product key=\"forever\" title=\"Forever\" consumable=\"0\"><Price>$9.99</Price></Product>"
+                               "<Product id=\"exact.id\" title=\"Exact\"><Price>$0.99</Price></Product>"
+                               "</TestStore>";
+
+class HostTestStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue = bundle.write("store/test_store.xml", kCatalogue);
+        ::mkdir(documents.file("host").c_str(), 0700);
+    }
+    void TearDown() override { HostOverlay::instance().clearItems(); }
+
+    std::unique_ptr<HostTestStore> makeStore()
+    {
+        auto store = std::make_unique<HostTestStore>(documents.path(), catalogue, [] { return std::string("p_"); });
+        store->setPaymentHandler([this](const HostStoreService::Payment& payment) {
+            answers.push_back(payment.product + " " + payment.state + " " + payment.error);
+            receipts.push_back(payment.receipt);
+        });
+        return store;
+    }
+    // One host-loop step a second later (the outcomes are looked at once a second).
+    void step(HostTestStore& store)
+    {
+        now += 1100000;
+        store.update(now);
+        HostOverlay::instance().updateItems(now);
+        store.update(now);
+    }
+
+    TempDir bundle;
+    TempDir documents;
+    std::string catalogue;
+    uint64_t now = 1;
+    std::vector<std::string> answers;
+    std::vector<std::string> receipts;
+};
+
+TEST_F(HostTestStoreTest, FilesAreReadDefensively)
+{
+    std::vector<HostTestStore::Item> items;
+    ASSERT_TRUE(HostTestStore::parseCatalogue(kCatalogue, items));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].regionPrices.at("RU"), "75 руб.");
+    EXPECT_FALSE(items[1].consumable);
+    EXPECT_EQ(items[2].id, "exact.id");
+    EXPECT_FALSE(HostTestStore::parseCatalogue("<TestStore>", items));
+
+    HostTestStore::Outcomes outcomes;
+    ASSERT_TRUE(HostTestStore::parseOutcomes("# comment\ngems fail Card declined\n* defer\nproducts fail\n"
+                                             "restore fail\npayments off\nforever nonsense\n",
+                                             outcomes));
+    EXPECT_EQ(outcomes.byKey.at("gems").kind, "fail");
+    EXPECT_EQ(outcomes.byKey.at("gems").text, "Card declined");
+    EXPECT_EQ(outcomes.byKey.count("forever"), 0u);
+    EXPECT_TRUE(outcomes.hasEvery);
+    EXPECT_EQ(outcomes.every.kind, "defer");
+    EXPECT_FALSE(outcomes.productsOk);
+    EXPECT_FALSE(outcomes.restoreOk);
+    EXPECT_FALSE(outcomes.paymentsOn);
+    EXPECT_FALSE(HostTestStore::parseOutcomes(std::string(HostTestStore::kFileLimit + 1, 'x'), outcomes));
+
+    std::vector<HostTestStore::LedgerEntry> ledger{{"P1", "TEST-1", "p_gems", "purchased", 7},
+                                                   {"P2", "", "p_forever", "deferred", 8}};
+    std::vector<HostTestStore::LedgerEntry> read;
+    ASSERT_TRUE(HostTestStore::parseLedger(HostTestStore::serializeLedger(ledger), read));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].receipt, "TEST-1");
+    EXPECT_EQ(read[1].time, 8);
+    EXPECT_FALSE(HostTestStore::parseLedger("<ledger><payment id=\"x\" product=\"p\" state=\"odd\"/></ledger>", read));
+}
+
+TEST_F(HostTestStoreTest, PaymentsThroughTheWindow)
+{
+    auto store = makeStore();
+    std::vector<std::string> listed;
+    store->requestProducts({"p_gems", "exact.id", "p_other"}, [&listed](bool ok, const auto& products) {
+        listed.push_back(ok ? "ok" : "fail");
+        for (const auto& product : products)
+            listed.push_back(product.id + " " + product.price);
+    });
+    EXPECT_TRUE(listed.empty()) << "answers leave from the update step";
+    step(*store);
+    EXPECT_EQ(listed, (std::vector<std::string>{"ok", "p_gems $1.99", "exact.id $0.99"}));
+    // Asking: the window waits for a tap.
+    std::string payment = store->startPayment("p_gems");
+    ASSERT_FALSE(payment.empty());
+    EXPECT_TRUE(store->startPayment("p_unknown").empty());
+    step(*store);
+    ASSERT_EQ(HostOverlay::instance().dumpLines().size(), 1u);
+    std::string line = HostOverlay::instance().dumpLines()[0];
+    EXPECT_EQ(line.rfind("teststore product=p_gems price=\"$1.99\" state=asking buy=", 0), 0u) << line;
+    EXPECT_TRUE(HostOverlay::instance().back());
+    step(*store);
+    EXPECT_EQ(answers, std::vector<std::string>{"p_gems cancelled "});
+    // Preset outcomes close the window by themselves.
+    documents.write("host/test_store.txt", "gems approve\n");
+    step(*store);
+    payment = store->startPayment("p_gems");
+    step(*store);
+    step(*store);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], "p_gems purchased ");
+    EXPECT_EQ(receipts[1].rfind("TEST-", 0), 0u);
+    ASSERT_EQ(store->ledger().size(), 1u);
+    EXPECT_EQ(store->ledger()[0].state, "purchased");
+    store->finish(payment);
+    EXPECT_EQ(store->ledger()[0].state, "finished");
+    struct stat info {};
+    ASSERT_EQ(::stat(documents.file("host/test_store.xml").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(HostTestStoreTest, DeferredAndRestored)
+{
+    documents.write("host/test_store.txt", "* defer\n");
+    auto store = makeStore();
+    step(*store);
+    store->startPayment("p_forever");
+    step(*store);
+    step(*store);
+    EXPECT_TRUE(answers.empty());
+    ASSERT_EQ(store->ledger().size(), 1u);
+    EXPECT_EQ(store->ledger()[0].state, "deferred");
+    // The file names another outcome: the deferred payment is answered once.
+    documents.write("host/test_store.txt", "* approve\n");
+    step(*store);
+    step(*store);
+    ASSERT_EQ(answers, std::vector<std::string>{"p_forever purchased "});
+    step(*store);
+    EXPECT_EQ(answers.size(), 1u);
+    // A kill before the goods were handed over: the next run answers again,
+    // with the same receipt, after its first products request.
+    std::string receipt = receipts[0];
+    store = makeStore();
+    store->resumeRecorded();
+    store->resumeRecorded();
+    step(*store);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(receipts[1], receipt);
+    store->finish(store->ledger()[0].payment);
+    // Restore answers the non-consumable with its receipt; refused on demand.
+    std::vector<std::string> restored;
+    store->restore([&restored](bool ok, const auto& list, const std::string& error) {
+        restored.push_back(ok ? "ok" : "fail " + error);
+        for (const auto& item : list)
+            restored.push_back(item.product + " " + item.receipt);
+    });
+    step(*store);
+    EXPECT_EQ(restored, (std::vector<std::string>{"ok", "p_forever " + receipt}));
+    documents.write("host/test_store.txt", "restore fail\n");
+    step(*store);
+    restored.clear();
+    store->restore([&restored](bool ok, const auto&, const std::string& error) {
+        restored.push_back(ok ? "ok" : "fail " + error);
+    });
+    step(*store);
+    EXPECT_EQ(restored, std::vector<std::string>{"fail Test store: restore refused"});
+}
+
+TEST_F(HostTestStoreTest, UnreadableLedgerIsKeptAside)
+{
+    documents.write("host/test_store.xml", "<ledger><payment");
+    StderrCapture log;
+    auto store = makeStore();
+    EXPECT_TRUE(store->ledger().empty());
+    EXPECT_EQ(TempDir::read(documents.file("host/test_store.xml.unreadable")), "<ledger><payment");
+    std::string text = log.finish();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    // An outcomes file over 1 MiB is refused with one line, however often it is looked at.
+    documents.write("host/test_store.txt", std::string(HostTestStore::kFileLimit + 10, '#'));
+    StderrCapture again;
+    step(*store);
+    step(*store);
+    text = again.finish();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+} // namespace

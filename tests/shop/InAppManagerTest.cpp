@@ -1,0 +1,296 @@
+#include "shop/InAppTestSupport.h"
+
+#include "bonus/AutoAction.h"
+#include "platform/host/HostFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using inapptest::StoreTest;
+
+class InAppManagerTest : public StoreTest {
+protected:
+    // Buys through the window with the outcome preset (or by tapping "buy").
+    bool buyNow(const std::string& storeId)
+    {
+        bool started = manager().buy(storeId);
+        steps(2);
+        if (window().find("state=asking") != std::string::npos)
+            tapWindow("buy");
+        stepSeconds(0.7);
+        return started;
+    }
+    int autoActionPurchases() { return app.getAutoAction() != nullptr ? app.getAutoAction()->getPurchaseCount() : 0; }
+};
+
+TEST_F(InAppManagerTest, ProductsComeWithTheirPrices)
+{
+    EXPECT_EQ(manager().getProductsRequestState(), 0);
+    ASSERT_TRUE(manager().findProductId("mana1000"));
+    EXPECT_EQ(manager().findProductId("mana1000")->price, "$4.99");
+    EXPECT_FALSE(manager().findProductId("fortumo"));
+    EXPECT_EQ(getCheapestManaProduct(), "mana200");
+    ASSERT_NE(manager().getProduct("inapp3"), nullptr);
+    EXPECT_EQ(manager().getProduct("inapp3")->getStoreId(), "mana1000");
+    EXPECT_EQ(manager().getProductById("mana1000")->getKey(), "inapp3");
+    EXPECT_TRUE(manager().isConsumable("mana1000"));
+    EXPECT_FALSE(manager().isConsumable("mana_unlimited"));
+}
+
+TEST_F(InAppManagerTest, ApprovedPurchaseIsDeliveredOnceThenConsumed)
+{
+    app.createAutoAction();
+    // What the file says when the purchase is announced as bought.
+    struct FileAtBought : EventListener {
+        explicit FileAtBought(std::string path) : path_(std::move(path)) { subscribe("event_inapp_bought"); }
+        bool onEvent(const Event&) override
+        {
+            seen = TempDir::read(path_);
+            return false;
+        }
+        std::string path_;
+        std::string seen;
+    } atBought(documents.file("purchases.xml"));
+    outcomes("mana1000 approve\n");
+    ASSERT_TRUE(manager().buy("mana1000"));
+    EXPECT_TRUE(services.waitUp());
+    steps(2);
+    EXPECT_NE(window().find("product=zo_free_universal_mana1000 price=\"$4.99\" state=closing"), std::string::npos)
+        << window();
+    // The preset closes the window after half a second; the answer records status 1.
+    ASSERT_TRUE(stepUntil([this] { return countOf("mana1000") == 1; }));
+    EXPECT_FALSE(services.waitUp());
+    std::vector<std::string> events = purchaseEvents.lines;
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0].rfind("event_inapp_buy", 0), 0u);
+    EXPECT_EQ(events[1].rfind("event_inapp_bought", 0), 0u);
+    EXPECT_NE(events[0].find("TEST-"), std::string::npos) << "listeners get the receipt";
+    EXPECT_NE(atBought.seen.find("status=\"1\""), std::string::npos) << atBought.seen;
+    // Delivered, then consumed, in memory and in the file.
+    step();
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(std::count(services.boxes.begin(), services.boxes.end(), "SHOP_INAPP_SUCCESS_MESSAGE"), 1);
+    steps(2);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
+    EXPECT_EQ(autoActionPurchases(), 1);
+    events = purchaseEvents.take();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("event_inapp_given", 0) == 0; }),
+              1);
+    // The same answer again (a resumed ledger payment): only "event_inapp_buy".
+    std::string receipt = manager().getPurchases().begin()->second.receipt;
+    InAppManager::onPurchaseResult("mana1000", receipt, true, "");
+    steps(3);
+    events = purchaseEvents.take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].rfind("event_inapp_buy", 0), 0u);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(autoActionPurchases(), 1);
+}
+
+TEST_F(InAppManagerTest, UnlimitedManaStaysDelivered)
+{
+    outcomes("* approve\n");
+    ASSERT_TRUE(buyNow("mana_unlimited"));
+    steps(4);
+    EXPECT_EQ(statusOf("mana_unlimited"), PurchaseStatus::Delivered);
+    EXPECT_TRUE(config().getBool("mana_unlimited_purchased"));
+    std::vector<std::string> events = purchaseEvents.take();
+    EXPECT_NE(std::find(events.begin(), events.end(), "update_mana_widget"), events.end());
+}
+
+TEST_F(InAppManagerTest, CancelsFailuresAndRefusals)
+{
+    app.createAutoAction();
+    // Cancelled in the window: no box, "event_inapp_error", nothing saved.
+    ASSERT_TRUE(manager().buy("mana200"));
+    steps(2);
+    tapWindow("cancel");
+    steps(3);
+    EXPECT_TRUE(services.boxes.empty());
+    EXPECT_TRUE(manager().getPurchases().empty());
+    EXPECT_FALSE(services.waitUp());
+    std::vector<std::string> events = purchaseEvents.take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].rfind("event_inapp_error", 0), 0u);
+    // A failure whose text is a key shows that key; any other text the general error.
+    outcomes("mana200 fail Error\nmana1000 fail nonsense words\n");
+    buyNow("mana200");
+    buyNow("mana1000");
+    ASSERT_EQ(services.boxes.size(), 2u);
+    EXPECT_EQ(services.boxes[0], "Error");
+    EXPECT_EQ(services.boxes[1], "SHOP_INAPP_ERROR");
+    // An uncatalogued id: that box, false, no wait screen left up.
+    EXPECT_FALSE(manager().buy("fortumo_250"));
+    EXPECT_EQ(services.boxes.back(), "SHOP_INAPP_ERROR");
+    EXPECT_FALSE(services.waitUp());
+    EXPECT_EQ(autoActionPurchases(), 0);
+    EXPECT_TRUE(manager().getPurchases().empty());
+}
+
+TEST_F(InAppManagerTest, UnansweredPaymentsLetGoAfterTwoMinutes)
+{
+    outcomes("mana1000 defer\n");
+    ASSERT_TRUE(manager().buy("mana1000"));
+    stepSeconds(1);
+    EXPECT_EQ(manager().getPending(), std::vector<std::string>{"mana1000"});
+    // A second tap while it is pending: refused, its wait screen gone.
+    EXPECT_FALSE(manager().buy("mana1000"));
+    EXPECT_EQ(services.waitShown, services.waitHidden + 1);
+    stepSeconds(121);
+    EXPECT_TRUE(manager().getPending().empty());
+    EXPECT_FALSE(services.waitUp());
+    // A tap now starts anew; the deferred payment is still answered later.
+    outcomes("mana1000 ask\n");
+    ASSERT_TRUE(manager().buy("mana1000"));
+    steps(2);
+    tapWindow("cancel");
+    outcomes("mana1000 approve\n");
+    ASSERT_TRUE(stepUntil([this] { return countOf("mana1000") == 1; }));
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    steps(50);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+}
+
+TEST_F(InAppManagerTest, RefusedProductsAreAskedForEveryTenSeconds)
+{
+    outcomes("products fail\n");
+    restart();
+    auto requests = [this] {
+        std::string text = TempDir::read(data.file("trace.txt"));
+        size_t count = 0;
+        for (size_t at = text.find("device store products"); at != std::string::npos;
+             at = text.find("device store products", at + 1))
+            ++count;
+        return count;
+    };
+    size_t first = requests();
+    EXPECT_NE(manager().getProductsRequestState(), 0);
+    stepSeconds(9.5);
+    EXPECT_EQ(requests(), first);
+    stepSeconds(1);
+    EXPECT_EQ(requests(), first + 1);
+    stepSeconds(10);
+    EXPECT_EQ(requests(), first + 2);
+    documents.write("host/test_store.txt", "");
+    stepSeconds(11);
+    EXPECT_EQ(manager().getProductsRequestState(), 0);
+    EXPECT_EQ(manager().findProductId("mana200")->price, "$1.99");
+}
+
+TEST_F(InAppManagerTest, SavedPurchasesAreFinishedAfterARestart)
+{
+    // A status-1 purchase is delivered once at start; a status-2 consumable is
+    // consumed without a second delivery.
+    app.setInAppManager(nullptr);
+    documents.write("purchases.xml", "<Purchases>"
+                                     "<Purchase name=\"mana1000\" receipt=\"R1\" status=\"1\"/>"
+                                     "<Purchase name=\"mana200\" receipt=\"R2\" status=\"2\"/>"
+                                     "</Purchases>");
+    restart();
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    EXPECT_EQ(statusOf("mana200"), PurchaseStatus::Consumed);
+    restart();
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+}
+
+TEST_F(InAppManagerTest, UnwrittenGoodsKeepThePurchaseOpen)
+{
+    outcomes("* approve\n");
+    HostFiles::failWritesTo(documents.file("config.txt"));
+    buyNow("mana1000");
+    steps(6);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    // The goods never reached "config.txt": the file still says bought.
+    EXPECT_NE(purchasesFile().find("status=\"1\""), std::string::npos) << purchasesFile();
+    // A restart finds the configuration as the disk has it: delivered once.
+    good("mana").consume(good("mana").getAmount());
+    HostFiles::clearFailingWrites();
+    restart();
+    steps(6);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+}
+
+TEST_F(InAppManagerTest, AConfigurationWrittenLaterCatchesTheFileUp)
+{
+    outcomes("* approve\n");
+    HostFiles::failWritesTo(documents.file("config.txt"));
+    buyNow("mana1000");
+    steps(6);
+    HostFiles::clearFailingWrites();
+    steps(2);
+    EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
+    restart();
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+}
+
+TEST_F(InAppManagerTest, LedgerPaymentLeftPurchasedIsAnsweredOnce)
+{
+    documents.write("host/test_store.xml",
+                    "<ledger><payment id=\"P1\" receipt=\"TEST-1\" product=\"zo_free_universal_mana200\" "
+                    "state=\"purchased\" time=\"1\"/></ledger>");
+    restart();
+    ASSERT_TRUE(stepUntil([this] { return countOf("mana200") == 1; }));
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 200u);
+    restart();
+    steps(10);
+    EXPECT_EQ(good("mana").getPaid(), 200u);
+}
+
+TEST_F(InAppManagerTest, RestoreBringsBackNonConsumables)
+{
+    outcomes("* approve\n");
+    buyNow("mana_unlimited");
+    buyNow("mana200");
+    steps(4);
+    std::string receipt;
+    for (const auto& [key, record] : manager().getPurchases())
+        if (record.name == "mana_unlimited")
+            receipt = record.receipt;
+    ASSERT_FALSE(receipt.empty());
+    // A new device: everything but the store's own files is gone.
+    app.setInAppManager(nullptr);
+    std::remove(documents.file("purchases.xml").c_str());
+    restart();
+    ASSERT_TRUE(manager().getPurchases().empty());
+    manager().restorePurchases();
+    steps(4);
+    ASSERT_EQ(countOf("mana_unlimited"), 1);
+    EXPECT_EQ(statusOf("mana_unlimited"), PurchaseStatus::Delivered);
+    EXPECT_EQ(manager().getPurchases().begin()->second.receipt, receipt);
+    EXPECT_EQ(countOf("mana200"), 0);
+    size_t boxes = services.boxes.size();
+    manager().restorePurchases();
+    steps(4);
+    EXPECT_EQ(manager().getPurchases().size(), 1u);
+    EXPECT_EQ(services.boxes.size(), boxes);
+    // A refused restore shows the store's alert.
+    outcomes("restore fail\n");
+    manager().restorePurchases();
+    steps(2);
+    EXPECT_NE(window().find("alert title=\"Error\""), std::string::npos) << window();
+}
+
+TEST_F(InAppManagerTest, UnreadablePurchasesFileIsKeptAside)
+{
+    app.setInAppManager(nullptr);
+    documents.write("purchases.xml", "<Purchases><Purchase name=\"mana1000\"");
+    restart();
+    EXPECT_TRUE(manager().getPurchases().empty());
+    EXPECT_EQ(TempDir::read(documents.file("purchases.xml.unreadable")), "<Purchases><Purchase name=\"mana1000\"");
+}
+
+} // namespace
