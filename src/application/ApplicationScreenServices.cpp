@@ -74,12 +74,6 @@ int64_t ApplicationServices::getSaleSecondsLeft() const
     return getInappBonusTimeLeft();
 }
 
-CommodityManager* ApplicationServices::getCommodityManager() const
-{
-    Application* application = Application::instance();
-    return application != nullptr ? application->getCommodityManager() : nullptr;
-}
-
 InAppManager* ApplicationServices::getInAppManager() const
 {
     Application* application = Application::instance();

@@ -99,7 +99,6 @@ public:
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
-    CommodityManager* getCommodityManager() const override;
     InAppManager* getInAppManager() const override;
     AutoAction* getAutoAction() const override;
     void showWaitScreen() override;

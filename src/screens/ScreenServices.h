@@ -55,8 +55,6 @@ public:
         return nullptr;
     }
 
-    // The goods registry; null without one.
-    virtual CommodityManager* getCommodityManager() const { return nullptr; }
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.

@@ -5,8 +5,10 @@
 // whose store is the local test store (catalogue in the data folder, outcomes
 // and ledger in the documents folder) with a manager on it.
 
+#include "bonus/BonusChecker.h"
 #include "application/ApplicationServices.h"
 #include "bonus/BonusPack.h"
+#include "bonus/ShopBonusMessageBox.h"
 #include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventListener.h"
@@ -40,6 +42,14 @@ public:
     {
         boxes.push_back(text);
         return ApplicationServices::showMessageBox(delegate, tag, text, firstCaption, secondCaption);
+    }
+    // The bonus checker's reward box: its message text is recorded.
+    JMessageBox* fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                const std::string& firstCaption, const std::string& secondCaption) override
+    {
+        auto* reward = dynamic_cast<ShopBonusMessageBox*>(box);
+        boxes.push_back(reward != nullptr ? reward->messageText : text);
+        return ApplicationServices::fillMessageBox(box, delegate, tag, text, firstCaption, secondCaption);
     }
     Localization* getLocalization() const override
     {
@@ -97,9 +107,12 @@ protected:
         localization = std::make_unique<Localization>(data.file("localization"), "EN");
         localization->setLanguage("EN", nullptr);
         services.localization = localization.get();
+        // Purchases grant their packs through the bonus checker.
+        bonusChecker = std::make_unique<BonusChecker>();
     }
     void TearDown() override
     {
+        bonusChecker.reset();
         resetPriceLocalization();
         ScreenServices::setInstance(previous_);
         GoodsTest::TearDown();
@@ -116,6 +129,7 @@ protected:
     RecordingServices services;
     PurchaseEvents purchaseEvents;
     std::unique_ptr<Localization> localization;
+    std::unique_ptr<BonusChecker> bonusChecker;
 
 private:
     ScreenServices* previous_ = nullptr;
