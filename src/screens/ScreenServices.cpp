@@ -5,6 +5,7 @@
 #include "model/GameFlow.h"
 #include "platform/audio/SoundManager.h"
 #include "platform/host/HostClock.h"
+#include "shop/CommodityManager.h"
 #include "ui/PaneControllerWidget.h"
 #include "ui/ParticleWidget.h"
 #include "ui/Widget.h"
@@ -143,4 +144,11 @@ std::string screenRectText(const Widget& widget)
     ofPoint b = world.applyToPoint(ofPoint(bounds.x + bounds.width, bounds.y + bounds.height));
     auto number = [](float value) { return fmt::format("{:g}", std::round(value * 100.0f) / 100.0f); };
     return " screen=" + number(a.x) + "," + number(a.y) + "," + number(b.x - a.x) + "," + number(b.y - a.y);
+}
+
+std::shared_ptr<BonusPack> ScreenServices::bonusPack(const std::string& name)
+{
+    ScreenServices* services = instance();
+    CommodityManager* registry = services != nullptr ? services->getCommodityManager() : nullptr;
+    return registry != nullptr && !name.empty() ? registry->getBonusPack(name) : nullptr;
 }

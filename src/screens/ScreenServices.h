@@ -3,10 +3,12 @@
 #include "model/ModelServices.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class AutoAction;
+class BonusPack;
 class Commodity;
 class CommodityManager;
 class Config;
@@ -87,6 +89,8 @@ public:
     static std::string resolutionPath(const std::string& relative, int level);
     static std::string dataPath(const std::string& relative);
     static Commodity* commodity(const std::string& name);
+    // The bonus pack registered under the name; null for an empty name or none.
+    static std::shared_ptr<BonusPack> bonusPack(const std::string& name);
     // The wall clock without services.
     static int64_t currentTime();
 };

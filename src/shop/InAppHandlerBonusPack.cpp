@@ -7,7 +7,6 @@
 #include "core/Json.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
-#include "shop/CommodityManager.h"
 #include "utils/ofUtils.h"
 
 #include <cstdlib>
@@ -17,13 +16,6 @@ namespace {
 
 constexpr const char* kFortumoPrefix = "fortumo";
 constexpr size_t kFortumoAmountPosition = 8;
-
-std::shared_ptr<BonusPack> registeredPack(const std::string& name)
-{
-    ScreenServices* services = ScreenServices::instance();
-    CommodityManager* registry = services != nullptr ? services->getCommodityManager() : nullptr;
-    return registry != nullptr && !name.empty() ? registry->getBonusPack(name) : nullptr;
-}
 
 } // namespace
 
@@ -61,7 +53,7 @@ void InAppHandlerBonusPack::deliver(const std::string& storeId, const std::strin
         if (Commodity* mana = ScreenServices::commodity("mana"))
             main->items.push_back(BonusPackItem{mana, amount, true});
     } else {
-        main = registeredPack(product.get("what").asString());
+        main = ScreenServices::bonusPack(product.get("what").asString());
     }
     if (main == nullptr) {
         ofLog(OF_LOG_WARNING, "in-app: the product %s names no bonus pack; nothing is granted", key_.c_str());
@@ -72,7 +64,7 @@ void InAppHandlerBonusPack::deliver(const std::string& storeId, const std::strin
     std::shared_ptr<BonusPack> extra;
     JsonNode endTime = product.get("bonusEndTime");
     if (endTime.isNull() || std::strtoll(endTime.asString().c_str(), nullptr, 10) >= ScreenServices::currentTime()) {
-        extra = registeredPack(product.get("bonus").asString());
+        extra = ScreenServices::bonusPack(product.get("bonus").asString());
         if (extra != nullptr && extra->stat.empty())
             extra->stat = "in_app_handler_bonus";
     }

@@ -10,7 +10,6 @@
 #include "core/Json.h"
 #include "core/TextFormat.h"
 #include "screens/ScreenServices.h"
-#include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
 #include "shop/PriceFormat.h"
 #include "ui/JMessageBox.h"
@@ -22,13 +21,6 @@ namespace {
 
 constexpr const char* kUpdateInappWidget = "e_update_inapp_widget";
 constexpr size_t kSaleTextLimit = 127;
-
-std::shared_ptr<BonusPack> inAppPack(const std::string& name)
-{
-    ScreenServices* services = ScreenServices::instance();
-    CommodityManager* registry = services != nullptr ? services->getCommodityManager() : nullptr;
-    return registry != nullptr && !name.empty() ? registry->getBonusPack(name) : nullptr;
-}
 
 InAppManager* inAppManager()
 {
@@ -45,7 +37,7 @@ std::string configText(const std::string& key)
 // The first amount of the pack registered under the name; 0 without one.
 int64_t firstPackAmount(const std::string& name)
 {
-    std::shared_ptr<BonusPack> pack = inAppPack(name);
+    std::shared_ptr<BonusPack> pack = ScreenServices::bonusPack(name);
     return pack != nullptr && !pack->items.empty() ? pack->items.front().amount : 0;
 }
 
@@ -98,12 +90,12 @@ int computeSalePercent(Json& product, const std::string& productId, const std::s
                        const std::string& good)
 {
     Json reference(configText(referenceKey));
-    std::shared_ptr<BonusPack> referencePack = inAppPack(reference.get("what").asString());
-    std::shared_ptr<BonusPack> productPack = inAppPack(product.get("what").asString());
+    std::shared_ptr<BonusPack> referencePack = ScreenServices::bonusPack(reference.get("what").asString());
+    std::shared_ptr<BonusPack> productPack = ScreenServices::bonusPack(product.get("what").asString());
     if (referencePack == nullptr || productPack == nullptr)
         return 0;
-    std::shared_ptr<BonusPack> referenceExtra = inAppPack(reference.get("bonus").asString());
-    std::shared_ptr<BonusPack> productExtra = inAppPack(product.get("bonus").asString());
+    std::shared_ptr<BonusPack> referenceExtra = ScreenServices::bonusPack(reference.get("bonus").asString());
+    std::shared_ptr<BonusPack> productExtra = ScreenServices::bonusPack(product.get("bonus").asString());
     int64_t c = referencePack->getAmount(good) + (referenceExtra != nullptr ? referenceExtra->getAmount(good) : 0);
     int64_t d = productPack->getAmount(good) + (productExtra != nullptr ? productExtra->getAmount(good) : 0);
     int64_t referencePrice = 0;
@@ -235,7 +227,7 @@ void InAppWidget::refresh()
         cross->setVisible(oldPriceShown);
 
     if (Label* manna = findChildAs<Label>("manna", true)) {
-        if (std::shared_ptr<BonusPack> pack = inAppPack(product.get("what").asString()))
+        if (std::shared_ptr<BonusPack> pack = ScreenServices::bonusPack(product.get("what").asString()))
             manna->setText(false, fmt::format("{}", static_cast<uint64_t>(std::max<int64_t>(pack->getAmount("mana"), 0))));
     }
     if (Label* sms = findChildAs<Label>("pay_by_sms", true))

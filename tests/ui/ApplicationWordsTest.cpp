@@ -259,6 +259,14 @@ TEST_F(WordsTest, PurchaseWordsAndTheBuyBox)
     EXPECT_FALSE(app().handleCommand("buy_energy", {"k"}));
     EXPECT_FALSE(app().handleCommand("buy_energy", {"unset"}));
     EXPECT_EQ(events.seen, (std::vector<std::string>{"event_inapp_click S9", "event_inapp_click unset"}));
+    // The store lists neither: each purchase ends in the error box.
+    for (int i = 0; i < 2; ++i) {
+        JMessageBox* error = currentBox();
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->getTexts().at(JMessageBox::kTextMessage), "SHOP_INAPP_ERROR");
+        press(error, "middle");
+        frames(20);
+    }
 
     events.seen.clear();
     EXPECT_FALSE(app().handleCommand("buy_energy2", {"k"}));
@@ -274,6 +282,11 @@ TEST_F(WordsTest, PurchaseWordsAndTheBuyBox)
     press(box, "left");
     frames(20);
     EXPECT_EQ(events.seen, std::vector<std::string>{"event_inapp_click S9"});
+    box = currentBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getTexts().at(JMessageBox::kTextMessage), "SHOP_INAPP_ERROR");
+    press(box, "middle");
+    frames(20);
 
     EXPECT_FALSE(app().handleCommand("buy_energy2", {"k"}));
     box = currentBox();
