@@ -45,6 +45,7 @@ class GameFlow;
 class JMessageBox;
 class JMessageBoxManager;
 class InAppManager;
+class Networking;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -289,6 +290,9 @@ public:
     NotificationMng* getNotificationMng() const { return notifications_.get(); }
     // Creates the notification log unless it exists.
     void createNotifications();
+    // The server client; made by init (createNetworking), null before.
+    Networking* getNetworking() const { return networking_.get(); }
+    void createNetworking();
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -370,7 +374,6 @@ private:
     void handOverPayload(const std::string& payload, bool launched);
 
     // Steps whose managers come with their own subsystems.
-    void createNetworking();
     void createImageManager();
     void loadFontConfig();
     void createDownloadManager();
@@ -447,6 +450,7 @@ private:
     std::vector<std::string> remoteNotifications_;
     std::vector<ParsedPayload> handedPayloads_;
     std::unique_ptr<NotificationMng> notifications_;
+    std::unique_ptr<Networking> networking_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
     std::unique_ptr<GameFlow> gameFlow_;
     std::unique_ptr<FontManager> fontManager_;
