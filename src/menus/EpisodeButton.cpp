@@ -9,6 +9,7 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/LogicEpisode.h"
+#include "resources/Localization.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
 #include "ui/Label.h"
@@ -18,6 +19,7 @@
 namespace episode_button_detail {
 
 const char* const kGameUnlocked = "e_game_unlocked";
+const std::string kElementsFormat = "TITLE_EPISODE_ELEMENTS";
 
 void show(Widget* widget, bool visible)
 {
@@ -106,6 +108,7 @@ bool EpisodeButton::isNextToPlay() const
 
 void EpisodeButton::refresh()
 {
+    using episode_button_detail::kElementsFormat;
     using episode_button_detail::show;
     Game* game = package();
     const bool unlocked = isPackageUnlocked();
@@ -120,7 +123,9 @@ void EpisodeButton::refresh()
             // fit the two counts shows as it stands.
             const size_t opened = game->getOpenedAvailableElements().size();
             const size_t total = game->getAvailableElements().size();
-            count->setText(true, formatText(ScreenServices::text("TITLE_EPISODE_ELEMENTS"), opened, total));
+            Localization* strings = Localization::instance();
+            const std::string format = strings != nullptr ? strings->getString(kElementsFormat) : kElementsFormat;
+            count->setText(true, formatText(format, opened, total));
         }
     }
     show(findChild("ready", true), completed);
