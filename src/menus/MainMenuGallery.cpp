@@ -124,12 +124,14 @@ void MainMenuGallery::update(JTime elapsed)
     }
 }
 
+// The field lies in the gallery's own coordinates: it spans the row from a
+// star margin left of the gallery to one beyond its right edge, and its
+// height, wherever the gallery stands on the screen.
 void MainMenuGallery::draw()
 {
     ScreenScaler::instance().disableClip();
     const float width = getBounds().width;
     const float row = getOffset() + getDragDelta();
-    const Transform toLocal = getWorldMatrix().inverse();
     for (const Star& star : stars_) {
         ScalingImage* image = starImages_[static_cast<size_t>(star.image)];
         if (image == nullptr)
@@ -141,10 +143,9 @@ void MainMenuGallery::draw()
             continue;
         ofSetColor(static_cast<int>(star.red), static_cast<int>(star.green), static_cast<int>(star.blue),
                    static_cast<int>(star.alpha * std::cos(8.0f * star.pulse)));
-        const ofPoint at = toLocal.applyToPoint(ofPoint(sx, sy, 0.0f));
         // The picture's own size is size 10.
         const float scale = static_cast<float>(star.size) / 10.0f;
-        image->draw(at.x, at.y, image->getWidth() * scale, image->getHeight() * scale);
+        image->draw(sx, sy, image->getWidth() * scale, image->getHeight() * scale);
     }
     ofSetColor(255, 255, 255, 255);
     GalleryWidget::draw();
