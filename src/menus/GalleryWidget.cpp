@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace gallery_widget_detail {
 
@@ -175,8 +176,12 @@ void GalleryWidget::layoutItems()
             if (child != nullptr && (child->getName() == "rays" || child->getName() == "rays_down"))
                 child->setAlpha(rays * rays);
     }
-    std::stable_sort(visible_.begin(), visible_.end(),
-                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    // A stable insertion sort: a handful of items, and no buffer to allocate
+    // every frame (as std::stable_sort would).
+    for (size_t i = 1; i < visible_.size(); ++i) {
+        for (size_t j = i; j > 0 && visible_[j].second < visible_[j - 1].second; --j)
+            std::swap(visible_[j], visible_[j - 1]);
+    }
 }
 
 void GalleryWidget::render()

@@ -108,7 +108,7 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
               "switcher state=0 current=MainMenu previous=- history=MainMenu requests=0 preload=0 transition=0")
         << dump;
     EXPECT_EQ(lineStarting(dump, "layouts "), "layouts landscape=1");
-    EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=Layout") << dump;
+    EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=LayoutMainMenu") << dump;
     EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=Layout") << dump;
     EXPECT_EQ(dumpField(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
     // The title was made after the string tables loaded: its text, not its key.
@@ -157,7 +157,7 @@ TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)
     switcher = lineStarting(after, "switcher ");
     EXPECT_EQ(dumpField(switcher, "state"), "0") << after;
     EXPECT_EQ(dumpField(switcher, "history"), "MainMenu,Options");
-    EXPECT_EQ(lineStarting(after, "  MainMenu "), "  MainMenu uses=0 class=Layout") << after;
+    EXPECT_EQ(lineStarting(after, "  MainMenu "), "  MainMenu uses=0 class=LayoutMainMenu") << after;
     EXPECT_EQ(dumpField(screenLine(after, "Options"), "alpha"), "255") << after;
 
     const std::string& back = r.dumps[2];
