@@ -532,33 +532,42 @@ def menu_star_picture(size):
 def menu_star(width, height):
     """The star and "menu_anim": "intro" slides the star in from the left and
     fades it in over 0.8 s, then restarts the logo's animation at 1 s; "idle"
-    rocks it once."""
+    rocks it once. The main menu tells no widget of its own that it appeared,
+    so both stand in the pane "intro" of the pane controller "menu_panes"
+    (which also reads the menu's "collapse"), whose switch tells its pane; the
+    band of panes reaches no button."""
     x, y, size = star_place(width, height)
-    return ('\t<Image name="star" image="/menus/star.png" x="%d" y="%d" width="%d" height="%d"/>\n'
-            '\t<AnimPlayer name="menu_anim" auto="intro" event="e_menu_anim">\n'
-            '\t\t<Anim name="intro">\n'
-            '\t\t\t<Target name="star">\n'
-            '\t\t\t\t<PositionFrame time="0" pos="%d, %d"/>\n'
-            '\t\t\t\t<PositionFrame time="0.8" pos="%d, %d"/>\n'
-            '\t\t\t</Target>\n'
-            '\t\t\t<Target name="star">\n'
-            '\t\t\t\t<ColorFrame time="0" color="00ffffff"/>\n'
-            '\t\t\t\t<ColorFrame time="0.8" color="ffffffff"/>\n'
-            '\t\t\t</Target>\n'
-            '\t\t\t<Target>\n'
-            '\t\t\t\t<EventFrame time="1" id="e_logo_anim">{"cmd":"play","force":true}</EventFrame>\n'
-            '\t\t\t</Target>\n'
-            '\t\t</Anim>\n'
-            '\t\t<Anim name="idle">\n'
-            '\t\t\t<Target name="star">\n'
-            '\t\t\t\t<RotateFrame time="0" angle="0"/>\n'
-            '\t\t\t\t<RotateFrame time="0.5" angle="10"/>\n'
-            '\t\t\t\t<RotateFrame time="1.5" angle="-10"/>\n'
-            '\t\t\t\t<RotateFrame time="2" angle="0"/>\n'
-            '\t\t\t</Target>\n'
-            '\t\t</Anim>\n'
-            '\t</AnimPlayer>\n'
-            % (x, y, size, size, -size - 16, y, x, y))
+    band = y + size + 16
+    t = "\t\t\t"
+    return ('\t<PaneController name="menu_panes" events="collapse" width="%d" height="%d">\n' % (width, band) +
+            '\t\t<Widget name="intro" width="%d" height="%d">\n' % (width, band) +
+            t + '<Image name="star" image="/menus/star.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % (x, y, size, size) +
+            t + '<AnimPlayer name="menu_anim" auto="intro" event="e_menu_anim">\n' +
+            t + '\t<Anim name="intro">\n' +
+            t + '\t\t<Target name="star">\n' +
+            t + '\t\t\t<PositionFrame time="0" pos="%d, %d"/>\n' % (-size - 16, y) +
+            t + '\t\t\t<PositionFrame time="0.8" pos="%d, %d"/>\n' % (x, y) +
+            t + '\t\t</Target>\n' +
+            t + '\t\t<Target name="star">\n' +
+            t + '\t\t\t<ColorFrame time="0" color="00ffffff"/>\n' +
+            t + '\t\t\t<ColorFrame time="0.8" color="ffffffff"/>\n' +
+            t + '\t\t</Target>\n' +
+            t + '\t\t<Target>\n' +
+            t + '\t\t\t<EventFrame time="1" id="e_logo_anim">{"cmd":"play","force":true}</EventFrame>\n' +
+            t + '\t\t</Target>\n' +
+            t + '\t</Anim>\n' +
+            t + '\t<Anim name="idle">\n' +
+            t + '\t\t<Target name="star">\n' +
+            t + '\t\t\t<RotateFrame time="0" angle="0"/>\n' +
+            t + '\t\t\t<RotateFrame time="0.5" angle="10"/>\n' +
+            t + '\t\t\t<RotateFrame time="1.5" angle="-10"/>\n' +
+            t + '\t\t\t<RotateFrame time="2" angle="0"/>\n' +
+            t + '\t\t</Target>\n' +
+            t + '\t</Anim>\n' +
+            t + '</AnimPlayer>\n' +
+            '\t\t</Widget>\n'
+            '\t</PaneController>\n')
 
 
 # ---- the credits screen's spinner (an exported frame animation)

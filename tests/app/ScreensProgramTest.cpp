@@ -98,7 +98,12 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
     EXPECT_EQ(countLines(r.trace, "layout MainMenu"), 1u) << r.trace;
     size_t layout = traceLine(r.trace, "layout MainMenu", launch);
     ASSERT_NE(layout, std::string::npos) << r.trace;
-    std::vector<std::string> all = lines(r.trace);
+    // The main menu's pane controller shows its first pane while the screen
+    // comes in; its switch is no screen switch.
+    std::vector<std::string> all;
+    for (const std::string& text : lines(r.trace))
+        if (text != "event event_widget_did_change intro")
+            all.push_back(text);
     ASSERT_GT(all.size(), layout + 3);
     EXPECT_EQ(all[layout + 1].rfind("event event_layout_will_change", 0), 0u) << r.trace;
     EXPECT_EQ(all[layout + 2].rfind("event event_layout_did_change", 0), 0u) << r.trace;

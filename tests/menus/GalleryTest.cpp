@@ -53,7 +53,7 @@ protected:
         for (int i = 0; i < count; ++i)
             items += "<Widget name=\"item" + std::to_string(i) +
                      "\" width=\"100\" height=\"100\"><Widget name=\"rays\"/></Widget>";
-        const std::string file = "gallery" + std::to_string(++files) + ".xml";
+        const std::string file = std::string(tag) + std::to_string(++files) + ".xml";
         env.writeLayout(file, std::string("<Widget><") + tag + " name=\"gallery\" width=\"" +
                                   std::to_string(static_cast<int>(width)) + "\" height=\"200\" " + attributes + ">" +
                                   items + "</" + tag + "></Widget>");
