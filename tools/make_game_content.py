@@ -170,20 +170,27 @@ def teaser_path(package, which):
 TEASER_ASPECTS = {"1024x768": (1024, 768), "320x568": (320, 568)}
 
 
-def teaser_layout(p, width, height):
+# The teaser whose "continue" also marks the introduction seen: from then on
+# the main menu's "Play" opens the play menu.
+INTRO_TEASER = ("main_game_1", "intro")
+
+
+def teaser_layout(p, width, height, which=""):
     """The package title and a "continue" button that goes on to the package's screen."""
     key = "EPISODE_NAME_" + p["name"].upper()
+    intro = '\t\t<Click cmd="intro_showed"/>\n' if (p["name"], which) == INTRO_TEASER else ""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Teaser">\n'
             '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n'
             '\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" color="FFF4E6B0" '
             'text=%s/>\n'
             '\t<Button name="continue" image="/menus/button_menu.png" x="%d" y="%d" width="256" height="56">\n'
+            '%s'
             '\t\t<Click cmd="game_layout"/>\n'
             '\t\t<Text name="continue_text" width="256" height="56" font="big" align="C" color="FF302010" '
             'text="CONTINUE_TITLE"/>\n'
             '\t</Button>\n'
-            '</Layout>\n' % (height // 4, width, quoteattr(key), (width - 256) // 2, height * 2 // 3))
+            '</Layout>\n' % (height // 4, width, quoteattr(key), (width - 256) // 2, height * 2 // 3, intro))
 
 
 def write_teasers(content, bundle):
@@ -191,7 +198,7 @@ def write_teasers(content, bundle):
         for p in content.packages:
             for which in ("intro", "end"):
                 write(os.path.join(bundle, "aspect", folder, teaser_path(p["name"], which)),
-                      teaser_layout(p, width, height).encode("utf-8"))
+                      teaser_layout(p, width, height, which).encode("utf-8"))
 
 
 def script(content, p):

@@ -75,10 +75,16 @@ def button(width, height):
     return png(width, height, pixel, alpha=True)
 
 
+def menu_screens(landscape):
+    """The play menu: a page of items beside the episode tree on a tablet, a
+    column of entries on a phone."""
+    return [("PlayMenu", "play_menu.xml", "PlayMenuLandscape" if landscape else "PlayMenu")]
+
+
 def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
-                   for s in SCREENS + game_screens(landscape) + status_screens())
+                   for s in SCREENS + menu_screens(landscape) + game_screens(landscape) + status_screens())
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -96,7 +102,8 @@ def main_menu(width, height):
     logo_x, logo_y = (width - logo_w) // 2, height // 6
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="MainMenu" preload="Options">\n'
-            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            menu_gallery(width > height) +
             '\t<Image name="logo" image="/menus/logo.png" x="%d" y="%d" width="%d" height="%d">\n'
             % (logo_x, logo_y, logo_w, logo_h) +
             LOGO_ANIMATION +
@@ -110,6 +117,94 @@ def main_menu(width, height):
             sparks(width, height) +
             toolbar_button(width) +
             '</Layout>\n')
+
+
+# ---- the main menu's starry carousel
+# A box in free space: on the tablet the left column beside the buttons, below
+# the title band and above the sparks' height (its row of dots on top, the
+# carousel under it); on the phone the top-left corner beside the mana
+# counter. The box comes first in the screen, so every other widget draws
+# over its star field.
+GALLERY_BOX = {True: (40, 336, 260, 224), False: (0, 0, 96, 92)}
+GALLERY_ITEMS = 5
+GALLERY_REPLACEABLE = (2, 3)
+# Item pictures: pale blues and violets, no warm colour (the sparks' tests
+# look for warm pixels beside the sparks).
+GALLERY_COLOURS = [(120, 160, 230), (150, 130, 220), (110, 200, 220), (170, 180, 240), (130, 120, 200)]
+STAR_PICTURES = 6
+STAR_SIDE = 10
+
+
+def menu_gallery(landscape):
+    x, y, w, h = GALLERY_BOX[landscape]
+    item = 112 if landscape else 44
+    rays = item + item // 3
+    top = 44 if landscape else 0
+    gallery_h = h - top if landscape else h - 20
+    items = ""
+    for k in range(GALLERY_ITEMS):
+        items += ('\t\t\t<Image name="item_%d" image="/play_menu/item_%d.png" width="%d" height="%d"%s>\n'
+                  '\t\t\t\t<Image name="rays" image="/play_menu/rays.png" x="%d" y="%d" width="%d" height="%d" '
+                  'z="50"/>\n'
+                  '\t\t\t</Image>\n'
+                  % (k, k, item, item, ' replaceable="1"' if k in GALLERY_REPLACEABLE else "",
+                     (item - rays) // 2, (item - rays) // 2, rays, rays))
+    control_y = 0 if landscape else h - 18
+    arrows = (' prev="interface/gallery_prev.xml" next="interface/gallery_next.xml"' if landscape else "")
+    moon = 24 if landscape else 12
+    return ('\t<Widget name="gallery_box" x="%d" y="%d" width="%d" height="%d" z="10">\n' % (x, y, w, h) +
+            '\t\t<Image name="moon" image="/play_menu/moon.png" x="4" y="%d" width="%d" height="%d"/>\n'
+            % (top + 4, moon, moon) +
+            '\t\t<MainMenuGallery name="gallery" y="%d" width="%d" height="%d" stars="150">\n' % (top, w, gallery_h) +
+            items +
+            '\t\t</MainMenuGallery>\n'
+            '\t\t<GalleryControl name="gallery_control" y="%d" scroll="../gallery" offset="2" '
+            'dot="interface/gallery_dot.xml"%s/>\n' % (control_y, arrows) +
+            '\t\t<ParallaxController name="gallery_parallax">\n'
+            '\t\t\t<Item path="../moon" from_x="4" to_x="%d" mode="x"/>\n'
+            '\t\t\t<Source path="../gallery"/>\n'
+            '\t\t</ParallaxController>\n'
+            '\t</Widget>\n' % (w - moon - 4))
+
+
+def gallery_item(size, colour):
+    """A planet: a shaded disc with a lighter band."""
+    c = (size - 1) / 2.0
+    def pixel(x, y):
+        d = math.hypot(x - c, y - c) / (size / 2.0)
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        shade = 1.0 - 0.4 * d
+        band = 30 if abs(y - c * 0.8) < size / 10.0 else 0
+        return tuple(min(255, int(v * shade) + band) for v in colour) + (255,)
+    return png(size, size, pixel, alpha=True)
+
+
+def gallery_star(size, points):
+    """A pale star on transparency: a soft core with `points` thin rays."""
+    c = (size - 1) / 2.0
+    def pixel(x, y):
+        dx, dy = x - c, y - c
+        d = math.hypot(dx, dy) / (size / 2.0)
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        angle = math.atan2(dy, dx) * points / 2.0
+        ray = max(0.0, math.cos(angle)) ** 8 * (1.0 - d)
+        core = max(0.0, 1.0 - d * 3.0)
+        a = min(255, int(255 * max(core, ray)))
+        return (210, 225, 255, a)
+    return png(size, size, pixel, alpha=True)
+
+
+def write_gallery_pictures(base, scale, landscape_sizes):
+    item = 112 if landscape_sizes else 44
+    for k, colour in enumerate(GALLERY_COLOURS):
+        write(base + "play_menu/item_%d.png" % k, gallery_item(item * scale, colour))
+    rays = item + item // 3
+    write(base + "play_menu/rays.png", disc(rays * scale, (190, 210, 255), soft=True))
+    write(base + "play_menu/moon.png", disc((24 if landscape_sizes else 12) * scale, (220, 225, 240)))
+    for k in range(STAR_PICTURES):
+        write(base + "play_menu/star_%02d.png" % (k + 1), gallery_star(STAR_SIDE * scale, 4 + k % 3 * 2))
 
 
 # The main menu's logo breathes and rocks for ever; the pause between two
@@ -439,33 +534,42 @@ def menu_star_picture(size):
 def menu_star(width, height):
     """The star and "menu_anim": "intro" slides the star in from the left and
     fades it in over 0.8 s, then restarts the logo's animation at 1 s; "idle"
-    rocks it once."""
+    rocks it once. The main menu tells no widget of its own that it appeared,
+    so both stand in the pane "intro" of the pane controller "menu_panes"
+    (which also reads the menu's "collapse"), whose switch tells its pane; the
+    band of panes reaches no button."""
     x, y, size = star_place(width, height)
-    return ('\t<Image name="star" image="/menus/star.png" x="%d" y="%d" width="%d" height="%d"/>\n'
-            '\t<AnimPlayer name="menu_anim" auto="intro" event="e_menu_anim">\n'
-            '\t\t<Anim name="intro">\n'
-            '\t\t\t<Target name="star">\n'
-            '\t\t\t\t<PositionFrame time="0" pos="%d, %d"/>\n'
-            '\t\t\t\t<PositionFrame time="0.8" pos="%d, %d"/>\n'
-            '\t\t\t</Target>\n'
-            '\t\t\t<Target name="star">\n'
-            '\t\t\t\t<ColorFrame time="0" color="00ffffff"/>\n'
-            '\t\t\t\t<ColorFrame time="0.8" color="ffffffff"/>\n'
-            '\t\t\t</Target>\n'
-            '\t\t\t<Target>\n'
-            '\t\t\t\t<EventFrame time="1" id="e_logo_anim">{"cmd":"play","force":true}</EventFrame>\n'
-            '\t\t\t</Target>\n'
-            '\t\t</Anim>\n'
-            '\t\t<Anim name="idle">\n'
-            '\t\t\t<Target name="star">\n'
-            '\t\t\t\t<RotateFrame time="0" angle="0"/>\n'
-            '\t\t\t\t<RotateFrame time="0.5" angle="10"/>\n'
-            '\t\t\t\t<RotateFrame time="1.5" angle="-10"/>\n'
-            '\t\t\t\t<RotateFrame time="2" angle="0"/>\n'
-            '\t\t\t</Target>\n'
-            '\t\t</Anim>\n'
-            '\t</AnimPlayer>\n'
-            % (x, y, size, size, -size - 16, y, x, y))
+    band = y + size + 16
+    t = "\t\t\t"
+    return ('\t<PaneController name="menu_panes" events="collapse" width="%d" height="%d">\n' % (width, band) +
+            '\t\t<Widget name="intro" width="%d" height="%d">\n' % (width, band) +
+            t + '<Image name="star" image="/menus/star.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % (x, y, size, size) +
+            t + '<AnimPlayer name="menu_anim" auto="intro" event="e_menu_anim">\n' +
+            t + '\t<Anim name="intro">\n' +
+            t + '\t\t<Target name="star">\n' +
+            t + '\t\t\t<PositionFrame time="0" pos="%d, %d"/>\n' % (-size - 16, y) +
+            t + '\t\t\t<PositionFrame time="0.8" pos="%d, %d"/>\n' % (x, y) +
+            t + '\t\t</Target>\n' +
+            t + '\t\t<Target name="star">\n' +
+            t + '\t\t\t<ColorFrame time="0" color="00ffffff"/>\n' +
+            t + '\t\t\t<ColorFrame time="0.8" color="ffffffff"/>\n' +
+            t + '\t\t</Target>\n' +
+            t + '\t\t<Target>\n' +
+            t + '\t\t\t<EventFrame time="1" id="e_logo_anim">{"cmd":"play","force":true}</EventFrame>\n' +
+            t + '\t\t</Target>\n' +
+            t + '\t</Anim>\n' +
+            t + '\t<Anim name="idle">\n' +
+            t + '\t\t<Target name="star">\n' +
+            t + '\t\t\t<RotateFrame time="0" angle="0"/>\n' +
+            t + '\t\t\t<RotateFrame time="0.5" angle="10"/>\n' +
+            t + '\t\t\t<RotateFrame time="1.5" angle="-10"/>\n' +
+            t + '\t\t\t<RotateFrame time="2" angle="0"/>\n' +
+            t + '\t\t</Target>\n' +
+            t + '\t</Anim>\n' +
+            t + '</AnimPlayer>\n' +
+            '\t\t</Widget>\n'
+            '\t</PaneController>\n')
 
 
 # ---- the credits screen's spinner (an exported frame animation)
@@ -1513,24 +1617,200 @@ def log_notification_item():
             '</Widget>\n' % STATUS_TEXT)
 
 
+# The episode tree: one episode button per main package in a column laid out
+# for the play menu's right area (640 wide on the tablet), so it reads the same
+# there and as a screen of its own; the reset control with its toggle; back.
+# Its buttons send each command to "cur_layout" and to "cur_sublayout": only
+# the tree answers, under whichever name it has.
+EPISODE = (300, 64)
+EPISODE_ICON = 48
+RESET_BUTTON = 40
+
+
+def tree_click(cmd, param):
+    return ''.join('<Click cmd="%s" param="%s" handler="%s"/>' % (cmd, param, handler)
+                   for handler in ("cur_layout", "cur_sublayout"))
+
+
+def episode_button(k, x, y, indent, width=EPISODE[0]):
+    name = "main_game_%d" % k
+    play_w = width - EPISODE_ICON - 8
+    t = indent
+    return (
+        '%s<EpisodeButton name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (t, name, x, y, width + 56,
+                                                                                    EPISODE[1]) +
+        '%s\t<Image name="icon" image="/play_menu/episode_icon.png" x="0" y="8" width="%d" height="%d"/>\n'
+        % (t, EPISODE_ICON, EPISODE_ICON) +
+        '%s\t<Image name="icon_locked" image="/play_menu/episode_locked.png" x="0" y="8" width="%d" height="%d"/>\n'
+        % (t, EPISODE_ICON, EPISODE_ICON) +
+        '%s\t<Button name="play" image="/play_menu/episode_play.png" x="%d" y="0" width="%d" height="%d">\n'
+        % (t, EPISODE_ICON + 8, play_w, EPISODE[1]) +
+        '%s\t\t<State name="ready" image="/play_menu/episode_ready.png"/>\n' % t +
+        '%s\t\t%s\n' % (t, tree_click("play_episode", name)) +
+        '%s\t\t<Text name="title" x="8" y="4" width="%d" height="30" font="medium" align="W" color="FF302010" '
+        'text="EPISODE_%d_TITLE"/>\n' % (t, play_w - 16, k) +
+        '%s\t\t<Text name="statsElements" x="8" y="34" width="%d" height="26" font="small" align="W" '
+        'color="FF302010"/>\n' % (t, play_w - 16) +
+        '%s\t</Button>\n' % t +
+        '%s\t<Image name="ready" image="/play_menu/episode_done.png" x="%d" y="4" width="20" height="20" z="150"/>\n'
+        % (t, width - 24) +
+        '%s\t<Widget name="locked" x="%d" y="0" width="%d" height="%d">\n' % (t, EPISODE_ICON + 8, play_w, EPISODE[1]) +
+        '%s\t\t<Image name="locked_face" image="/play_menu/episode_closed.png" width="%d" height="%d"/>\n'
+        % (t, play_w, EPISODE[1]) +
+        '%s\t\t<Text name="locked_text" x="8" y="4" width="%d" height="56" font="medium" align="W" '
+        'color="FFF4E6B0" text="EPISODE_LOCKED"/>\n' % (t, play_w - 16) +
+        '%s\t</Widget>\n' % t +
+        '%s\t<Widget name="unloced_progress" x="%d" y="%d" width="%d" height="4">\n'
+        % (t, EPISODE_ICON + 16, EPISODE[1] - 8, play_w - 16) +
+        '%s\t\t<Image name="progress_bar" image="/play_menu/episode_progress.png" width="%d" height="4"/>\n'
+        % (t, play_w - 16) +
+        '%s\t</Widget>\n' % t +
+        '%s\t<Widget name="unloced_reset" x="%d" y="%d" width="%d" height="%d">\n'
+        % (t, width + 8, (EPISODE[1] - RESET_BUTTON) // 2, RESET_BUTTON, RESET_BUTTON) +
+        '%s\t\t<Button name="reset" image="/play_menu/episode_reset.png" width="%d" height="%d">%s</Button>\n'
+        % (t, RESET_BUTTON, RESET_BUTTON, tree_click("reset", name)) +
+        '%s\t</Widget>\n' % t +
+        '%s\t<AnimController name="anim_click_me" autoPlay="0">\n' % t +
+        '%s\t\t<ActionRepeat>\n' % t +
+        '%s\t\t\t<ActionChain>\n' % t +
+        '%s\t\t\t\t<EfxScaleXY path="../icon" duration="0.4" from_x="1" from_y="1" to_x="1.2" to_y="1.2" '
+        'modifier="sindiminish"/>\n' % t +
+        '%s\t\t\t\t<EfxScaleXY path="../icon" duration="0.4" from_x="1.2" from_y="1.2" to_x="1" to_y="1"/>\n' % t +
+        '%s\t\t\t\t<EfxWait duration="0.6"/>\n' % t +
+        '%s\t\t\t</ActionChain>\n' % t +
+        '%s\t\t</ActionRepeat>\n' % t +
+        '%s\t</AnimController>\n' % t +
+        '%s\t<Image name="icon_buy" image="/menus/mana_icon.png" x="%d" y="40" width="20" height="20" z="150"/>\n'
+        % (t, width - 24) +
+        '%s</EpisodeButton>\n' % t)
+
+
+def reset_switch(name, event, visible):
+    """Shows or hides the episodes' reset buttons, bracketed by eff_start and eff_finished."""
+    paths = "".join('\t\t\t<EfxVisible path="../episodes/main_game_%d/unloced_reset/reset" visible="%d"/>\n'
+                    % (k, visible) for k in range(1, 5))
+    return ('\t<AnimController name="%s" autoPlay="0" events="%s">\n'
+            '\t\t<ActionChain>\n'
+            '\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n' % (name, event) + paths +
+            '\t\t\t<EfxWait duration="0.2"/>\n'
+            '\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
+            '\t\t</ActionChain>\n'
+            '\t</AnimController>\n')
+
+
 def main_game_menu(width, height):
-    """One button per main package, each asking the tree to play it."""
+    """One episode button per main package; the reset buttons come and go."""
+    area = min(width, 640)
+    episode_w = min(EPISODE[0], area - 64)
+    column_x = (area - episode_w - 56) // 2
+    top = height // 4
+    step = EPISODE[1] + (24 if height > 600 else 12)
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="MainGameMenu">\n'
             '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
-            title("MAIN_GAME_MENU_TITLE", width, height // 10))
-    top = height // 4
+            '\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" color="%s" '
+            'text="MAIN_GAME_MENU_TITLE"/>\n' % (height // 10, area, TITLE_COLOR) +
+            '\t<ResetControl name="reset_control" handler="reset" container="episodes" show="episodes_reset_show" '
+            'hide="episodes_reset_hide"/>\n' +
+            '\t<Widget name="episodes" x="%d" y="%d" width="%d" height="%d">\n'
+            % (column_x, top, episode_w + 56, 4 * step))
     for k in range(1, 5):
-        text += ('\t<Button name="main_game_%d" image="/menus/button_menu.png" x="%d" y="%d" width="%d" '
-                 'height="%d">\n'
-                 '\t\t<Click cmd="play_episode" param="main_game_%d" handler="cur_layout"/>\n'
-                 '\t\t<Text name="main_game_%d_text" width="%d" height="%d" font="big" align="C" '
-                 'color="FF302010" text="EPISODE_%d_TITLE"/>\n'
-                 '\t</Button>\n'
-                 % (k, (width - MENU_BUTTON[0]) // 2, top + (k - 1) * (MENU_BUTTON[1] + 16), MENU_BUTTON[0],
-                    MENU_BUTTON[1], k, k, MENU_BUTTON[0], MENU_BUTTON[1], k))
+        text += episode_button(k, 0, (k - 1) * step, "\t\t", episode_w)
+    text += '\t</Widget>\n'
+    text += reset_switch("reset_show_anim", "episodes_reset_show", 1)
+    text += reset_switch("reset_hide_anim", "episodes_reset_hide", 0)
+    text += ('\t<Button name="show_reset" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+             '\t\t%s\n'
+             '\t\t<Text name="show_reset_text" width="96" height="48" font="small" align="C" color="FF302010" '
+             'text="SHOW_RESET_TITLE"/>\n'
+             '\t</Button>\n' % (area - 104, height - 64, tree_click("show_reset", "")))
     text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>')
     return text + '</Layout>\n'
+
+
+# The play menu. Tablet: a left page whose group "button_main" holds the item
+# "item_MainGameMenu" (shown by its controller once the page has appeared)
+# and the right area "right" that shows the episode tree. Phone: the entry
+# "widget_main_game" in "content_widget", whose button asks the menu for the
+# tree (or the first package while it is locked).
+PLAY_ITEM = (320, 56)
+
+
+def play_menu(width, height, landscape):
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="PlayMenu">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n')
+    if landscape:
+        left = 384
+        text += ('\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" color="%s" '
+                 'text="PLAY_MENU_TITLE"/>\n' % (height // 10, left, TITLE_COLOR))
+        text += ('\t<Widget name="button_main" x="%d" y="%d" width="%d" height="%d">\n'
+                 % ((left - PLAY_ITEM[0]) // 2, height // 4, PLAY_ITEM[0], PLAY_ITEM[1]) +
+                 '\t\t<Button name="item_MainGameMenu" image="/play_menu/item_button.png" width="%d" height="%d">\n'
+                 % PLAY_ITEM +
+                 '\t\t\t<State name="selected" image="/play_menu/item_selected.png"/>\n'
+                 '\t\t\t<Click cmd="on_right" param="MainGameMenu" handler="cur_layout"/>\n'
+                 '\t\t\t<Text name="item_MainGameMenu_text" width="%d" height="%d" font="big" align="C" '
+                 'color="FF302010" text="MAIN_GAME_TITLE"/>\n' % PLAY_ITEM +
+                 '\t\t</Button>\n'
+                 '\t</Widget>\n')
+        text += ('\t<AnimController name="show_left_page">\n'
+                 '\t\t<EfxVisible path="../button_main" delay="0.05" visible="1"/>\n'
+                 '\t</AnimController>\n')
+        text += '\t<Widget name="right" x="%d" y="0" width="%d" height="%d"/>\n' % (left, width - left, height)
+    else:
+        text += title("PLAY_MENU_TITLE", width, height // 10)
+        entry_w = MENU_BUTTON[0]
+        text += ('\t<Widget name="content_widget" width="%d" height="%d">\n' % (width, height) +
+                 '\t\t<Widget name="widget_main_game" x="%d" y="%d" width="%d" height="%d">\n'
+                 % ((width - entry_w) // 2, height // 3, entry_w, MENU_BUTTON[1]) +
+                 '\t\t\t<Button name="main_game" image="/menus/button_menu.png" width="%d" height="%d">\n'
+                 % (entry_w, MENU_BUTTON[1]) +
+                 '\t\t\t\t<Click cmd="main_game" param="MainGameMenu" handler="cur_layout"/>\n'
+                 '\t\t\t\t<Text name="main_game_text" width="%d" height="%d" font="big" align="C" '
+                 'color="FF302010" text="MAIN_GAME_TITLE"/>\n' % (entry_w, MENU_BUTTON[1]) +
+                 '\t\t\t</Button>\n'
+                 '\t\t</Widget>\n'
+                 '\t</Widget>\n')
+    text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>')
+    return text + '</Layout>\n'
+
+
+def episode_face(width, height, colour, border=(30, 30, 30)):
+    """A rounded panel."""
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 2:
+            return border + (255,)
+        return colour + (255,)
+    return png(width, height, pixel, alpha=True)
+
+
+def write_play_menu_pictures(base, scale, width):
+    play_w = min(EPISODE[0], min(width, 640) - 64) - EPISODE_ICON - 8
+    write(base + "play_menu/episode_play.png", episode_face(play_w * scale, EPISODE[1] * scale, (220, 210, 190)))
+    write(base + "play_menu/episode_ready.png", episode_face(play_w * scale, EPISODE[1] * scale, (190, 220, 170)))
+    write(base + "play_menu/episode_closed.png", episode_face(play_w * scale, EPISODE[1] * scale, (80, 80, 96)))
+    write(base + "play_menu/episode_progress.png", flat(play_w * scale, 4 * scale, (90, 170, 230)))
+    write(base + "play_menu/episode_icon.png", disc(EPISODE_ICON * scale, (120, 170, 230), ring=(30, 30, 60)))
+    write(base + "play_menu/episode_locked.png", disc(EPISODE_ICON * scale, (90, 90, 100), ring=(30, 30, 30)))
+    write(base + "play_menu/episode_done.png", disc(20 * scale, (110, 200, 110), ring=(30, 60, 30)))
+    write(base + "play_menu/episode_reset.png", disc(RESET_BUTTON * scale, (200, 110, 100), ring=(60, 20, 20)))
+    write(base + "play_menu/item_button.png", episode_face(PLAY_ITEM[0] * scale, PLAY_ITEM[1] * scale,
+                                                          (220, 210, 190)))
+    write(base + "play_menu/item_selected.png", episode_face(PLAY_ITEM[0] * scale, PLAY_ITEM[1] * scale,
+                                                            (250, 220, 130), border=(120, 80, 20)))
+
+
+# The layouts dictionary: stable names the notification log saves in place of
+# the screens its entries open.
+LAYOUTS_DICTIONARY = [("artifacts", "ArtifactsMenu"), ("achievements", "Achievements"), ("shop", "ShopMoney"),
+                      ("tree", "MainGameMenu")]
+
+
+def layouts_dictionary():
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts>\n' +
+            "".join('\t<%s>%s</%s>\n' % (key, value, key) for key, value in LAYOUTS_DICTIONARY) + '</Layouts>\n')
 
 
 def status_plain_screen(name, key, width, height):
@@ -1749,6 +2029,7 @@ def main():
                                                  credits_spinner(width, height) +
                                                  credits_counters(width, height)))
         write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
+        write(base + "play_menu.xml", play_menu(width, height, landscape))
         for name, content in gallery_row_files().items():
             write(base + name, content)
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -1775,6 +2056,9 @@ def main():
         write(anim + "hub.png", hub(hub_size * scale))
         toggle_pictures("resolution/%s/" % folder, scale)
         counter_pictures(base, scale, width, height)
+        write_gallery_pictures("resolution/%s/" % folder, scale, width > height)
+        write_play_menu_pictures("resolution/%s/" % folder, scale, width)
+    write("data/layouts_dictionary.xml", layouts_dictionary())
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// Per-frame updates of a gallery's dot row (20 pages) and of a parallax
-// controller moving 50 items with the gallery, the page changing every frame.
+// Per-frame updates of a gallery's dot row (20 items) and of a parallax
+// controller moving 50 items with the gallery, the carousel gliding on to the
+// next item (back from the last) every frame.
 // Steady frames should allocate nothing.
 #include "../AllocationCounter.h"
 #include "support/BuildPaths.h"
@@ -32,6 +33,7 @@ struct GalleryRig {
     GalleryControl* control = nullptr;
     ParallaxController* parallax = nullptr;
     int frames = 0;
+    bool forward = true;
 
     GalleryRig()
     {
@@ -106,7 +108,16 @@ struct GalleryRig {
 
     void frame()
     {
-        gallery->setCurrentIndex(++frames % kPages);
+        // Glides towards one end, then back towards the other.
+        if (gallery->getCurrentIndex() == kPages - 1)
+            forward = false;
+        else if (gallery->getCurrentIndex() == 0)
+            forward = true;
+        if (forward)
+            gallery->showNext();
+        else
+            gallery->showPrevious();
+        ++frames;
         root.update(JTime::fromMilliseconds(16));
     }
 };

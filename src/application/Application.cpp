@@ -28,6 +28,7 @@
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
+#include "online/Networking.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
 #include "bonus/BonusChecker.h"

@@ -47,6 +47,7 @@ class JMessageBox;
 class JMessageBoxManager;
 class InAppManager;
 class AutoAction;
+class Networking;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -297,6 +298,9 @@ public:
     NotificationMng* getNotificationMng() const { return notifications_.get(); }
     // Creates the notification log unless it exists.
     void createNotifications();
+    // The server client; made by init (createNetworking), null before.
+    Networking* getNetworking() const { return networking_.get(); }
+    void createNetworking();
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -378,7 +382,6 @@ private:
     void handOverPayload(const std::string& payload, bool launched);
 
     // Steps whose managers come with their own subsystems.
-    void createNetworking();
     void createImageManager();
     void loadFontConfig();
     void createDownloadManager();
@@ -455,6 +458,7 @@ private:
     std::vector<std::string> remoteNotifications_;
     std::vector<ParsedPayload> handedPayloads_;
     std::unique_ptr<NotificationMng> notifications_;
+    std::unique_ptr<Networking> networking_;
     // Its boxes hold pictures and goods: it goes first when the application ends.
     std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.

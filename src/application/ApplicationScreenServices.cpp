@@ -15,6 +15,12 @@ NotificationMng* ApplicationServices::getNotificationMng() const
     return application != nullptr ? application->getNotificationMng() : nullptr;
 }
 
+Networking* ApplicationServices::getNetworking() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getNetworking() : nullptr;
+}
+
 bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
 {
     Application* application = Application::instance();

@@ -89,6 +89,7 @@ public:
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
+    Networking* getNetworking() const override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
     void openWikipediaLink(const std::string& key) override;
     int64_t getCommodityAmount(const std::string& name) const override;

@@ -21,6 +21,7 @@
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/PostProcess.h"
 #include "menus/NotificationMng.h"
+#include "online/Networking.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
@@ -304,7 +305,11 @@ void Application::createNotifications()
 
 // ------------------------------------------------------------------ steps of other subsystems
 
-void Application::createNetworking() {}
+void Application::createNetworking()
+{
+    if (!networking_)
+        networking_ = std::make_unique<Networking>(this);
+}
 void Application::createImageManager()
 {
     getImageManager();

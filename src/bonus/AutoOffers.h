@@ -14,6 +14,10 @@ public:
     int countActiveOffers() const { return 0; }
     // Seconds until the running offer ends; 0 while none runs.
     int64_t getOfferSecondsLeft() const { return 0; }
+    // Presents the low-mana offer's box when that offer runs now; whether it
+    // did. No offer runs here: false, unless a test says otherwise.
+    bool showLowManaOfferIfActive() const { return lowManaOfferShown_; }
+    void setLowManaOfferShownForTests(bool shown) { lowManaOfferShown_ = shown; }
 
     // The in-app manager's and the store items' queries (no offer runs).
     // 2 while an offer doubles the product of the key, else -1.
@@ -27,4 +31,6 @@ public:
 
 private:
     AutoOffers() = default;
+
+    bool lowManaOfferShown_ = false;
 };

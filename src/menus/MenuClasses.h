@@ -1,6 +1,7 @@
 #pragma once
 
-// Enters the menus' widget classes into the object factory under their layout
-// tags: the gallery (a stand-in until the menus' own lands), its dot row, and
-// the reset controls of the options screen.
+// Enters the menus' classes into the object factory under their layout tags
+// and screen class names: the galleries and their dot row, the reset
+// controls, the episode buttons, and the main menu, play menus and episode
+// tree screens.
 void registerMenuClasses();

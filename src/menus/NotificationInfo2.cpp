@@ -1,7 +1,5 @@
 #include "menus/NotificationInfo2.h"
 
-#include "core/TextFormat.h"
-
 #include <utility>
 
 NotificationInfo2::NotificationInfo2(const std::string& messageKey, std::string value1, const std::string& icon,
@@ -13,5 +11,21 @@ NotificationInfo2::NotificationInfo2(const std::string& messageKey, std::string 
 
 std::string NotificationInfo2::getText() const
 {
-    return formatText(localized(getMessageKey()), localized(value1_));
+    return formatWithValues({&value1_});
+}
+
+bool NotificationInfo2::save(TiXmlNode* node)
+{
+    return saveFields(node, {&value1_}) != nullptr;
+}
+
+bool NotificationInfo2::load(const TiXmlElement* element)
+{
+    loadFields(element, {&value1_});
+    return true;
+}
+
+std::string NotificationInfo2::getTagName() const
+{
+    return "Notification2";
 }

@@ -1,5 +1,7 @@
 #include "menus/TreeMainGame.h"
 
+#include "core/Command.h"
+#include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
@@ -27,6 +29,10 @@ void TreeMainGame::willAppear()
 
 bool TreeMainGame::handleCommand(const std::string& cmd, const std::vector<std::string>& params)
 {
+    if (cmd == "show_reset") {
+        CommandDispatcher::instance().dispatch(Command("toggle", {}, "reset"));
+        return true;
+    }
     if (cmd == "reset") {
         if (!params.empty()) {
             pendingPackage_ = params[0];
@@ -96,4 +102,10 @@ void TreeMainGame::dialogDidClose(Dialog* dialog, uint64_t tag)
     flow->resetGame(pendingPackage_);
     flow->setCurrentGame(pendingPackage_);
     handleCommand("play_episode", {pendingPackage_});
+}
+
+void TreeMainGame::describe(std::string& out) const
+{
+    Layout::describe(out);
+    out += " pending=" + (pendingPackage_.empty() ? std::string("-") : pendingPackage_);
 }

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-// STAND-IN for the episode tree of the main game ("MainGameMenu") until the
-// menus land, without its episode buttons and "show_reset": "play_episode"
-// plays a package (after a confirmation when it is completed, through
-// `episodeLocked` when it cannot be opened), "reset" resets one after a
-// confirmation; "no_mana" boxes lead to the mana shop. Its owner completes it.
+// The episode tree of the main game ("MainGameMenu"; its episode buttons are
+// widgets of its layout): "play_episode" plays a package (after a
+// confirmation when it is completed, through `episodeLocked` when it cannot be
+// opened; "main_game" stands for the package the player is at), "reset" resets
+// one after a confirmation ("main_game": every main package, then the first),
+// "show_reset" shows or hides the reset buttons through the handler "reset";
+// "no_mana" boxes lead to the mana shop. Its buttons address it as
+// "cur_layout", or "cur_sublayout" inside the landscape play menu.
 class TreeMainGame : public Layout, public DialogDelegate, public JButtonDelegate {
 public:
     static constexpr uint64_t kResetBoxTag = 1;
@@ -23,6 +26,8 @@ public:
     void dialogDidClose(Dialog* dialog, uint64_t tag) override;
     void buttonClicked(JButton* /*button*/) override {}
     void buttonPressed(JButton* /*button*/) override {}
+    // " pending=NAME" ("-" for none).
+    void describe(std::string& out) const override;
 
     // A package that cannot be opened was asked for; nothing here.
     virtual void episodeLocked(const std::string& /*package*/) {}

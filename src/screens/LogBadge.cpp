@@ -28,9 +28,9 @@ LogBadge::~LogBadge()
     giveBack();
 }
 
-void LogBadge::show(Widget& screen, unsigned newCount)
+void LogBadge::show(Widget& screen, int32_t newCount)
 {
-    const std::string& picture = GroupImage::badgePathFor(newCount);
+    const std::string& picture = GroupImage::badgePathFor(newCount > 0 ? newCount : 0);
     if (picture == picture_)
         return;
     JImage* badge = findLogBadge(screen);

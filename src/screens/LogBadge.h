@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class Widget;
@@ -15,9 +16,10 @@ public:
     LogBadge& operator=(const LogBadge&) = delete;
     ~LogBadge();
 
-    // Shows the picture for the count on the screen's badge; nothing when that
-    // picture shows already or the screen has no badge.
-    void show(Widget& screen, unsigned newCount);
+    // Shows the picture for the count on the screen's badge (none for 0 or
+    // less: a log file may hold any count); nothing when that picture shows
+    // already or the screen has no badge.
+    void show(Widget& screen, int32_t newCount);
     // Shows the count of new entries in the notification log.
     void refresh(Widget& screen);
     // Empties the screen's badge and gives its picture back.

@@ -21,10 +21,7 @@ void clearNotificationSlots(Widget& item)
 
 } // namespace
 
-NotificationLogItem::NotificationLogItem()
-    : info_(std::string(), std::string(), std::string(), std::string(), std::string())
-{
-}
+NotificationLogItem::NotificationLogItem() = default;
 
 NotificationLogItem::~NotificationLogItem()
 {

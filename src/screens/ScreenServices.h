@@ -19,6 +19,7 @@ class JMessageBox;
 class Widget;
 class GameFlow;
 class MessageQueue;
+class Networking;
 class NotificationMng;
 class SoundManager;
 
@@ -29,6 +30,8 @@ class SoundManager;
 class ScreenServices : public ModelServices {
 public:
     virtual NotificationMng* getNotificationMng() const { return nullptr; }
+    // The server client; null without a program.
+    virtual Networking* getNetworking() const { return nullptr; }
     // Runs one of the program's own command words directly (not dispatched).
     virtual bool runProgramCommand(const std::string& /*word*/, const std::vector<std::string>& /*params*/)
     {

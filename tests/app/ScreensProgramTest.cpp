@@ -98,7 +98,12 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
     EXPECT_EQ(countLines(r.trace, "layout MainMenu"), 1u) << r.trace;
     size_t layout = traceLine(r.trace, "layout MainMenu", launch);
     ASSERT_NE(layout, std::string::npos) << r.trace;
-    std::vector<std::string> all = lines(r.trace);
+    // The main menu's pane controller shows its first pane while the screen
+    // comes in; its switch is no screen switch.
+    std::vector<std::string> all;
+    for (const std::string& text : lines(r.trace))
+        if (text != "event event_widget_did_change intro")
+            all.push_back(text);
     ASSERT_GT(all.size(), layout + 3);
     EXPECT_EQ(all[layout + 1].rfind("event event_layout_will_change", 0), 0u) << r.trace;
     EXPECT_EQ(all[layout + 2].rfind("event event_layout_did_change", 0), 0u) << r.trace;
@@ -108,7 +113,7 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
               "switcher state=0 current=MainMenu previous=- history=MainMenu requests=0 preload=0 transition=0")
         << dump;
     EXPECT_EQ(lineStarting(dump, "layouts "), "layouts landscape=1");
-    EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=Layout") << dump;
+    EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=LayoutMainMenu") << dump;
     EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=Layout") << dump;
     EXPECT_EQ(dumpField(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
     // The title was made after the string tables loaded: its text, not its key.
@@ -157,7 +162,7 @@ TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)
     switcher = lineStarting(after, "switcher ");
     EXPECT_EQ(dumpField(switcher, "state"), "0") << after;
     EXPECT_EQ(dumpField(switcher, "history"), "MainMenu,Options");
-    EXPECT_EQ(lineStarting(after, "  MainMenu "), "  MainMenu uses=0 class=Layout") << after;
+    EXPECT_EQ(lineStarting(after, "  MainMenu "), "  MainMenu uses=0 class=LayoutMainMenu") << after;
     EXPECT_EQ(dumpField(screenLine(after, "Options"), "alpha"), "255") << after;
 
     const std::string& back = r.dumps[2];

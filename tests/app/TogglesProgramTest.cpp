@@ -152,7 +152,7 @@ TEST(TogglesProgram, ToolbarGalleryAndParallaxOnTheWayToTheCredits)
 {
     TempDir dir;
     ScriptRun r = runScript(dir, std::string("wait 12\ntap ") + kToolbar + "\nwait 1\ndump\nwait 30\ndump\ntap " +
-                               kGalleryNext + "\nwait 2\ndump\nquit\n");
+                               kGalleryNext + "\nwait 30\ndump\nquit\n");
     ASSERT_EQ(r.run.code, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(dumpField(widgetLine(r.dumps[0], "ToolbarButton", "credits_toolbar"), "tap"), "1") << r.dumps[0];

@@ -6,6 +6,8 @@
 #include "ScreensTestSupport.h"
 #include "support/BuildPaths.h"
 
+#include "core/CommandDispatcher.h"
+#include "core/CommandHandler.h"
 #include "core/Config.h"
 #include "core/MessageQueue.h"
 #include "model/Game.h"
@@ -28,6 +30,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -204,6 +207,65 @@ TEST_F(EpisodeTreeTest, QueuedMessageShowsTheBoxOnceForTheCurrentGame)
     // The message is used up.
     tree.willAppear();
     EXPECT_EQ(shownBox(), nullptr);
+}
+
+// A handler that records the commands it is sent.
+class RecordingHandler : public CommandHandler {
+public:
+    bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override
+    {
+        words.push_back(cmd + (params.empty() ? "" : " " + params[0]));
+        return true;
+    }
+    std::vector<std::string> words;
+};
+
+TEST_F(EpisodeTreeTest, ShowResetTogglesTheResetButtonsAndIsAlwaysAnswered)
+{
+    EXPECT_TRUE(tree.handleCommand("show_reset", {}));
+    RecordingHandler reset;
+    CommandDispatcher::instance().registerHandler("reset", &reset);
+    EXPECT_TRUE(tree.handleCommand("show_reset", {"ignored"}));
+    EXPECT_EQ(reset.words, std::vector<std::string>{"toggle"});
+    CommandDispatcher::instance().unregisterHandler("reset", &reset);
+    std::string line;
+    tree.describe(line);
+    EXPECT_EQ(line, " pending=-");
+}
+
+TEST_F(EpisodeTreeTest, ResettingTheMainGameResetsEveryMainPackageAndStartsTheFirst)
+{
+    for (const char* package : {"main_game_1", "main_game_2"})
+        flow().getGame(package)->openElement("Steam", 0, false);
+    flow().setCurrentGame("main_game_2");
+    EXPECT_TRUE(tree.handleCommand("reset", {"main_game"}));
+    std::string line;
+    tree.describe(line);
+    EXPECT_EQ(line, " pending=main_game");
+    answer("left");
+    for (const char* package : {"main_game_1", "main_game_2"})
+        EXPECT_EQ(flow().getGame(package)->getOpenedElements().count("Steam"), 0u) << package;
+    EXPECT_EQ(flow().getCurrentGameName(), "main_game_1");
+    EXPECT_EQ(tree.getPendingPackage(), "main_game_1");
+}
+
+TEST_F(EpisodeTreeTest, ResettingOnePackageResetsItMakesItCurrentAndStartsIt)
+{
+    for (const char* package : {"main_game_1", "main_game_2"}) {
+        flow().getGame(package)->openElement("Steam", 0, false);
+        flow().getGame(package)->saveToFile();
+    }
+    flow().setCurrentGame("main_game_2");
+    EXPECT_TRUE(tree.handleCommand("reset", {"main_game_1"}));
+    answer("left");
+    EXPECT_EQ(flow().getGame("main_game_1")->getOpenedElements().count("Steam"), 0u);
+    EXPECT_EQ(flow().getGame("main_game_2")->getOpenedElements().count("Steam"), 1u);
+    EXPECT_EQ(flow().getCurrentGameName(), "main_game_1");
+    // No answers YES to nothing.
+    flow().getGame("main_game_1")->openElement("Steam", 0, false);
+    EXPECT_TRUE(tree.handleCommand("reset", {"main_game_1"}));
+    answer("right");
+    EXPECT_EQ(flow().getGame("main_game_1")->getOpenedElements().count("Steam"), 1u);
 }
 
 TEST(EpisodeTreeNoGameTest, NoCurrentGameShowsNoBox)

@@ -202,16 +202,16 @@ TEST_F(ReactionLogTest, OpeningResetsTheNewCountAndClosingGivesBackEveryIcon)
 {
     ImageManager& cache = env.cache();
     const unsigned tallBefore = cache.getReferenceCount("icons/tall.png");
-    EXPECT_EQ(notifications().getNewInLogCount(), 0u);
+    EXPECT_EQ(notifications().getNewInLogCount(), 0);
     show();
-    EXPECT_EQ(notifications().getNewInLogCount(), 0u);
+    EXPECT_EQ(notifications().getNewInLogCount(), 0);
     hide();
 
     addNotificationAt(10, [] { return new NotificationInfo("A", "icons/tall.png", "", "", ""); });
     addNotificationAt(20, [] { return new NotificationInfo("B", "icons/tall.png", "", "", ""); });
-    EXPECT_EQ(notifications().getNewInLogCount(), 2u);
+    EXPECT_EQ(notifications().getNewInLogCount(), 2);
     show();
-    EXPECT_EQ(notifications().getNewInLogCount(), 0u);
+    EXPECT_EQ(notifications().getNewInLogCount(), 0);
     EXPECT_EQ(cache.getReferenceCount("icons/tall.png"), tallBefore + 2);
     // The notification log is cleared (a reload) while the log is shown.
     notifications().clear();

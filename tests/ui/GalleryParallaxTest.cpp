@@ -1,4 +1,4 @@
-// The toolbar highlight, the gallery's dot row over the stand-in gallery, and
+// The toolbar highlight, the gallery's dot row over the carousel, and
 // the parallax controller's items.
 #include "UiTestSupport.h"
 
@@ -142,7 +142,7 @@ TEST(ToolbarButton, DefaultNameCodeMadeButtonsAndRefusedNames)
 
 namespace {
 
-// A root 400 wide holding a stand-in gallery with `pages` pages and a gallery
+// A root 400 wide holding a carousel with `pages` items and a gallery
 // control over it (prev and next 30 × 20, dots 10 × 10, "offset" 4).
 struct GalleryRig {
     GalleryRig(UiEnvironment& env, int pages, const std::string& scroll = "../gallery",
@@ -180,6 +180,18 @@ struct GalleryRig {
         return out;
     }
 
+    // Frames until the row has settled on an item.
+    void settle()
+    {
+        for (int i = 0; i < 200 && (gallery->isSnapping() || i < 2); ++i)
+            root.update(JTime::fromMilliseconds(20));
+    }
+    void click(JButton* button)
+    {
+        button->performClick();
+        settle();
+    }
+
     Widget root;
     GalleryWidget* gallery = nullptr;
     GalleryControl* control = nullptr;
@@ -190,6 +202,7 @@ struct GalleryRig {
 TEST(GalleryControl, RowOfPrevDotsAndNextFollowsTheGallery)
 {
     UiEnvironment env;
+    env.application().createConfig();
     GalleryRig rig(env, 4);
     ASSERT_TRUE(rig.control->isVisible());
     ASSERT_EQ(rig.control->getDots().size(), 4u);
@@ -204,25 +217,28 @@ TEST(GalleryControl, RowOfPrevDotsAndNextFollowsTheGallery)
     EXPECT_EQ(rig.control->getFrame(), ofRectangle(140, 250, 120, 20));
     EXPECT_EQ(rig.lit(), "1000");
 
-    rig.gallery->setCurrentIndex(2);
-    rig.root.update(JTime::fromMilliseconds(20));
+    rig.click(rig.control->getNextButton());
+    rig.click(rig.control->getNextButton());
     EXPECT_EQ(rig.lit(), "0010");
     std::string line;
     rig.control->describe(line);
     EXPECT_EQ(line, " index=2");
 
-    rig.control->getNextButton()->performClick();
+    rig.click(rig.control->getNextButton());
     EXPECT_EQ(rig.gallery->getCurrentIndex(), 3);
-    rig.control->getNextButton()->performClick();
+    rig.click(rig.control->getNextButton());
     EXPECT_EQ(rig.gallery->getCurrentIndex(), 3);
-    rig.control->getPrevButton()->performClick();
-    rig.root.update(JTime::fromMilliseconds(20));
+    rig.click(rig.control->getPrevButton());
     EXPECT_EQ(rig.gallery->getCurrentIndex(), 2);
     EXPECT_EQ(rig.lit(), "0010");
 
-    // The row is built afresh at each appearance.
-    for (int i = 0; i < 3; ++i)
+    // The row is built afresh at each appearance; the gallery comes back on
+    // the item it showed when it disappeared.
+    for (int i = 0; i < 3; ++i) {
+        rig.root.willDisappear();
+        rig.root.didDisappear();
         rig.root.willAppear();
+    }
     EXPECT_EQ(rig.control->getDots().size(), 4u);
     EXPECT_EQ(rig.control->getChildren().size(), 6u);
     EXPECT_EQ(rig.lit(), "0010");

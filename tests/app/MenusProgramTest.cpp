@@ -1,0 +1,199 @@
+// The menus played through the desktop program: Play, the landscape play
+// menu with the episode tree, back and into the first package on a tablet;
+// the portrait play menu's entry flying in on a phone; the notification log
+// read from and written back to the documents folder.
+#include "ProgramSupport.h"
+#include "platform/host/PngImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Places from the sample layouts: the main menu's "Play" and the first
+// episode's play button in the tablet's right area (384 + 142 + 56, 192).
+const char* const kTabletPlay = "512 540";
+const char* const kPhonePlay = "160 474";
+const char* const kFirstEpisode = "704 224";
+
+struct MenuRun {
+    ProgramRun run;
+    std::string trace;
+    std::string documents;
+};
+
+// Runs `script` headless at 20 ms a step over a documents folder that has seen
+// the introduction ("PATH" in the script stands for the documents folder).
+MenuRun runMenus(const TempDir& dir, const std::string& script, const std::string& options = "",
+                 const std::string& notifications = "")
+{
+    MenuRun result;
+    result.documents = dir.file("D");
+    dir.write("D/config.txt", "showed_intro 1\n");
+    if (!notifications.empty())
+        dir.write("D/notifications_save.xml", notifications);
+    std::string text = script;
+    for (size_t at = text.find("PATH"); at != std::string::npos; at = text.find("PATH", at))
+        text.replace(at, 4, result.documents);
+    dir.write("s.txt", text);
+    result.run = runProgram(dir, "--headless --fixed-step 20 " + options + " --documents " + result.documents +
+                                     " --trace " + result.documents + "/t.txt --script " + dir.file("s.txt"));
+    result.trace = TempDir::read(result.documents + "/t.txt");
+    return result;
+}
+
+// The line of the widget of that class and name; empty when there is none.
+std::string line(const std::string& dump, const std::string& cls, const std::string& name)
+{
+    const std::string key = cls + " name=\"" + name + "\"";
+    for (const std::string& text : lines(dump)) {
+        size_t start = text.find_first_not_of(' ');
+        if (start != std::string::npos && text.compare(start, key.size(), key) == 0)
+            return text;
+    }
+    return "";
+}
+
+// The line of the named widget anywhere below the widget at `parent`.
+std::string below(const std::string& dump, const std::string& parent, const std::string& name)
+{
+    std::vector<std::string> all = lines(dump);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != parent)
+            continue;
+        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+            if (all[j].find(" name=\"" + name + "\"") != std::string::npos)
+                return all[j];
+    }
+    return "";
+}
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool meets(const Box& other) const
+    {
+        return x < other.x + other.w && other.x < x + w && y < other.y + other.h && other.y < y + h;
+    }
+};
+
+Box frameOf(const std::string& text)
+{
+    Box box;
+    std::sscanf(dumpField(text, "frame").c_str(), "%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h);
+    return box;
+}
+
+// Pixels that differ between two pictures of the same size within [x0, x1).
+int differing(const PngImage& a, const PngImage& b, unsigned x0, unsigned x1)
+{
+    int count = 0;
+    for (unsigned y = 0; y < a.height && y < b.height; ++y)
+        for (unsigned x = x0; x < x1 && x < a.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.width + x) * 4;
+            count += std::abs(a.rgba[at] - b.rgba[at]) + std::abs(a.rgba[at + 1] - b.rgba[at + 1]) +
+                             std::abs(a.rgba[at + 2] - b.rgba[at + 2]) >
+                     30;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(MenusProgram, PlayOpensThePlayMenuWithTheTreeAndTheFirstEpisodeStarts)
+{
+    TempDir dir;
+    MenuRun r = runMenus(dir, std::string("wait 12\nscreenshot PATH/menu.png\ndump PATH/m.txt\ntap ") + kTabletPlay +
+                                  "\nwait 40\ndump PATH/a.txt\nscreenshot PATH/play.png\nkey back\nwait 40\n"
+                                  "dump PATH/b.txt\ntap " + kTabletPlay + "\nwait 40\ntap " + kFirstEpisode +
+                                  "\nwait 40\nquit\n");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    EXPECT_EQ(r.run.err.find("Sanitizer"), std::string::npos) << r.run.err;
+    size_t at = 0;
+    for (const char* step : {"command - main_menu_play", "layout PlayMenu", "layout MainMenu", "layout PlayMenu",
+                             "command cur_sublayout play_episode main_game_1", "layout Teaser"}) {
+        at = traceLine(r.trace, step, at);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << r.trace;
+    }
+
+    const std::string a = TempDir::read(r.documents + "/a.txt");
+    const std::string menu = line(a, "PlayMenuLandscape", "PlayMenu");
+    EXPECT_EQ(dumpField(menu, "sub"), "MainGameMenu") << a;
+    EXPECT_NE(a.find("\nscreen PlayMenu\n"), std::string::npos) << a;
+    EXPECT_EQ(dumpField(line(a, "JButton", "item_MainGameMenu"), "state"), "selected") << a;
+    const std::string first = line(a, "EpisodeButton", "main_game_1");
+    EXPECT_NE(first.find(" unlocked=1 completed=0 next=1"), std::string::npos) << a;
+    EXPECT_EQ(dumpField(below(a, first, "anim_click_me"), "anim"), "playing") << a;
+    const std::string second = line(a, "EpisodeButton", "main_game_2");
+    EXPECT_EQ(dumpField(second, "unlocked"), "0") << a;
+    EXPECT_EQ(dumpField(below(a, second, "locked"), "visible"), "1") << a;
+
+    const std::string b = TempDir::read(r.documents + "/b.txt");
+    std::string switcher;
+    for (const std::string& text : lines(b))
+        if (text.rfind("switcher ", 0) == 0)
+            switcher = text;
+    EXPECT_EQ(dumpField(switcher, "current"), "MainMenu") << b;
+
+    // The gallery stands clear of the buttons and the title band.
+    const std::string m = TempDir::read(r.documents + "/m.txt");
+    const Box gallery = frameOf(line(m, "Widget", "gallery_box"));
+    EXPECT_GT(gallery.w, 0) << m;
+    EXPECT_FALSE(gallery.meets(Box{0, 280, 1024, 48}));
+    for (const char* button : {"options", "credits", "play"})
+        EXPECT_FALSE(gallery.meets(frameOf(line(m, "JButton", button)))) << button;
+    EXPECT_NE(dumpField(line(m, "MainMenuGallery", "gallery"), "stars"), "0") << m;
+
+    PngImage before;
+    PngImage after;
+    ASSERT_TRUE(before.load(r.documents + "/menu.png"));
+    ASSERT_TRUE(after.load(r.documents + "/play.png"));
+    EXPECT_GT(differing(before, after, 512, 1024), 2000);
+}
+
+TEST(MenusProgram, OnAPhoneTheEntryFliesInFromAboveTheScreen)
+{
+    TempDir dir;
+    MenuRun r = runMenus(dir, std::string("wait 12\ntap ") + kPhonePlay +
+                                  "\nwait 5\ndump PATH/a.txt\nwait 40\ndump PATH/b.txt\nquit\n",
+                         "--profile phone");
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    ASSERT_NE(traceLine(r.trace, "layout PlayMenu"), std::string::npos) << r.trace;
+    const std::string a = TempDir::read(r.documents + "/a.txt");
+    const Box early = frameOf(line(a, "Widget", "widget_main_game"));
+    EXPECT_LT(early.y + early.h, 0.0f) << a;
+    const std::string b = TempDir::read(r.documents + "/b.txt");
+    const Box late = frameOf(line(b, "Widget", "widget_main_game"));
+    EXPECT_EQ(late.x, 32.0f) << b;
+    EXPECT_EQ(late.y, 189.0f) << b;
+}
+
+TEST(MenusProgram, TheLogShowsTheSavedEntriesAndClearsTheNewCount)
+{
+    auto entry = [](const std::string& tag, const std::string& message, int shown, const std::string& click,
+                    int time) {
+        return "\t<" + tag + ">\n\t\t<Msg>" + message + "</Msg>\n\t\t<Icon />\n\t\t<Shown>" +
+               std::to_string(shown) + "</Shown>\n" + click + "\t\t<Time>" + std::to_string(time) + "</Time>\n\t</" +
+               tag + ">\n";
+    };
+    const std::string entries =
+        entry("Notification", "First note", 1, "", 1767225000) +
+        entry("Notification", "Second note", 1,
+              "\t\t<ClickCmd>layout</ClickCmd>\n\t\t<ClickParam>artifacts</ClickParam>\n", 1767225100) +
+        entry("Notification", "Third note", 0, "", 1767225200) + entry("Notification", "Fourth note", 0, "", 1767225300) +
+        entry("Notification", "Fifth note", 0, "", 1767225400);
+    const std::string saved = "<Notifications>\n\t<NewInLogCount>5</NewInLogCount>\n" + entries + "</Notifications>\n";
+    TempDir dir;
+    MenuRun r = runMenus(dir, "wait 12\ncmd - layout Log\nwait 30\ndump PATH/a.txt\nquit\n", "--profile phone",
+                         saved);
+    ASSERT_EQ(r.run.code, 0) << r.run.err;
+    const std::string a = TempDir::read(r.documents + "/a.txt");
+    for (const char* text : {"First note", "Second note", "Third note", "Fourth note", "Fifth note"})
+        EXPECT_NE(a.find(std::string("text=\"") + text + "\""), std::string::npos) << text << "\n" << a;
+    const std::string after = TempDir::read(r.documents + "/notifications_save.xml");
+    EXPECT_EQ(after, "<Notifications>\n\t<NewInLogCount>0</NewInLogCount>\n" + entries + "</Notifications>\n");
+}
