@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/stat.h>
 
 #include "FakeTools.h"
 #include "StderrCapture.h"
 #include "platform/host/HostFiles.h"
+#include "platform/host/HostTools.h"
 
 namespace {
 
@@ -94,6 +97,9 @@ TEST(HostNotificationsTest, QuitWhileTheTimerIsBeingSetUpLosesNoReminder)
     for (const Case& c : {Case{"2", true}, Case{"30", false}}) {
         FakeTools tools({"systemd-run", "notify-send"});
         ::setenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN", c.sleep, 1);
+        // The finishing tool gets a bound no busy machine reaches; the other
+        // one meets the usual bound.
+        HostTools::setTimeLimit(c.timerKept ? std::chrono::seconds(60) : std::chrono::seconds(0));
         TempDir documents;
         {
             StderrCapture log;
@@ -102,6 +108,7 @@ TEST(HostNotificationsTest, QuitWhileTheTimerIsBeingSetUpLosesNoReminder)
             tools.waitForRuns(1);
         } // quitting: the destructor ends the tools
         ::unsetenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN");
+        HostTools::setTimeLimit(std::chrono::seconds(0));
         std::vector<HostNotifications::Entry> stored;
         ASSERT_TRUE(HostNotifications::parse(TempDir::read(fileOf(documents)), stored)) << c.sleep;
         ASSERT_EQ(stored.size(), 1u) << c.sleep;

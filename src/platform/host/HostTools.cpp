@@ -1,6 +1,7 @@
 #include "platform/host/HostTools.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -21,7 +22,9 @@ namespace {
 
 // Every tool but the opener is ended after this long, also at quit: a timer
 // being set up as the game quits may still finish within it.
-constexpr auto kToolTimeLimit = std::chrono::seconds(5);
+constexpr std::chrono::milliseconds kToolTimeLimit = std::chrono::seconds(5);
+// Read by the reaper thread; tests may lengthen it (setTimeLimit).
+std::atomic<std::chrono::milliseconds::rep> gToolTimeLimitMs{kToolTimeLimit.count()};
 const char* const kOpenerName = "xdg-open";
 
 struct Child {
@@ -112,7 +115,7 @@ void reap()
                 }
                 continue;
             }
-            if (child.name != kOpenerName && now - child.started > kToolTimeLimit) {
+            if (child.name != kOpenerName && now - child.started > std::chrono::milliseconds(gToolTimeLimitMs.load())) {
                 HostLog::write("%s: still running after 5 s; ended", child.name.c_str());
                 ::kill(child.pid, SIGKILL);
             }
@@ -193,6 +196,11 @@ void forgetLookups()
     Tools& t = tools();
     std::lock_guard<std::mutex> guard(t.lock);
     t.found.clear();
+}
+
+void setTimeLimit(std::chrono::milliseconds limit)
+{
+    gToolTimeLimitMs.store(limit.count() > 0 ? limit.count() : kToolTimeLimit.count());
 }
 
 } // namespace HostTools

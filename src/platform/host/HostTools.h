@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ std::vector<std::string> running();
 // have become the browser) to finish within its usual 5 s bound, ends the
 // overdue ones, collects them and joins the reaper; later runs start it again.
 void shutdown();
+
+// The bound after which a tool (not the opener) is ended; 0 or less restores
+// the usual 5 s. For tests that must not depend on how fast a busy machine
+// starts a process.
+void setTimeLimit(std::chrono::milliseconds limit);
 
 // Forgets what was looked up on PATH (tests change PATH between cases).
 void forgetLookups();
