@@ -11,7 +11,9 @@ three resolution folders of bundle/:
   main menu shows it): up to 80 design units in the tablet folders, 40 in the
   phone's;
 - particles/embers.ps: embers born on the ring's opaque pixels that bounce
-  off a floor just below it.
+  off a floor just below it;
+- shop/win8_buy_in_shop.ps: the shop's purchase burst (the sparks, which the
+  shop item lets emit for a moment only).
 
 Sprites are drawn at the pixel scale of their folder (1 or 2). Run from
 anywhere: python3 tools/make_particles.py. Standard library only; running it
@@ -171,6 +173,8 @@ def main():
         write(base + "mask_ring.png", ring(48 * scale))
         write(base + "sparks.ps", sparks(pace))
         write(base + "embers.ps", embers())
+        # The shop's purchase burst: the sparks, emitted for a moment only.
+        write("resolution/%s/shop/win8_buy_in_shop.ps" % folder, sparks(pace))
 
 
 if __name__ == "__main__":

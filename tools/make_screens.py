@@ -17,6 +17,7 @@ BACKGROUNDS = {
     "bkg_main": (46, 98, 74),
     "bkg_options": (112, 64, 40),
     "bkg_credits": (58, 52, 110),
+    "bkg_shop": (36, 78, 96),
 }
 # The text colour of the titles.
 TITLE_COLOR = "FFF4E6B0"
@@ -702,12 +703,13 @@ def groups_screen(width, height):
             small_button("pause", 8, 12, "PAUSE_TITLE", '<Click cmd="layout" param="MainMenu"/>') +
             small_button("back", 8, 12, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
             groups_top_right(width, height) +
-            '\t<Widget name="toolbar" x="0" y="%d" width="%d" height="64">\n'
-            '\t\t%s name="log" x="%d" y="8" width="48" height="48">\n'
+            '\t<Widget name="toolbar" x="0" y="%d" width="%d" height="120">\n'
+            '\t\t%s name="log" x="%d" y="64" width="48" height="48">\n'
             '%s'
             '\t\t\t<Image name="badge" x="28" y="0" width="20" height="20"/>\n'
-            '\t\t%s>\n'
-            '\t</Widget>\n' % (height - 64, width, *groups_log_button(width, height)) +
+            '\t\t%s>\n' % (height - 120, width, *groups_log_button(width, height)) +
+            shop_toolbar_button(width - 52, 8, 48, "\t\t") +
+            '\t</Widget>\n' +
             (groups_status_bar(width, height) if width < height else '') +
             '</Layout>\n')
 
@@ -789,9 +791,76 @@ def field_side(name, x, width, height):
     for pane in ("hint1", "hints", "log_panel", "search_panel"):
         if pane == "log_panel":
             text += log_panel(width, height)
+        elif pane == "hints":
+            text += hints_pane(width, height)
         else:
             text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
     return text + '\t\t</PaneController>\n'
+
+
+HINT_PANE_ITEM = 176
+
+
+def hint_goods_item(level, y, width):
+    """One kind of hint goods in the tablet's hint pane: count, recharge timer
+    and bar, use, buy and the ad offer."""
+    bx = width - 112
+    tw = bx - 96
+    return ('\t\t\t\t<HintItem name="%d" commodity="hint%d" price="price_shop_hint%d" qty="3" '
+            'msg_buy="HINT_ITEM_BUY" msg_no_mana="HINT_ITEM_NO_MANA" desc="SHOP_DESC_HINT%d" x="16" y="%d" '
+            'width="%d" height="%d">\n' % (level, level, level, level, y, width, HINT_PANE_ITEM - 8) +
+            '\t\t\t\t\t<ImageScale9 name="border_enable" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+            '\t\t\t\t\t<ImageScale9 name="border_disable" image="/dialogs/panel.png" width="%d" height="%d" '
+            'color="FF707070"/>\n' % (width, HINT_PANE_ITEM - 8, width, HINT_PANE_ITEM - 8) +
+            '\t\t\t\t\t<Image name="icon" image="/hint/icon_on_%d.png" x="20" y="20" width="48" height="48"/>\n'
+            '\t\t\t\t\t<Text name="remain" x="12" y="72" width="64" height="28" font="medium" align="C" '
+            'color="%s"/>\n' % (level, HINT_TEXT) +
+            '\t\t\t\t\t<Text name="text" x="88" y="14" width="%d" height="28" font="medium" align="W" color="%s" '
+            'text="SHOP_TITLE_HINT%d"/>\n' % (tw, HINT_TEXT, level) +
+            '\t\t\t\t\t<Text name="desc" x="88" y="44" width="%d" height="48" font="verysmall" align="NW" '
+            'color="%s"/>\n' % (tw, HINT_TEXT) +
+            '\t\t\t\t\t<Text name="timer" x="88" y="100" width="%d" height="20" font="small" align="W" '
+            'color="%s" visible="0"/>\n' % (tw, HINT_TEXT) +
+            '\t\t\t\t\t<ProgressBarWidget name="bar" x="88" y="128" width="%d" height="6">\n'
+            '\t\t\t\t\t\t<Properties>\n'
+            '\t\t\t\t\t\t\t<Property key="bar">bar_fill</Property>\n'
+            '\t\t\t\t\t\t\t<Property key="bkg">bar_back</Property>\n'
+            '\t\t\t\t\t\t\t<Property key="dir">E</Property>\n'
+            '\t\t\t\t\t\t</Properties>\n'
+            '\t\t\t\t\t\t<Image name="bar_back" image="/hint/bar_back.png" width="%d" height="6"/>\n'
+            '\t\t\t\t\t\t<Image name="bar_fill" image="/hint/bar_fill.png" width="%d" height="6"/>\n'
+            '\t\t\t\t\t</ProgressBarWidget>\n' % (tw, tw, tw) +
+            '\t\t\t\t\t<Button name="use" image="/hint/use.png" x="%d" y="16" width="96" height="40">\n'
+            '\t\t\t\t\t\t<Text name="use_text" width="96" height="40" font="small" align="C" color="FF302010" '
+            'text="HINT_USE"/>\n'
+            '\t\t\t\t\t</Button>\n'
+            '\t\t\t\t\t<Button name="use_d" image="/hint/use_off.png" x="%d" y="16" width="96" height="40">\n'
+            '\t\t\t\t\t\t<Text name="use_d_text" width="96" height="40" font="small" align="C" color="FF302010" '
+            'text="HINT_GET"/>\n'
+            '\t\t\t\t\t</Button>\n'
+            '\t\t\t\t\t<Widget name="use_disable" x="%d" y="16" width="96" height="40"/>\n'
+            '\t\t\t\t\t<Widget name="hint_for_ad_%d" x="%d" y="16" width="96" height="40">\n'
+            '\t\t\t\t\t\t<Button name="ad_button" image="/hint/use.png" width="96" height="40">\n'
+            '\t\t\t\t\t\t\t<Text name="ad_text" width="96" height="40" font="small" align="C" color="FF302010" '
+            'text="HINT_AD"/>\n'
+            '\t\t\t\t\t\t</Button>\n'
+            '\t\t\t\t\t</Widget>\n'
+            '\t\t\t\t\t<Button name="buy" image="/menus/button_back.png" x="%d" y="72" width="96" height="40">\n'
+            '\t\t\t\t\t\t<Text name="buy_text" width="96" height="40" font="small" align="C" color="FF302010" '
+            'text="SHOP_BUY"/>\n'
+            '\t\t\t\t\t</Button>\n'
+            '\t\t\t\t</HintItem>\n' % (bx, bx, bx, level, bx, bx))
+
+
+def hints_pane(width, height):
+    """A side's hint goods: one item per kind of hint."""
+    text = ('\t\t\t<Widget name="hints" width="%d" height="%d">\n'
+            '\t\t\t\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+            '\t\t\t\t<Text name="title" x="0" y="8" width="%d" height="48" font="big" align="C" '
+            'color="%s" text="HINTS_TITLE"/>\n' % (width, height, width, height, width, TITLE_COLOR))
+    for level in (1, 2, 3):
+        text += hint_goods_item(level, 64 + (level - 1) * HINT_PANE_ITEM, width - 32)
+    return text + '\t\t\t</Widget>\n'
 
 
 def log_panel(width, height):
@@ -825,6 +894,7 @@ def toolbar_buttons(width):
             ("next_episode", width - 216, "NEXT_TITLE", '<Click cmd="next_episode" handler="layout_groups"/>'),
             ("hint", width - 216, "HINTS_TITLE", '<Click cmd="right_pane" handler="layout_groups" param="hints"/>')):
         text += '\t' + small_button(name, x, 8, key, click).replace('\n\t', '\n\t\t')
+    text += shop_toolbar_button(width - 328, 8, 96, "\t\t")
     text += ('\t\t<Button name="log" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
              '\t\t\t<Click cmd="right_pane" handler="layout_groups" param="log_panel"/>\n'
              '\t\t\t<Text name="log_text" width="96" height="48" font="small" align="C" color="FF302010" text="LOG_TITLE"/>\n'
@@ -832,6 +902,17 @@ def toolbar_buttons(width):
              '\t\t</Button>\n'
              '\t</Widget>\n' % (width - 104))
     return text
+
+
+def shop_toolbar_button(x, y, width, indent):
+    """The way to the shop, showing the player's mana in its own tag."""
+    picture = "/toolbar/shop.png" if width == 48 else "/menus/button_back.png"
+    return ('%s<ShopToolbarButton name="shop" image="%s" x="%d" y="%d" width="%d" height="48">\n'
+            '%s\t<Click cmd="layout" param="Shop"><Param value="crossfade"/></Click>\n'
+            '%s\t<PriceTag name="price_tag" x="0" y="%d" width="%d" height="20" font="small" align="C" '
+            'color="FFFFFFFF"/>\n'
+            '%s</ShopToolbarButton>\n' % (indent, picture, x, y, width, indent, indent, 28 if width == 48 else 14,
+                                          width, indent))
 
 
 def landscape_groups_screen(width, height):
@@ -1407,21 +1488,144 @@ def hint1_screen(width, height):
             '</Layout>\n')
 
 
+# ---------------------------------------------------------------- shop
+# The shop "Shop": the mana counter ("mana_amount_label" with the tag
+# "mana_amount_tag" after its text), the list "scroll_field" of shop items
+# (hint1 .. hint3 with "qty" 3, the frames, the repetition switch, the three
+# lights; one row each) and the extra offer, the status bar the bought icons
+# fly into, and the buttons "bank" and "back" along the bottom.
+SHOP_ROW = 96
+SHOP_BUTTON = (84, 40)
+SHOP_STATUS = 56
+SHOP_TEXT = "FFF4E6B0"
+SHOP_GOODS = [
+    ("ShopItem", "hint1", ' qty="3"'), ("ShopItem", "hint2", ' qty="3"'), ("ShopItem", "hint3", ' qty="3"'),
+    ("ShopItem", "dotted", ""), ("ShopItem", "gray", ""), ("ShopItem", "disable_repetitions", ""),
+    ("SPentagramItem", "light1", ' qty="100" desc="SHOP_LIGHT_DESC_1"'),
+    ("SPentagramItem", "light2", ' qty="100" desc="SHOP_LIGHT_DESC_2"'),
+    # No "qty": a sale consumes the quantity, and the endless light resets only on 100.
+    ("SPentagramItem", "light3", ' desc="SHOP_LIGHT_DESC_3"'),
+]
+# Button name, picture, caption key.
+SHOP_BUTTONS = [("buy", "btn_buy", "SHOP_BUY"), ("sell", "btn_sell", "SHOP_SELL"),
+                ("timer", "btn_timer", "SHOP_TIMER"), ("disabled", "btn_disabled", "SHOP_BUY")]
+SHOP_PICTURES = {"btn_buy": (90, 170, 80), "btn_sell": (200, 150, 60), "btn_timer": (90, 110, 160),
+                 "btn_disabled": (110, 110, 110)}
+
+
+def shop_item(tag, good, extra, width):
+    bx = width - SHOP_BUTTON[0] - 8
+    tw = bx - 72
+    text = ('		<%s name="%s" commodity="%s" width="%d" height="%d" buy_message="SHOP_BUY_MESSAGE" '
+            'sell_message="SHOP_SELL_MESSAGE"%s>\n' % (tag, good, good, width, SHOP_ROW, extra) +
+            '\t\t\t<Image name="glow" image="/shop/glow.png" x="0" y="8" width="64" height="64" visible="0"/>\n'
+            '\t\t\t<Button name="icon" x="8" y="16" width="48" height="48"/>\n'
+            '\t\t\t<Image name="anim_icon" x="8" y="16" width="48" height="48"/>\n'
+            '\t\t\t<Text name="qty" x="0" y="66" width="64" height="22" font="small" align="C" color="%s"/>\n'
+            '\t\t\t<Text name="title" x="68" y="6" width="%d" height="28" font="medium" align="W" color="%s"/>\n'
+            '\t\t\t<Text name="description" x="68" y="36" width="%d" height="52" font="verysmall" align="NW" '
+            'color="%s"/>\n' % (SHOP_TEXT, tw, SHOP_TEXT, tw, SHOP_TEXT))
+    for name, picture, key in SHOP_BUTTONS:
+        text += ('\t\t\t<Button name="%s" image="/shop/%s.png" x="%d" y="10" width="%d" height="%d">\n'
+                 '\t\t\t\t<Text name="%s_caption" width="%d" height="%d" font="small" align="C" color="FFFFFFFF" '
+                 'text="%s"/>\n'
+                 '\t\t\t</Button>\n' % (name, picture, bx, SHOP_BUTTON[0], SHOP_BUTTON[1], name, SHOP_BUTTON[0],
+                                          SHOP_BUTTON[1], key))
+    text += ('\t\t\t<Text name="price" x="%d" y="56" width="%d" height="26" font="medium" align="C" color="%s"/>\n'
+             '\t\t\t<Widget name="discount" x="%d" y="56" width="%d" height="26" visible="0">\n'
+             '\t\t\t\t<Text name="d_price" x="0" y="0" width="%d" height="26" font="medium" align="C" '
+             'color="FFFFE080"/>\n'
+             '\t\t\t\t<Text name="d_old_price" x="%d" y="4" width="%d" height="20" font="small" align="C" '
+             'color="FFB0A090"/>\n'
+             '\t\t\t</Widget>\n'
+             '\t\t</%s>\n' % (bx, SHOP_BUTTON[0], SHOP_TEXT, bx, SHOP_BUTTON[0], SHOP_BUTTON[0] // 2,
+                               SHOP_BUTTON[0] // 2, SHOP_BUTTON[0] // 2, tag))
+    return text
+
+
+def shop_offer(width):
+    """The extra offer: one of three rows, chosen by the configuration."""
+    text = '\t\t<AdditionalControll name="additional" width="%d" height="56">\n' % width
+    for name, key, click in (("add_pentagram_rm", "SHOP_ADD_LIGHT", '<Click cmd="buy_energy" param="inapp_pentagram"/>'),
+                             ("add_bonuspack_rm", "SHOP_ADD_BONUSPACK", '<Click cmd="show_bank" param="crossfade"/>'),
+                             ("add_bonuspack", "SHOP_ADD_BONUSPACK", '<Click cmd="show_bank" param="crossfade"/>')):
+        text += ('\t\t\t<Button name="%s" image="/menus/button_menu.png" x="%d" y="4" width="%d" height="48" '
+                 'visible="0">\n'
+                 '\t\t\t\t%s\n'
+                 '\t\t\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="FF302010" '
+                 'text="%s"/>\n'
+                 '\t\t\t</Button>\n' % (name, (width - 256) // 2, 256, click, name, 256, key))
+    return text + '\t\t</AdditionalControll>\n'
+
+
+def shop_status_bar(width, y):
+    """The light, the goods with a time frame and the repetition switch; the
+    wah that plays where a bought icon lands."""
+    left = (width - 296) // 2
+    text = '\t<Widget name="status_bar" x="%d" y="%d" width="296" height="%d">\n' % (left, y, SHOP_STATUS)
+    text += status_pentagram(0, 6, "\t\t")
+    for index, (name, on, off) in enumerate((
+            ("dotted", "/shop/icon_dotted.png", "/shop/icon_off.png"),
+            ("gray", "/shop/icon_gray.png", "/shop/icon_off.png"),
+            ("disable_repetitions", "/interface/no_repeat_on.png", "/interface/no_repeat_off.png"))):
+        text += ('\t\t<StatusBarItem name="%s" commodity="%s" x="%d" y="8" width="%d" height="%d">\n'
+                 '\t\t\t<Image name="icon_on" image="%s" width="%d" height="%d"/>\n'
+                 '\t\t\t<Image name="icon_off" image="%s" width="%d" height="%d"/>\n'
+                 '\t\t</StatusBarItem>\n'
+                 % (name, name, 160 + index * 46, ITEM_SIDE, ITEM_SIDE, on, ITEM_SIDE, ITEM_SIDE, off, ITEM_SIDE,
+                    ITEM_SIDE))
+    text += ('\t\t<Image name="wah" image="/shop/wah.png" x="0" y="0" width="56" height="56" z="5" color="00FFFFFF">\n'
+             '\t\t\t<AnimController name="wah_anim" autoPlay="0" events="play_wah_anim">\n'
+             '\t\t\t\t<ActionChain>\n'
+             '\t\t\t\t\t<EfxAlpha duration="0.01" from="0" to="1"/>\n'
+             '\t\t\t\t\t<EfxScaleXY duration="0.25" from_x="0.5" from_y="0.5" to_x="1.2" to_y="1.2"/>\n'
+             '\t\t\t\t\t<EfxAlpha duration="0.25" from="1" to="0"/>\n'
+             '\t\t\t\t</ActionChain>\n'
+             '\t\t\t</AnimController>\n'
+             '\t\t</Image>\n')
+    return text + '\t</Widget>\n'
+
+
 def shop_screen(width, height):
-    rows = ""
-    for level in (1, 2, 3):
-        rows += ('\t\t<Widget name="hint%d" width="%d" height="96">\n'
-                 '\t\t\t<Image name="icon" image="/hint/icon_on_%d.png" x="16" y="24" width="48" height="48"/>\n'
-                 '\t\t\t<Text name="title" x="80" y="16" width="%d" height="32" font="medium" align="W" '
-                 'color="%s" text="SHOP_TITLE_HINT%d"/>\n'
-                 '\t\t\t<Text name="desc" x="80" y="48" width="%d" height="40" font="verysmall" align="NW" '
-                 'color="%s" text="SHOP_DESC_HINT%d"/>\n'
-                 '\t\t</Widget>\n'
-                 % (level, width - 32, level, width - 128, TITLE_COLOR, level, width - 128, TITLE_COLOR, level))
-    content = ('\t<ScrollView name="scroll_field" x="16" y="%d" width="%d" height="%d" '
-               'slider="/interface/scroller.png" sliderx="%d">\n' % (height // 4, width - 32, height // 2, width - 44) +
-               rows + '\t</ScrollView>\n')
-    return plain_screen("Shop", "bkg_options", "SHOP_TITLE", width, height, True, content)
+    list_w = min(width - 16, 640)
+    row_w = list_w - 16
+    top = height // 8 + 52
+    bottom = height - 64 - SHOP_STATUS - 12
+    rows = "".join(shop_item(tag, good, extra, row_w) for tag, good, extra in SHOP_GOODS) + shop_offer(row_w)
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Shop">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_shop.png" z="0"/>\n' +
+            title("SHOP_TITLE", width, height // 8) +
+            '\t<Text name="mana_amount_label" x="%d" y="%d" width="%d" height="28" font="medium" align="C" '
+            'color="%s" text="SHOP_YOUR_MANA"/>\n' % (width // 4, top - 4, width // 2, SHOP_TEXT) +
+            '\t<PriceTag name="mana_amount_tag" x="%d" y="%d" width="96" height="28" font="medium" align="W" '
+            'color="FFFFE080"/>\n' % (width // 2, top - 4) +
+            '\t<ScrollView name="scroll_field" x="%d" y="%d" width="%d" height="%d" '
+            'slider="/interface/scroller.png" sliderx="%d">\n' % ((width - list_w) // 2, top + 32, list_w,
+                                                                 bottom - top - 32, list_w - 12) +
+            rows + '\t</ScrollView>\n' +
+            shop_status_bar(width, height - 64 - SHOP_STATUS - 4) +
+            '\t<Button name="bank" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t<Click cmd="show_bank" param="crossfade"/>\n'
+            '\t\t<Text name="bank_text" width="96" height="48" font="medium" align="C" color="FF302010" '
+            'text="BANK_TITLE"/>\n'
+            '\t</Button>\n' % (width - 112, height - 64) +
+            '\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="48">\n'
+            '\t\t<Click cmd="layout" param="back"/>\n'
+            '\t\t<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" '
+            'text="BACK_TITLE"/>\n'
+            '\t</Button>\n'
+            '</Layout>\n' % (height - 64))
+    return text
+
+
+def shop_pictures(base, scale):
+    for name, colour in SHOP_PICTURES.items():
+        write(base + "shop/%s.png" % name, box(SHOP_BUTTON[0] * scale, SHOP_BUTTON[1] * scale, colour))
+    write(base + "shop/glow.png", disc(64 * scale, (255, 230, 140), soft=True))
+    write(base + "shop/wah.png", disc(56 * scale, (255, 250, 220), soft=True))
+    write(base + "shop/icon_off.png", disc(ITEM_SIDE * scale, (90, 90, 100), ring=(60, 60, 70)))
+    write(base + "toolbar/shop.png", disc(48 * scale, (200, 150, 40), ring=(250, 230, 160)))
 
 
 def write_hint_screens():
@@ -2058,6 +2262,7 @@ def main():
         counter_pictures(base, scale, width, height)
         write_gallery_pictures("resolution/%s/" % folder, scale, width > height)
         write_play_menu_pictures("resolution/%s/" % folder, scale, width)
+        shop_pictures("resolution/%s/" % folder, scale)
     write("data/layouts_dictionary.xml", layouts_dictionary())
 
 

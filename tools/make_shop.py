@@ -5,7 +5,8 @@ shop but the timed repetition switch, with text and price keys, its icon
 days 1 to 5 and a pack per store product's "what"), "shop/event_commodities.xml"
 (one more pack), the pictures of a recharged hint "hint/hint_N_recharged.png" in
 every resolution folder (64 x 64 design units), the goods' and the bank's texts
-"localization/EN/shop.xml" and "localization/RU/shop.xml", the local test
+"localization/EN/shop.xml" and "localization/RU/shop.xml" (with the shop
+screen's and the hint items' texts), the local test
 store's catalogue "store/test_store.xml" and the price points
 "price_localization/EN", "RU" and "DE" ("prices.xml").
 
@@ -117,6 +118,31 @@ BANK_TEXTS = [
     ("BANK_TITLE", "Bank", "Банк"),
 ]
 
+# The shop screen's and the hint items' texts: key, EN, RU. Box texts with a
+# "%s" get the good's title (the lights' descriptions: how many new elements),
+# the hint items' buy text a "%d" with the quantity.
+SCREEN_TEXTS = [
+    ("SHOP_YOUR_MANA", "Your mana:", "Ваша мана:"),
+    ("SHOP_BUY", "Buy", "Купить"),
+    ("SHOP_SELL", "Sell", "Продать"),
+    ("SHOP_TIMER", "Active", "Действует"),
+    ("SHOP_SCR_SELL", "Sell", "Продать"),
+    ("SHOP_BUY_MESSAGE", "Buy %s?", "Купить «%s»?"),
+    ("SHOP_SELL_MESSAGE", "Sell it back for mana?", "Вернуть за ману?"),
+    ("SHOP_ALREADY_BOUGHT", "Already bought.", "Уже куплено."),
+    ("SHOP_CONFIRM_PURCHASE_WORST_PENTAGRAM", "This light is weaker than yours. Buy it anyway?",
+     "Этот свет слабее вашего. Всё равно купить?"),
+    ("SHOP_DISCOUNTS_ANNOUNCE_MSG", "Discounts in the shop today!", "Сегодня в магазине скидки!"),
+    ("SHOP_LIGHT_DESC_1", "Enough for %s new elements.", "Хватит на %s новых элементов."),
+    ("SHOP_LIGHT_DESC_2", "Enough for %s new elements.", "Хватит на %s новых элементов."),
+    ("SHOP_LIGHT_DESC_3", "Enough for %s new elements.", "Хватит на %s новых элементов."),
+    ("SHOP_ADD_LIGHT", "Endless light for real money", "Вечный свет за деньги"),
+    ("SHOP_ADD_BONUSPACK", "More mana in the bank", "Больше маны в банке"),
+    ("MESSAGEBOX_MORE", "More mana", "Ещё маны"),
+    ("HINT_ITEM_BUY", "Buy %d hints?", "Купить подсказки: %d?"),
+    ("HINT_ITEM_NO_MANA", "Not enough mana. Go to the bank?", "Не хватает маны. Перейти в банк?"),
+]
+
 EVENT_PACKS = [
     ("event_starfall", 0, 0, [("mana", 200), ("hint3", 1)]),
 ]
@@ -217,7 +243,7 @@ def texts(language):
         lines.append('\t<String name="SHOP_DESC_%s">%s</String>' % (stem, ru_desc if ru else en_desc))
     for key, (en, ru_text) in OTHER_TEXTS.items():
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
-    for key, en, ru_text in BANK_TEXTS:
+    for key, en, ru_text in BANK_TEXTS + SCREEN_TEXTS:
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
     lines.append("</Localization>")
     return "\n".join(lines) + "\n"

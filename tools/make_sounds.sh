@@ -29,6 +29,8 @@ fx old_element    synth 0.3 pluck 392 fade q 0.01 0.3 0.2 vol 0.5
 fx sfx_dlg_appear synth 0.3 sine 400:900 fade q 0.02 0.3 0.15 vol 0.4
 fx hint           synth 0.5 sine 880 sine 1320 delay 0 0.12 remix - tremolo 12 40 fade q 0.02 0.5 0.2 vol 0.5
 fx hint_recharged synth 0.45 pluck 659.25 pluck 987.77 delay 0 0.1 remix - fade q 0.01 0.45 0.25 vol 0.5
+# A purchase in the shop.
+fx hint_buy       synth 0.35 pluck 523.25 pluck 783.99 delay 0 0.08 remix - fade q 0.01 0.35 0.2 vol 0.5
 
 # The pointer entering a button (desktop windows only).
 fx hover          synth 0.05 sine 1300:1600 fade q 0.005 0.05 0.03 vol 0.3
@@ -86,6 +88,7 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="sfx_dlg_appear" volume="0.7" preload="1">sfx_dlg_appear.wav</Sound>
 	<Sound name="hint" preload="0">hint.wav</Sound>
 	<Sound name="hint_recharged" preload="0">hint_recharged.wav</Sound>
+	<Sound name="hint_buy" preload="0">hint_buy.wav</Sound>
 	<Sound name="hover" volume="0.6" preload="1">hover.wav</Sound>
 	<Voice name="voice_well_done" preload="0">voice_well_done.wav</Voice>
 	<Sound name="group_open" preload="1">group_open.wav</Sound>

@@ -28,6 +28,7 @@ public:
     std::string getOfferProductKey(const std::string& key) const { return key; }
     // The end of the running offer on the key's product; 0 for none.
     int64_t getOfferEndTime(const std::string& key) const { (void)key; return 0; }
+    int getShopDiscount(const std::string& good) const { (void)good; return 0; }
 
 private:
     AutoOffers() = default;

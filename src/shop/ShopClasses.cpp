@@ -2,17 +2,26 @@
 
 #include "core/Device.h"
 #include "core/Factory.h"
+#include "shop/AdditionalControll.h"
+#include "shop/HintItem.h"
 #include "shop/InAppWidget.h"
+#include "shop/LayoutShop.h"
 #include "shop/NoAdsInappControl.h"
 #include "shop/ProductID.h"
+#include "shop/SPentagramItem.h"
+#include "shop/ShopItem.h"
+#include "shop/ShopToolbarButton.h"
 #include "ui/PriceTag.h"
-#include "ui/Layout.h"
 
 void registerShopClasses()
 {
     IM_FACTORY_REGISTER("PriceTag", PriceTag);
-    // A plain screen until the shop brings its own class.
-    IM_FACTORY_REGISTER("LayoutShop", Layout);
+    IM_FACTORY_REGISTER("LayoutShop", LayoutShop);
+    IM_FACTORY_REGISTER("ShopItem", ShopItem);
+    IM_FACTORY_REGISTER("SPentagramItem", SPentagramItem);
+    IM_FACTORY_REGISTER("AdditionalControll", AdditionalControll);
+    IM_FACTORY_REGISTER("ShopToolbarButton", ShopToolbarButton);
+    IM_FACTORY_REGISTER("HintItem", HintItem);
     IM_FACTORY_REGISTER("InAppWidget", InAppWidget);
     IM_FACTORY_REGISTER("ShowNoAds", NoAdsInappControl);
     IM_FACTORY_REGISTER("ProductID", ProductID);

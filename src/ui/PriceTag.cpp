@@ -206,4 +206,5 @@ void PriceTag::describe(std::string& out) const
 {
     Widget::describe(out);
     out += " text=" + dumpQuoted(getText());
+    out += " icon=" + iconPath_;
 }

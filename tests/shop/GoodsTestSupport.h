@@ -31,12 +31,14 @@ class GoodsDevice : public NullDevice {
 public:
     std::string store = "IOS";
     std::string getStore() override { return store; }
+    bool hasInAppSupport() override { return inApp; }
     bool writeFile(const std::string& path, const std::string& data) override
     {
         writes.push_back(path);
         return NullDevice::writeFile(path, data);
     }
     std::vector<std::string> writes;
+    bool inApp = false;
 };
 
 // "NAME DATA" per event, DATA being the text, the number or "-" for none; an

@@ -1,0 +1,6 @@
+#include "tutorial/GlowTutorialTwoAHalf.h"
+
+void GlowTutorialTwoAHalf::attachToShop(Widget& shop)
+{
+    (void)shop;
+}
