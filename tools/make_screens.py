@@ -1498,14 +1498,19 @@ SHOP_ROW = 96
 SHOP_BUTTON = (84, 40)
 SHOP_STATUS = 56
 SHOP_TEXT = "FFF4E6B0"
+# The small hint and the lights come first: the phone shows them without scrolling.
 SHOP_GOODS = [
-    ("ShopItem", "hint1", ' qty="3"'), ("ShopItem", "hint2", ' qty="3"'), ("ShopItem", "hint3", ' qty="3"'),
-    ("ShopItem", "dotted", ""), ("ShopItem", "gray", ""), ("ShopItem", "disable_repetitions", ""),
+    ("ShopItem", "hint1", ' qty="3"'),
     ("SPentagramItem", "light1", ' qty="100" desc="SHOP_LIGHT_DESC_1"'),
     ("SPentagramItem", "light2", ' qty="100" desc="SHOP_LIGHT_DESC_2"'),
     # No "qty": a sale consumes the quantity, and the endless light resets only on 100.
     ("SPentagramItem", "light3", ' desc="SHOP_LIGHT_DESC_3"'),
+    ("ShopItem", "hint2", ' qty="3"'), ("ShopItem", "hint3", ' qty="3"'),
+    ("ShopItem", "dotted", ""), ("ShopItem", "gray", ""), ("ShopItem", "disable_repetitions", ""),
 ]
+# The goods' text key stems (as tools/make_shop.py names them).
+SHOP_TEXT_STEMS = {"hint1": "HINT1", "hint2": "HINT2", "hint3": "HINT3", "dotted": "DOTTED", "gray": "GRAY",
+                   "disable_repetitions": "NO_REPEAT", "light1": "LIGHT1", "light2": "LIGHT2", "light3": "LIGHT3"}
 # Button name, picture, caption key.
 SHOP_BUTTONS = [("buy", "btn_buy", "SHOP_BUY"), ("sell", "btn_sell", "SHOP_SELL"),
                 ("timer", "btn_timer", "SHOP_TIMER"), ("disabled", "btn_disabled", "SHOP_BUY")]
@@ -1516,8 +1521,12 @@ SHOP_PICTURES = {"btn_buy": (90, 170, 80), "btn_sell": (200, 150, 60), "btn_time
 def shop_item(tag, good, extra, width):
     bx = width - SHOP_BUTTON[0] - 8
     tw = bx - 72
-    text = ('		<%s name="%s" commodity="%s" width="%d" height="%d" buy_message="SHOP_BUY_MESSAGE" '
-            'sell_message="SHOP_SELL_MESSAGE"%s>\n' % (tag, good, good, width, SHOP_ROW, extra) +
+    # The texts are measured a little narrower than they are drawn: a margin
+    # keeps them clear of the buttons.
+    tw -= 14
+    text = ('\t\t<%s name="%s" commodity="%s" title="SHOP_TITLE_%s" width="%d" height="%d" '
+            'buy_message="SHOP_BUY_MESSAGE" sell_message="SHOP_SELL_MESSAGE"%s>\n'
+            % (tag, good, good, SHOP_TEXT_STEMS[good], width, SHOP_ROW, extra) +
             '\t\t\t<Image name="glow" image="/shop/glow.png" x="0" y="8" width="64" height="64" visible="0"/>\n'
             '\t\t\t<Button name="icon" x="8" y="16" width="48" height="48"/>\n'
             '\t\t\t<Image name="anim_icon" x="8" y="16" width="48" height="48"/>\n'
@@ -1578,8 +1587,8 @@ def shop_status_bar(width, y):
              '\t\t\t<AnimController name="wah_anim" autoPlay="0" events="play_wah_anim">\n'
              '\t\t\t\t<ActionChain>\n'
              '\t\t\t\t\t<EfxAlpha duration="0.01" from="0" to="1"/>\n'
-             '\t\t\t\t\t<EfxScaleXY duration="0.25" from_x="0.5" from_y="0.5" to_x="1.2" to_y="1.2"/>\n'
-             '\t\t\t\t\t<EfxAlpha duration="0.25" from="1" to="0"/>\n'
+             '\t\t\t\t\t<EfxScaleXY duration="0.2" from_x="0.5" from_y="0.5" to_x="1.2" to_y="1.2"/>\n'
+             '\t\t\t\t\t<EfxAlpha duration="0.15" from="1" to="0"/>\n'
              '\t\t\t\t</ActionChain>\n'
              '\t\t\t</AnimController>\n'
              '\t\t</Image>\n')
@@ -1625,7 +1634,7 @@ def shop_pictures(base, scale):
     write(base + "shop/glow.png", disc(64 * scale, (255, 230, 140), soft=True))
     write(base + "shop/wah.png", disc(56 * scale, (255, 250, 220), soft=True))
     write(base + "shop/icon_off.png", disc(ITEM_SIDE * scale, (90, 90, 100), ring=(60, 60, 70)))
-    write(base + "toolbar/shop.png", disc(48 * scale, (200, 150, 40), ring=(250, 230, 160)))
+    write(base + "toolbar/shop.png", disc(48 * scale, (120, 70, 30), ring=(250, 200, 90)))
 
 
 def write_hint_screens():

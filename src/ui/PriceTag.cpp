@@ -57,7 +57,15 @@ void PriceTag::loadFromXml(const std::string& xmlPath, const TiXmlElement* eleme
 
 void PriceTag::setText(bool isTextId, const std::string& text)
 {
+    if (isTextId == label_.isTextId() && text == label_.getText())
+        return;
     label_.setText(isTextId, text);
+    // The old wrapping would go on showing the old text: a tag with an icon
+    // wraps and places it again before it is drawn (arrangeChildren), one
+    // without wraps it here, as its drawing would.
+    if (icon_.getImage() == nullptr && !label_.getWrappedText().empty())
+        label_.wrapText(true, 0.0f);
+    setLayoutDirty();
 }
 
 float PriceTag::getTextLineHeight() const
@@ -191,6 +199,10 @@ void PriceTag::arrangeChildren()
 
 void PriceTag::draw()
 {
+    if (isLayoutDirty()) {
+        arrangeChildren();
+        setLayoutDirty(false);
+    }
     if (!label_.getText().empty() && label_.getWrappedText().empty())
         label_.wrapText(true, 0.0f);
     const uint32_t color = label_.getTextColor();

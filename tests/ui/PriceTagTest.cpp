@@ -256,3 +256,23 @@ TEST_F(PriceTagTest, DrawsTheTextUnderTheIcon)
     unknown->render();
     EXPECT_TRUE(recorder.ofKind(DrawRecorder::Kind::String).empty());
 }
+
+TEST_F(PriceTagTest, ANewTextIsWrappedAndPlacedAgain)
+{
+    // A counter whose number changes between frames.
+    {
+        const char* attributes = "font=\"test\" text=\"500\" align=\"W\" width=\"200\" height=\"40\"";
+        std::unique_ptr<PriceTag> tag = load(attributes);
+        show(*tag);
+        tag->draw();
+        EXPECT_EQ(tag->getLabel().getWrappedText(), "500") << attributes;
+        tag->setText(false, "1050");
+        EXPECT_TRUE(tag->isLayoutDirty());
+        tag->draw();
+        EXPECT_EQ(tag->getLabel().getWrappedText(), "1050") << attributes;
+        EXPECT_FALSE(tag->isLayoutDirty());
+        // The same text again changes nothing.
+        tag->setText(false, "1050");
+        EXPECT_FALSE(tag->isLayoutDirty());
+    }
+}
