@@ -910,9 +910,9 @@ def shop_toolbar_button(x, y, width, indent):
     return ('%s<ShopToolbarButton name="shop" image="%s" x="%d" y="%d" width="%d" height="48">\n'
             '%s\t<Click cmd="layout" param="Shop"><Param value="crossfade"/></Click>\n'
             '%s\t<PriceTag name="price_tag" x="0" y="%d" width="%d" height="20" font="small" align="C" '
-            'color="FFFFFFFF"/>\n'
+            'color="%s"/>\n'
             '%s</ShopToolbarButton>\n' % (indent, picture, x, y, width, indent, indent, 28 if width == 48 else 14,
-                                          width, indent))
+                                          width, "FFFFFFFF" if width == 48 else "FF302010", indent))
 
 
 def landscape_groups_screen(width, height):

@@ -4,17 +4,21 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 CommodityLight::CommodityLight(uint64_t lightType) : lightType_(lightType) {}
 
+// The keys as strings made once: the shop asks for the light every frame.
 uint64_t CommodityLight::activeType()
 {
-    return commodityReadUInt(cfgkey::initgame_params_light_type);
+    static const std::string kTypeKey = cfgkey::initgame_params_light_type;
+    return commodityReadUInt(kTypeKey);
 }
 
 uint64_t CommodityLight::power()
 {
-    return commodityReadUInt(cfgkey::initgame_params_light_power);
+    static const std::string kPowerKey = cfgkey::initgame_params_light_power;
+    return commodityReadUInt(kPowerKey);
 }
 
 void CommodityLight::setLight(uint64_t type, uint64_t value)

@@ -262,7 +262,9 @@ void ShopItem::refresh()
     const uint64_t cost = tradeCost(price_, factor);
     shownMode_ = mode;
     shownCost_ = cost;
-    const bool affordable = money->getAmount() >= cost || shopItemFlag(cfgkey::mana_unlimited_purchased);
+    // Kept as a string: refresh runs every frame and should not allocate.
+    static const std::string kUnlimited = cfgkey::mana_unlimited_purchased;
+    const bool affordable = money->getAmount() >= cost || shopItemFlag(kUnlimited);
     showItemPart(sellButton_.get(), mode == 1);
     showItemPart(timerButton_.get(), mode == 2);
     showItemPart(buyButton_.get(), mode == 0 && affordable);
