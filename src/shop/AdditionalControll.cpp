@@ -9,6 +9,9 @@
 #include "model/GameFlow.h"
 #include "screens/ScreenServices.h"
 
+#include <cstdint>
+#include <string>
+
 void AdditionalControll::willAppear()
 {
     Widget::willAppear();

@@ -22,6 +22,8 @@
 #include "utils/ofUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <fmt/format.h>
 
 namespace {

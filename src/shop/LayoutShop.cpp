@@ -20,6 +20,10 @@
 #include "ui/Label.h"
 #include "ui/PriceTag.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include <fmt/format.h>
 
 namespace {

@@ -10,6 +10,9 @@
 #include "ui/JMessageBox.h"
 #include "ui/Label.h"
 
+#include <cstdint>
+#include <string>
+
 SPentagramItem::SPentagramItem() = default;
 
 SPentagramItem::~SPentagramItem() = default;

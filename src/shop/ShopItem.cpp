@@ -26,7 +26,11 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <fmt/format.h>
 
 namespace {

@@ -5,6 +5,8 @@
 #include "shop/Commodity.h"
 #include "ui/PriceTag.h"
 
+#include <string>
+
 void ShopToolbarButton::willAppear()
 {
     ToolbarButton::willAppear();
