@@ -12,7 +12,7 @@
 // Slides a set of named widgets of its screen in and out of view (layout tag
 // "ResetBtnAnim"). Each "Victim" child names a widget ("name"), the package
 // that must be unlocked for it to move ("name_episode"), its offset when away
-// ("offset"), the delays before showing and hiding ("delayShow", default 1;
+// ("offset_x", "offset_y"), the delays before showing and hiding ("delayShow", default 1;
 // "delayHide", default the show delay) and the slide's length ("duration",
 // default 1). While on screen it is the command handler of its "handler"
 // name: "toggle", "show" and "hide" change the state and start the slides; a
