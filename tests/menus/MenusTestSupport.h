@@ -78,6 +78,10 @@ public:
             line += std::to_string(digit);
         calls.push_back(line);
     }
+    // The screen the program shows; none unless the test sets one.
+    Widget* getCurrentScreen() const override { return current; }
+    Widget* current = nullptr;
+
     // The calls since the last take, then none.
     std::vector<std::string> take()
     {
