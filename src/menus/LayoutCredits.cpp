@@ -78,7 +78,7 @@ void LayoutCredits::readCredits()
     ++readCount_;
     std::string text;
     Device* device = Device::instance();
-    if (device == nullptr || !device->readResource(ScreenServices::dataPath("credits/credits.xml"), text))
+    if (device == nullptr || !device->readResource(ScreenServices::dataPath("data/credits/credits.xml"), text))
         return;
     TiXmlDocument document;
     if (!xmlParseDocument(document, text, "credits/credits.xml"))
