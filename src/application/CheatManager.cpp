@@ -1,10 +1,9 @@
 #include "application/CheatManager.h"
 
-#include "application/Application.h"
 #include "application/MessageBoxDebugCheat.h"
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
-#include "shop/Commodity.h"
+#include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
 
 #include <cstdlib>
@@ -70,38 +69,37 @@ void CheatManager::check(const std::vector<int>& first, const std::vector<int>& 
 
 void CheatManager::registerActions()
 {
+    // The actions reach the program through its services, as the screens do.
     add(packText(kFreeMana), [] {
-        Application* application = Application::instance();
-        if (application == nullptr)
+        ScreenServices* services = ScreenServices::instance();
+        if (services == nullptr)
             return;
-        if (Commodity* mana = application->getCommodity("mana"))
-            mana->add(10000, false);
-        application->showMessageBox(nullptr, 0, "+10000", "DISMISS");
+        services->addGood("mana", 10000, false);
+        services->showMessageBox(nullptr, 0, "+10000", "DISMISS", std::string());
     });
     add(packText(kRequestPromotions), [] { ofLog(OF_LOG_NOTICE, "debug action: no promotion manager to ask"); });
     add(packText(kShowFullscreenPromo),
         [] { ofLog(OF_LOG_NOTICE, "debug action: no full-screen promotion to show"); });
     add(packText(kShowGameOver), [] {
-        if (Application* application = Application::instance())
-            application->handleCommand("layout", {"GameOver", "crossfade"});
+        if (ScreenServices* services = ScreenServices::instance())
+            services->runProgramCommand("layout", {"GameOver", "crossfade"});
     });
     add(packText(kDeveloperConfig), [] {
-        Application* application = Application::instance();
-        Config* config = application != nullptr ? application->getConfig() : nullptr;
-        if (config == nullptr)
+        ScreenServices* services = ScreenServices::instance();
+        Config* config = ScreenServices::config();
+        if (services == nullptr || config == nullptr)
             return;
         const bool on = !config->getBool("internal_advanced_configuration");
         config->setBool("internal_advanced_configuration", on);
-        application->showMessageBox(nullptr, 0, on ? "enabled" : "disabled", "DISMISS");
-        ofLog(OF_LOG_NOTICE, "debug action: the server configuration is asked for at the next start");
+        services->showMessageBox(nullptr, 0, on ? "enabled" : "disabled", "DISMISS", std::string());
+        ofLog(OF_LOG_NOTICE, "debug action: no server configuration request to send again");
     });
     add(packText(kAdvertisingDebug), [] { sendNamedEvent("event_ad_show_debug"); });
     add(packText(kConfigViewer), [this] {
-        Application* application = Application::instance();
-        if (application == nullptr)
+        ScreenServices* services = ScreenServices::instance();
+        if (services == nullptr)
             return;
         viewers_.push_back(std::make_unique<MessageBoxDebugCheat>(kViewerLayout));
-        application->fillMessageBox(viewers_.back().get(), nullptr, 0, std::string(), std::string(), std::string(),
-                                    false);
+        services->fillMessageBox(viewers_.back().get(), nullptr, 0, std::string(), std::string(), std::string());
     });
 }
