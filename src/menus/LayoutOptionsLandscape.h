@@ -13,7 +13,8 @@
 // Choosing another language than the one in use asks "MESSAGEBOX_LANG_CONFIRM"
 // (tag 1); yes stores it, announces it, rebuilds every other screen, reloads
 // the texts behind the wait screen and goes back; no marks the language in use
-// again. Main thread only.
+// again. The buttons may sit in a pane that comes later: they are taken and
+// marked again whenever a widget switcher shows a pane. Main thread only.
 class LayoutOptionsLandscape : public LayoutOptions, public DialogDelegate {
 public:
     static constexpr uint64_t kLanguageTag = 1;
@@ -32,6 +33,7 @@ protected:
     bool followsWindowMode() const override { return true; }
 
 private:
+    void takeLanguageButtons();
     void selectLanguage(const std::string& code);
     void markLanguageButtons(const std::string& code);
 
