@@ -14,6 +14,7 @@ ROW = 44          # one option row
 TOGGLE = 40
 PLACE = 56        # a pin-code place
 DIGIT_STEP = 64
+DIGIT_ROW = 84    # room for the element names under the pictures
 
 
 def both_handlers(cmd, param=""):
@@ -159,8 +160,8 @@ def pin_code(width, height):
     dy = py + PLACE + 40
     for digit in range(10):
         out += ('\t<Button name="element_%d" x="%d" y="%d" width="48" height="48"/>\n'
-                % (digit, dx + (digit % per_row) * DIGIT_STEP, dy + (digit // per_row) * DIGIT_STEP))
-    out += text("pin_hint", 16, dy + 2 * DIGIT_STEP + 8, width - 32, 48, "PINCODE_HINT", "small", "C")
+                % (digit, dx + (digit % per_row) * DIGIT_STEP, dy + (digit // per_row) * DIGIT_ROW))
+    out += text("pin_hint", 16, dy + 2 * DIGIT_ROW + 8, width - 32, 48, "PINCODE_HINT", "small", "C")
     return out + back(height, False) + '</Layout>\n'
 
 
@@ -298,8 +299,8 @@ def stage_panel(w, h, landscape):
 # the stage between the scrolling list and the gallery; the feedback button,
 # the product label and the banners in free corners.
 STAGE_PLACES = {
-    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (700, 556, 316, 20),
-           "banners": (700, 584, 316, 20)},
+    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (752, 556, 264, 40),
+           "banners": (752, 600, 264, 20)},
     False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (120, 554, 196, 14),
             "banners": (120, 536, 196, 14)},
 }

@@ -52,19 +52,28 @@ void LayoutOptions::willAppear()
 {
     using namespace layout_options_detail;
     Layout::willAppear();
+    takeButtons();
+    controlsDirty_ = true;
+    subscribe("OPTIONS_UPDATE_CONTROLS");
+    subscribe("event_remote_notification_token_changed");
+    subscribe("e_change_window_mode");
+    // A pane controller holds only its shown pane, and shows the first one a
+    // little later: the buttons of a pane are taken when it comes.
+    subscribe("event_widget_did_change");
+}
+
+void LayoutOptions::takeButtons()
+{
+    using namespace layout_options_detail;
     setButtonDelegate(this, true);
     for (const char* network : kNetworks) {
         auto* check = findChildAs<JCheckButton>(network, true);
         if (check == nullptr)
             continue;
         check->setCheckDelegate(this);
-        if (SocialManager::instance().isConnected(network))
+        if (!check->isPending() && SocialManager::instance().isConnected(network))
             check->setOn();
     }
-    controlsDirty_ = true;
-    subscribe("OPTIONS_UPDATE_CONTROLS");
-    subscribe("event_remote_notification_token_changed");
-    subscribe("e_change_window_mode");
 }
 
 void LayoutOptions::didDisappear()
@@ -252,6 +261,9 @@ bool LayoutOptions::onEvent(const Event& event)
         const char* text = event.data.text();
         const std::string value = text != nullptr ? text : "";
         notificationMarker_ = value.rfind("on", 0) == 0 ? 2 : value.rfind("off", 0) == 0 ? 1 : 0;
+        controlsDirty_ = true;
+    } else if (event.name == "event_widget_did_change") {
+        takeButtons();
         controlsDirty_ = true;
     } else if (event.name == "e_change_window_mode") {
         if (followsWindowMode())

@@ -48,6 +48,9 @@ public:
     bool hasPendingSocial(const std::string& network);
 
 protected:
+    // Becomes the delegate of every button below it and the listener of the
+    // social check buttons (on when connected); again whenever a pane comes.
+    virtual void takeButtons();
     // Redraws every control once.
     virtual void updateControls();
     // Whether "e_change_window_mode" marks the controls dirty (the tablet's).

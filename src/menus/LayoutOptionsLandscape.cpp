@@ -29,24 +29,22 @@ void LayoutOptionsLandscape::willAppear()
 {
     using namespace layout_options_landscape_detail;
     LayoutOptions::willAppear();
-    takeLanguageButtons();
     Config* config = ScreenServices::config();
     current_ = config != nullptr ? config->getString("options_language") : std::string("AUTO");
     selectLanguage(current_);
     subscribe("bonus_animation_done");
     subscribe("event_fullscreen_changed");
-    // A pane controller holds only its shown pane: the language buttons are
-    // taken again when a pane that holds them comes.
-    subscribe("event_widget_did_change");
 }
 
-void LayoutOptionsLandscape::takeLanguageButtons()
+void LayoutOptionsLandscape::takeButtons()
 {
     using namespace layout_options_landscape_detail;
+    LayoutOptions::takeButtons();
     for (const char* name : kContainers) {
         if (Widget* container = findChild(name, true))
             container->setButtonDelegate(this, false);
     }
+    markLanguageButtons(chosen_);
 }
 
 void LayoutOptionsLandscape::buttonClicked(JButton* button)
@@ -91,11 +89,6 @@ bool LayoutOptionsLandscape::onEvent(const Event& event)
     if (event.name == "event_fullscreen_changed") {
         ofLog(OF_LOG_NOTICE, "EVENT_FULLSCREEN_CHANGED ");
         setControlsDirty();
-        return false;
-    }
-    if (event.name == "event_widget_did_change") {
-        takeLanguageButtons();
-        markLanguageButtons(chosen_);
         return false;
     }
     if (event.name == "bonus_animation_done") {

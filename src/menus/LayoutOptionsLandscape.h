@@ -14,7 +14,7 @@
 // (tag 1); yes stores it, announces it, rebuilds every other screen, reloads
 // the texts behind the wait screen and goes back; no marks the language in use
 // again. The buttons may sit in a pane that comes later: they are taken and
-// marked again whenever a widget switcher shows a pane. Main thread only.
+// marked again whenever a pane comes. Main thread only.
 class LayoutOptionsLandscape : public LayoutOptions, public DialogDelegate {
 public:
     static constexpr uint64_t kLanguageTag = 1;
@@ -30,10 +30,11 @@ public:
     const std::string& getChosenLanguage() const { return chosen_; }
 
 protected:
+    // Also the language buttons, marked for the chosen language.
+    void takeButtons() override;
     bool followsWindowMode() const override { return true; }
 
 private:
-    void takeLanguageButtons();
     void selectLanguage(const std::string& code);
     void markLanguageButtons(const std::string& code);
 
