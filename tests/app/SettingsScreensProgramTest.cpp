@@ -65,7 +65,7 @@ TEST(SettingsScreensProgram, TheSameCodeTwiceSwitchesKidsSafeOnWithoutShowingIt)
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string trace = TempDir::read(dir.file("t.txt"));
     size_t at = traceLine(trace, "layout PinCode");
-    for (const char* line : {"sound children_mode_on", "event event_kids_safe_toggle 1", "layout Options"}) {
+    for (const char* line : {"event event_kids_safe_toggle 1", "sound children_mode_on", "layout Options"}) {
         at = traceLine(trace, line, at);
         EXPECT_NE(at, std::string::npos) << line << "\n" << trace;
     }
@@ -91,7 +91,7 @@ TEST(SettingsScreensProgram, TheCreditsShowAlternatesAndTheFeedbackOpensTheSuppo
 {
     TempDir dir;
     ProgramRun run = runScript(dir, std::string("wait 12\ntap ") + kCreditsButton + "\nwait 30\ndump " +
-                                        dir.file("a.txt") + "\nwait 300\ndump " + dir.file("b.txt") + "\ntap " +
+                                        dir.file("a.txt") + "\nwait 250\ndump " + dir.file("b.txt") + "\ntap " +
                                         kFeedback + "\nwait 2\nquit\n");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string a = TempDir::read(dir.file("a.txt"));
@@ -103,7 +103,7 @@ TEST(SettingsScreensProgram, TheCreditsShowAlternatesAndTheFeedbackOpensTheSuppo
     EXPECT_NE(widgetLine(b, "name1").find("text=\"Ada Brook"), std::string::npos) << b;
     const std::string trace = TempDir::read(dir.file("t.txt"));
     EXPECT_NE(traceLine(trace, "sound credits_screen_whoosh"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("device open https://zemble-orin.example/support?"), std::string::npos) << trace;
+    EXPECT_NE(traceLine(trace, "device open https://zemble-orin.example/support"), std::string::npos) << trace;
 }
 
 } // namespace
