@@ -10,6 +10,8 @@ written with zlib, so running it again gives the same bytes.
 """
 import math
 
+import make_menus
+
 from make_bundle import png, write
 
 # The flat colours of the screen backgrounds (tests look for them).
@@ -37,9 +39,19 @@ RESOLUTIONS = {
 SCREENS = [
     # name, file, class
     ("MainMenu", "main_menu.xml", "LayoutMainMenu"),
-    ("Options", "options.xml", "LayoutOptions"),
     ("Credits", "credits.xml", "LayoutCredits"),
+    ("QuestsMenu", "quests_menu.xml", "QuestsMenu"),
+    ("PuzzlesMenu", "puzzles_menu.xml", "PuzzlesMenu"),
+    ("MiniGamesMenu", "minigames_menu.xml", "MiniGamesMenu"),
+    ("PinCode", "pin_code.xml", "PinCode"),
 ]
+
+
+def settings_screens(landscape):
+    """The options (with the language choice on the tablet) and the phone's language screen."""
+    if landscape:
+        return [("Options", "options.xml", "LayoutOptionsLandscape")]
+    return [("Options", "options.xml", "LayoutOptions"), ("Language", "language.xml", "LayoutLanguage")]
 
 
 def background(width, height, colour):
@@ -85,7 +97,7 @@ def menu_screens(landscape):
 def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
-                   for s in SCREENS + menu_screens(landscape) + game_screens(landscape) + status_screens())
+                   for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens())
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -416,19 +428,20 @@ def counter_pictures(base, scale, width, height):
         write(base + name + ".png", bar(bar_width * scale, BAR_HEIGHT * scale, colour))
 
 
-# The Credits list: a scrolling "credits_list" of twelve lines (keys
-# CREDITS_LINE_1 ... CREDITS_LINE_12 in the string tables), with its slider
+# The Credits list: a scrolling "credits_list" of nine lines (keys
+# CREDITS_LINE_1 ... CREDITS_LINE_9 in the string tables), with its slider
 # and the arrow that hints at more lines below.
-CREDITS_LINES = 12
+CREDITS_LINES = 9
 CREDITS_LINE_HEIGHT = 50
-CREDITS_LIST_HEIGHT = 300
+CREDITS_LIST_HEIGHT = 150
 
 
 def credits_list(width, height):
     list_w = min(600, width - 20)
     x = (width - list_w) // 2
-    # On the phone four lines show, so the gallery fits below the list.
-    y, list_h = (180, CREDITS_LIST_HEIGHT) if width > height else (120, 4 * CREDITS_LINE_HEIGHT)
+    # Three lines show on the tablet, two on the phone: the credits show's
+    # stage stands below the list.
+    y, list_h = (180, CREDITS_LIST_HEIGHT) if width > height else (120, 2 * CREDITS_LINE_HEIGHT)
     text = ('\t<ScrollView name="credits_list" x="%d" y="%d" width="%d" height="%d" '
             'slider="/interface/scroller.png" sliderx="%d">\n' % (x, y, list_w, list_h, list_w - 12))
     for line in range(1, CREDITS_LINES + 1):
@@ -1136,12 +1149,18 @@ OPTIONS_TABS = [("general", "OPTIONS_TAB_GENERAL"), ("about", "OPTIONS_TAB_ABOUT
                 ("progress", "OPTIONS_TAB_PROGRESS")]
 
 
-def options_tabs(width, y, font):
+def options_tab_list(landscape):
+    """The tablet chooses the language in a pane of its own."""
+    return OPTIONS_TABS + ([("language", "OPTIONS_TAB_LANGUAGE")] if landscape else [])
+
+
+def options_tabs(width, y, font, landscape):
     """The tab row: one tab for each pane of "options_panes"."""
-    tab_w = min(TAB[0], (width - 32) // len(OPTIONS_TABS))
-    row = len(OPTIONS_TABS) * tab_w
+    tabs = options_tab_list(landscape)
+    tab_w = min(TAB[0], (width - 32) // len(tabs))
+    row = len(tabs) * tab_w
     text = '\t<TabWidget name="tabs" x="%d" y="%d" width="%d" height="%d">\n' % ((width - row) // 2, y, row, TAB[1])
-    for index, (name, key) in enumerate(OPTIONS_TABS):
+    for index, (name, key) in enumerate(tabs):
         text += tab(name, index * tab_w, tab_w, key, font)
     return text + '\t</TabWidget>\n'
 
@@ -1151,21 +1170,27 @@ def caption(name, x, y, width, height, key, font="medium", align="W"):
             'text="%s"/>\n' % (name, x, y, width, height, font, align, TITLE_COLOR, key))
 
 
-def general_pane(pane_w, pane_h):
-    """A check button and a radio group of two, each with its caption."""
+def general_pane(pane_w, pane_h, landscape):
+    """The social check button over two columns of option rows."""
     x = (pane_w - PANE_W) // 2
     text = '\t\t<Widget name="general" width="%d" height="%d">\n' % (pane_w, pane_h)
     text += ('\t\t\t<CheckButton name="facebook" x="%d" y="10" width="%d" height="%d">\n' % (x, TOGGLE, TOGGLE) +
              faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
     text += caption("facebook_text", x + TOGGLE + 12, 10, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_SHARE")
-    radio_y = 10 + TOGGLE + 24
+    text += make_menus.option_rows(pane_w, 10 + TOGGLE + 14, landscape)
+    return text + '\t\t</Widget>\n'
+
+
+def speed_radios(pane_w, radio_y):
+    """A radio group of two, each with its caption."""
+    x = (pane_w - PANE_W) // 2
+    text = ""
     for index, (name, key) in enumerate((("speed_slow", "OPTIONS_SPEED_SLOW"), ("speed_fast", "OPTIONS_SPEED_FAST"))):
         rx = x + index * (PANE_W // 2)
         text += ('\t\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
                  % (name, rx, radio_y, TOGGLE, TOGGLE) + faces("radio", TOGGLE) + '\t\t\t</RadioButton>\n')
         text += caption(name + "_text", rx + TOGGLE + 12, radio_y, PANE_W // 2 - TOGGLE - 16, TOGGLE, key)
-    text += caption("general_text", 0, radio_y + TOGGLE + 40, pane_w, 80, "OPTIONS_GENERAL_TEXT", "medium", "C")
-    return text + '\t\t</Widget>\n'
+    return text
 
 
 def about_pane(pane_w, pane_h):
@@ -1188,6 +1213,7 @@ def about_pane(pane_w, pane_h):
              '\t\t\t\t<Text name="about_next_text" width="96" height="48" font="medium" align="C" color="FF302010" '
              'text="OPTIONS_ABOUT_MORE"/>\n'
              '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
+    text += speed_radios(pane_w, 240)
     return text + '\t\t</Widget>\n'
 
 
@@ -1257,10 +1283,12 @@ def options_content(width, height, landscape):
     pane_y = tab_y + TAB[1] + 20
     # Clear of the back button in the bottom left corner.
     pane_h = height - 80 - pane_y
-    text = options_tabs(width, tab_y, "medium" if landscape else "small")
+    text = options_tabs(width, tab_y, "medium" if landscape else "small", landscape)
     text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
              % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
-    text += general_pane(pane_w, pane_h) + about_pane(pane_w, pane_h) + progress_pane(pane_w, pane_h)
+    text += general_pane(pane_w, pane_h, landscape) + about_pane(pane_w, pane_h) + progress_pane(pane_w, pane_h)
+    if landscape:
+        text += make_menus.language_pane(pane_w, pane_h)
     return text + '\t</PaneController>\n'
 
 
@@ -1947,6 +1975,12 @@ def main_game_menu(width, height):
 # "widget_main_game" in "content_widget", whose button asks the menu for the
 # tree (or the first package while it is locked).
 PLAY_ITEM = (320, 56)
+# The package menus the play menu leads to: items of the tablet's left page,
+# entries of the phone's column.
+PLAY_SUBMENUS = [("QuestsMenu", "QUESTS_MENU_TITLE"), ("PuzzlesMenu", "PUZZLES_MENU_TITLE"),
+                 ("MiniGamesMenu", "MINIGAMES_MENU_TITLE")]
+PHONE_SUBMENUS = [("quests", "QuestsMenu", "QUESTS_MENU_TITLE"), ("puzzles", "PuzzlesMenu", "PUZZLES_MENU_TITLE"),
+                  ("minigames", "MiniGamesMenu", "MINIGAMES_MENU_TITLE")]
 
 
 def play_menu(width, height, landscape):
@@ -1957,16 +1991,19 @@ def play_menu(width, height, landscape):
         left = 384
         text += ('\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" color="%s" '
                  'text="PLAY_MENU_TITLE"/>\n' % (height // 10, left, TITLE_COLOR))
+        items = [("MainGameMenu", "MAIN_GAME_TITLE")] + PLAY_SUBMENUS
+        step = PLAY_ITEM[1] + 12
         text += ('\t<Widget name="button_main" x="%d" y="%d" width="%d" height="%d">\n'
-                 % ((left - PLAY_ITEM[0]) // 2, height // 4, PLAY_ITEM[0], PLAY_ITEM[1]) +
-                 '\t\t<Button name="item_MainGameMenu" image="/play_menu/item_button.png" width="%d" height="%d">\n'
-                 % PLAY_ITEM +
-                 '\t\t\t<State name="selected" image="/play_menu/item_selected.png"/>\n'
-                 '\t\t\t<Click cmd="on_right" param="MainGameMenu" handler="cur_layout"/>\n'
-                 '\t\t\t<Text name="item_MainGameMenu_text" width="%d" height="%d" font="big" align="C" '
-                 'color="FF302010" text="MAIN_GAME_TITLE"/>\n' % PLAY_ITEM +
-                 '\t\t</Button>\n'
-                 '\t</Widget>\n')
+                 % ((left - PLAY_ITEM[0]) // 2, height // 4, PLAY_ITEM[0], len(items) * step - 12))
+        for index, (screen, key) in enumerate(items):
+            text += ('\t\t<Button name="item_%s" image="/play_menu/item_button.png" y="%d" width="%d" height="%d">\n'
+                     % (screen, index * step, PLAY_ITEM[0], PLAY_ITEM[1]) +
+                     '\t\t\t<State name="selected" image="/play_menu/item_selected.png"/>\n'
+                     '\t\t\t<Click cmd="on_right" param="%s" handler="cur_layout"/>\n' % screen +
+                     '\t\t\t<Text name="item_%s_text" width="%d" height="%d" font="big" align="C" '
+                     'color="FF302010" text="%s"/>\n' % (screen, PLAY_ITEM[0], PLAY_ITEM[1], key) +
+                     '\t\t</Button>\n')
+        text += '\t</Widget>\n'
         text += ('\t<AnimController name="show_left_page">\n'
                  '\t\t<EfxVisible path="../button_main" delay="0.05" visible="1"/>\n'
                  '\t</AnimController>\n')
@@ -1983,8 +2020,19 @@ def play_menu(width, height, landscape):
                  '\t\t\t\t<Text name="main_game_text" width="%d" height="%d" font="big" align="C" '
                  'color="FF302010" text="MAIN_GAME_TITLE"/>\n' % (entry_w, MENU_BUTTON[1]) +
                  '\t\t\t</Button>\n'
-                 '\t\t</Widget>\n'
-                 '\t</Widget>\n')
+                 '\t\t</Widget>\n')
+        for index, (name, screen, key) in enumerate(PHONE_SUBMENUS):
+            y = height // 3 + (index + 1) * (MENU_BUTTON[1] + 8)
+            text += ('\t\t<Widget name="widget_%s" x="%d" y="%d" width="%d" height="%d">\n'
+                     % (name, (width - entry_w) // 2, y, entry_w, MENU_BUTTON[1]) +
+                     '\t\t\t<Button name="%s" image="/menus/button_menu.png" width="%d" height="%d">\n'
+                     % (name, entry_w, MENU_BUTTON[1]) +
+                     '\t\t\t\t<Click cmd="layout" param="%s"/>\n' % screen +
+                     '\t\t\t\t<Text name="%s_text" width="%d" height="%d" font="big" align="C" '
+                     'color="FF302010" text="%s"/>\n' % (name, entry_w, MENU_BUTTON[1], key) +
+                     '\t\t\t</Button>\n'
+                     '\t\t</Widget>\n')
+        text += '\t</Widget>\n'
     text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>')
     return text + '</Layout>\n'
 
@@ -2240,7 +2288,8 @@ def main():
                                                  blink(*CREDITS_PLACES[landscape]["blink"]) +
                                                  credits_list(width, height) + credits_extras(width, height) +
                                                  credits_spinner(width, height) +
-                                                 credits_counters(width, height)))
+                                                 credits_counters(width, height) +
+                                                 make_menus.credits_stage(landscape)))
         write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
         write(base + "play_menu.xml", play_menu(width, height, landscape))
         for name, content in gallery_row_files().items():
@@ -2273,6 +2322,7 @@ def main():
         write_play_menu_pictures("resolution/%s/" % folder, scale, width)
         shop_pictures("resolution/%s/" % folder, scale)
     write("data/layouts_dictionary.xml", layouts_dictionary())
+    make_menus.write_menu_screens(ASPECTS, RESOLUTIONS)
 
 
 if __name__ == "__main__":

@@ -45,6 +45,10 @@ fx synthesis_complete synth 0.3 pluck 659.25 fade q 0.01 0.3 0.2 vol 0.5
 # A hint that finds nothing to do.
 fx no                 synth 0.2 square 220:160 fade q 0.01 0.2 0.1 vol 0.3
 
+# The pin-code screen switching kids-safe mode on; the credits' flying elements.
+fx children_mode_on      synth 0.5 pluck 523.25 pluck 783.99 delay 0 0.15 remix - fade q 0.01 0.5 0.3 vol 0.5
+fx credits_screen_whoosh synth 0.6 brownnoise fade q 0.15 0.6 0.35 vol 0.25
+
 # Voices of the game screens.
 voice() { # name, text
   espeak-ng -v en -s 150 -w "$work/$1.wav" "$2"
@@ -98,6 +102,8 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="flash" preload="1">flash.wav</Sound>
 	<Sound name="synthesis_complete" preload="1">synthesis_complete.wav</Sound>
 	<Sound name="no" preload="0">no.wav</Sound>
+	<Sound name="children_mode_on" preload="0">children_mode_on.wav</Sound>
+	<Sound name="credits_screen_whoosh" preload="1">credits_screen_whoosh.wav</Sound>
 	<Voice name="miss" preload="0">voice_miss.wav</Voice>
 	<Voice name="new_element" preload="0">voice_new_element.wav</Voice>
 	<Voice name="orin_thanks" preload="0">voice_orin_thanks.wav</Voice>

@@ -3,7 +3,8 @@
 // tests' drawing recorder over pictures without pixels and drawn on headless
 // GL with the bundle's pictures; steady frames should allocate nothing. And
 // one add to the notification log holding 1,000 entries, the rewrite of its
-// file included (the log has no bound).
+// file included (the log has no bound). The options redraw and a frame of the
+// credits show.
 #include "../AllocationCounter.h"
 #include "../ScratchFolder.h"
 #include "support/BuildPaths.h"
@@ -15,6 +16,9 @@
 #include "application/Application.h"
 #include "graphics/ScreenScaler.h"
 #include "graphics/ofGraphics.h"
+#include "menus/CreditsBase.h"
+#include "menus/LayoutCredits.h"
+#include "menus/LayoutOptionsLandscape.h"
 #include "menus/MainMenuGallery.h"
 #include "menus/NotificationInfo.h"
 #include "menus/NotificationMng.h"
@@ -197,5 +201,59 @@ void BM_NotificationAddTo1000(benchmark::State& state)
     state.counters["entries"] = 1000;
 }
 BENCHMARK(BM_NotificationAddTo1000)->Unit(benchmark::kMicrosecond);
+
+// The tablet's options screen of the sample: one redraw of every control
+// (the work of a frame after any number of changes).
+void BM_OptionsRedraw(benchmark::State& state)
+{
+    MenusBenchApp app(false);
+    LayoutOptionsLandscape options;
+    options.setXmlFile("options.xml");
+    options.willAppear();
+    options.update(JTime::fromMilliseconds(16));
+    for (auto _ : state) {
+        options.setControlsDirty();
+        options.update(JTime::fromMilliseconds(16));
+    }
+    state.counters["redraws"] = static_cast<double>(options.getRedrawCount());
+    options.willDisappear();
+    options.didDisappear();
+}
+BENCHMARK(BM_OptionsRedraw)->Unit(benchmark::kMicrosecond);
+
+// The sample credits screen's show: one frame (update and render, recorded
+// over pictures without pixels) while an item plays on; the frames that pass
+// from one item to the next are left out of the timing.
+void BM_CreditsFrame(benchmark::State& state)
+{
+    MenusBenchApp app(false);
+    DrawRecorder recorder;
+    LayoutCredits credits;
+    credits.setXmlFile("credits.xml");
+    credits.willAppear();
+    credits.didAppear();
+    const JTime step = JTime::fromMilliseconds(16);
+    uint64_t allocations = 0;
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        const Credits::Base* item = credits.getCurrentItem();
+        const uint64_t before = benchAllocations.load();
+        credits.update(step);
+        credits.render();
+        const uint64_t used = benchAllocations.load() - before;
+        state.PauseTiming();
+        if (credits.getCurrentItem() == item) {
+            allocations += used;
+            ++frames;
+        }
+        recorder.clear();
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["items"] = static_cast<double>(credits.getItemCount());
+    credits.willDisappear();
+    credits.didDisappear();
+}
+BENCHMARK(BM_CreditsFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

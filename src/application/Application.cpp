@@ -2,6 +2,8 @@
 #include "application/ApplicationServices.h"
 
 #include "application/ApplicationDetail.h"
+#include "application/CheatManager.h"
+#include "modes/ModeClasses.h"
 
 #include "Spine/SpineClasses.h"
 #include "animation/EffectorClasses.h"
@@ -91,6 +93,8 @@ Application::Application()
     registerScreenClasses();
     ApplicationServices::install();
     registerMenuClasses();
+    registerModeClasses();
+    cheats_ = std::make_unique<CheatManager>();
     registerProductScreenClasses();
     registerLayoutClasses();
     registerEffectorClasses();
@@ -125,6 +129,7 @@ Application::~Application()
     // Cached effects give their sprites back while the image cache exists.
     ParticleEffectLoader::clearCache();
     // Boxes give the backdrop's picture back to the image cache.
+    cheats_.reset();
     messageBoxes_.reset();
     // Fonts hold the character set: they go first.
     fontManager_.reset();

@@ -34,6 +34,7 @@
 #include <vector>
 
 class BonusChecker;
+class CheatManager;
 class Commodity;
 class CommodityManager;
 class Config;
@@ -232,6 +233,9 @@ public:
     void setLostFocusType(unsigned value);
     void onTimer(const JTime& elapsed) override;
     bool onEvent(const Event& event) override;
+
+    // The hidden debug actions of the pin-code screen; never null.
+    CheatManager& getCheatManager() { return *cheats_; }
 
     // Language steps.
     void reloadLanguage(bool withWaitScreen);
@@ -471,6 +475,8 @@ private:
     std::unique_ptr<GroupImagesManager> groupImages_;
     std::unique_ptr<ElementImagesManager2> elementImages_;
     CharsetRetriever charset_;
+    // Its configuration viewers are message boxes: reset with the boxes.
+    std::unique_ptr<CheatManager> cheats_;
 };
 
 // The body of an invitation mail: every "{SYMBOL}" is replaced by what a layout

@@ -2,6 +2,7 @@
 #include "application/ApplicationServices.h"
 
 #include "application/Application.h"
+#include "application/CheatManager.h"
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
 #include "platform/host/HostClock.h"
@@ -25,6 +26,18 @@ bool ApplicationServices::runProgramCommand(const std::string& word, const std::
 {
     Application* application = Application::instance();
     return application != nullptr && application->handleCommand(word, params);
+}
+
+void ApplicationServices::reloadLanguage(bool withWaitScreen)
+{
+    if (Application* application = Application::instance())
+        application->reloadLanguage(withWaitScreen);
+}
+
+void ApplicationServices::checkPinCodeCheat(const std::vector<int>& first, const std::vector<int>& confirmation)
+{
+    if (Application* application = Application::instance())
+        application->getCheatManager().check(first, confirmation);
 }
 
 int64_t ApplicationServices::getCommodityAmount(const std::string& name) const

@@ -91,6 +91,8 @@ public:
     NotificationMng* getNotificationMng() const override;
     Networking* getNetworking() const override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
+    void reloadLanguage(bool withWaitScreen) override;
+    void checkPinCodeCheat(const std::vector<int>& first, const std::vector<int>& confirmation) override;
     void openWikipediaLink(const std::string& key) override;
     int64_t getCommodityAmount(const std::string& name) const override;
     Commodity* getCommodity(const std::string& name) const override;

@@ -404,6 +404,6 @@ void Config::clearHeldConfig()
 
 bool Config::isSecretKey(const std::string& key)
 {
-    return key.find("Token") != std::string::npos || key.find("Secret") != std::string::npos
+    return key == "options_pin_code" || key.find("Token") != std::string::npos || key.find("Secret") != std::string::npos
            || key.find("Verifier") != std::string::npos || key.compare(0, 21, "social_net_cloud_sas_") == 0;
 }

@@ -101,7 +101,7 @@ public:
     void clearHeldConfig();
 
     // True for keys whose values are credentials (tokens, secrets, verifiers,
-    // cloud signatures): never shown, mailed or archived.
+    // cloud signatures, the pin code): never shown, mailed or archived.
     static bool isSecretKey(const std::string& key);
 
 private:

@@ -5,10 +5,19 @@
 #include "menus/EpisodeButton.h"
 #include "menus/GalleryControl.h"
 #include "menus/GalleryWidget.h"
+#include "menus/LayoutCredits.h"
+#include "menus/LayoutLanguage.h"
 #include "menus/LayoutMainMenu.h"
+#include "menus/LayoutOptions.h"
+#include "menus/LayoutOptionsLandscape.h"
+#include "menus/LayoutPinCode.h"
 #include "menus/MainMenuGallery.h"
+#include "menus/MiniGamesMenu.h"
 #include "menus/PlayMenu.h"
 #include "menus/PlayMenuLandscape.h"
+#include "menus/PuzzlesMenu.h"
+#include "menus/QuestsMenu.h"
+#include "menus/ResetBtnAnimator.h"
 #include "menus/ResetControl.h"
 #include "menus/TreeMainGame.h"
 
@@ -20,6 +29,7 @@ void registerMenuClasses()
     IM_FACTORY_REGISTER("GalleryControl", GalleryControl);
     IM_FACTORY_REGISTER("ResetControl", ResetControl);
     IM_FACTORY_REGISTER("DragResetWidget", DragResetWidget);
+    IM_FACTORY_REGISTER("ResetBtnAnim", ResetBtnAnimator);
     // One class under two tags, through one creator.
     IM_FACTORY_REGISTER_CREATOR("EpisodeButton", &im::Factory::createInstance<EpisodeButton>);
     IM_FACTORY_REGISTER_CREATOR("EpisodeControl", &im::Factory::createInstance<EpisodeButton>);
@@ -29,4 +39,12 @@ void registerMenuClasses()
     IM_FACTORY_REGISTER("PlayMenu", PlayMenu);
     IM_FACTORY_REGISTER("PlayMenuLandscape", PlayMenuLandscape);
     IM_FACTORY_REGISTER("TreeMainGame", TreeMainGame);
+    IM_FACTORY_REGISTER("QuestsMenu", QuestsMenu);
+    IM_FACTORY_REGISTER("PuzzlesMenu", PuzzlesMenu);
+    IM_FACTORY_REGISTER("MiniGamesMenu", MiniGamesMenu);
+    IM_FACTORY_REGISTER("LayoutOptions", LayoutOptions);
+    IM_FACTORY_REGISTER("LayoutOptionsLandscape", LayoutOptionsLandscape);
+    IM_FACTORY_REGISTER("PinCode", LayoutPinCode);
+    IM_FACTORY_REGISTER("LayoutLanguage", LayoutLanguage);
+    IM_FACTORY_REGISTER("LayoutCredits", LayoutCredits);
 }

@@ -68,6 +68,14 @@ public:
     virtual void showWaitScreen() {}
     virtual void hideWaitScreen() {}
 
+    // Language and hidden actions.
+    // Loads the texts, quotes and fonts of the configured language again
+    // (behind the wait screen when asked); nothing without a program.
+    virtual void reloadLanguage(bool /*withWaitScreen*/) {}
+    // Hands two different pin-code entries (digits in entry order) to the
+    // program's debug actions; nothing without a program.
+    virtual void checkPinCodeCheat(const std::vector<int>& /*first*/, const std::vector<int>& /*confirmation*/) {}
+
     // Seconds until the running timed offer ends; 0 while none runs.
     virtual int64_t getOfferSecondsLeft() const { return 0; }
     // Seconds until the earliest store sale ends; 0 while none runs.

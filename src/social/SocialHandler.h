@@ -31,6 +31,8 @@ public:
     virtual void connect() { finish(); }
     // Whether the player is logged in to the network (not here).
     virtual bool isConnected() { return false; }
+    // Logs the player out of the network (nothing here).
+    virtual void disconnect() {}
     // A login succeeded (nothing here; network handlers go on with their request).
     virtual void onConnected() {}
     // A login failed: the request ends.

@@ -72,6 +72,15 @@ bool SocialManager::isConnected(const std::string& network)
     return connected;
 }
 
+void SocialManager::disconnect(const std::string& network)
+{
+    SocialHandler* handler = createHandler(network);
+    if (handler == nullptr)
+        return;
+    handler->disconnect();
+    delete handler;
+}
+
 void SocialManager::enqueue(SocialHandler* handler)
 {
     {

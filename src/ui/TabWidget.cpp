@@ -49,3 +49,17 @@ void TabWidget::buttonClicked(JButton* button)
         tab->setState(selected ? JButton::kStateSelected : JButton::kStateNormal);
     }
 }
+
+void TabWidget::setButtonDelegate(JButtonDelegate* delegate, bool recursive)
+{
+    const ChildList& children = getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        Widget* child = children[i];
+        if (child == nullptr)
+            continue;
+        if (auto* tab = dynamic_cast<JButton*>(child))
+            tab->setDelegate(this);
+        if (recursive)
+            child->setButtonDelegate(delegate, true);
+    }
+}

@@ -21,6 +21,9 @@ public:
     // Collects the tabs afresh and taps the first.
     void willAppear() override;
     void buttonClicked(JButton* button) override;
+    // The tabs stay this widget's: a delegate set from above reaches only the
+    // buttons below them and below the other children.
+    void setButtonDelegate(JButtonDelegate* delegate, bool recursive) override;
 
     const std::vector<WeakRef<JButton>>& getTabs() const { return tabs_; }
 

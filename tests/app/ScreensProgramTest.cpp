@@ -114,7 +114,7 @@ TEST(ScreensProgram, TheMainMenuShowsAtStartUp)
         << dump;
     EXPECT_EQ(lineStarting(dump, "layouts "), "layouts landscape=1");
     EXPECT_EQ(lineStarting(dump, "  MainMenu "), "  MainMenu uses=1 class=LayoutMainMenu") << dump;
-    EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=Layout") << dump;
+    EXPECT_EQ(lineStarting(dump, "  Options "), "  Options uses=1 class=LayoutOptionsLandscape") << dump;
     EXPECT_EQ(dumpField(screenLine(dump, "MainMenu"), "frame"), "0,0,1024,768") << dump;
     // The title was made after the string tables loaded: its text, not its key.
     std::string title = lineStarting(dump, "    Label name=\"title\"");
@@ -169,7 +169,7 @@ TEST(ScreensProgram, CrossFadeThereAndBackByTheBackKey)
     switcher = lineStarting(back, "switcher ");
     EXPECT_EQ(dumpField(switcher, "current"), "MainMenu") << back;
     EXPECT_EQ(dumpField(switcher, "history"), "MainMenu");
-    EXPECT_EQ(lineStarting(back, "  Options "), "  Options uses=0 class=Layout") << back;
+    EXPECT_EQ(lineStarting(back, "  Options "), "  Options uses=0 class=LayoutOptionsLandscape") << back;
 
     size_t command = traceLine(r.trace, "command - layout Options crossfade");
     ASSERT_NE(command, std::string::npos) << r.trace;

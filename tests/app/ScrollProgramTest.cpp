@@ -34,9 +34,9 @@ float contentY(const std::string& dump, const std::string& name)
 TEST(ScrollProgram, CreditsListScrollsByWheelAndFlick)
 {
     TempDir dir;
-    dir.write("s.txt", "wait 12\ncmd - layout Credits crossfade\nwait 30\nhover 512 330\nwheel 0 200\nwait 100\n"
-                       "dump " + dir.file("d1.txt") + "\ndown 512 400\nmove 512 300\nwait 1\nmove 512 200\n"
-                       "up 512 200\nwait 150\ndump " + dir.file("d2.txt") + "\nquit\n");
+    dir.write("s.txt", "wait 12\ncmd - layout Credits crossfade\nwait 30\nhover 512 250\nwheel 0 200\nwait 100\n"
+                       "dump " + dir.file("d1.txt") + "\ndown 512 320\nmove 512 220\nwait 1\nmove 512 120\n"
+                       "up 512 120\nwait 150\ndump " + dir.file("d2.txt") + "\nquit\n");
     ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --documents " + dir.file("D") + " --trace " +
                                          dir.file("trace.txt") + " --script " + dir.file("s.txt"));
     ASSERT_EQ(run.code, 0) << run.err;

@@ -72,7 +72,7 @@ std::string childLine(const std::string& dump, const std::string& parentLine, co
 
 // Sample positions on the 1024 x 768 screen.
 const char* const kFacebook = "382 250";
-const char* const kTabAbout = "512 176";
+const char* const kTabAbout = "432 176";
 const char* const kKnob = "382 410";
 const char* const kTarget = "612 420";
 const char* const kBoxLeft = "416 492";

@@ -350,7 +350,8 @@ TEST(Config, SecretKeys)
         {"social_net_FaceBookToken", true}, {"social_net_TwitterSecret", true},
         {"social_net_TwitterVerifier", true}, {"social_net_cloud_sas_ZembleOrinDebugSaves", true},
         {"social_net_TwitterUser", false},   {"options_sound", false},
-        {"my_social_net_cloud_sas_", false},
+        {"my_social_net_cloud_sas_", false}, {"options_pin_code", true},
+        {"options_pin_code_old", false},
     };
     for (const auto& [key, secret] : cases)
         EXPECT_EQ(Config::isSecretKey(key), secret) << key;

@@ -95,9 +95,28 @@ bool HostWindow::open(int width, int height, bool visible, std::string& error)
         error = SDL_GetError();
         return false;
     }
+    visible_ = visible;
     HostWindow* expected = nullptr;
     firstHostWindow.compare_exchange_strong(expected, this);
     return true;
+}
+
+bool HostWindow::canSwitchFullscreen() const
+{
+    const std::string driver = videoDriver();
+    return window_ != nullptr && visible_ && driver != "offscreen" && driver != "dummy" && !driver.empty();
+}
+
+bool HostWindow::isFullscreen() const
+{
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool HostWindow::toggleFullscreen()
+{
+    if (!canSwitchFullscreen())
+        return false;
+    return SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
 SDL_GLContext HostWindow::createContext(int major, int minor)

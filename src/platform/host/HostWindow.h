@@ -46,6 +46,13 @@ public:
     static HostWindow* mainWindow();
     SDL_GLContext mainContext() const { return mainContext_; }
 
+    // Window mode: only a shown window on a real display may change it.
+    bool canSwitchFullscreen() const;
+    bool isFullscreen() const;
+    // Windowed <-> full screen on the desktop's own resolution; false when it
+    // cannot be switched or SDL refuses.
+    bool toggleFullscreen();
+
     void drawableSize(int& width, int& height) const;
     void swap();
 
@@ -63,6 +70,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext mainContext_ = nullptr;
+    bool visible_ = false;
     int contextMajor_ = 1;
     int contextMinor_ = 1;
 };

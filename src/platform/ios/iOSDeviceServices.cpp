@@ -6,11 +6,13 @@
 #include "graphics/ofImage.h"
 #include "ofxiPhoneAppDelegate.h"
 #include "core/Trace.h"
+#include "core/EventDispatcher.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HostNotifications.h"
 #include "platform/host/HostReachability.h"
+#include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
 
 void iOSDevice::logStatEvent(const std::string&, const std::string&) {}
@@ -135,17 +137,26 @@ bool iOSDevice::canCheckInstalledApps()
     return false;
 }
 
+// A window on a desktop switches between windowed and full screen; a headless
+// run has no window mode to switch and counts as full screen.
 bool iOSDevice::hasFullscreenSupport()
 {
-    return false;
+    HostWindow* window = HostWindow::mainWindow();
+    return window != nullptr && window->canSwitchFullscreen();
 }
 
 bool iOSDevice::isFullscreen()
 {
-    return true;
+    HostWindow* window = HostWindow::mainWindow();
+    return window == nullptr || !window->canSwitchFullscreen() || window->isFullscreen();
 }
 
-void iOSDevice::toggleFullscreen() {}
+void iOSDevice::toggleFullscreen()
+{
+    HostWindow* window = HostWindow::mainWindow();
+    if (window != nullptr && window->toggleFullscreen())
+        sendNamedEvent("e_change_window_mode");
+}
 
 bool iOSDevice::isReachableViaWiFi()
 {

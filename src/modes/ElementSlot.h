@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/WeakRef.h"
+#include "ui/JButtonDelegate.h"
+#include "ui/Widget.h"
+
+#include <string>
+
+// A place that holds at most one element widget, which it owns (layout tag
+// "ElementSlot"). Its children switch with the content: "frame" and the
+// button "click" show while it is empty, "element" (the container of the
+// element widget) and the button "clear" while it holds one. Every change and
+// every click of "click" is announced with "event_element_slot" (text data
+// "add", "remove" or "click"); "clear" empties it. Each appearance empties
+// it. Main thread only.
+class ElementSlot : public Widget, public JButtonDelegate {
+public:
+    ElementSlot();
+    ~ElementSlot() override;
+
+    void willAppear() override;
+    void buttonClicked(JButton* button) override;
+    // " empty=0|1".
+    void describe(std::string& out) const override;
+
+    // Replaces the content (null empties the slot); the slot takes the widget.
+    // Without an "element" child the widget is deleted: it could be neither
+    // shown nor kept.
+    void setElement(Widget* widget);
+    Widget* getElement() const { return element_.get(); }
+    bool isEmpty() const { return element_.get() == nullptr; }
+    Widget* getFrame() { return findChild("frame", true); }
+
+private:
+    void showChild(const char* name, bool visible);
+
+    // Owned through its container "element".
+    WeakRef<Widget> element_;
+};

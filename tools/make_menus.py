@@ -1,0 +1,360 @@
+#!/usr/bin/env python3
+"""The sample bundle's package menus and settings screens, written by
+tools/make_screens.py: the quests, puzzles and mini-games menus, the pin-code
+screen, the phone's language screen, the credits show's panels and data
+("data/credits/credits.xml", "credits/elements.xml" of each aspect folder),
+the configuration viewer's message box, and the pieces the options screen
+takes from here (its option rows and language buttons).
+"""
+from make_bundle import png, write
+
+TEXT = "FFF4E6B0"
+DARK = "FF302010"
+ROW = 44          # one option row
+TOGGLE = 40
+PLACE = 56        # a pin-code place
+DIGIT_STEP = 64
+DIGIT_ROW = 84    # room for the element names under the pictures
+
+
+def both_handlers(cmd, param=""):
+    """A click for the current screen and for a screen hosted in the tablet's right area."""
+    extra = ' param="%s"' % param if param else ""
+    return "".join('<Click cmd="%s"%s handler="%s"/>' % (cmd, extra, handler)
+                   for handler in ("cur_layout", "cur_sublayout"))
+
+
+def text(name, x, y, w, h, key, font="medium", align="W", color=TEXT, indent="\t"):
+    return ('%s<Text name="%s" x="%d" y="%d" width="%d" height="%d" font="%s" align="%s" color="%s" text="%s"/>\n'
+            % (indent, name, x, y, w, h, font, align, color, key))
+
+
+def button(name, x, y, w, h, click, key, font="small", image="/menus/button_back.png", indent="\t", extra=""):
+    return ('%s<Button name="%s" image="%s" x="%d" y="%d" width="%d" height="%d">\n' % (indent, name, image, x, y, w, h) +
+            extra +
+            ('%s\t%s\n' % (indent, click) if click else "") +
+            (text(name + "_text", 0, 0, w, h, key, font, "C", DARK, indent + "\t") if key else "") +
+            '%s</Button>\n' % indent)
+
+
+def header(name, title, width, height):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layout name="%s">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' % name +
+            text("title", 0, height // 10, width, 48, title, "big", "C"))
+
+
+def back(height, hosted):
+    click = both_handlers("layout", "back") if hosted else '<Click cmd="layout" param="back"/>'
+    return button("back", 8, height - 64, 96, 48, click, "BACK_TITLE")
+
+
+# ---------------------------------------------------------------- package menus
+# On the tablet these menus show in the play menu's right area (640 wide).
+def area(width):
+    return min(width, 640)
+
+
+def quests_menu(width, height):
+    w = area(width)
+    row_w = min(360, w - 40)
+    x = (w - row_w) // 2
+    y = height // 4
+    out = header("QuestsMenu", "QUESTS_MENU_TITLE", w, height)
+    out += '\t<ResetControl name="reset_control" handler="reset" container="quests"/>\n'
+    out += '\t<Widget name="quests" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, row_w + 56, 64)
+    out += '\t\t<Widget name="quest_1" width="%d" height="64">\n' % (row_w + 56)
+    out += button("play", 0, 0, row_w, 64, both_handlers("play_episode", "quest_1"), "EPISODE_NAME_QUEST_1",
+                  "medium", "/play_menu/episode_play.png", "\t\t\t")
+    out += button("reset", row_w + 8, 12, 40, 40, both_handlers("reset", "quest_1"), "", image="/play_menu/episode_reset.png",
+                  indent="\t\t\t")
+    out += '\t\t</Widget>\n\t</Widget>\n'
+    out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
+    return out + back(height, True) + '</Layout>\n'
+
+
+def puzzles_menu(width, height):
+    w = area(width)
+    row_w = min(360, w - 40)
+    x = (w - row_w) // 2
+    y = height // 4
+    out = header("PuzzlesMenu", "PUZZLES_MENU_TITLE", w, height)
+    out += '\t<ResetControl name="reset_control" handler="reset" container="puzzles"/>\n'
+    out += '\t<Widget name="puzzles" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, row_w + 56, 64)
+    out += ('\t\t<Widget name="puzzle_1" width="%d" height="64">\n'
+            '\t\t\t<Properties><Property key="game">puzzle_1</Property></Properties>\n' % (row_w + 56))
+    out += button("play", 0, 0, row_w, 64, both_handlers("play_episode", "puzzle_1"), "EPISODE_NAME_PUZZLE_1",
+                  "medium", "/play_menu/episode_play.png", "\t\t\t",
+                  '\t\t\t\t<State name="ready" image="/play_menu/episode_ready.png"/>\n')
+    out += ('\t\t\t<Image name="ready" image="/play_menu/episode_done.png" x="%d" y="4" width="20" height="20" '
+            'z="150" visible="0"/>\n' % (row_w - 24))
+    out += button("reset", row_w + 8, 12, 40, 40, both_handlers("reset", "puzzle_1"), "", image="/play_menu/episode_reset.png",
+                  indent="\t\t\t")
+    out += '\t\t</Widget>\n\t</Widget>\n'
+    out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
+    return out + back(height, True) + '</Layout>\n'
+
+
+def mini_game_column(game, screen, prefix, score, x, y, w, reset):
+    out = text(prefix + "_title", x, y, w, 32, "MINIGAME_" + game.upper(), "medium", "C")
+    out += text(prefix + "_score_label", x, y + 36, w // 2, 28, "MINIGAMES_BEST", "small", "E")
+    out += text(score, x + w // 2 + 8, y + 36, w // 2 - 8, 28, "0", "small", "W")
+    out += button("play_" + game, x, y + 72, w, 48, both_handlers("play", screen), "MINIGAMES_PLAY", "medium")
+    out += ('\t<Widget name="locked_%s" x="%d" y="%d" width="%d" height="48">\n' % (game, x, y + 72, w) +
+            '\t\t<Image name="locked_face" image="/play_menu/episode_closed.png" width="%d" height="48"/>\n' % w +
+            text("locked_text", 0, 0, w, 48, "MINIGAMES_LOCKED", "medium", "C", TEXT, "\t\t") +
+            '\t</Widget>\n')
+    out += ('\t<Widget name="%s_info">\n\t\t<Properties><Property key="msg">MINIGAMES_RESET_CONFIRM</Property>'
+            '<Property key="game">%s</Property></Properties>\n\t</Widget>\n' % (prefix, screen))
+    out += button(reset, x + w - 40, y + 128, 40, 40, both_handlers("reset", prefix + "_info"), "",
+                  image="/play_menu/episode_reset.png")
+    out += button(prefix + "_leader", x, y + 128, w - 48, 40, "", "MINIGAMES_LEADERS")
+    return out
+
+
+def mini_games_menu(width, height):
+    w = area(width)
+    col = min(260, (w - 48) // 2)
+    y = height // 4
+    out = header("MiniGamesMenu", "MINIGAMES_MENU_TITLE", w, height)
+    out += '\t<ResetControl name="reset_control" handler="reset"/>\n'
+    out += mini_game_column("zuzaverur", "ZuzavErur", "mt", "mt_score_value", 16, y, col, "btn_reset_mt")
+    out += mini_game_column("zarovuda", "Zarovuda", "bej", "bej_score_value", w - 16 - col, y, col, "btn_reset_bej")
+    out += ('\t<ResetBtnAnim name="reset_anim" handler="reset_anim">\n'
+            '\t\t<Victim name="btn_reset_mt" name_episode="zuzaverur" offset_x="60" delayShow="0.1" duration="0.4"/>\n'
+            '\t\t<Victim name="btn_reset_bej" name_episode="zarovuda" offset_x="60" delayShow="0.1" duration="0.4"/>\n'
+            '\t</ResetBtnAnim>\n'
+            '\t<ResetBtnAnim name="leader_anim" handler="leader_anim" showStartup="1">\n'
+            '\t\t<Victim name="mt_leader" name_episode="zuzaverur" offset_y="60" delayShow="0.1" duration="0.4"/>\n'
+            '\t\t<Victim name="bej_leader" name_episode="zarovuda" offset_y="60" delayShow="0.1" duration="0.4"/>\n'
+            '\t</ResetBtnAnim>\n')
+    out += button("show_reset", w - 104, height - 64, 96, 48,
+                  '<Click cmd="toggle" handler="reset_anim"/><Click cmd="toggle" handler="leader_anim"/>',
+                  "SHOW_RESET_TITLE")
+    return out + back(height, True) + '</Layout>\n'
+
+
+# ---------------------------------------------------------------- pin code
+def element_slot(index, x, y):
+    return ('\t<ElementSlot name="place%d" x="%d" y="%d" width="%d" height="%d">\n' % (index, x, y, PLACE, PLACE) +
+            '\t\t<Image name="frame" image="/pin/place.png" width="%d" height="%d"/>\n' % (PLACE, PLACE) +
+            '\t\t<Widget name="element" x="4" y="4" width="%d" height="%d"/>\n' % (PLACE - 8, PLACE - 8) +
+            '\t\t<Button name="clear" x="0" y="0" width="1" height="1"/>\n'
+            '\t\t<Button name="click" x="0" y="0" width="1" height="1"/>\n'
+            '\t</ElementSlot>\n')
+
+
+def pin_code(width, height):
+    out = ('<?xml version="1.0" encoding="UTF-8"?>\n<Layout name="PinCode">\n'
+           '\t<BkgImage name="background" image="/menus/bkg_options.png" z="0"/>\n')
+    for mode, key in enumerate(("PINCODE_TITLE_VERIFY", "PINCODE_TITLE_NEW", "PINCODE_TITLE_CONFIRM")):
+        out += text("title_%d" % mode, 0, height // 10, width, 48, key, "big", "C")
+    places_w = 4 * PLACE + 3 * 16
+    px = (width - places_w) // 2
+    py = height // 10 + 72
+    # The first digit fills place 3, on the left.
+    for index in range(4):
+        out += element_slot(3 - index, px + index * (PLACE + 16), py)
+    per_row = 5
+    pad_w = per_row * DIGIT_STEP
+    dx = (width - pad_w) // 2 + (DIGIT_STEP - 48) // 2
+    dy = py + PLACE + 40
+    for digit in range(10):
+        out += ('\t<Button name="element_%d" x="%d" y="%d" width="48" height="48"/>\n'
+                % (digit, dx + (digit % per_row) * DIGIT_STEP, dy + (digit // per_row) * DIGIT_ROW))
+    out += text("pin_hint", 16, dy + 2 * DIGIT_ROW + 8, width - 32, 48, "PINCODE_HINT", "small", "C")
+    return out + back(height, False) + '</Layout>\n'
+
+
+def place_picture(size):
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        if edge < 3:
+            return (250, 220, 120, 255)
+        return (60, 40, 30, 160)
+    return png(size, size, pixel, alpha=True)
+
+
+# ---------------------------------------------------------------- language
+LANGUAGES = [("EN", "LANGUAGE_EN"), ("RU", "LANGUAGE_RU"), ("AUTO", "LANGUAGE_AUTO")]
+
+
+def language_buttons(prefix, x, y, w, indent):
+    """One button per language in the container "field", each with "ON" and "OFF" marks."""
+    out = '%s<Widget name="field" x="%d" y="%d" width="%d" height="%d">\n' % (indent, x, y, w, len(LANGUAGES) * ROW)
+    for index, (code, key) in enumerate(LANGUAGES):
+        out += ('%s\t<Button name="%s%s" y="%d" width="%d" height="%d">\n' % (indent, prefix, code, index * ROW, w, TOGGLE) +
+                '%s\t\t<Image name="ON" image="/options/radio_on.png" width="%d" height="%d"/>\n' % (indent, TOGGLE, TOGGLE) +
+                '%s\t\t<Image name="OFF" image="/options/radio_off.png" width="%d" height="%d"/>\n'
+                % (indent, TOGGLE, TOGGLE) +
+                text("%s%s_text" % (prefix, code), TOGGLE + 12, 0, w - TOGGLE - 12, TOGGLE, key, "medium", "W", TEXT,
+                     indent + "\t\t") +
+                '%s\t</Button>\n' % indent)
+    return out + '%s</Widget>\n' % indent
+
+
+def language_screen(width, height):
+    w = min(300, width - 20)
+    out = ('<?xml version="1.0" encoding="UTF-8"?>\n<Layout name="Language">\n'
+           '\t<BkgImage name="background" image="/menus/bkg_options.png" z="0"/>\n' +
+           text("title", 0, height // 8, width, 48, "LANGUAGE_TITLE", "big", "C"))
+    out += language_buttons("", (width - w) // 2, height // 8 + 72, w, "\t")
+    out += button("language_change", (width - 160) // 2, height // 8 + 72 + len(LANGUAGES) * ROW + 24, 160, 48,
+                  '<Click cmd="language_change" handler="cur_layout"/>', "LANGUAGE_APPLY", "medium")
+    return out + back(height, False) + '</Layout>\n'
+
+
+# ---------------------------------------------------------------- options rows
+OPTION_ROWS = [("sound", "OPTIONS_SOUND"), ("voice", "OPTIONS_VOICE"), ("music", "OPTIONS_MUSIC"),
+               ("kids", "OPTIONS_KIDS_SAFE"), ("notifications", "OPTIONS_NOTIFICATIONS"), ("ads", "OPTIONS_ADS"),
+               ("vibration", "OPTIONS_VIBRATION"), ("fullscreen", "OPTIONS_FULLSCREEN"),
+               ("inapps", "OPTIONS_INAPPS")]
+
+
+def option_pair(name, key, x, y, w, font):
+    """A caption and the two faces of an option, "NAME_on" and "NAME_off", in one place."""
+    if name == "voice":
+        out = '\t\t\t<Widget name="group_voice" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, w, TOGGLE)
+        x, y, indent = 0, 0, "\t\t\t\t"
+    else:
+        out, indent = "", "\t\t\t"
+    out += text(name + "_text", x + TOGGLE + 8, y, w - TOGGLE - 8, TOGGLE, key, font, "W", TEXT, indent)
+    # Advertising reads the other way round: "ads_off" (shown while ads are on) turns them off.
+    for face, image in (("on", "check_on"), ("off", "check_off")):
+        if name == "ads":
+            image = "check_off" if face == "on" else "check_on"
+        hidden = ' visible="0"' if name == "fullscreen" and face == "on" else ""
+        out += ('%s<Button name="%s_%s" image="/options/%s.png" x="%d" y="%d" width="%d" height="%d"%s/>\n'
+                % (indent, name, face, image, x, y, TOGGLE, TOGGLE, hidden))
+    if name == "voice":
+        out += '\t\t\t</Widget>\n'
+    return out
+
+
+def option_rows(pane_w, top, landscape):
+    """Two columns of option rows under the social check button; the phone's
+    last place opens the language screen."""
+    col_w = pane_w // 2
+    font = "medium" if landscape else "small"
+    out = ""
+    for index, (name, key) in enumerate(OPTION_ROWS):
+        out += option_pair(name, key, (index % 2) * col_w, top + (index // 2) * ROW, col_w - 8, font)
+    last = len(OPTION_ROWS)
+    if not landscape:
+        out += ('\t\t\t<Button name="language" image="/options/button_small.png" x="%d" y="%d" width="80" height="32">\n'
+                '\t\t\t\t<Click cmd="layout" param="Language"/>\n' % ((last % 2) * col_w, top + (last // 2) * ROW) +
+                text("language_text", 0, 0, 80, 32, "LANGUAGE_TITLE", "small", "C", DARK, "\t\t\t\t") +
+                '\t\t\t</Button>\n')
+    # Push notifications: hidden while the build has no manager for them.
+    out += ('\t\t\t<Widget name="bonus" visible="0"/>\n'
+            '\t\t\t<Button name="bonus_on" visible="0"/>\n\t\t\t<Button name="bonus_off" visible="0"/>\n')
+    return out
+
+
+def language_pane(pane_w, pane_h):
+    w = min(300, pane_w)
+    return ('\t\t<Widget name="language" width="%d" height="%d">\n' % (pane_w, pane_h) +
+            language_buttons("language_", (pane_w - w) // 2, 10, w, "\t\t\t") +
+            '\t\t</Widget>\n')
+
+
+# ---------------------------------------------------------------- credits
+CREDITS = [
+    # create_if, panel, title, e1, e2, names
+    ("", "credits/stage_team.xml", "CREDITS_STAGE_TEAM", "Fire", "Water",
+     ["CREDITS_NAME_1", "CREDITS_NAME_2", "CREDITS_NAME_3", "CREDITS_NAME_4"]),
+    ("1 == 2", "credits/stage_team.xml", "CREDITS_STAGE_HIDDEN", "Earth", "Air", ["CREDITS_NAME_5"]),
+]
+
+
+def credits_data():
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n<Credits>\n'
+    for condition, panel, title, first, second, names in CREDITS:
+        cond = ' create_if="%s"' % condition if condition else ""
+        out += '\t<Credit%s xml="%s" title="%s" e1="%s" e2="%s">\n' % (cond, panel, title, first, second)
+        out += "".join('\t\t<Name value="%s"/>\n' % name for name in names)
+        out += '\t</Credit>\n'
+    return out + '</Credits>\n'
+
+
+def credits_elements():
+    names = sorted({e for c in CREDITS for e in (c[3], c[4])})
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Elements>\n' +
+            "".join('\t<Element group="Basic">%s</Element>\n' % name for name in names) + '</Elements>\n')
+
+
+def stage_panel(w, h, landscape):
+    """The names of an entry in two columns over a dark plate."""
+    font = "medium" if landscape else "small"
+    col = w // 2
+    out = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="stage_panel" width="%d" height="%d">\n' % (w, h) +
+           '\t<Image name="plate" image="/credits/stage.png" width="%d" height="%d"/>\n' % (w, h))
+    line = (h - 16) // 2
+    for index in range(4):
+        out += text("name%d" % (index + 1), (index % 2) * col + 8, 8 + (index // 2) * line, col - 16, line,
+                    "", font, "C")
+    return out + '</Widget>\n'
+
+
+# Where the credits show's parts stand among the screen's widget showcase:
+# the stage between the scrolling list and the gallery; the feedback button,
+# the product label and the banners in free corners.
+STAGE_PLACES = {
+    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (752, 556, 264, 40),
+           "banners": (752, 600, 264, 20)},
+    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (120, 554, 196, 14),
+            "banners": (120, 536, 196, 14)},
+}
+
+
+def credits_stage(landscape):
+    """The show's stage with its flight field, the feedback button, the product label and the banners."""
+    place = STAGE_PLACES[landscape]
+    x, y, w, h = place["stage"]
+    out = ('\t<Widget name="stage" x="%d" y="%d" width="%d" height="%d" z="150">\n' % (x, y, w, h) +
+           '\t\t<Widget name="field" x="%d" y="0" width="%d" height="%d"/>\n' % (w // 4, w // 2, h) +
+           '\t</Widget>\n')
+    fx, fy, fw, fh = place["feedback"]
+    out += button("feedback_please", fx, fy, fw, fh, "", "CREDITS_FEEDBACK")
+    px, py, pw, ph = place["product"]
+    out += ('\t<Text name="product_id" x="%d" y="%d" width="%d" height="%d" font="small" align="W" color="%s"/>\n'
+            % (px, py, pw, ph, TEXT))
+    out += '\t<Widget name="game_banners" x="%d" y="%d" width="%d" height="%d"/>\n' % place["banners"]
+    return out
+
+
+def stage_picture(w, h):
+    def pixel(x, y):
+        edge = min(x, y, w - 1 - x, h - 1 - y)
+        if edge < 2:
+            return (250, 220, 120, 255)
+        return (30, 24, 60, 230)
+    return png(w, h, pixel, alpha=True)
+
+
+DEBUG_BOX = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+             '<Dialog name="debug_cheat_box" width="1" height="1">\n'
+             '\t<Button name="close" image="/menus/button_back.png" width="96" height="48">\n'
+             '\t\t<Text name="close_text" width="96" height="48" font="small" align="C" color="FF302010" '
+             'text="DISMISS"/>\n'
+             '\t</Button>\n'
+             '</Dialog>\n')
+
+
+def write_menu_screens(aspects, resolutions):
+    for folder, (width, height, landscape) in aspects.items():
+        base = "aspect/%s/" % folder
+        write(base + "quests_menu.xml", quests_menu(width, height))
+        write(base + "puzzles_menu.xml", puzzles_menu(width, height))
+        write(base + "minigames_menu.xml", mini_games_menu(width, height))
+        write(base + "pin_code.xml", pin_code(width, height))
+        if not landscape:
+            write(base + "language.xml", language_screen(width, height))
+        write(base + "credits/elements.xml", credits_elements())
+        _, _, w, h = STAGE_PLACES[landscape]["stage"]
+        write(base + "credits/stage_team.xml", stage_panel(w, h, landscape))
+        write(base + "message_box/message_box_debug_cheat.xml", DEBUG_BOX)
+    for folder, (scale, width, height) in resolutions.items():
+        _, _, w, h = STAGE_PLACES[width > height]["stage"]
+        write("resolution/%s/pin/place.png" % folder, place_picture(PLACE * scale))
+        write("resolution/%s/credits/stage.png" % folder, stage_picture(w * scale, h * scale))
+    write("data/credits/credits.xml", credits_data())
