@@ -3,6 +3,9 @@
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
 #include "bonus/CommodityWidget.h"
+#include "bonus/InappTimer.h"
+#include "bonus/StarterKitControl.h"
+#include "bonus/StarterKitTimer.h"
 #include "core/EventValue.h"
 #include "core/Factory.h"
 
@@ -19,5 +22,8 @@ void registerBonusClasses()
 {
     IM_FACTORY_REGISTER("BonusPackWidget", BonusPackWidget);
     IM_FACTORY_REGISTER("CommodityWidget", CommodityWidget);
+    IM_FACTORY_REGISTER("InappTimer", InappTimer);
+    IM_FACTORY_REGISTER("StarterKitTimer", StarterKitTimer);
+    IM_FACTORY_REGISTER("ShowStarterKit", StarterKitControl);
     EventValue::setObjectText<BonusPack>(&bonusPackTraceText);
 }
