@@ -84,8 +84,11 @@ std::shared_ptr<BonusPack> MessageBoxShowInAppBonus::offeredPack()
 
 bool MessageBoxShowInAppBonus::shouldShow()
 {
-    if (forced_)
-        return true;
+    return forced_ || shouldShowAt(mainGameCount());
+}
+
+bool MessageBoxShowInAppBonus::shouldShowAt(int32_t opened)
+{
     Device* device = Device::instance();
     std::string store = device != nullptr ? device->getStore() : std::string();
     std::transform(store.begin(), store.end(), store.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -94,7 +97,6 @@ bool MessageBoxShowInAppBonus::shouldShow()
     Config* config = ScreenServices::config();
     if (config == nullptr || !config->getBool("messagebox_inapp_bonus_show") || bonusBoxInAppManager() == nullptr)
         return false;
-    const int32_t opened = mainGameCount();
     if (opened < 8)
         return false;
     std::shared_ptr<BonusPack> pack = offeredPack();

@@ -2,6 +2,7 @@
 
 #include "ui/JMessageBox.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
 
     // Whether the box has something to offer now.
     static bool shouldShow();
+    // The same with the main game's count of opened elements given.
+    static bool shouldShowAt(int32_t opened);
     // Whether `candidate` ("inapp" + N, N 0 to 19) comes after `best`; null is earliest.
     static bool isLaterProduct(const InAppProduct* candidate, const InAppProduct* best);
     // The top product's bonus pack; null for none.
