@@ -4,6 +4,7 @@
 #include "bonus/BonusPackWidget.h"
 #include "bonus/CommodityWidget.h"
 #include "bonus/InappTimer.h"
+#include "bonus/MessageBoxFortune.h"
 #include "bonus/StarterKitControl.h"
 #include "bonus/StarterKitTimer.h"
 #include "core/EventValue.h"
@@ -25,5 +26,7 @@ void registerBonusClasses()
     IM_FACTORY_REGISTER("InappTimer", InappTimer);
     IM_FACTORY_REGISTER("StarterKitTimer", StarterKitTimer);
     IM_FACTORY_REGISTER("ShowStarterKit", StarterKitControl);
+    IM_FACTORY_REGISTER("MessageBoxFortune", MessageBoxFortune);
+    IM_FACTORY_REGISTER("Fortune", MessageBoxFortune);
     EventValue::setObjectText<BonusPack>(&bonusPackTraceText);
 }
