@@ -38,6 +38,8 @@ SCREENS = [
     ("MainMenu", "main_menu.xml", "LayoutMainMenu"),
     ("Options", "options.xml", "LayoutOptions"),
     ("Credits", "credits.xml", "LayoutCredits"),
+    # Drawn by tools/make_bonus.py.
+    ("Fortune", "fortune.xml", "Fortune"),
 ]
 
 
@@ -116,7 +118,14 @@ def main_menu(width, height):
             menu_star(width, height) +
             sparks(width, height) +
             toolbar_button(width) +
+            fortune_button(width, height) +
             '</Layout>\n')
+
+
+def fortune_button(width, height):
+    """The way to the fortune wheel: a captioned button in the bottom left corner."""
+    return small_button("fortune", 8, height - 56, "FORTUNE_BUTTON",
+                        '<Click cmd="layout" param="Fortune"/>')
 
 
 # ---- the main menu's starry carousel
@@ -1848,8 +1857,10 @@ def log_icon(size):
 
 # ---------------------------------------------------------------- the bank
 # "ShopMoney": one card per store product ("inapp1" … "inapp7", the no-ads
-# offer in a "ShowNoAds"), each an "InAppWidget" with the mana it gives, the
-# store price, an old price with its stroke and a sale star; its "buy_btn"
+# offer in a "ShowNoAds", the starter kit with its "StarterKitTimer" and
+# "inapp1" in a "ShowStarterKit"), each an "InAppWidget" with the mana it gives, the
+# store price, an old price with its stroke, a sale star and an "InappTimer"
+# "timer" for a running offer; its "buy_btn"
 # asks for confirmation ("msg_box_buy_inapp") and buys through "buy_energy".
 # Below them "restore" (restore_inapps), the build label and "back".
 BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
@@ -1910,6 +1921,18 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t\t<Text name="bought_text" width="%d" height="%d" font="small" align="C" color="%s" '
                      'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
         lines.append('\t\t</Widget>')
+    # The countdown of an offer on the product (shown while one runs).
+    lines.append('\t\t<InappTimer name="timer" x="%d" y="%d" width="%d" height="20" visible="0">'
+                 % (w // 2, price_y - 20, w // 2 - 6))
+    lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
+                 % (w // 2 - 6))
+    lines.append('\t\t</InappTimer>')
+    if key == "inappStarterKit":
+        lines.append('\t\t<StarterKitTimer name="kit_timer" x="6" y="%d" width="%d" height="20">'
+                     % (price_y - 20, w // 2))
+        lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="W" color="FFC03020"/>'
+                     % (w // 2))
+        lines.append('\t\t</StarterKitTimer>')
     lines.append('\t</InAppWidget>')
     return "\n".join(lines) + "\n"
 
@@ -1927,6 +1950,14 @@ def bank_screen(width, height):
             cards += bank_card(key, 0, 0, w, h, landscape).replace("\n\t", "\n\t\t").replace("\t<InAppWidget",
                                                                                               "\t\t<InAppWidget", 1)
             cards += '\t</ShowNoAds>\n'
+        elif key == "inapp1":
+            # The starter kit in the first card's place while its window is
+            # open, the first card once it has closed.
+            cards += '\t<ShowStarterKit name="starter_kit" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, w, h)
+            for shown in ("inappStarterKit", key):
+                cards += bank_card(shown, 0, 0, w, h, landscape).replace("\n\t", "\n\t\t").replace(
+                    "\t<InAppWidget", "\t\t<InAppWidget", 1)
+            cards += '\t</ShowStarterKit>\n'
         else:
             cards += bank_card(key, x, y, w, h, landscape)
     rows = (len(BANK_PRODUCTS) + columns - 1) // columns

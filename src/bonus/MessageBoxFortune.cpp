@@ -62,6 +62,12 @@ void setConfigString(const char* key, const std::string& value)
         config->setString(key, value);
 }
 
+void eraseConfig(const char* key)
+{
+    if (Config* config = fortuneConfig())
+        config->erase(key);
+}
+
 std::string configString(const std::string& key)
 {
     Config* config = fortuneConfig();
@@ -402,7 +408,7 @@ void MessageBoxFortune::grantPendingFromEarlierRun()
     prize.kind = json.get("kind").asString();
     prize.quantity = json.get("quantity").asInt();
     if (prize.kind.empty()) {
-        setConfigString(kPendingKey, "");
+        eraseConfig(kPendingKey);
         return;
     }
     // Counted as a slot of the wheel, the one on it when there is one.
@@ -584,7 +590,7 @@ void MessageBoxFortune::grantWin()
         }
         text = winText(prize.kind, "fortune_amount", fmt::format("{}", prize.quantity));
     }
-    setConfigString(kPendingKey, "");
+    eraseConfig(kPendingKey);
     sendNamedEvent("event_fortune_action", EventValue(), EventValue(text));
     winner_ = -1;
 }
