@@ -123,8 +123,10 @@ def main_menu(width, height):
 
 
 def fortune_button(width, height):
-    """The way to the fortune wheel: a captioned button in the bottom left corner."""
-    return small_button("fortune", 8, height - 56, "FORTUNE_BUTTON",
+    """The way to the fortune wheel: a captioned button at the right edge on the
+    tablet (away from the sparks' strip), in the bottom left corner on the phone."""
+    x, y = (width - 112, height // 2) if width > height else (8, height - 56)
+    return small_button("fortune", x, y, "FORTUNE_BUTTON",
                         '<Click cmd="layout" param="Fortune"/>')
 
 

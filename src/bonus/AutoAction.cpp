@@ -100,9 +100,12 @@ void AutoAction::load()
         return;
     Device* device = Device::instance();
     std::string text;
-    if (device == nullptr || !device->readFile(actionStatePath(), text)) {
-        return;
-    }
+    if (device != nullptr && device->readFile(actionStatePath(), text))
+        readState(text);
+}
+
+void AutoAction::readState(const std::string& text)
+{
     TiXmlDocument document;
     if (!xmlParseDocument(document, text, kStateFile)) {
         ofLog(OF_LOG_WARNING, "timed actions: %s does not parse; no action is kept", kStateFile.c_str());

@@ -59,6 +59,10 @@ public:
     // Purchases heard in this run.
     int getPurchaseCount() const { return purchases_; }
 
+    // Adds the still active actions of a state file's text (their packs
+    // registered); the ended ones are dropped.
+    void readState(const std::string& text);
+
     // The store product id that a purchase of `storeId` gives an action; "" for none.
     std::string findTarget(const std::string& storeId) const;
 

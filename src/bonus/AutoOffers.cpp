@@ -33,6 +33,11 @@
 namespace {
 
 constexpr float kTimerSeconds = 5.0f;
+// The switches, kept as texts (the status bar asks every frame).
+const std::string kDoublingSwitch = "auto_offers_enabled";
+const std::string kSupersaleSwitch = "auto_offers_minPrior_enabled";
+const std::string kX2Switch = "inapp_mulx2_bonuses_enabled";
+const std::string kDiscountSwitch = "auto_shop_discount_bonuses_enabled";
 constexpr const char* kShopScreen = "ShopMoney";
 constexpr const char* kScrollField = "scroll_field_left";
 constexpr const char* kLowManaProduct = "inapp4";
@@ -44,7 +49,7 @@ Config* offersConfig()
     return ScreenServices::config();
 }
 
-bool offersFlag(const char* key)
+bool offersFlag(const std::string& key)
 {
     Config* values = offersConfig();
     return values != nullptr && values->getBool(key);
@@ -127,11 +132,11 @@ void AutoOffers::resetForTests()
 
 void AutoOffers::refreshModes()
 {
-    doublingMode_ = offersFlag("auto_offers_enabled");
+    doublingMode_ = offersFlag(kDoublingSwitch);
     if (doublingMode_)
         supersaleMode_ = false;
     else
-        supersaleMode_ = offersFlag("auto_offers_minPrior_enabled") && !isStarterKitOfferAvailable();
+        supersaleMode_ = offersFlag(kSupersaleSwitch) && !isStarterKitOfferAvailable();
 }
 
 void AutoOffers::init()
@@ -219,8 +224,8 @@ bool AutoOffers::startOffer(const std::string& key, bool showBox)
     AutoOfferPreset preset = getPreset(key);
     if (preset.period == 0)
         return false;
-    const bool doubled = offersFlag("inapp_mulx2_bonuses_enabled");
-    const bool discounts = offersFlag("auto_shop_discount_bonuses_enabled");
+    const bool doubled = offersFlag(kX2Switch);
+    const bool discounts = offersFlag(kDiscountSwitch);
     if (preset.bonusType == AutoOfferPreset::kBonusDiscount && !discounts)
         return false;
     if (preset.bonusType == AutoOfferPreset::kBonusInappManaX2) {
@@ -251,8 +256,8 @@ void AutoOffers::startLowManaOffer(const std::string& key)
     AutoOfferPreset preset = getPreset(key);
     if (preset.period == 0)
         return;
-    if ((preset.bonusType == AutoOfferPreset::kBonusDiscount && !offersFlag("auto_shop_discount_bonuses_enabled")) ||
-        (preset.bonusType == AutoOfferPreset::kBonusInappManaX2 && !offersFlag("inapp_mulx2_bonuses_enabled")))
+    if ((preset.bonusType == AutoOfferPreset::kBonusDiscount && !offersFlag(kDiscountSwitch)) ||
+        (preset.bonusType == AutoOfferPreset::kBonusInappManaX2 && !offersFlag(kX2Switch)))
         return;
     const int64_t at = now();
     if (!startsAgain(key, preset, at))
@@ -429,8 +434,14 @@ bool AutoOffers::onBuyRequest(const std::string& key)
 
 AutoOfferPreset AutoOffers::getPreset(const std::string& id) const
 {
+    const AutoOfferPreset* found = findPreset(id);
+    return found != nullptr ? *found : AutoOfferPreset();
+}
+
+const AutoOfferPreset* AutoOffers::findPreset(const std::string& id) const
+{
     auto found = presets_.find(id);
-    return found != presets_.end() ? found->second : AutoOfferPreset();
+    return found != presets_.end() ? &found->second : nullptr;
 }
 
 bool AutoOffers::isRunning(const AutoOfferTime& time) const
@@ -455,8 +466,8 @@ int AutoOffers::getInappOfferType(const std::string& key) const
     for (const auto& [offer, time] : offers_) {
         if (!isRunning(time))
             continue;
-        AutoOfferPreset preset = getPreset(offer);
-        if (preset.inappInfoId == key && preset.bonusType == AutoOfferPreset::kBonusInappManaX2 &&
+        const AutoOfferPreset* preset = findPreset(offer);
+        if (preset != nullptr && preset->inappInfoId == key && preset->bonusType == AutoOfferPreset::kBonusInappManaX2 &&
             values != nullptr && !values->getString(getX2ProductKey(key)).empty())
             return 2;
     }
@@ -465,12 +476,12 @@ int AutoOffers::getInappOfferType(const std::string& key) const
 
 std::string AutoOffers::getX2ProductKey(const std::string& key) const
 {
-    return doublingMode_ && offersFlag("inapp_mulx2_bonuses_enabled") ? key + "_x2" : key;
+    return doublingMode_ && offersFlag(kX2Switch) ? key + "_x2" : key;
 }
 
 std::string AutoOffers::getX2PackName(const std::string& name) const
 {
-    return doublingMode_ && offersFlag("inapp_mulx2_bonuses_enabled") ? "x2_" + name : name;
+    return doublingMode_ && offersFlag(kX2Switch) ? "x2_" + name : name;
 }
 
 int AutoOffers::getShopDiscount(const std::string& good) const
@@ -479,7 +490,8 @@ int AutoOffers::getShopDiscount(const std::string& good) const
         return 0;
     int deepest = 0;
     for (const auto& [offer, time] : offers_) {
-        if (!isRunning(time) || getPreset(offer).bonusType != AutoOfferPreset::kBonusDiscount)
+        const AutoOfferPreset* preset = findPreset(offer);
+        if (!isRunning(time) || preset == nullptr || preset->bonusType != AutoOfferPreset::kBonusDiscount)
             continue;
         if (std::shared_ptr<BonusPack> pack = ScreenServices::bonusPack(offer)) {
             const int64_t amount = pack->getAmount(good);
@@ -498,14 +510,14 @@ int64_t AutoOffers::getOfferTimeLeft() const
         if (least == 0 || left < least)
             least = left;
     };
-    if (doublingMode_ && offersFlag("inapp_mulx2_bonuses_enabled")) {
+    if (doublingMode_ && offersFlag(kX2Switch)) {
         Config* values = offersConfig();
         for (const auto& [offer, time] : offers_) {
             if (!isRunning(time))
                 continue;
-            AutoOfferPreset preset = getPreset(offer);
-            if (preset.bonusType == AutoOfferPreset::kBonusInappManaX2 && values != nullptr &&
-                !values->getString(getX2ProductKey(preset.inappInfoId)).empty())
+            const AutoOfferPreset* preset = findPreset(offer);
+            if (preset != nullptr && preset->bonusType == AutoOfferPreset::kBonusInappManaX2 && values != nullptr &&
+                !values->getString(getX2ProductKey(preset->inappInfoId)).empty())
                 take(time.timeEnd - at);
         }
     } else if (supersaleMode_) {

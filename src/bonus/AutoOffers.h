@@ -90,6 +90,8 @@ public:
 private:
     AutoOffers();
 
+    // The preset itself; null for an id without one.
+    const AutoOfferPreset* findPreset(const std::string& id) const;
     bool startsAgain(const std::string& key, const AutoOfferPreset& preset, int64_t now) const;
     void shopPass();
     static int64_t now();

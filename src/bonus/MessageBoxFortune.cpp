@@ -151,6 +151,7 @@ void MessageBoxFortune::willAppear()
     winner_ = -1;
     candidates_.clear();
     slots_.clear();
+    countdownShown_ = -1;
     refreshSpinButtons();
     wheelTable_->setRotation(Angle::fromRadians(0.0));
 
@@ -296,9 +297,12 @@ void MessageBoxFortune::refreshSpinButtons()
     }
     if (auto* countdown = findChildAs<Label>("countdown", true)) {
         countdown->setVisible(!freeSpinReady_);
-        if (!freeSpinReady_)
+        // The text changes once a second.
+        if (!freeSpinReady_ && countdownShown_ != cooldown - since) {
+            countdownShown_ = cooldown - since;
             countdown->setText(false, formatText(countdownFormat_, formatTimeSpan(static_cast<long>(cooldown - since),
                                                                                  countdown->getColor(), kTimeSpanFull)));
+        }
     }
     showWidget(this, "spin_disabled", blocked);
 }

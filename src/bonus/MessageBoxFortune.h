@@ -58,9 +58,11 @@ public:
     float getTargetAngle() const { return targetAngle_; }
     int32_t getStars() const { return stars_; }
     int32_t chooseWinner();
+    // Appends the prize table's entries to the candidates (the jackpot
+    // amounts and the chest's pack taken from whichever entry holds them).
+    void parseTable(const std::string& text);
 
 private:
-    void parseTable(const std::string& text);
     void drawSlots();
     void placeSlots();
     void refreshSpinButtons();
@@ -97,6 +99,7 @@ private:
     std::shared_ptr<BonusPack> grantedPack_;
     std::string chestPackName_;
     std::string countdownFormat_ = "Free spin in %s";
+    int64_t countdownShown_ = -1;
     uint64_t spinCount_ = 0;
     uint64_t spinSize_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "bonus/AutoAction.h"
 #include "bonus/BonusPack.h"
+#include "bonus/MessageBoxX2.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "model/GameFlow.h"
@@ -134,8 +135,6 @@ void MessageBoxShowInAppBonus::willAppear()
 void MessageBoxShowInAppBonus::onButtonClicked(JButton* button)
 {
     JMessageBox::onButtonClicked(button);
-    dismiss();
-    if (getResult() != kResultClosed)
-        if (ScreenServices* services = ScreenServices::instance())
-            services->changeLayout("ShopMoney", "");
+    // Buttons of the variants close the box too.
+    dismissToBank(*this);
 }

@@ -47,8 +47,13 @@ void MessageBoxX2::willAppear()
 void MessageBoxX2::onButtonClicked(JButton* button)
 {
     JMessageBox::onButtonClicked(button);
-    dismiss();
-    if (getResult() != kResultClosed)
+    dismissToBank(*this);
+}
+
+void dismissToBank(JMessageBox& box)
+{
+    box.dismiss();
+    if (box.getResult() != JMessageBox::kResultClosed)
         if (ScreenServices* services = ScreenServices::instance())
             services->changeLayout("ShopMoney", "");
 }

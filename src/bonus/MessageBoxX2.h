@@ -19,3 +19,7 @@ public:
 private:
     std::string productKey_;
 };
+
+// After a box's standard button handling: dismisses the box and, unless it
+// was closed (its close button or the back key), shows the bank "ShopMoney".
+void dismissToBank(JMessageBox& box);

@@ -15,26 +15,6 @@ namespace {
 // The test store answers (no service address, not switched off).
 const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= ";
 
-// The widget line named `child` below the first line named `parent`.
-std::string childLine(const std::string& dump, const std::string& parent, const std::string& child)
-{
-    std::vector<std::string> all = lines(dump);
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].find("name=\"" + parent + "\"") == std::string::npos)
-            continue;
-        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
-            if (all[j].find("name=\"" + child + "\"") != std::string::npos)
-                return all[j];
-    }
-    return "";
-}
-
-std::string text(const std::string& line)
-{
-    size_t at = line.find(" text=\"");
-    return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
-}
-
 } // namespace
 
 TEST(OffersProgram, LowManaDoublesAProductAndAPurchaseStartsATimedAction)
@@ -52,9 +32,9 @@ TEST(OffersProgram, LowManaDoublesAProductAndAPurchaseStartsATimedAction)
                                 kStore);
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string a = TempDir::read(dir.file("D/a.txt"));
-    EXPECT_EQ(text(childLine(a, "x2_box", "old_price")), "3000") << a;
-    EXPECT_EQ(text(childLine(a, "x2_box", "new_price")), "6000");
-    EXPECT_EQ(text(childLine(a, "x2_box", "sale")), "Bonus 100%");
+    EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "old_price")), "3000") << a;
+    EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "new_price")), "6000");
+    EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "sale")), "Bonus 100%");
     EXPECT_NE(TempDir::read(dir.file("D/auto_offers.xml")).find("auto_offer_lt_100_mp"), std::string::npos);
     const std::string trace = TempDir::read(dir.file("D/t.txt"));
     const size_t bank = traceLine(trace, "layout ShopMoney");
@@ -79,7 +59,7 @@ TEST(OffersProgram, AFreeSpinOfTheWheelIsGrantedOnce)
     TempDir dir;
     quietBonuses(dir.file("D"));
     // "fortune" on the main menu, then "spin_free" on the wheel (tablet layout).
-    dir.write("s.txt", "wait 12\ntap 56 736\nwait 40\ndump " + dir.file("D/a.txt") + "\nscreenshot " +
+    dir.write("s.txt", "wait 12\ntap 960 408\nwait 40\ndump " + dir.file("D/a.txt") + "\nscreenshot " +
                            dir.file("D/wheel.png") + "\ntap 552 652\nwait 800\ndump " + dir.file("D/b.txt") +
                            "\nquit\n");
     ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --clock-start 1700000000 --documents " +
@@ -101,7 +81,7 @@ TEST(OffersProgram, AFreeSpinOfTheWheelIsGrantedOnce)
         }
         EXPECT_EQ(shown, 1) << slot;
     }
-    EXPECT_NE(childLine(a, "slot_1", "_JACKPOT_").find("visible=1"), std::string::npos);
+    EXPECT_NE(childWidgetLine(a, "slot_1", "_JACKPOT_").find("visible=1"), std::string::npos);
     EXPECT_NE(widgetLine(a, "spin_free").find("visible=1"), std::string::npos);
     const std::string trace = TempDir::read(dir.file("D/t.txt"));
     size_t spin = trace.find("event event_fortune_spin spin_free");

@@ -145,6 +145,27 @@ inline size_t indentOf(const std::string& line)
     return line.find_first_not_of(' ');
 }
 
+// The widget line named `child` below the first line named `parent`; empty for none.
+inline std::string childWidgetLine(const std::string& dump, const std::string& parent, const std::string& child)
+{
+    std::vector<std::string> all = lines(dump);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].find("name=\"" + parent + "\"") == std::string::npos)
+            continue;
+        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+            if (all[j].find("name=\"" + child + "\"") != std::string::npos)
+                return all[j];
+    }
+    return "";
+}
+
+// The `text="…"` of a dump line; empty for none.
+inline std::string dumpText(const std::string& line)
+{
+    size_t at = line.find(" text=\"");
+    return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
+}
+
 // The centre of the widget named `name`, from its frame and its ancestors'
 // origins in the dump.
 inline bool dumpCentre(const std::string& dump, const std::string& name, float& x, float& y)

@@ -5,6 +5,7 @@
 
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
+#include "bonus/InappTimer.h"
 #include "bonus/MessageBoxMinP.h"
 #include "bonus/MessageBoxX2.h"
 #include "core/EventDispatcher.h"
@@ -76,7 +77,11 @@ protected:
         env.writeLayout(AutoOffers::kX2BoxLayout, kX2Layout);
         env.writeLayout(AutoOffers::kSupersaleBoxLayout, kSupersaleLayout);
         env.writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/>"
-                                       "<Layout name=\"ShopMoney\" xml=\"g.xml\"/></Layouts>");
+                                       "<Layout name=\"ShopMoney\" xml=\"shop.xml\"/></Layouts>");
+        env.writeLayout("shop.xml", "<Layout><Widget name=\"scroll_field_left\">"
+                                    "<InAppWidget name=\"inapp3\" width=\"100\" height=\"100\" visible=\"0\">"
+                                    "<InappTimer name=\"timer\" visible=\"0\"><Text name=\"time\"/></InappTimer>"
+                                    "</InAppWidget></Widget></Layout>");
         env.writeTexts("<String name=\"MESSAGEBOX_MINP_INFO_1\">Get %s mana</String>");
     }
     void TearDown() override { AutoOffers::instance()->resetForTests(); }
@@ -340,6 +345,32 @@ TEST_F(AutoOffersTest, ASupersaleTakesThePlaceOfThePurchaseUntilItsBoxIsClosedTw
     env.frames(30);
     EXPECT_EQ(env.shownDialog(), nullptr);
     EXPECT_EQ(clicks.take(), std::vector<std::string>{"event_inapp_click object mana1000"});
+}
+
+TEST_F(AutoOffersTest, TheBankShowsTheOfferedProductWhileItsSupersaleRuns)
+{
+    start(false);
+    env.changeScreen("ShopMoney");
+    Widget* screen = env.app().getCurrentLayout();
+    ASSERT_NE(screen, nullptr);
+    Widget* offered = screen->findChild("inapp3", true);
+    ASSERT_NE(offered, nullptr);
+    EXPECT_FALSE(offered->isVisible());
+    EventLog refreshes({"e_update_inapp_widget"});
+    EXPECT_TRUE(offers().onBuyRequest("inapp2"));
+    EXPECT_TRUE(offered->isVisible());
+    auto* timer = offered->findChildAs<InappTimer>("timer", true);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->getEndTime(), BonusEnvironment::kNow + 600);
+    EXPECT_TRUE(timer->isVisible());
+    EXPECT_EQ(refreshes.take().size(), 1u);
+    // The timer's shop pass hides it once the offer has ended.
+    offers().tick(0);
+    EXPECT_TRUE(offered->isVisible());
+    env.setWallClock(BonusEnvironment::kNow + 601);
+    offers().tick(0);
+    EXPECT_FALSE(offered->isVisible());
+    env.app().getDialogManager()->closeAll(true);
 }
 
 } // namespace
