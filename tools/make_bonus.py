@@ -148,7 +148,7 @@ WHEEL_KINDS = [
 WHEEL_PLACES = {
     "1024x768": {"wheel": (312, 110, 480), "column": (40, 160), "spin": (432, 620, 240, 64), "back": (8, 700),
                  "title": 30, "font": "medium", "small": "small"},
-    "320x568": {"wheel": (20, 70, 280), "column": (16, 380), "spin": (150, 380, 154, 52), "back": (8, 510),
+    "320x568": {"wheel": (20, 70, 280), "column": (16, 360), "spin": (150, 380, 154, 52), "back": (8, 510),
                 "title": 16, "font": "small", "small": "verysmall"},
 }
 

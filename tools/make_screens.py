@@ -1923,17 +1923,17 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t\t<Text name="bought_text" width="%d" height="%d" font="small" align="C" color="%s" '
                      'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
         lines.append('\t\t</Widget>')
-    # The countdown of an offer on the product (shown while one runs).
-    lines.append('\t\t<InappTimer name="timer" x="%d" y="%d" width="%d" height="20" visible="0">'
-                 % (w // 2, price_y - 20, w // 2 - 6))
+    # The countdown of an offer on the product (shown while one runs): above
+    # the price on the tablet, left of the sale star on the phone.
+    tx, ty, tw = (w // 2, price_y - 20, w // 2 - 6) if big else (w - star - 64, 8, 60)
+    lines.append('\t\t<InappTimer name="timer" x="%d" y="%d" width="%d" height="20" visible="0">' % (tx, ty, tw))
     lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
-                 % (w // 2 - 6))
+                 % tw)
     lines.append('\t\t</InappTimer>')
     if key == "inappStarterKit":
-        lines.append('\t\t<StarterKitTimer name="kit_timer" x="6" y="%d" width="%d" height="20">'
-                     % (price_y - 20, w // 2))
-        lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="W" color="FFC03020"/>'
-                     % (w // 2))
+        lines.append('\t\t<StarterKitTimer name="kit_timer" x="%d" y="%d" width="%d" height="20">' % (tx, ty, tw))
+        lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
+                     % tw)
         lines.append('\t\t</StarterKitTimer>')
     lines.append('\t</InAppWidget>')
     return "\n".join(lines) + "\n"
