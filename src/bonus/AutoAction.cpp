@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kAutoSuffix = "_auto";
 constexpr const char* kUpdateInappWidget = "e_update_inapp_widget";
+// Read every frame: kept as texts.
+const std::string kTimeoutKey = "auto_action_timeout";
+const std::string kSaleEndKey = "social_net_action_ends_at_time";
 
 CommodityManager* actionRegistry()
 {
@@ -91,7 +94,7 @@ AutoAction::~AutoAction()
 int64_t AutoAction::getTimeout() const
 {
     Config* config = ScreenServices::config();
-    return config != nullptr ? config->getInt("auto_action_timeout") : 7200;
+    return config != nullptr ? config->getInt(kTimeoutKey) : 7200;
 }
 
 void AutoAction::load()
@@ -301,6 +304,6 @@ int64_t getInappBonusTimeLeft()
     if (earliest != 0)
         return static_cast<int64_t>(earliest) - now;
     Config* config = ScreenServices::config();
-    const int64_t saleEnd = config != nullptr ? config->getInt("social_net_action_ends_at_time") : 0;
+    const int64_t saleEnd = config != nullptr ? config->getInt(kSaleEndKey) : 0;
     return saleEnd != 0 && saleEnd > now ? saleEnd - now : 0;
 }
