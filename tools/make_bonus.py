@@ -11,6 +11,15 @@ invitations "message_box/message_box_connect_facebook.xml" and
 folders, and the boxes' texts "localization/EN/bonus.xml" and
 "localization/RU/bonus.xml".
 
+The sales too: the offer presets "data/auto_offers_presets.xml", their packs
+"shop/offer_commodities.xml" (the doubled "x2_" packs and the discount packs
+named after their offers), the in-app bonus box
+"message_box/message_box_inapp_bonus.xml", the X2 box
+"message_box/message_box_inapp_bonus2.xml", the supersale box
+"message_box/message_box_supersale.xml" and the fortune wheel screen
+"fortune.xml" of both aspect folders, with the wheel's pictures
+"bonus/wheel.png", "bonus/arrow_wheel.png" and "bonus/star.png".
+
 Run from anywhere: python3 tools/make_bonus.py. Standard library only, through
 the PNG writer of tools/make_bundle.py; running it again gives the same bytes.
 """
@@ -69,6 +78,78 @@ TEXTS = {
     "CONNECT_GOOGLEPLUS_TEXT": ("Connect Google+ and share your discoveries.",
                                 "Подключите Google+ и делитесь открытиями."),
     "CONNECT_BUTTON": ("Connect", "Подключить"),
+    "INAPP_BONUS_TITLE": ("Bonus with every purchase!", "Бонус к каждой покупке!"),
+    "INAPP_BONUS_GO": ("To the bank", "В банк"),
+    "X2_TITLE": ("Double mana!", "Двойная мана!"),
+    "X2_GO": ("Buy now", "Купить"),
+    "MESSAGEBOX_NO_SUPER_OFFER": ("No, thanks", "Нет, спасибо"),
+    "MESSAGEBOX_NO2_SUPER_OFFER": ("Miss the offer", "Упустить шанс"),
+    "MESSAGEBOX_MINP_NAME_1": ("Super sale!", "Суперраспродажа!"),
+    "MESSAGEBOX_MINP_NAME_2": ("Last chance!", "Последний шанс!"),
+    "MESSAGEBOX_MINP_INFO_1": ("%s mana for a little more", "%s маны почти за ту же цену"),
+    "MESSAGEBOX_MINP_BUY": ("Buy", "Купить"),
+    "FORTUNE_TITLE": ("Fortune wheel", "Колесо фортуны"),
+    "FORTUNE_BUTTON": ("Fortune", "Фортуна"),
+    "FORTUNE_SPIN": ("Spin", "Крутить"),
+    "FORTUNE_SPIN_FREE": ("Free spin", "Бесплатно"),
+    "FORTUNE_SPINNING": ("Good luck!", "Удачи!"),
+    "FORTUNE_COUNTDOWN": ("Free spin in %s", "Бесплатно через %s"),
+    "FORTUNE_JACKPOT": ("Jackpot", "Джекпот"),
+    "FORTUNE_CHEST": ("Chest", "Сундук"),
+    "FORTUNE_AGAIN": ("Again", "Ещё раз"),
+    "FORTUNE_NO_REPEAT": ("No repeats", "Без повторов"),
+    "SHOP_NO_MANA": ("Not enough mana.", "Недостаточно маны."),
+    "MESSAGEBOX_MORE": ("Get more", "Пополнить"),
+    "MESSAGEBOX_CANCEL": ("Cancel", "Отмена"),
+}
+
+# The automatic offers: id, period (s), bonus type, repeat, product key.
+OFFER_PRESETS = [
+    ("auto_offer_gt_32_elements", 7200, "inapp_mana_x2", 0, "inapp3"),
+    ("auto_offer_gt_50_elements", 7200, "discount", 0, ""),
+    ("auto_offer_create_i_artifact", 3600, "inapp_mana_x2", 0, "inapp3"),
+    ("auto_offer_create_gt_i_artifact", 3600, "discount", 1, ""),
+    ("auto_offer_lt_100_mp", 3600, "inapp_mana_x2", 0, "inapp4"),
+    ("auto_offer_lt_100_mp3", 3600, "inapp_mana_x2", 0, "inapp3"),
+    ("auto_offer_lt_100_mp4", 3600, "inapp_mana_x2", 0, "inapp4"),
+    ("auto_offer_lt_100_mp5", 3600, "discount", 0, ""),
+    ("auto_offer_lt_100_mp6", 3600, "inapp_discount_x2", 0, "inapp2"),
+    ("auto_offer_gt_2500_mp", 3600, "discount", 0, ""),
+    ("auto_offer_quest_completed", 3600, "discount", 1, ""),
+    ("auto_offer_episode_unlock", 3600, "inapp_mana_x2", 1, "inapp4"),
+    # Supersales: a request for inapp1 or inapp2 offers inapp3.
+    ("inapp1", 1800, "", 0, "inapp3"),
+    ("inapp2", 1800, "", 0, "inapp3"),
+]
+
+# Packs of the offers: the doubled packs and the discounts (percent per good).
+OFFER_PACKS = [
+    ("x2_mana1000", [("mana", 2000)]),
+    ("x2_mana3000", [("mana", 6000)]),
+    ("auto_offer_gt_50_elements", [("hint1", -30), ("hint2", -30)]),
+    ("auto_offer_create_gt_i_artifact", [("hint1", -20)]),
+    ("auto_offer_lt_100_mp5", [("hint1", -50), ("hint2", -50), ("hint3", -50)]),
+    ("auto_offer_gt_2500_mp", [("dotted", -30), ("gray", -30)]),
+    ("auto_offer_quest_completed", [("hint3", -30)]),
+]
+
+# Prize kinds of the wheel: (kind, icon or None, caption key for the prizes without a good).
+WHEEL_KINDS = [
+    ("mana", "shop/icon_mana.png", None), ("gray", "shop/icon_gray.png", None),
+    ("dotted", "shop/icon_dotted.png", None), ("hint1", "shop/icon_hint1.png", None),
+    ("hint2", "shop/icon_hint2.png", None), ("hint3", "shop/icon_hint3.png", None),
+    ("disable_repetitions", "shop/icon_disable_repetitions.png", "FORTUNE_NO_REPEAT"),
+    ("_JACKPOT_", "bonus/star.png", "FORTUNE_JACKPOT"), ("_CHEST_", "bonus/present_closed.png", "FORTUNE_CHEST"),
+    ("_SPIN_", "bonus/arrow_wheel.png", "FORTUNE_AGAIN"),
+]
+
+# Places in design units: wheel (x, y, side), stars and prices column (x, y),
+# spin buttons (x, y, w, h), back button (x, y).
+WHEEL_PLACES = {
+    "1024x768": {"wheel": (312, 110, 480), "column": (40, 160), "spin": (432, 620, 240, 64), "back": (8, 700),
+                 "title": 30, "font": "medium", "small": "small"},
+    "320x568": {"wheel": (20, 70, 280), "column": (16, 360), "spin": (150, 380, 154, 52), "back": (8, 510),
+                "title": 16, "font": "small", "small": "verysmall"},
 }
 
 # Sizes in design units of each aspect folder.
@@ -343,7 +424,239 @@ def texts(language):
     return "\n".join(lines) + "\n"
 
 
+def offer_presets():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<AutoOffersPresets>"]
+    for offer, period, kind, repeat, product in OFFER_PRESETS:
+        lines.append('\t<Offer id="%s" period="%d" bonus_type="%s" repeat="%d" inapp_info_id="%s"/>' % (
+            offer, period, kind, repeat, product))
+    lines.append("</AutoOffersPresets>")
+    return "\n".join(lines) + "\n"
+
+
+def offer_commodities():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Commodities>"]
+    for name, items in OFFER_PACKS:
+        lines.append('\t<BonusPack name="%s">' % name)
+        for good, amount in items:
+            lines.append('\t\t<Commodity name="%s" amount="%d"/>' % (good, amount))
+        lines.append("\t</BonusPack>")
+    lines.append("</Commodities>")
+    return "\n".join(lines) + "\n"
+
+
+def text(name, rect, font, colour=TEXT, key="", extra=""):
+    return '\t<Text name="%s" %s font="%s" align="C" color="%s"%s%s/>\n' % (
+        name, frame(rect), font, colour, ' text="%s"' % key if key else "", extra)
+
+
+def inapp_bonus_box(folder):
+    """Variants "000".."111" (dotted, gray, mana) of the top product's bonus."""
+    a = ASPECTS[folder]
+    x, y, w, h = a["shop"]
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    out += '<Dialog name="inapp_bonus_box" %s animate="EfxPopup">\n' % frame(a["shop"])
+    out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
+    out += text("title", (0, 24, w, 40), "big", key="INAPP_BONUS_TITLE")
+    for code in range(8):
+        name = "%d%d%d" % (code >> 2 & 1, code >> 1 & 1, code & 1)
+        out += '\t<Widget name="%s" x="40" y="90" width="%d" height="200" visible="0">\n' % (name, w - 80)
+        row = 0
+        for good, label, on in (("mana", "mana_amount", name[2]), ("gray", "gray_time", name[1]),
+                                ("dotted", "dotted_time", name[0])):
+            if on != "1":
+                continue
+            out += '\t\t<Image name="icon_%s" image="/shop/icon_%s.png" x="0" y="%d" width="48" height="48"/>\n' % (
+                good, good, row * 60)
+            if good == "mana":
+                out += '\t\t<Text name="mana_amount_shadow" x="61" y="%d" width="200" height="48" font="big" align="W" color="%s"/>\n' % (
+                    row * 60 + 1, DARK)
+            out += '\t\t<Text name="%s" x="60" y="%d" width="200" height="48" font="big" align="W" color="%s"/>\n' % (
+                label, row * 60, TEXT)
+            row += 1
+        out += "\t</Widget>\n"
+    # The box's own caption: the message box clears "middle_text".
+    out += button("middle", a["shop_middle"], "INAPP_BONUS_GO", a["font"]).replace("middle_text", "middle_caption")
+    out += button("close", a["shop_close"], "", a["font"], image="/message_box/close.png")
+    return out + "</Dialog>\n"
+
+
+def x2_box(folder):
+    a = ASPECTS[folder]
+    x, y, w, h = a["shop"]
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    out += '<Dialog name="x2_box" %s animate="EfxPopup">\n' % frame(a["shop"])
+    out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
+    out += text("title", (0, 24, w, 40), "big", key="X2_TITLE")
+    out += text("old_price", (0, 100, w, 40), "big", colour="FFB0A080")
+    out += '\t<Image name="cross_out" image="/shop/cross_out.png" x="%d" y="119" width="120" height="2"/>\n' % ((w - 120) // 2)
+    out += text("new_price_shadow", (1, 161, w, 48), "big", colour=DARK)
+    out += text("new_price", (0, 160, w, 48), "big")
+    out += text("sale", (0, 230, w, 40), a["font"], colour="FFFFD040")
+    out += button("middle", a["shop_middle"], "X2_GO", a["font"]).replace("middle_text", "middle_caption")
+    out += button("close", a["shop_close"], "", a["font"], image="/message_box/close.png")
+    return out + "</Dialog>\n"
+
+
+def supersale_box(folder):
+    a = ASPECTS[folder]
+    x, y, w, h = a["shop"]
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    out += '<Dialog name="supersale_box" %s animate="EfxPopup">\n' % frame(a["shop"])
+    out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
+    for tape, colour in (("bluetape", "FF3060C0"), ("redtape", "FFC03030")):
+        out += '\t<Widget name="%s" x="0" y="16" width="%d" height="48">\n' % (tape, w)
+        out += '\t\t<ImageScale9 name="%s_band" image="/dialogs/panel.png" width="%d" height="48" color="%s"/>\n' % (
+            tape, w, colour)
+        out += "\t</Widget>\n"
+    out += text("text_name", (0, 20, w, 40), "big")
+    out += '\t<Widget name="content_blue" x="0" y="80" width="%d" height="160">\n' % w
+    out += '\t\t<Text name="mana_old" x="0" y="0" width="%d" height="40" font="big" align="C" color="FFB0A080"/>\n' % w
+    out += '\t\t<Image name="cross_out" image="/shop/cross_out.png" x="%d" y="19" width="100" height="2"/>\n' % ((w - 100) // 2)
+    out += '\t\t<Text name="mana_new" x="0" y="48" width="%d" height="48" font="big" align="C" color="%s"/>\n' % (w, TEXT)
+    out += '\t\t<Text name="text_info" x="0" y="104" width="%d" height="40" font="%s" align="C" color="%s"/>\n' % (
+        w, a["font"], TEXT)
+    out += "\t</Widget>\n"
+    out += '\t<Widget name="content_red" x="0" y="80" width="%d" height="160">\n' % w
+    out += '\t\t<Text name="last_chance" x="0" y="40" width="%d" height="48" font="big" align="C" color="FFFF6040" text="MESSAGEBOX_MINP_NAME_2"/>\n' % w
+    out += "\t</Widget>\n"
+    out += text("time", (0, 250, w, 32), a["font"], colour="FFFFD040")
+    bx, by, bw, bh = a["shop_middle"]
+    out += button("ok_button", (bx - bw // 2 - 8, by, bw, bh), "MESSAGEBOX_MINP_BUY", a["font"])
+    out += '\t<Button name="close_button" image="/message_box/button.png" %s>\n' % frame((bx + bw // 2 + 8, by, bw, bh))
+    out += '\t\t<Text name="text_close_button" width="%d" height="%d" font="%s" align="C" color="%s"/>\n' % (
+        bw, bh, a["small"], DARK)
+    out += "\t</Button>\n"
+    out += '\t<Button name="area_update_button" x="0" y="80" width="%d" height="160"/>\n' % w
+    return out + "</Dialog>\n"
+
+
+def fortune_screen(folder):
+    """The wheel: eight slots, each a full-size child per prize kind turned to
+    its position, the arrow, the stars and jackpot prices, the spin buttons,
+    the countdown and "back"."""
+    p = WHEEL_PLACES[folder]
+    width, height = (1024, 768) if folder == "1024x768" else (320, 568)
+    wx, wy, side = p["wheel"]
+    icon = side // 8
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n<Layout name="Fortune">\n'
+    out += '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
+    out += text("title", (0, p["title"], width, 40), "big", key="FORTUNE_TITLE")
+    out += '\t<Widget name="wheel_table" x="%d" y="%d" width="%d" height="%d">\n' % (wx, wy, side, side)
+    out += '\t\t<Image name="wheel" image="/bonus/wheel.png" width="%d" height="%d"/>\n' % (side, side)
+    for position in range(8):
+        out += '\t\t<Widget name="slot_%d" width="%d" height="%d">\n' % (position, side, side)
+        for kind, picture, caption in WHEEL_KINDS:
+            out += '\t\t\t<Widget name="%s" width="%d" height="%d" visible="0">\n' % (kind, side, side)
+            out += '\t\t\t\t<Image name="icon" image="/%s" x="%d" y="%d" width="%d" height="%d"/>\n' % (
+                picture, (side - icon) // 2, side // 14, icon, icon)
+            label = caption if caption else ""
+            out += '\t\t\t\t<Text name="txt" x="%d" y="%d" width="%d" height="24" font="%s" align="C" color="%s"%s/>\n' % (
+                (side - 2 * icon) // 2, side // 14 + icon, 2 * icon, p["small"], DARK,
+                "" if not label else "")
+            if caption:
+                out += '\t\t\t\t<Text name="caption" x="%d" y="%d" width="%d" height="20" font="%s" align="C" color="%s" text="%s"/>\n' % (
+                    (side - 3 * icon) // 2, side // 14 + icon + 16, 3 * icon, p["small"], DARK, caption)
+            out += "\t\t\t</Widget>\n"
+        out += ('\t\t\t<AnimController name="win_anim" autoPlay="0">\n'
+                '\t\t\t\t<EfxWait duration="0.5"/>\n'
+                '\t\t\t</AnimController>\n')
+        out += "\t\t</Widget>\n"
+    out += "\t</Widget>\n"
+    aw = side // 8
+    out += '\t<Image name="wheel_arrow" image="/bonus/arrow_wheel.png" x="%d" y="%d" width="%d" height="%d"/>\n' % (
+        wx + (side - aw) // 2, wy - aw // 2, aw, aw)
+    cx, cy = p["column"]
+    out += '\t<Widget name="stars" x="%d" y="%d" width="200" height="150">\n' % (cx, cy)
+    for i in (1, 2, 3):
+        out += '\t\t<Widget name="star%d" x="0" y="%d" width="40" height="40">\n' % (i, (3 - i) * 48)
+        out += '\t\t\t<Image name="star_full" image="/bonus/star.png" width="40" height="40"/>\n'
+        out += '\t\t\t<Image name="star_empty" image="/bonus/star.png" width="40" height="40" color="60FFFFFF"/>\n'
+        out += "\t\t</Widget>\n"
+        out += '\t\t<Widget name="price_%d" x="48" y="%d" width="120" height="40">\n' % (i, (i - 1) * 48)
+        out += '\t\t\t<Text name="txt" width="120" height="40" font="%s" align="W" color="%s"/>\n' % (p["font"], TEXT)
+        out += "\t\t</Widget>\n"
+    out += "\t</Widget>\n"
+    sx, sy, sw, sh = p["spin"]
+    out += '\t<Button name="spin" image="/message_box/button.png" %s>\n' % frame((sx, sy, sw, sh))
+    out += '\t\t<Text name="spin_text" width="%d" height="%d" font="%s" align="W" color="%s" text="FORTUNE_SPIN" x="12"/>\n' % (
+        sw // 2, sh, p["font"], DARK)
+    out += '\t\t<Text name="price" x="%d" width="%d" height="%d" font="%s" align="E" color="%s"/>\n' % (
+        sw // 2, sw // 2 - 12, sh, p["font"], DARK)
+    out += "\t</Button>\n"
+    out += button("spin_free", (sx, sy, sw, sh), "FORTUNE_SPIN_FREE", p["font"])
+    out += button("spin_disabled", (sx, sy, sw, sh), "FORTUNE_SPINNING", p["font"])
+    out += '\t<Text name="countdown" x="%d" y="%d" width="%d" height="28" font="%s" align="C" color="%s" text="FORTUNE_COUNTDOWN"/>\n' % (
+        sx - 40, sy + sh + 4, sw + 80, p["small"], TEXT)
+    bx, by = p["back"]
+    out += ('\t<Button name="back" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t<Click cmd="back" handler="cur_layout"/>\n'
+            '\t\t<Text name="back_text" width="96" height="48" font="small" align="C" color="%s" text="BACK_TITLE"/>\n'
+            '\t</Button>\n' % (bx, by, DARK))
+    out += ('\t<AnimController name="blink" handler="blink" autoPlay="0">\n'
+            '\t\t<EfxWait duration="0.3"/>\n'
+            '\t</AnimController>\n')
+    return out + "</Layout>\n"
+
+
+def wheel_picture(scale):
+    """Eight alternating sectors in a gold rim."""
+    size = 480 * scale
+    centre = size / 2.0
+    colours = [(240, 200, 120), (250, 235, 190)]
+
+    def pixel(x, y):
+        px, py = x + 0.5 - centre, y + 0.5 - centre
+        d = math.hypot(px, py)
+        if d > size * 0.5:
+            return (0, 0, 0, 0)
+        if d > size * 0.47:
+            return (160, 110, 40, 255)
+        sector = int(((math.degrees(math.atan2(px, -py)) + 22.5) % 360) // 45)
+        return colours[sector % 2] + (255,)
+
+    return png(size, size, pixel, alpha=True)
+
+
+def wheel_arrow(scale):
+    """A red triangle pointing down."""
+    size = 60 * scale
+
+    def pixel(x, y):
+        u = (x + 0.5) / size
+        v = (y + 0.5) / size
+        if v < 0.9 and abs(u - 0.5) < 0.45 * (1 - v / 0.9):
+            return (210, 40, 40, 255)
+        return (0, 0, 0, 0)
+
+    return png(size, size, pixel, alpha=True)
+
+
+def star_picture(scale):
+    size = 40 * scale
+    centre = size / 2.0
+
+    def pixel(x, y):
+        px, py = x + 0.5 - centre, y + 0.5 - centre
+        r = math.hypot(px, py) / (size * 0.48)
+        a = math.atan2(py, px)
+        edge = 0.55 + 0.45 * abs(math.cos(2.5 * a))
+        return (255, 210, 40, 255) if r < edge else (0, 0, 0, 0)
+
+    return png(size, size, pixel, alpha=True)
+
+
 def main():
+    write("data/auto_offers_presets.xml", offer_presets())
+    write("shop/offer_commodities.xml", offer_commodities())
+    for folder in ASPECTS:
+        write("aspect/%s/message_box/message_box_inapp_bonus.xml" % folder, inapp_bonus_box(folder))
+        write("aspect/%s/message_box/message_box_inapp_bonus2.xml" % folder, x2_box(folder))
+        write("aspect/%s/message_box/message_box_supersale.xml" % folder, supersale_box(folder))
+        write("aspect/%s/fortune.xml" % folder, fortune_screen(folder))
+    for folder, scale in FOLDERS.items():
+        write("resolution/%s/bonus/wheel.png" % folder, wheel_picture(scale))
+        write("resolution/%s/bonus/arrow_wheel.png" % folder, wheel_arrow(scale))
+        write("resolution/%s/bonus/star.png" % folder, star_picture(scale))
     for folder in ASPECTS:
         write("aspect/%s/message_box/message_box_daily_bonus.xml" % folder, daily_box(folder))
         write("aspect/%s/message_box/message_box_shop_bonus.xml" % folder, shop_box(folder))

@@ -119,6 +119,11 @@ options_sound 1
 options_music 1
 options_voice 1
 social_net_db_enabled 1
+auto_offers_enabled 1
+inapp_mulx2_bonuses_enabled 1
+auto_action_enable 1
+inapp3_x2 {"id":"mana1000_x2","what":"x2_mana1000"}
+inapp4_x2 {"id":"mana3000_x2","what":"x2_mana3000"}
 """
 
 FALLBACK = {

@@ -44,6 +44,8 @@ SCREENS = [
     ("PuzzlesMenu", "puzzles_menu.xml", "PuzzlesMenu"),
     ("MiniGamesMenu", "minigames_menu.xml", "MiniGamesMenu"),
     ("PinCode", "pin_code.xml", "PinCode"),
+    # Drawn by tools/make_bonus.py.
+    ("Fortune", "fortune.xml", "Fortune"),
 ]
 
 
@@ -129,7 +131,16 @@ def main_menu(width, height):
             menu_star(width, height) +
             sparks(width, height) +
             toolbar_button(width) +
+            fortune_button(width, height) +
             '</Layout>\n')
+
+
+def fortune_button(width, height):
+    """The way to the fortune wheel: a captioned button at the right edge on the
+    tablet (away from the sparks' strip), in the bottom left corner on the phone."""
+    x, y = (width - 112, height // 2) if width > height else (8, height - 56)
+    return small_button("fortune", x, y, "FORTUNE_BUTTON",
+                        '<Click cmd="layout" param="Fortune"/>')
 
 
 # ---- the main menu's starry carousel
@@ -2109,8 +2120,10 @@ def log_icon(size):
 
 # ---------------------------------------------------------------- the bank
 # "ShopMoney": one card per store product ("inapp1" … "inapp7", the no-ads
-# offer in a "ShowNoAds"), each an "InAppWidget" with the mana it gives, the
-# store price, an old price with its stroke and a sale star; its "buy_btn"
+# offer in a "ShowNoAds", the starter kit with its "StarterKitTimer" and
+# "inapp1" in a "ShowStarterKit"), each an "InAppWidget" with the mana it gives, the
+# store price, an old price with its stroke, a sale star and an "InappTimer"
+# "timer" for a running offer; its "buy_btn"
 # asks for confirmation ("msg_box_buy_inapp") and buys through "buy_energy".
 # Below them "restore" (restore_inapps), the build label and "back".
 BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
@@ -2171,6 +2184,18 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t\t<Text name="bought_text" width="%d" height="%d" font="small" align="C" color="%s" '
                      'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
         lines.append('\t\t</Widget>')
+    # The countdown of an offer on the product (shown while one runs): above
+    # the price on the tablet, left of the sale star on the phone.
+    tx, ty, tw = (w // 2, price_y - 20, w // 2 - 6) if big else (w - star - 64, 8, 60)
+    lines.append('\t\t<InappTimer name="timer" x="%d" y="%d" width="%d" height="20" visible="0">' % (tx, ty, tw))
+    lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
+                 % tw)
+    lines.append('\t\t</InappTimer>')
+    if key == "inappStarterKit":
+        lines.append('\t\t<StarterKitTimer name="kit_timer" x="%d" y="%d" width="%d" height="20">' % (tx, ty, tw))
+        lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
+                     % tw)
+        lines.append('\t\t</StarterKitTimer>')
     lines.append('\t</InAppWidget>')
     return "\n".join(lines) + "\n"
 
@@ -2188,6 +2213,14 @@ def bank_screen(width, height):
             cards += bank_card(key, 0, 0, w, h, landscape).replace("\n\t", "\n\t\t").replace("\t<InAppWidget",
                                                                                               "\t\t<InAppWidget", 1)
             cards += '\t</ShowNoAds>\n'
+        elif key == "inapp1":
+            # The starter kit in the first card's place while its window is
+            # open, the first card once it has closed.
+            cards += '\t<ShowStarterKit name="starter_kit" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, w, h)
+            for shown in ("inappStarterKit", key):
+                cards += bank_card(shown, 0, 0, w, h, landscape).replace("\n\t", "\n\t\t").replace(
+                    "\t<InAppWidget", "\t\t<InAppWidget", 1)
+            cards += '\t</ShowStarterKit>\n'
         else:
             cards += bank_card(key, x, y, w, h, landscape)
     rows = (len(BANK_PRODUCTS) + columns - 1) // columns

@@ -91,6 +91,9 @@ STORE = [
     ("inapp_bonuspack", "Surprise pack", True, "$0.99", "29 руб.", "0,99 €"),
     ("inapp_hint3", "Three great hints", True, "$0.99", "29 руб.", "0,99 €"),
     ("inappHint3", "Three great hints", True, "$0.99", "29 руб.", "0,99 €"),
+    # The doubled products of the automatic offers.
+    ("mana1000_x2", "2000 mana", True, "$4.99", "229 руб.", "4,99 €"),
+    ("mana3000_x2", "6000 mana", True, "$9.99", "379 руб.", "9,99 €"),
 ]
 
 # The price points of each currency folder (as the store writes them, without currency).

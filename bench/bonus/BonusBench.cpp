@@ -1,19 +1,26 @@
 // The bonuses: the checker's answer to a reaction with ten custom bonuses in
 // its table, the daily bonus check, the pack widget filled with a two-good
-// pack, and a grant with its reward box filled and queued.
+// pack, and a grant with its reward box filled and queued. The sales: the
+// status bar's two countdown queries, the offers' timer pass, the timed
+// actions' frame update and one frame of a turning fortune wheel.
 #include "../../tests/support/NullDevice.cpp"
 #include "support/BuildPaths.h"
 
 #include "application/Application.h"
+#include "../AllocationCounter.h"
+#include "bonus/AutoAction.h"
+#include "bonus/AutoOffers.h"
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
 #include "bonus/DailyBonus.h"
+#include "bonus/MessageBoxFortune.h"
 #include "core/Config.h"
 #include "core/Event.h"
 #include "platform/host/HostClock.h"
 #include "shop/CommodityManager.h"
 #include "ui/DialogManager.h"
+#include "ui/Label.h"
 
 #include "../../tests/support/NullDevice.h"
 
@@ -119,5 +126,129 @@ void BM_GiveBonusWithItsBox(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GiveBonusWithItsBox);
+
+// The sample presets with the doubling switches on: the low-mana offer and its
+// followers run.
+AutoOffers& runningOffers()
+{
+    static AutoOffers* offers = [] {
+        BonusBenchApp& bench = benchApp();
+        Config& config = *bench.app->getConfig();
+        for (const char* key : {"auto_offers_enabled", "inapp_mulx2_bonuses_enabled", "auto_action_enable"})
+            config.setBool(key, true);
+        AutoOffers* made = AutoOffers::instance();
+        made->resetForTests();
+        made->refreshModes();
+        made->loadPresets();
+        made->startLowManaOffer(AutoOffers::kLowManaOffer);
+        bench.app->getDialogManager()->closeAll(true);
+        return made;
+    }();
+    return *offers;
+}
+
+void BM_OfferTimeLeft(benchmark::State& state)
+{
+    AutoOffers& offers = runningOffers();
+    uint64_t before = benchAllocations.load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(offers.getOfferTimeLeft());
+    state.counters["records"] = static_cast<double>(offers.getOffers().size());
+    state.counters["allocs"] = static_cast<double>(benchAllocations.load() - before) / state.iterations();
+}
+BENCHMARK(BM_OfferTimeLeft);
+
+void BM_InappBonusTimeLeft(benchmark::State& state)
+{
+    benchApp();
+    uint64_t before = benchAllocations.load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(getInappBonusTimeLeft());
+    state.counters["allocs"] = static_cast<double>(benchAllocations.load() - before) / state.iterations();
+}
+BENCHMARK(BM_InappBonusTimeLeft);
+
+void BM_OffersTimerPass(benchmark::State& state)
+{
+    AutoOffers& offers = runningOffers();
+    // Every condition holds; the offers run already, so nothing starts again.
+    for (auto _ : state)
+        offers.tick(60);
+}
+BENCHMARK(BM_OffersTimerPass);
+
+void BM_AutoActionUpdate(benchmark::State& state)
+{
+    BonusBenchApp& bench = benchApp();
+    runningOffers();
+    // A fresh object over an empty file (the old one saves first).
+    Config& config = *bench.app->getConfig();
+    config.setBool("auto_action_enable", false);
+    bench.app->createAutoAction();
+    config.setBool("auto_action_enable", true);
+    bench.app->createAutoAction();
+    AutoAction* actions = bench.app->getAutoAction();
+    // Two running actions, as a file read at start-up gives them.
+    const std::string start = std::to_string(bench.app->getCurrentTime());
+    actions->readState("<Actions><Action id=\"mana450\" infoID=\"inapp2\"><StartTime>" + start +
+                       "</StartTime><Bonus>{\"name\":\"mana450_auto\",\"items\":[{\"name\":\"mana\",\"amount\":90}]}"
+                       "</Bonus></Action><Action id=\"mana1000\" infoID=\"inapp3\"><StartTime>" + start +
+                       "</StartTime><Bonus>{\"name\":\"mana1000_auto\",\"items\":[{\"name\":\"mana\",\"amount\":200}]}"
+                       "</Bonus></Action></Actions>");
+    uint64_t before = benchAllocations.load();
+    for (auto _ : state)
+        actions->update(JTime::fromMilliseconds(16));
+    state.counters["allocs"] = static_cast<double>(benchAllocations.load() - before) / state.iterations();
+    state.counters["actions"] = static_cast<double>(actions->getActions().size());
+}
+BENCHMARK(BM_AutoActionUpdate);
+
+// A wheel built by code: the table, eight slots with a child per kind, the
+// arrow and the countdown.
+void BM_FortuneWheelFrame(benchmark::State& state)
+{
+    benchApp();
+    MessageBoxFortune wheel;
+    auto add = [](Widget* parent, const std::string& name) {
+        auto* child = new Widget;
+        child->setName(name);
+        child->setOwnedByParent(true);
+        parent->addChild(child, 0, false);
+        return child;
+    };
+    Widget* table = add(&wheel, "wheel_table");
+    for (int position = 0; position < 8; ++position) {
+        Widget* slot = add(table, "slot_" + std::to_string(position));
+        for (const char* kind : {"mana", "gray", "dotted", "hint1", "hint2", "hint3", "disable_repetitions",
+                                 "_JACKPOT_", "_CHEST_", "_SPIN_"})
+            add(slot, kind);
+    }
+    add(&wheel, "wheel_arrow");
+    auto* countdown = new Label;
+    countdown->setName("countdown");
+    countdown->setOwnedByParent(true);
+    wheel.addChild(countdown, 0, false);
+    wheel.willAppear();
+    wheel.startSpin();
+    wheel.update(JTime::fromMilliseconds(16));
+    uint64_t before = benchAllocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        // A fresh spin (not measured) once the wheel is about to stop.
+        if (wheel.isLanded()) {
+            state.PauseTiming();
+            wheel.willAppear();
+            wheel.startSpin();
+            wheel.update(JTime::fromMilliseconds(16));
+            before = benchAllocations.load();
+            frames = 0;
+            state.ResumeTiming();
+        }
+        wheel.update(JTime::fromMilliseconds(16));
+        ++frames;
+    }
+    state.counters["allocs"] = frames != 0 ? static_cast<double>(benchAllocations.load() - before) / frames : 0.0;
+}
+BENCHMARK(BM_FortuneWheelFrame);
 
 } // namespace

@@ -85,7 +85,7 @@ void ApplicationServices::openWikipediaLink(const std::string& key)
 
 int64_t ApplicationServices::getOfferSecondsLeft() const
 {
-    return AutoOffers::instance()->getOfferSecondsLeft();
+    return AutoOffers::instance()->getOfferTimeLeft();
 }
 
 int64_t ApplicationServices::getSaleSecondsLeft() const

@@ -2,7 +2,7 @@
 // payloads, its timer and events, and the save conversion.
 #include "application/Application.h"
 
-#include "bonus/StarterKitBought.h"
+#include "bonus/StarterKitControl.h"
 #include "shop/InAppManager.h"
 
 #include "core/Config.h"

@@ -4,6 +4,7 @@
 #include "bonus/BonusChecker.h"
 #include "animation/EffectorClasses.h"
 #include "bonus/AutoAction.h"
+#include "bonus/AutoOffers.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -357,6 +358,8 @@ void Application::loadElementImages()
 void Application::prepareShowcase() {}
 void Application::createAutoAction()
 {
+    // The old one saves its actions before the new one reads them.
+    autoAction_.reset();
     autoAction_ = std::make_unique<AutoAction>();
 }
 void Application::createCurrentGame() {}
@@ -372,6 +375,9 @@ void Application::planLocalNotifications() {}
 void Application::loadVideoAds() {}
 void Application::startOffersAndPromotions()
 {
+    // The automatic offers read their presets and records and start their
+    // timer before the bonus checker listens.
+    AutoOffers::instance()->init();
     // The bonus checker grants through the goods and shows its boxes over
     // every screen; it listens from here on.
     if (bonusChecker_ == nullptr)

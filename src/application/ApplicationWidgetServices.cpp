@@ -145,7 +145,7 @@ bool ApplicationServices::readGoodAmount(const std::string& good, uint64_t& amou
 
 bool ApplicationServices::hasRunningOffers() const
 {
-    return AutoOffers::instance()->countActiveOffers() > 0 || getInappBonusTimeLeft() > 0;
+    return AutoOffers::doWeHaveOffers();
 }
 
 bool ApplicationServices::isStarterKitOffered() const

@@ -3,6 +3,10 @@
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
 #include "bonus/CommodityWidget.h"
+#include "bonus/InappTimer.h"
+#include "bonus/MessageBoxFortune.h"
+#include "bonus/StarterKitControl.h"
+#include "bonus/StarterKitTimer.h"
 #include "core/EventValue.h"
 #include "core/Factory.h"
 
@@ -19,5 +23,10 @@ void registerBonusClasses()
 {
     IM_FACTORY_REGISTER("BonusPackWidget", BonusPackWidget);
     IM_FACTORY_REGISTER("CommodityWidget", CommodityWidget);
+    IM_FACTORY_REGISTER("InappTimer", InappTimer);
+    IM_FACTORY_REGISTER("StarterKitTimer", StarterKitTimer);
+    IM_FACTORY_REGISTER("ShowStarterKit", StarterKitControl);
+    IM_FACTORY_REGISTER("MessageBoxFortune", MessageBoxFortune);
+    IM_FACTORY_REGISTER("Fortune", MessageBoxFortune);
     EventValue::setObjectText<BonusPack>(&bonusPackTraceText);
 }

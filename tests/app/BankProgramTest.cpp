@@ -23,31 +23,11 @@ std::string bankArgs(const TempDir& dir, const std::string& documents, const std
            " --script " + dir.file(script);
 }
 
-// The widget line named `child` inside the card `card` (its first one).
-std::string cardChild(const std::string& dump, const std::string& card, const std::string& child)
-{
-    std::vector<std::string> all = lines(dump);
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].find("name=\"" + card + "\"") == std::string::npos)
-            continue;
-        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
-            if (all[j].find("name=\"" + child + "\"") != std::string::npos)
-                return all[j];
-    }
-    return "";
-}
-
 float frameAt(const std::string& line, int index)
 {
     float v[4] = {0, 0, 0, 0};
     std::sscanf(dumpField(line, "frame").c_str(), "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]);
     return v[index];
-}
-
-std::string text(const std::string& line)
-{
-    size_t at = line.find(" text=\"");
-    return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
 }
 
 } // namespace
@@ -65,15 +45,15 @@ TEST(BankProgram, BuyingThroughTheTestStore)
     ProgramRun run = runProgram(dir, bankArgs(dir, "W", "where.txt", "w.txt"), kStore + "LC_ALL=C LANG=C");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string where = TempDir::read(dir.file("W/bank.txt"));
-    EXPECT_EQ(text(cardChild(where, "inapp3", "price")), "$4.99") << where;
-    EXPECT_EQ(text(cardChild(where, "inapp3", "old_price")), "$9.99");
-    EXPECT_EQ(text(cardChild(where, "inapp3", "text_star")), "50");
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "price")), "$4.99") << where;
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "old_price")), "$9.99");
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "text_star")), "50");
     float bankX = 0, bankY = 0, leftX = 0, leftY = 0;
     ASSERT_TRUE(dumpCentre(TempDir::read(dir.file("W/menu.txt")), "bank", bankX, bankY));
     const std::string box = TempDir::read(dir.file("W/box.txt"));
     ASSERT_TRUE(dumpCentre(box.substr(box.find("\noverlay")), "left", leftX, leftY)) << box;
     std::string card = widgetLine(where, "inapp3");
-    std::string buy = cardChild(where, "inapp3", "buy_btn");
+    std::string buy = childWidgetLine(where, "inapp3", "buy_btn");
     Point buyAt{frameAt(card, 0) + frameAt(buy, 0) + frameAt(buy, 2) / 2,
                 frameAt(card, 1) + frameAt(buy, 1) + frameAt(buy, 3) / 2};
     float wx, wy, ww, wh;
@@ -90,11 +70,11 @@ TEST(BankProgram, BuyingThroughTheTestStore)
 
     const std::string a = TempDir::read(dir.file("D/a.txt"));
     EXPECT_NE(a.find("current=ShopMoney"), std::string::npos);
-    EXPECT_EQ(text(cardChild(a, "inapp3", "price")), "229 p.") << a;
-    EXPECT_EQ(text(cardChild(a, "inapp3", "old_price")), "379 p.");
-    EXPECT_EQ(dumpField(cardChild(a, "inapp3", "old_price"), "visible"), "1");
-    EXPECT_EQ(dumpField(cardChild(a, "inapp3", "cross_out"), "visible"), "1");
-    EXPECT_EQ(text(cardChild(a, "inapp3", "manna")), "1000");
+    EXPECT_EQ(dumpText(childWidgetLine(a, "inapp3", "price")), "229 p.") << a;
+    EXPECT_EQ(dumpText(childWidgetLine(a, "inapp3", "old_price")), "379 p.");
+    EXPECT_EQ(dumpField(childWidgetLine(a, "inapp3", "old_price"), "visible"), "1");
+    EXPECT_EQ(dumpField(childWidgetLine(a, "inapp3", "cross_out"), "visible"), "1");
+    EXPECT_EQ(dumpText(childWidgetLine(a, "inapp3", "manna")), "1000");
     EXPECT_EQ(dumpField(widgetLine(a, "noads_offer"), "visible"), "1");
 
     const std::string b = TempDir::read(dir.file("D/b.txt"));

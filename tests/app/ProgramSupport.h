@@ -126,21 +126,44 @@ inline std::string f2pBundle(const TempDir& dir)
 
 // Switches off the bonuses that come up by themselves (the daily bonus) in a
 // documents folder: its "config.txt" (made when missing) gets the switches
-// after the lines it holds. For runs that play reactions but are not about
-// bonuses.
+// after the lines it holds (the daily bonus, the automatic offers and the
+// timed actions off). For runs that play reactions but are not about bonuses.
 inline void quietBonuses(const std::string& documents)
 {
     std::filesystem::create_directories(documents);
     std::string config = TempDir::read(documents + "/config.txt");
     if (!config.empty() && config.back() != '\n')
         config += "\n";
-    std::ofstream(documents + "/config.txt", std::ios::binary | std::ios::trunc) << config << "social_net_db_enabled 0\n";
+    std::ofstream(documents + "/config.txt", std::ios::binary | std::ios::trunc) << config << "social_net_db_enabled 0\n"
+                                                                               << "auto_offers_enabled 0\n"
+                                                                               << "auto_action_enable 0\n";
 }
 
 // The depth of a dump line: its leading spaces.
 inline size_t indentOf(const std::string& line)
 {
     return line.find_first_not_of(' ');
+}
+
+// The widget line named `child` below the first line named `parent`; empty for none.
+inline std::string childWidgetLine(const std::string& dump, const std::string& parent, const std::string& child)
+{
+    std::vector<std::string> all = lines(dump);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].find("name=\"" + parent + "\"") == std::string::npos)
+            continue;
+        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+            if (all[j].find("name=\"" + child + "\"") != std::string::npos)
+                return all[j];
+    }
+    return "";
+}
+
+// The `text="…"` of a dump line; empty for none.
+inline std::string dumpText(const std::string& line)
+{
+    size_t at = line.find(" text=\"");
+    return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
 }
 
 // The centre of the widget named `name`, from its frame and its ancestors'
