@@ -2184,6 +2184,22 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t\t<Text name="bought_text" width="%d" height="%d" font="small" align="C" color="%s" '
                      'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
         lines.append('\t\t</Widget>')
+    if key not in ("inapp7", "inappNoAds"):
+        # The product's extra pack ("+90" of a timed action) or a doubled
+        # offer's extra mana: right of the old price on the tablet, in the old
+        # price's place on the phone.
+        ax, ay, aw = (130, 124, w - 136) if big else (80, 30, 64)
+        lines.append('\t\t<BonusPackWidget name="abox" x="%d" y="%d" width="%d" height="24" visible="0">'
+                     % (ax, ay, aw))
+        lines.append('\t\t\t<Widget name="small" width="%d" height="24">' % aw)
+        lines.append('\t\t\t\t<Text name="mana" width="%d" height="24" font="small" align="W" color="FF1E7A30"/>'
+                     % aw)
+        lines.append('\t\t\t</Widget>')
+        lines.append('\t\t\t<Widget name="x2box" width="%d" height="24" visible="0">' % aw)
+        lines.append('\t\t\t\t<Text name="x2mana" width="%d" height="24" font="small" align="W" color="FF1E7A30"/>'
+                     % aw)
+        lines.append('\t\t\t</Widget>')
+        lines.append('\t\t</BonusPackWidget>')
     # The countdown of an offer on the product (shown while one runs): above
     # the price on the tablet, left of the sale star on the phone.
     tx, ty, tw = (w // 2, price_y - 20, w // 2 - 6) if big else (w - star - 64, 8, 60)

@@ -1,5 +1,6 @@
 #include "shop/InAppHandlerBonusPack.h"
 
+#include "bonus/AutoAction.h"
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
 #include "core/Config.h"
@@ -67,6 +68,18 @@ void InAppHandlerBonusPack::deliver(const std::string& storeId, const std::strin
         extra = ScreenServices::bonusPack(product.get("bonus").asString());
         if (extra != nullptr && extra->stat.empty())
             extra->stat = "in_app_handler_bonus";
+    }
+    if (extra == nullptr) {
+        // A timed action advertises its "<id>_auto" pack on this product
+        // (the bank shows it): the purchase pays it too.
+        ScreenServices* services = ScreenServices::instance();
+        AutoAction* actions = services != nullptr ? services->getAutoAction() : nullptr;
+        const AutoAction::ActionData* action = actions != nullptr ? actions->findAction(storeId) : nullptr;
+        if (action != nullptr && action->isActive(ScreenServices::currentTime(), actions->getTimeout())) {
+            extra = ScreenServices::bonusPack(storeId + "_auto");
+            if (extra != nullptr && extra->stat.empty())
+                extra->stat = "in_app_handler_bonus";
+        }
     }
     if (BonusChecker* checker = BonusChecker::instance())
         checker->giveBonus(main.get(), extra.get(), "SHOP_INAPP_SUCCESS_MESSAGE", nullptr);

@@ -2,6 +2,8 @@
 
 #include "bonus/AutoOffers.h"
 #include "bonus/BonusPack.h"
+#include "bonus/BonusPackWidget.h"
+#include "bonus/InappTimer.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -176,7 +178,11 @@ void InAppWidget::refresh()
     Config* config = ScreenServices::config();
     InAppManager* manager = inAppManager();
     AutoOffers* offers = AutoOffers::instance();
+    bool doubled = config != nullptr && config->getBool("inapp_mulx2_bonuses_enabled") &&
+                   offers->getInappOfferType(key) == 2;
+    Json offered(configText(offers->getX2ProductKey(key)));
     Json product(configText(key));
+    InappTimer* timer = findChildAs<InappTimer>("timer", true);
     std::string id;
     std::string saleText;
     std::shared_ptr<BonusPack> bonus;
@@ -194,6 +200,8 @@ void InAppWidget::refresh()
         bonus = record != nullptr ? record->getBonus(&end) : nullptr;
         if (end != 0 && ScreenServices::currentTime() >= end)
             bonus = nullptr;
+        if (timer != nullptr)
+            timer->setEndTime(bonus != nullptr ? end : 0);
     }
     if (id.empty())
         id = key;
@@ -233,6 +241,19 @@ void InAppWidget::refresh()
     if (Label* sms = findChildAs<Label>("pay_by_sms", true))
         sms->setText(true, "SHOP_PAY_BY_SMS");
 
+    if (Widget* abox = findChild("abox", true)) {
+        if (doubled) {
+            std::shared_ptr<BonusPack> offeredPack = ScreenServices::bonusPack(offered.get("what").asString());
+            std::shared_ptr<BonusPack> ownPack = ScreenServices::bonusPack(product.get("what").asString());
+            if (offeredPack != nullptr && ownPack != nullptr) {
+                bool sold = manager != nullptr && manager->findProductId(offered.get("id").asString()).has_value();
+                BonusPackWidget::showX2(abox, offeredPack->getAmount("mana") - ownPack->getAmount("mana"), sold);
+            }
+        } else {
+            BonusPackWidget::showBonusPack(abox, bonus.get(), true);
+        }
+    }
+
     if (!saleText.empty()) {
         if (Label* star = findChildAs<Label>("text_star", true))
             star->setText(false, saleText);
@@ -251,8 +272,12 @@ void InAppWidget::refresh()
     }
 
     int64_t offerEnd = offers->getOfferEndTime(key);
-    if (offerEnd != 0)
-        setVisible(ScreenServices::currentTime() < offerEnd);
+    if (offerEnd != 0) {
+        bool running = ScreenServices::currentTime() < offerEnd;
+        setVisible(running);
+        if (running && timer != nullptr)
+            timer->setEndTime(offerEnd);
+    }
 }
 
 bool InAppWidget::handleCommand(const std::string& cmd, const std::vector<std::string>& params)

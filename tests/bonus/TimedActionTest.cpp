@@ -146,6 +146,19 @@ TEST_F(TimedActionTest, APurchaseGivesTheNextProductAnAutoPackUntilItsEnd)
     EXPECT_EQ(manager().getProduct("inapp2")->getBonus(), nullptr);
 }
 
+TEST_F(TimedActionTest, BuyingTheActionsProductPaysItsAutoPackInTheSameBox)
+{
+    outcomes("* approve\n");
+    ASSERT_TRUE(manager().buy("mana200"));
+    ASSERT_TRUE(stepUntil([this] { return actions().findAction("mana450") != nullptr; }));
+    const uint64_t before = good("mana").getPaid();
+    services.boxes.clear();
+    ASSERT_TRUE(manager().buy("mana450"));
+    ASSERT_TRUE(stepUntil([&] { return good("mana").getPaid() != before; }));
+    EXPECT_EQ(good("mana").getPaid() - before, 540u) << "450 and the advertised 90";
+    EXPECT_EQ(services.boxes.size(), 1u);
+}
+
 TEST_F(TimedActionTest, ARestartKeepsRunningActionsOnly)
 {
     actions().onPurchase("mana200");

@@ -5,6 +5,8 @@
 #include "core/Json.h"
 #include "core/Command.h"
 #include "shop/InAppWidget.h"
+#include "bonus/InappTimer.h"
+#include "screens/ScreenServices.h"
 #include "shop/NoAdsInappControl.h"
 #include "shop/ProductID.h"
 #include "ui/JButton.h"
@@ -105,6 +107,32 @@ TEST_F(InAppWidgetTest, PricesOldPricesAndSales)
     thousand->didDisappear();
     cheapest->willDisappear();
     cheapest->didDisappear();
+}
+
+TEST_F(InAppWidgetTest, ExtraPackBoxAndItsCountdown)
+{
+    const char* xml = "<InAppWidget><Text name=\"price\"/>"
+                      "<BonusPackWidget name=\"abox\"><Widget name=\"small\"><Text name=\"mana\"/></Widget>"
+                      "<Widget name=\"x2box\" visible=\"0\"><Text name=\"x2mana\"/></Widget></BonusPackWidget>"
+                      "<InappTimer name=\"timer\" visible=\"0\"><Text name=\"time\"/></InappTimer>"
+                      "</InAppWidget>";
+    registry().addBonusPackFromJson(R"({"name":"extra","items":[{"name":"mana","amount":50}]})");
+    const int64_t now = ScreenServices::currentTime();
+    struct Case {
+        int64_t end;  // "bonusEndTime"; 0 for none
+        bool box;
+        int64_t timer;
+    };
+    for (const Case& c : {Case{now + 600, true, now + 600}, Case{now - 1, false, 0}}) {
+        config().setString("inapp3", R"({"id":"mana1000","what":"mana1000","bonus":"extra","bonusEndTime":)" +
+                                         std::to_string(c.end) + "}");
+        auto widget = card("inapp3", xml);
+        EXPECT_EQ(shown(*widget, "abox"), c.box) << c.end - now;
+        if (c.box)
+            EXPECT_EQ(text(*widget, "mana"), "+50");
+        EXPECT_EQ(widget->findChildAs<InappTimer>("timer", true)->getEndTime(), c.timer) << c.end - now;
+        widget->didDisappear();
+    }
 }
 
 TEST_F(InAppWidgetTest, NoOldPriceWithoutAPackAmount)
