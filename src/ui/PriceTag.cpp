@@ -119,6 +119,7 @@ void PriceTag::loadResources(bool async)
 
 void PriceTag::unloadResources()
 {
+    runsFont_ = nullptr;
     resourcesLoaded_ = false;
     releaseIconImage();
     icon_.setImage(nullptr);
@@ -208,9 +209,25 @@ void PriceTag::draw()
     const uint32_t color = label_.getTextColor();
     ScalingFont* font = label_.getFont();
     // A text set to empty keeps the label's last wrapping: it is not drawn.
-    if (font != nullptr && !label_.getText().empty() && !label_.getWrappedText().empty())
-        layoutTextRuns(*font, ofRectangle(textOffset_.x, textOffset_.y, textWidth_, textHeight_),
-                       label_.getWrappedText(), false, color, label_.getLineHeight(), label_.getAlign());
+    if (font != nullptr && !label_.getText().empty() && !label_.getWrappedText().empty()) {
+        const ofRectangle rect(textOffset_.x, textOffset_.y, textWidth_, textHeight_);
+        const int lineHeight = label_.getLineHeight();
+        const unsigned align = label_.getAlign();
+        // The runs are laid out again only when what they depend on changed;
+        // otherwise the same runs are drawn (the same picture, no layout work).
+        if (runsFont_ == font && runsColor_ == color && runsLineHeight_ == lineHeight && runsAlign_ == align &&
+            runsRect_ == rect && runsText_ == label_.getWrappedText()) {
+            drawTextRuns(*font, runs_, color, lineHeight);
+        } else {
+            runs_ = layoutTextRuns(*font, rect, label_.getWrappedText(), false, color, lineHeight, align);
+            runsFont_ = font;
+            runsColor_ = color;
+            runsLineHeight_ = lineHeight;
+            runsAlign_ = align;
+            runsRect_ = rect;
+            runsText_ = label_.getWrappedText();
+        }
+    }
     Widget::draw();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "types/ofPoint.h"
+#include "types/ofRectangle.h"
+#include "ui/TextEngine.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
 #include "ui/Widget.h"
 
+#include <cstdint>
 #include <string>
 
 // An amount next to the symbol of its good (layout tag "PriceTag"): a short
@@ -75,4 +78,12 @@ private:
     // The text's size as measured by the last arrangement.
     float textWidth_ = 0.0f;
     float textHeight_ = 0.0f;
+    // The text runs last laid out, and what they were laid out from.
+    TextRuns runs_;
+    std::string runsText_;
+    ScalingFont* runsFont_ = nullptr;
+    uint32_t runsColor_ = 0;
+    int runsLineHeight_ = 0;
+    unsigned runsAlign_ = 0;
+    ofRectangle runsRect_;
 };

@@ -237,10 +237,17 @@ TEST_F(PriceTagTest, DrawsTheTextUnderTheIcon)
     EXPECT_FLOAT_EQ(ops[text].values[1], 1.0f);
     EXPECT_FLOAT_EQ(ops[text].values[0], 0.0f);
 
-    // Drawn afresh every frame.
-    recorder.clear();
-    tag->render();
-    EXPECT_EQ(recorder.ofKind(DrawRecorder::Kind::String).size(), 1u);
+    // Drawn again every frame, from the kept runs at the same place; a new
+    // text is laid out and drawn at once.
+    for (const char* shown : {"12", "345"}) {
+        tag->setText(false, shown);
+        recorder.clear();
+        tag->render();
+        std::vector<DrawRecorder::Op> strings = recorder.ofKind(DrawRecorder::Kind::String);
+        ASSERT_EQ(strings.size(), 1u) << shown;
+        EXPECT_EQ(strings[0].text, shown);
+        EXPECT_FLOAT_EQ(strings[0].rect.x, 20.0f) << shown;
+    }
 
     // A text set to empty draws nothing, not the old one.
     tag->setText(false, "");
