@@ -312,7 +312,8 @@ def shop_box(folder):
         (cw - unlim) // 2, (ch - unlim) // 2, unlim, unlim)
     out += "\t</Widget>\n"
     out += '\t<Text name="message" %s font="%s" align="C" color="%s"/>\n' % (frame(a["shop_message"]), a["font"], TEXT)
-    out += button("middle", a["shop_middle"], "", a["font"])
+    # The box's own caption: the message box clears "middle_text".
+    out += button("middle", a["shop_middle"], "MESSAGEBOX_OK", a["font"]).replace("middle_text", "middle_caption")
     out += button("close", a["shop_close"], "", a["font"], image="/message_box/close.png")
     return out + "</Dialog>\n"
 

@@ -2186,9 +2186,9 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t</Widget>')
     if key not in ("inapp7", "inappNoAds"):
         # The product's extra pack ("+90" of a timed action) or a doubled
-        # offer's extra mana: right of the old price on the tablet, in the old
-        # price's place on the phone.
-        ax, ay, aw = (130, 124, w - 136) if big else (80, 30, 64)
+        # offer's extra mana: right of the old price on the tablet, between the
+        # price and the old price on the phone.
+        ax, ay, aw = (130, 124, w - 136) if big else (58, 30, 22)
         lines.append('\t\t<BonusPackWidget name="abox" x="%d" y="%d" width="%d" height="24" visible="0">'
                      % (ax, ay, aw))
         lines.append('\t\t\t<Widget name="small" width="%d" height="24">' % aw)
