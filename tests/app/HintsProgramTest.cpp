@@ -44,23 +44,6 @@ std::string hintItemLine(const std::string& dump, int level)
     return "";
 }
 
-// The trace lines that start with the texts, in this order; the first one
-// missing is named.
-std::string missingInOrder(const std::string& trace, const std::vector<std::string>& wanted)
-{
-    std::vector<std::string> all = lines(trace);
-    size_t from = 0;
-    for (const std::string& want : wanted) {
-        size_t i = from;
-        while (i < all.size() && all[i].rfind(want, 0) != 0)
-            ++i;
-        if (i == all.size())
-            return want;
-        from = i + 1;
-    }
-    return "";
-}
-
 // The first trace line that starts with the text, without it; empty when none.
 std::string traceRest(const std::string& trace, const std::string& start)
 {

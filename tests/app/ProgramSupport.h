@@ -68,6 +68,23 @@ inline std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
+// The trace lines that start with the texts, in this order; the first one
+// missing is named.
+inline std::string missingInOrder(const std::string& trace, const std::vector<std::string>& wanted)
+{
+    std::vector<std::string> all = lines(trace);
+    size_t from = 0;
+    for (const std::string& want : wanted) {
+        size_t i = from;
+        while (i < all.size() && all[i].rfind(want, 0) != 0)
+            ++i;
+        if (i == all.size())
+            return want;
+        from = i + 1;
+    }
+    return "";
+}
+
 inline std::string configValue(const std::string& config, const std::string& key)
 {
     for (const std::string& line : lines(config))

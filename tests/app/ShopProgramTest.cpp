@@ -90,23 +90,6 @@ std::string childLine(const std::string& dump, const std::string& parent, const 
     return "";
 }
 
-// The trace lines that start with the texts, in this order; the first one
-// missing is named.
-std::string missingInOrder(const std::string& trace, const std::vector<std::string>& wanted)
-{
-    std::vector<std::string> all = lines(trace);
-    size_t from = 0;
-    for (const std::string& want : wanted) {
-        size_t i = from;
-        while (i < all.size() && all[i].rfind(want, 0) != 0)
-            ++i;
-        if (i == all.size())
-            return want;
-        from = i + 1;
-    }
-    return "";
-}
-
 class ShopProgram : public ::testing::Test {
 protected:
     void SetUp() override
