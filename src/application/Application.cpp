@@ -3,6 +3,7 @@
 
 #include "application/ApplicationDetail.h"
 #include "application/CheatManager.h"
+#include "minigames/MiniGameClasses.h"
 #include "modes/ModeClasses.h"
 
 #include "Spine/SpineClasses.h"
@@ -91,6 +92,7 @@ Application::Application()
     registerBonusClasses();
     registerSpineClasses();
     registerScreenClasses();
+    registerMiniGameClasses();
     ApplicationServices::install();
     registerMenuClasses();
     registerModeClasses();

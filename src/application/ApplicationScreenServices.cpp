@@ -69,6 +69,17 @@ JMessageBox* ApplicationServices::fillMessageBox(JMessageBox* box, DialogDelegat
                : nullptr;
 }
 
+JMessageBox* ApplicationServices::showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate,
+                                                       uint64_t tag, const std::string& text,
+                                                       const std::string& firstCaption,
+                                                       const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->showMessageBoxOfType(layoutFile, delegate, tag, text, firstCaption,
+                                                                        secondCaption, false)
+                                  : nullptr;
+}
+
 JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag)
 {
     Application* application = Application::instance();

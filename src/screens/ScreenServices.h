@@ -60,6 +60,17 @@ public:
         return nullptr;
     }
 
+    // Queues a box of another message-box layout file (a name below the aspect
+    // folder) with the program's texts and buttons as fillMessageBox does; null
+    // (nothing queued) without a program.
+    virtual JMessageBox* showMessageBoxOfType(const std::string& /*layoutFile*/, DialogDelegate* /*delegate*/,
+                                              uint64_t /*tag*/, const std::string& /*text*/,
+                                              const std::string& /*firstCaption*/,
+                                              const std::string& /*secondCaption*/)
+    {
+        return nullptr;
+    }
+
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.

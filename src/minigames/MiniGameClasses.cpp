@@ -1,0 +1,9 @@
+#include "minigames/MiniGameClasses.h"
+
+#include "core/Factory.h"
+#include "minigames/ZuzavErur.h"
+
+void registerMiniGameClasses()
+{
+    IM_FACTORY_REGISTER("ZuzavErur", ZuzavErur);
+}
