@@ -113,9 +113,13 @@ public:
 
     // Appears and runs the first update; the tutorial's first step is marked
     // done unless `withTutorial`.
-    void start(bool withTutorial = false)
+    void start(bool withTutorial = false, const std::string* record = nullptr)
     {
         game->willAppear();
+        // Making the package current reads its save file again: the record
+        // goes in afterwards.
+        if (record != nullptr)
+            package()->StringStringProperty::set("userData", *record);
         frame();
         if (!withTutorial && game->getTutorial().isActive()) {
             for (int i = 0; i < 3; ++i)
@@ -131,8 +135,7 @@ public:
     // Starts with a saved record as the package's "userData".
     void startWith(const std::string& record, bool withTutorial = false)
     {
-        package()->StringStringProperty::set("userData", record);
-        start(withTutorial);
+        start(withTutorial, &record);
     }
     std::string userData() { return package()->StringStringProperty::getString("userData"); }
 
