@@ -36,7 +36,9 @@ const char* const kEndBox = "/message_box/message_box_minigame_end.xml";
 
 void ZuzavErur::buildLevels()
 {
-    const int32_t count = game_ != nullptr ? static_cast<int32_t>(game_->getAvailableElements().size()) : 0;
+    // The package's available elements as the table holds them: names the
+    // record cannot hold are left out of play, so they are not asked for.
+    const int32_t count = static_cast<int32_t>(elements_.size());
     levels_ = ZuzavErurLogic::buildLevels(count, ScreenServices::text("MT_LVL_02_INFO"),
                                           ScreenServices::text("MT_LVL_03_INFO"));
 }
