@@ -19,7 +19,9 @@ Written (every file is generated; regenerating reproduces them byte for byte):
   bundle/data/zemble_orin.xml                    the game file
   bundle/data/<package>/episode.xml              one episode file per package
   bundle/data/<package>/elements.xml             its elements
-  bundle/data/<package>/reactions.xml|.csv       its reactions (CSV for quests)
+  bundle/data/<package>/reactions.xml|.csv       its reactions (CSV for quests);
+                 the falling-element package ("zuzaverur") plays the whole
+                 main chain with its own extras and has no teasers or end
   bundle/resolution/<folder>/elements/elements.xml, the two atlases
                  elements_sheet.png and elements_sheet_b.png, one second
                  picture, and the border style pictures of its "Layout"
@@ -107,6 +109,9 @@ class Content:
         those of every main package before it."""
         if package in self.main_chain:
             return self.main_chain[: self.main_chain.index(package) + 1]
+        # The falling-element mini-game plays the whole main chain and its own extras.
+        if any(p["name"] == package and p["game_type"] == "zuzaverur" for p in self.packages):
+            return self.main_chain + [package]
         return [package]
 
     def package_elements(self, package):
@@ -196,6 +201,8 @@ def teaser_layout(p, width, height, which=""):
 def write_teasers(content, bundle):
     for folder, (width, height) in TEASER_ASPECTS.items():
         for p in content.packages:
+            if p["game_type"] == "zuzaverur":
+                continue
             for which in ("intro", "end"):
                 write(os.path.join(bundle, "aspect", folder, teaser_path(p["name"], which)),
                       teaser_layout(p, width, height, which).encode("utf-8"))
@@ -204,6 +211,9 @@ def write_teasers(content, bundle):
 def script(content, p):
     """The "Actions" section: a teaser at the start and the end condition."""
     name = p["name"]
+    # A mini-game package has no story: no teasers, no end.
+    if p["game_type"] == "zuzaverur":
+        return []
     actions = [("complete", "")]
     if p["next"]:
         actions.append(("unlock", p["next"]))

@@ -96,10 +96,15 @@ def menu_screens(landscape):
     return [("PlayMenu", "play_menu.xml", "PlayMenuLandscape" if landscape else "PlayMenu")]
 
 
+# The mini-games' screens (their files are written by tools/make_minigames.py).
+MINIGAME_SCREENS = [("ZuzavErur", "zuzaverur.xml", "Layout")]
+
+
 def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
-                   for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens())
+                   for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens()
+                   + MINIGAME_SCREENS)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 

@@ -45,6 +45,10 @@ fx synthesis_complete synth 0.3 pluck 659.25 fade q 0.01 0.3 0.2 vol 0.5
 # A hint that finds nothing to do.
 fx no                 synth 0.2 square 220:160 fade q 0.01 0.2 0.1 vol 0.3
 
+# The falling-element mini-game: a dropped piece, a row blast.
+fx move               synth 0.12 sine 900:300 fade q 0.005 0.12 0.08 vol 0.35
+fx match_blast        synth 0.6 brownnoise synth 0.6 sine 200:60 remix - fade q 0.01 0.6 0.4 vol 0.5
+
 # The pin-code screen switching kids-safe mode on; the credits' flying elements.
 fx children_mode_on      synth 0.5 pluck 523.25 pluck 783.99 delay 0 0.15 remix - fade q 0.01 0.5 0.3 vol 0.5
 fx credits_screen_whoosh synth 0.6 brownnoise fade q 0.15 0.6 0.35 vol 0.25
@@ -104,6 +108,8 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="no" preload="0">no.wav</Sound>
 	<Sound name="children_mode_on" preload="0">children_mode_on.wav</Sound>
 	<Sound name="credits_screen_whoosh" preload="1">credits_screen_whoosh.wav</Sound>
+	<Sound name="move" preload="1">move.wav</Sound>
+	<Sound name="match_blast" preload="1">match_blast.wav</Sound>
 	<Voice name="miss" preload="0">voice_miss.wav</Voice>
 	<Voice name="new_element" preload="0">voice_new_element.wav</Voice>
 	<Voice name="orin_thanks" preload="0">voice_orin_thanks.wav</Voice>

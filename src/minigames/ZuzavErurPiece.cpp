@@ -173,8 +173,9 @@ void ZuzavErur::setCurrentPiece(RenderedTetrisElement* sprite)
     aim_->shown = true;
     aim_->setPosition(sprite->getPosition());
     aim_->setRotation(sprite->getRotation());
-    aim_->setScaleX(sprite->getScaleX());
-    aim_->setScaleY(sprite->getScaleY());
+    // A new piece is still growing in: the aim takes the size it grows to.
+    aim_->setScaleX(sprite->getEffectors().empty() ? sprite->getScaleX() : 1.0f);
+    aim_->setScaleY(sprite->getEffectors().empty() ? sprite->getScaleY() : 1.0f);
     updateAim();
 }
 

@@ -1,7 +1,12 @@
 #include "modes/ElementSlot.h"
 
+#include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/Json.h"
+#include "core/XmlUtils.h"
+#include "screens/ElementWidget.h"
 #include "ui/JButton.h"
+#include "ui/Label.h"
 
 ElementSlot::ElementSlot() = default;
 
@@ -49,6 +54,12 @@ void ElementSlot::setElement(Widget* widget)
     sendNamedEvent("event_element_slot", EventValue(static_cast<Widget*>(this)), !isEmpty() ? "add" : "remove");
 }
 
+void ElementSlot::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
+{
+    Widget::loadFromXml(xmlPath, element);
+    eventName_ = xmlAttrString(element, "event", std::string());
+}
+
 void ElementSlot::willAppear()
 {
     Widget::willAppear();
@@ -56,6 +67,45 @@ void ElementSlot::willAppear()
     for (const char* name : {"clear", "click"}) {
         if (auto* button = findChildAs<JButton>(name, true))
             button->setDelegate(this);
+    }
+    if (!eventName_.empty())
+        subscribe(eventName_);
+}
+
+void ElementSlot::didDisappear()
+{
+    unsubscribeAll();
+    Widget::didDisappear();
+}
+
+bool ElementSlot::onEvent(const Event& event)
+{
+    if (!eventName_.empty() && event.name == eventName_)
+        fillFromJson(event.data.json());
+    return false;
+}
+
+void ElementSlot::fillFromJson(Json* json)
+{
+    if (json == nullptr || json->isEmpty())
+        return;
+    JsonNode element = json->get("element");
+    auto* widget = new ElementWidget();
+    widget->setElement(element.isNull() ? std::string() : element.get("name").asString());
+    applyBorderStyle(widget, ElementWidget::borderStyleByName(element.isNull() ? std::string()
+                                                                                 : element.get("frame").asString()));
+    JsonNode size = element.isNull() ? JsonNode() : element.get("size");
+    JsonNode slotSize = size.isNull() ? JsonNode() : size.get("slotSize");
+    if (!slotSize.isNull() && slotSize.type() == JSON_BOOL && slotSize.asBool()) {
+        if (Widget* container = findChild("element", true))
+            widget->setSize(container->getBounds());
+    }
+    widget->willAppear();
+    setElement(widget);
+    JsonNode text = json->get("text");
+    if (!text.isNull()) {
+        if (auto* label = findChildAs<Label>(text.get("id").asString(), true))
+            label->setText(false, text.get("msg").asString());
     }
 }
 

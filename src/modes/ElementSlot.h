@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EventListener.h"
 #include "core/WeakRef.h"
 #include "ui/JButtonDelegate.h"
 #include "ui/Widget.h"
@@ -12,13 +13,21 @@
 // element widget) and the button "clear" while it holds one. Every change and
 // every click of "click" is announced with "event_element_slot" (text data
 // "add", "remove" or "click"); "clear" empties it. Each appearance empties
-// it. Main thread only.
-class ElementSlot : public Widget, public JButtonDelegate {
+// it. The event named by the XML attribute "event" fills it from its JSON
+// ({"element": {"name", "frame", "size": {"slotSize"}}, "text": {"id", "msg"}})
+// while it is shown. Main thread only.
+class ElementSlot : public Widget, public JButtonDelegate, public EventListener {
 public:
     ElementSlot();
     ~ElementSlot() override;
 
+    // "event", after the common attributes.
+    void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;
+    void didDisappear() override;
+    bool onEvent(const Event& event) override;
+    // A new element widget from the description; nothing for an empty one.
+    void fillFromJson(Json* json);
     void buttonClicked(JButton* button) override;
     // " empty=0|1".
     void describe(std::string& out) const override;
@@ -34,6 +43,7 @@ public:
 private:
     void showChild(const char* name, bool visible);
 
+    std::string eventName_;
     // Owned through its container "element".
     WeakRef<Widget> element_;
 };

@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Writes the sample bundle's falling-element mini-game files reproducibly:
+the screen "zuzaverur.xml" of each aspect folder, its two message boxes
+("message_box/msg_box_orin.xml", "message_box/message_box_minigame_end.xml"),
+the pictures it loads in every resolution folder ("minigames/board.png",
+"smoke01.png", "smoke02.png", "fall_trace.png", "slot.png" and the help
+frame with its arrows under "tutorial/"), and the texts
+"localization/EN/minigames.xml" and "localization/RU/minigames.xml".
+
+Run from anywhere: python3 tools/make_minigames.py. Uses only the standard
+library and the writers of tools/make_bundle.py; running it again gives the
+same bytes. The screen's registry row is in tools/make_screens.py.
+"""
+import math
+
+from make_bundle import png, write
+
+ASPECTS = {
+    "1024x768": (1024, 768, True),
+    "320x568": (320, 568, False),
+}
+RESOLUTIONS = {
+    "1024x768": 1,
+    "2048x1536": 2,
+    "640x1136": 2,
+}
+TEXT = "FFF4E6B0"
+DARK = "FF3A2A14"
+# The board: 6 × 7 cells of the game's pitch (cell size less 12) with the
+# game's origin (-2, 42).
+COLUMNS, ROWS = 6, 7
+
+
+def board_size(cell):
+    pitch = cell - 12
+    return COLUMNS * pitch + 12, ROWS * pitch + 12 + 42
+
+
+def slot(name, x, y, size, extra=""):
+    return ('\t<ElementSlot name="%s" event="%s" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t<Image name="frame" image="/minigames/slot.png" width="%d" height="%d"/>\n'
+            '\t\t<Widget name="element" x="4" y="4" width="%d" height="%d"/>\n'
+            '%s'
+            '\t</ElementSlot>\n' % (name, name, x, y, size, size, size, size, size - 8, size - 8, extra))
+
+
+def counter(name, event, x, y, width, two, caption):
+    return ('\t<Text name="%s_caption" x="%d" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
+            'text="%s"/>\n' % (name, x, y, width, TEXT, caption) +
+            '\t<ScoreWidget name="%s" catch="%s"%s x="%d" y="%d" width="%d" height="36">\n'
+            '\t\t<Text name="value" width="%d" height="36" font="big" align="C" color="%s"/>\n'
+            '\t</ScoreWidget>\n' % (name, event, ' two="1"' if two else "", x, y + 24, width, width, TEXT))
+
+
+def button(name, x, y, width, height, click, key):
+    return ('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t%s\n'
+            '\t\t<Text name="%s_text" width="%d" height="%d" font="medium" align="C" color="%s" text="%s"/>\n'
+            '\t</Button>\n' % (name, x, y, width, height, click, name, width, height, DARK, key))
+
+
+def screen(width, height, landscape):
+    """The board in the middle (the tablet) or at the top (the phone), the
+    queue and the bonus target beside it, the counters, "swap" and "back"."""
+    cell = 64 if landscape else 60
+    board_w, board_h = board_size(cell)
+    if landscape:
+        gx, gy = (width - board_w) // 2, 96
+        slot_size = 64
+        slots_x, slots_y = gx + board_w + 48, gy + 48
+        slot_step = (0, slot_size + 16)
+        bonus = (gx - 48 - 96, gy + 48, 96)
+        counters_y = gy + 48 + 3 * (slot_size + 16) + 16
+        score_box = (slots_x, counters_y, 160)
+        found_box = (bonus[0] - 32, bonus[1] + 160, 160)
+        swap = (slots_x, gy + board_h - 56)
+        back = (16, height - 64)
+    else:
+        gx, gy = (width - board_w) // 2, 72
+        slot_size = 48
+        slots_x, slots_y = 8, 12
+        slot_step = (slot_size + 8, 0)
+        bonus = (width - 8 - 64, 4, 64)
+        counters_y = gy + board_h + 8
+        score_box = (8, counters_y, 140)
+        found_box = (width - 148, counters_y, 140)
+        swap = (width - 104, height - 56)
+        back = (8, height - 56)
+    out = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<Layout name="ZuzavErur">\n'
+           '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
+           '\t<Image name="board" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+           % (gx - 6, gy + 36, board_w + 8, board_h - 36))
+    out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d">\n'
+            % (gx, gy, board_w, board_h, cell))
+    # The help frames point at the queue, the bonus target and the board's floor.
+    anchors = [(8, 8), (board_w - 40, 8), (board_w // 2 - 15, board_h - 70)]
+    for index, (ax, ay) in enumerate(anchors):
+        out += '\t\t<Widget name="MT_TUT_%02d" x="%d" y="%d" width="1" height="1"/>\n' % (index + 1, ax, ay)
+    out += '\t</ZuzavErur>\n'
+    for index in range(3):
+        out += slot("e_mt_slot_%d" % index, slots_x + slot_step[0] * index, slots_y + slot_step[1] * index,
+                    slot_size)
+    bx, by, bsize = bonus
+    out += slot("e_mt_bonus_ele", bx, by, bsize,
+                '\t\t<Text name="score" x="0" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
+                'text="150"/>\n' % (bsize, bsize, TEXT))
+    out += counter("mt_score", "e_mt_changed_score", score_box[0], score_box[1], score_box[2], False,
+                   "MT_SCORE_TITLE")
+    out += counter("mt_found", "e_mt_open_element", found_box[0], found_box[1], found_box[2], True,
+                   "MT_FOUND_TITLE")
+    out += button("swap", swap[0], swap[1], 96, 48, '<Click cmd="swap" handler="zuzaverur"/>', "MT_SWAP")
+    out += button("back", back[0], back[1], 96, 48, '<Click cmd="layout" param="back"/>', "BACK_TITLE")
+    return out + '</Layout>\n'
+
+
+def message_box(name, width, height, landscape):
+    """A box with a message and one button, centred on the screen."""
+    box_w, box_h = (480, 300) if landscape else (300, 260)
+    x, y = (width - box_w) // 2, (height - box_h) // 2
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>\n'
+            '\t</Properties>\n'
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+            '\t<Widget name="message_field" x="24" y="40" width="%d" height="%d">\n'
+            '\t\t<Text name="message" x="0" y="0" width="%d" font="medium" align="C" color="%s"/>\n'
+            '\t</Widget>\n'
+            '\t<Button name="middle" image="button.png" x="%d" y="%d" width="136" height="48">\n'
+            '\t\t<Text name="middle_text" width="136" height="48" font="medium" align="C" color="%s"/>\n'
+            '\t</Button>\n'
+            '</Dialog>\n' % (name, x, y, box_w, box_h, box_w, box_h, box_w - 48, box_h - 120, box_w - 48, TEXT,
+                              (box_w - 136) // 2, box_h - 72, DARK))
+
+
+# ---------------------------------------------------------------- pictures
+
+def board(width, height):
+    """A dark well with a lighter rim and faint column lines."""
+    pitch = width // COLUMNS
+
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
+            return (150, 130, 90, 255)
+        base = (22, 28, 48, 235)
+        if pitch > 0 and x % pitch == 0:
+            return (36, 44, 70, 235)
+        return base
+    return png(width, height, pixel, alpha=True)
+
+
+def smoke(size, lobes):
+    """A soft white puff of a few round lobes on transparency."""
+    c = (size - 1) / 2.0
+    centres = [(c + math.cos(2 * math.pi * k / lobes) * size * 0.18,
+                c + math.sin(2 * math.pi * k / lobes) * size * 0.18) for k in range(lobes)]
+
+    def pixel(x, y):
+        d = min(math.hypot(x - cx, y - cy) for cx, cy in centres) / (size * 0.3)
+        a = max(0.0, 1.0 - d)
+        return (255, 255, 255, int(200 * a * a))
+    return png(size, size, pixel, alpha=True)
+
+
+def fall_trace(width, height):
+    """A vertical streak, bright in the middle, fading to the sides and the top."""
+    def pixel(x, y):
+        across = 1.0 - abs((x - (width - 1) / 2.0) / (width / 2.0))
+        along = y / float(max(height - 1, 1))
+        return (255, 250, 220, int(160 * across * along))
+    return png(width, height, pixel, alpha=True)
+
+
+def slot_picture(size):
+    """A rounded frame of the queue slots."""
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        if edge < 3:
+            return (200, 170, 100, 255)
+        return (30, 36, 60, 200)
+    return png(size, size, pixel, alpha=True)
+
+
+def help_frame(width, height):
+    """The help frame: a pale panel with a dark border."""
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge < 2:
+            return (60, 50, 30, 255)
+        return (250, 244, 220, 245)
+    return png(width, height, pixel, alpha=True)
+
+
+def help_arrow(size, direction):
+    """A filled triangle pointing left, right, up or down."""
+    def pixel(x, y):
+        u, v = x / float(size - 1), y / float(size - 1)
+        if direction == "left":
+            inside = u >= abs(v - 0.5) * 2 * 0.9
+        elif direction == "right":
+            inside = 1 - u >= abs(v - 0.5) * 2 * 0.9
+        elif direction == "up":
+            inside = v >= abs(u - 0.5) * 2 * 0.9
+        else:
+            inside = 1 - v >= abs(u - 0.5) * 2 * 0.9
+        return (250, 244, 220, 255) if inside else (0, 0, 0, 0)
+    return png(size, size, pixel, alpha=True)
+
+
+# ---------------------------------------------------------------- texts
+
+TEXTS = [
+    ("EPISODE_NAME_ZUZAVERUR", "Falling Elements", "Падающие элементы"),
+    ("LVL_UP", "Level complete!", "Уровень пройден!"),
+    ("CONTINUE", "Continue", "Дальше"),
+    ("MT_LVL_02_INFO", "Find 40 elements to finish the next level.",
+     "Найдите 40 элементов, чтобы пройти следующий уровень."),
+    ("MT_LVL_03_INFO", "Find every element! Then play on as long as the board has room.",
+     "Найдите все элементы! Потом играйте, пока на поле есть место."),
+    ("MT_YOUR_SCORE", "Your score: %d", "Ваш счёт: %d"),
+    ("MT_TUT_01", "These elements fall next.", "Эти элементы упадут следующими."),
+    ("MT_TUT_02", "Make this element for a bonus.", "Создайте этот элемент и получите бонус."),
+    ("MT_TUT_03", "Drag the falling element, swipe down to drop it, tap to swap it.",
+     "Двигайте падающий элемент, смахните вниз, чтобы бросить, коснитесь, чтобы заменить."),
+    ("MT_SCORE_TITLE", "Score", "Счёт"),
+    ("MT_FOUND_TITLE", "Found", "Найдено"),
+    ("MT_SWAP", "Swap", "Заменить"),
+]
+
+
+def texts(language):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, en, ru in TEXTS:
+        lines.append('\t<String name="%s">%s</String>' % (key, ru if language == "RU" else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "zuzaverur.xml", screen(width, height, landscape))
+        write(base + "message_box/msg_box_orin.xml", message_box("msg_box_orin", width, height, landscape))
+        write(base + "message_box/message_box_minigame_end.xml",
+              message_box("message_box_minigame_end", width, height, landscape))
+    for folder, scale in RESOLUTIONS.items():
+        base = "resolution/%s/" % folder
+        cell = 64 if folder != "640x1136" else 60
+        board_w, board_h = board_size(cell)
+        write(base + "minigames/board.png", board((board_w + 8) * scale, (board_h - 36) * scale))
+        write(base + "minigames/smoke01.png", smoke(64 * scale, 3))
+        write(base + "minigames/smoke02.png", smoke(64 * scale, 5))
+        write(base + "minigames/fall_trace.png", fall_trace(16 * scale, 64 * scale))
+        write(base + "minigames/slot.png", slot_picture(64 * scale))
+        write(base + "tutorial/dialog_help_small.png", help_frame(220 * scale, 90 * scale))
+        for direction in ("left", "right", "up", "down"):
+            write(base + "tutorial/dialog_help_arrow_%s.png" % direction, help_arrow(24 * scale, direction))
+    for language in ("EN", "RU"):
+        write("localization/%s/minigames.xml" % language, texts(language))
+
+
+if __name__ == "__main__":
+    main()
