@@ -85,14 +85,15 @@ class Bench {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    explicit Bench(unsigned seed = 7, bool kidsSafe = false) : previousOptions_(HostLoop::instance().options())
+    explicit Bench(unsigned seed = 7, bool kidsSafe = false, const std::string& data = fixtureData())
+        : previousOptions_(HostLoop::instance().options())
     {
         HostOptions options = previousOptions_;
         options.seedGiven = true;
         options.seed = seed;
         HostLoop::instance().setOptions(options);
         GameClock::fix(1700000000);
-        env.makeCurrentGame(fixtureData(), "main_game_1");
+        env.makeCurrentGame(data, "main_game_1");
         if (kidsSafe) {
             env.application().getConfig()->setBool("options_kids_safe", true);
             flow().applyKidsSafe();

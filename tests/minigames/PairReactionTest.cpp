@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 LogicReactionInfo reaction(std::vector<std::string> sources, std::vector<std::string> results)
@@ -122,6 +124,47 @@ TEST(PairReactionTest, PackageTablesMatchThePlainFunctionsAndEveryRecordReacts)
     Game* game = bench.package();
     for (const PairReaction& record : table.records())
         EXPECT_FALSE(game->findReactionResult(makeReactionSource(record)).isEmpty()) << record.source1;
+}
+
+// The sample package: every pair record reacts, the table agrees with the
+// scans, and at least 101 elements come from the four start elements by
+// two-source reactions.
+TEST(PairReactionTest, TheSamplePackageIsPlayable)
+{
+    minigametest::Bench bench(7, false, BuildPaths::bundleDir() + "/data");
+    bench.start();
+    ZuzavErur& game = *bench.game;
+    ASSERT_NE(game.getGame(), nullptr);
+    const PairTable& table = game.getPairs();
+    ASSERT_GT(table.size(), 90u);
+    for (const auto& [name, entry] : game.getElements()) {
+        std::vector<std::string> partners;
+        collectPairPartners(name, table.records(), partners);
+        EXPECT_EQ(table.partners(name), partners) << name;
+    }
+    std::set<std::string> reached{"Fire", "Water", "Earth", "Air"};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const PairReaction& record : table.records()) {
+            EXPECT_EQ(table.find(record.source2, record.source1), findPairReaction(table.records(), record.source1,
+                                                                                    record.source2));
+            if (reached.count(record.source1) == 0 || reached.count(record.source2) == 0)
+                continue;
+            std::vector<std::string> results;
+            appendResults(results, record, ~0u);
+            for (const std::string& result : results)
+                grew = reached.insert(result).second || grew;
+        }
+    }
+    EXPECT_GE(reached.size(), 101u);
+    EXPECT_NE(game.findElement("Void"), nullptr);
+    // Every record reacts in the package.
+    Game* package = bench.package();
+    for (const PairReaction& record : table.records()) {
+        const size_t before = package->getMadeReactions().size();
+        package->react(makeReactionSource(record));
+        EXPECT_EQ(package->getMadeReactions().size(), before + 1) << record.source1 << " + " << record.source2;
+    }
 }
 
 } // namespace
