@@ -259,6 +259,8 @@ private:
     int32_t hintRadiusEasy_ = 5;
     int32_t hintRadiusHard_ = 2;
     std::map<int, std::pair<float, float>> activity_;
+    // The free-from-top counts of the last difficulty step (kept for its storage).
+    std::vector<int32_t> freeCounts_;
     float activityTimer_ = 0.0f;
 
     // touches

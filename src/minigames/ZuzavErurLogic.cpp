@@ -43,14 +43,20 @@ bool ZuzavErurLogic::reached(const ZuzavErurLevel& level, int32_t found)
 
 std::vector<int32_t> ZuzavErurLogic::freeFromTop(const EltsGrid& grid)
 {
-    std::vector<int32_t> counts(static_cast<size_t>(grid.width), 0);
+    std::vector<int32_t> counts;
+    freeFromTop(grid, counts);
+    return counts;
+}
+
+void ZuzavErurLogic::freeFromTop(const EltsGrid& grid, std::vector<int32_t>& out)
+{
+    out.assign(static_cast<size_t>(grid.width), 0);
     for (int32_t column = 0; column < grid.width; ++column) {
         int32_t count = 0;
         while (count < grid.height && grid.at(count, column).isFree())
             ++count;
-        counts[static_cast<size_t>(column)] = count;
+        out[static_cast<size_t>(column)] = count;
     }
-    return counts;
 }
 
 float ZuzavErurLogic::difficulty(float playTime, int32_t found, int32_t target, float previousActivity,

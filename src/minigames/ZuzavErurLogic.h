@@ -32,6 +32,8 @@ public:
 
     // Per column, the free cells from the top down to the first that is not free.
     static std::vector<int32_t> freeFromTop(const EltsGrid& grid);
+    // The same into `out`, reusing its storage.
+    static void freeFromTop(const EltsGrid& grid, std::vector<int32_t>& out);
     // The mean of the four terms (level time, progress, activity, free space),
     // no more than the cap. A target of 0 counts as reached (progress 1).
     static float difficulty(float playTime, int32_t found, int32_t target, float previousActivity,

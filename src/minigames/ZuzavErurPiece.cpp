@@ -51,9 +51,9 @@ void ZuzavErur::computeDifficulty()
     const ZuzavErurLevel* level = getCurrentLevel();
     if (level == nullptr)
         return;
-    difficulty_ = ZuzavErurLogic::difficulty(playTime_, foundCount_, level->target, activity_[0].second,
-                                             ZuzavErurLogic::freeFromTop(grid_), grid_.width, grid_.height,
-                                             level->cap);
+    ZuzavErurLogic::freeFromTop(grid_, freeCounts_);
+    difficulty_ = ZuzavErurLogic::difficulty(playTime_, foundCount_, level->target, activity_[0].second, freeCounts_,
+                                             grid_.width, grid_.height, level->cap);
 }
 
 void ZuzavErur::refillQueue()

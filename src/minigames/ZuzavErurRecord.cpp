@@ -71,17 +71,7 @@ bool ZuzavErur::load()
     if (game_ == nullptr || !game_->StringStringProperty::has(kUserData))
         return false;
     buildLevels();
-    delete piece_;
-    piece_ = nullptr;
-    delete aim_;
-    aim_ = nullptr;
-    dragging_ = false;
-    for (graphic::Graphic* graphic : dying_)
-        delete graphic;
-    dying_.clear();
-    for (graphic::Graphic* graphic : fading_)
-        delete graphic;
-    fading_.clear();
+    releaseSprites();
 
     const KeyValueRecord record(game_->StringStringProperty::get(kUserData));
     if (!checkVersion(record) || record.getInt("gridWidth") != gridWidth_ ||

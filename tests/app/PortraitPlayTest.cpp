@@ -20,28 +20,6 @@
 
 namespace {
 
-// The centre of the named button of a sample layout file.
-Point buttonCentre(const std::string& aspect, const std::string& file, const std::string& name)
-{
-    TiXmlDocument document;
-    const std::string path = BuildPaths::bundleDir() + "/aspect/" + aspect + "/" + file;
-    EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
-    for (const TiXmlElement* e = document.RootElement() != nullptr ? document.RootElement()->FirstChildElement("Button")
-                                                                    : nullptr;
-         e != nullptr; e = e->NextSiblingElement("Button")) {
-        if (e->Attribute("name") != nullptr && name == e->Attribute("name")) {
-            double x = 0, y = 0, w = 0, h = 0;
-            e->Attribute("x", &x);
-            e->Attribute("y", &y);
-            e->Attribute("width", &w);
-            e->Attribute("height", &h);
-            return Point{static_cast<float>(x + w / 2), static_cast<float>(y + h / 2)};
-        }
-    }
-    ADD_FAILURE() << "no button " << name << " in " << path;
-    return Point{};
-}
-
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     Point centre() const { return Point{x + w / 2, y + h / 2}; }

@@ -1,0 +1,154 @@
+// End to end: the falling-element mini-game reached from the main menu with
+// the mouse on the tablet, played until a box ends the run, then the same
+// path on the phone over the same documents folder, and back to the
+// mini-games menu with the score. Fixed-step runs repeat exactly, so places
+// read from one run's dump serve the next run.
+#include "ProgramSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// The frame of the "ZuzavErur" widget of the sample screen.
+Box gameFrame(const std::string& aspect)
+{
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/zuzaverur.xml";
+    EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
+    Box box;
+    const TiXmlElement* game =
+        document.RootElement() != nullptr ? document.RootElement()->FirstChildElement("ZuzavErur") : nullptr;
+    if (game == nullptr) {
+        ADD_FAILURE() << "no ZuzavErur in " << path;
+        return box;
+    }
+    double x = 0, y = 0, w = 0, h = 0;
+    game->Attribute("x", &x);
+    game->Attribute("y", &y);
+    game->Attribute("width", &w);
+    game->Attribute("height", &h);
+    return Box{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+}
+
+std::string centreOf(const std::string& dump, const std::string& name)
+{
+    float x = 0, y = 0;
+    EXPECT_TRUE(dumpCentre(dump, name, x, y)) << "no " << name;
+    return at(Point{x, y});
+}
+
+class ZuzavErurProgramTest : public ::testing::Test {
+protected:
+    // Runs the script in a documents folder "NAME" (made when missing).
+    int run(const std::string& documents, const std::string& profile, const std::string& script)
+    {
+        std::filesystem::create_directories(dir_.file(documents));
+        const std::string path = dir_.write(documents + ".script.txt", script);
+        ProgramRun program = runProgram(dir_, "--headless --profile " + profile + " --fixed-step 50 --documents " +
+                                                  dir_.file(documents) + " --trace " + dir_.file(documents + "/t.txt") +
+                                                  " --script " + path);
+        err_ = program.err;
+        return program.code;
+    }
+    std::string file(const std::string& name) { return TempDir::read(dir_.file(name)); }
+    // A copy of a documents folder under a new name (replacing it).
+    void copyDocuments(const std::string& from, const std::string& to)
+    {
+        std::filesystem::remove_all(dir_.file(to));
+        std::filesystem::copy(dir_.file(from), dir_.file(to), std::filesystem::copy_options::recursive);
+    }
+
+    // The way into the game from the main menu, found one screen at a time.
+    std::string pathIn(const std::string& documents, const std::string& profile, const std::string& aspect,
+                       const std::string& start, const std::string& menuEntry, const std::string& scratch)
+    {
+        std::string script = start + "tap " + at(buttonCentre(aspect, "main_menu.xml", "play")) + "\nwait 40\n";
+        copyDocuments(documents, scratch);
+        EXPECT_EQ(run(scratch, profile, script + "dump " + dir_.file(scratch + "/m1.txt") + "\nquit\n"), 0) << err_;
+        script += "tap " + centreOf(file(scratch + "/m1.txt"), menuEntry) + "\nwait 40\n";
+        copyDocuments(documents, scratch);
+        EXPECT_EQ(run(scratch, profile, script + "dump " + dir_.file(scratch + "/m2.txt") + "\nquit\n"), 0) << err_;
+        script += "tap " + centreOf(file(scratch + "/m2.txt"), "play_zuzaverur") + "\nwait 40\n";
+        return script;
+    }
+
+    TempDir dir_;
+    std::string err_;
+};
+
+TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletThenThePhoneKeepsTheGame)
+{
+    std::filesystem::create_directories(dir_.file("D"));
+    std::string script = pathIn("D", "tablet", "1024x768", "wait 12\ncmd - intro_showed\n", "item_MiniGamesMenu",
+                                "probe");
+    const Box board = gameFrame("1024x768");
+    // Taps and drops in the board's left part, above where a centred box comes.
+    const int x = static_cast<int>(board.x + board.w / 5);
+    const int y = static_cast<int>(board.y + 40);
+    script += "screenshot " + dir_.file("D/tut.png") + "\n";
+    for (int i = 0; i < 3; ++i)
+        script += "tap " + std::to_string(x) + " " + std::to_string(y + 100) + "\nwait 5\n";
+    for (int i = 0; i < 120; ++i)
+        script += "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\nmove " + std::to_string(x) + " " +
+                  std::to_string(y + 60) + "\nwait 1\nup " + std::to_string(x) + " " + std::to_string(y + 60) +
+                  "\nwait 8\n";
+    script += "wait 40\ndump " + dir_.file("D/end.txt") + "\nscreenshot " + dir_.file("D/end.png") + "\nquit\n";
+    ASSERT_EQ(run("D", "tablet", script), 0) << err_;
+
+    const std::string trace = file("D/t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"layout ZuzavErur", "event e_start_mini_games { \"game\" : \"zuzaverur\", ",
+                                     "event e_mt_slot_0"}),
+              "");
+    EXPECT_NE(trace.find("event e_mt_open_element { \"value\" : [ 4, 10 ], \"playAni\" : false }"), std::string::npos);
+    size_t clicks = 0;
+    for (const std::string& line : lines(trace))
+        clicks += line == "sound element_click" ? 1 : 0;
+    EXPECT_GT(clicks, 10u);
+    const std::string end = file("D/end.txt");
+    const std::string game = widgetLine(end, "zuzaverur");
+    ASSERT_FALSE(game.empty());
+    const std::string dialog = dumpField(game, "dialog");
+    const std::string save = file("D/zuzaverur_save.xml");
+    if (dialog == "levelup") {
+        EXPECT_NE(end.find("LVL_UP"), std::string::npos);
+        EXPECT_NE(save.find("level = 2;"), std::string::npos);
+    } else {
+        EXPECT_EQ(dialog, "end") << game;
+        size_t reports = 0;
+        for (const std::string& line : lines(trace))
+            reports += line.rfind("event event_gamecenter_report_score { \"name\" : \"500202\", ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(reports, 1u);
+    }
+    const std::string found = dumpField(game, "found");
+    const std::string score = dumpField(game, "score");
+    const std::string level = dumpField(game, "level");
+
+    // The phone over the same documents: the game as it was left.
+    script = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "probe2");
+    script += "dump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
+              "\nkey back\nwait 40\ndump " + dir_.file("D/menu.txt") + "\nquit\n";
+    ASSERT_EQ(run("D", "phone", script), 0) << err_;
+    const std::string phone = widgetLine(file("D/phone.txt"), "zuzaverur");
+    ASSERT_FALSE(phone.empty());
+    EXPECT_EQ(dumpField(phone, "tutorial"), "0");
+    EXPECT_EQ(dumpField(phone, "score"), score);
+    EXPECT_EQ(dumpField(phone, "found"), found);
+    if (dialog == "end")
+        EXPECT_EQ(dumpField(phone, "level"), level);
+    const std::string menu = file("D/menu.txt");
+    EXPECT_NE(widgetLine(menu, "mt_score_value").find("text=\"" + score + "\""), std::string::npos)
+        << widgetLine(menu, "mt_score_value");
+}
+
+} // namespace
