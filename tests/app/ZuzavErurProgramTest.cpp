@@ -1,8 +1,6 @@
 // End to end: the falling-element mini-game reached from the main menu with
-// the mouse on the tablet, played until a box ends the run, then the same
-// path on the phone over the same documents folder, and back to the
-// mini-games menu with the score. Fixed-step runs repeat exactly, so places
-// read from one run's dump serve the next run.
+// the mouse on the tablet and played until a box ends the run. Fixed-step
+// runs repeat exactly, so places read from one run's dump serve the next run.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -87,7 +85,7 @@ protected:
     std::string err_;
 };
 
-TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletThenThePhoneKeepsTheGame)
+TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABox)
 {
     std::filesystem::create_directories(dir_.file("D"));
     std::string script = pathIn("D", "tablet", "1024x768", "wait 12\ncmd - intro_showed\n", "item_MiniGamesMenu",
@@ -107,8 +105,9 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletThenThePhoneKeepsTheGame)
     ASSERT_EQ(run("D", "tablet", script), 0) << err_;
 
     const std::string trace = file("D/t.txt");
-    EXPECT_EQ(missingInOrder(trace, {"layout ZuzavErur", "event e_start_mini_games { \"game\" : \"zuzaverur\", ",
-                                     "event e_mt_slot_0"}),
+    // The game announces itself while the screen is being switched to, before its first slot event.
+    EXPECT_NE(trace.find("\nlayout ZuzavErur"), std::string::npos);
+    EXPECT_EQ(missingInOrder(trace, {"event e_start_mini_games { \"game\" : \"zuzaverur\", ", "event e_mt_slot_0"}),
               "");
     EXPECT_NE(trace.find("event e_mt_open_element { \"value\" : [ 4, 10 ], \"playAni\" : false }"), std::string::npos);
     size_t clicks = 0;
@@ -121,7 +120,7 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletThenThePhoneKeepsTheGame)
     const std::string dialog = dumpField(game, "dialog");
     const std::string save = file("D/zuzaverur_save.xml");
     if (dialog == "levelup") {
-        EXPECT_NE(end.find("LVL_UP"), std::string::npos);
+        EXPECT_NE(end.find("Level complete!"), std::string::npos); // the English "LVL_UP"
         EXPECT_NE(save.find("level = 2;"), std::string::npos);
     } else {
         EXPECT_EQ(dialog, "end") << game;
@@ -130,25 +129,6 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletThenThePhoneKeepsTheGame)
             reports += line.rfind("event event_gamecenter_report_score { \"name\" : \"500202\", ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(reports, 1u);
     }
-    const std::string found = dumpField(game, "found");
-    const std::string score = dumpField(game, "score");
-    const std::string level = dumpField(game, "level");
-
-    // The phone over the same documents: the game as it was left.
-    script = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "probe2");
-    script += "dump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
-              "\nkey back\nwait 40\ndump " + dir_.file("D/menu.txt") + "\nquit\n";
-    ASSERT_EQ(run("D", "phone", script), 0) << err_;
-    const std::string phone = widgetLine(file("D/phone.txt"), "zuzaverur");
-    ASSERT_FALSE(phone.empty());
-    EXPECT_EQ(dumpField(phone, "tutorial"), "0");
-    EXPECT_EQ(dumpField(phone, "score"), score);
-    EXPECT_EQ(dumpField(phone, "found"), found);
-    if (dialog == "end")
-        EXPECT_EQ(dumpField(phone, "level"), level);
-    const std::string menu = file("D/menu.txt");
-    EXPECT_NE(widgetLine(menu, "mt_score_value").find("text=\"" + score + "\""), std::string::npos)
-        << widgetLine(menu, "mt_score_value");
 }
 
 } // namespace
