@@ -77,6 +77,16 @@ JMessageBox* ApplicationServices::queueOwnMessageBox(JMessageBox* box, DialogDel
                : nullptr;
 }
 
+JMessageBox* ApplicationServices::showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate,
+                                                      uint64_t tag, const std::string& text,
+                                                      const std::string& firstCaption, const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->showMessageBoxOfType(layoutFile, delegate, tag, text, firstCaption,
+                                                                      secondCaption, false)
+                                  : nullptr;
+}
+
 void ApplicationServices::openWikipediaLink(const std::string& key)
 {
     if (Application* application = Application::instance())

@@ -100,6 +100,9 @@ public:
     JMessageBox* fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag, const std::string& text,
                                 const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
+    JMessageBox* showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
+                                      const std::string& text, const std::string& firstCaption,
+                                      const std::string& secondCaption) override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
     InAppManager* getInAppManager() const override;

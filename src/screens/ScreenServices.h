@@ -60,6 +60,17 @@ public:
         return nullptr;
     }
 
+    // Queues a pooled box built from the layout file (the default box for an
+    // empty name), with texts and buttons as `fillMessageBox`; null without a
+    // program.
+    virtual JMessageBox* showMessageBoxOfType(const std::string& /*layoutFile*/, DialogDelegate* /*delegate*/,
+                                              uint64_t /*tag*/, const std::string& /*text*/,
+                                              const std::string& /*firstCaption*/,
+                                              const std::string& /*secondCaption*/)
+    {
+        return nullptr;
+    }
+
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.
