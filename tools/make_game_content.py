@@ -234,6 +234,14 @@ def script(content, p):
     return lines
 
 
+# Packages sold for mana while locked: their episode parameter "unlock_params"
+# (the texts are in tools/make_shop.py).
+UNLOCK_PARAMS = {
+    "quest_1": '{"game":"quest_1","sellMode":["free","f2p"],"unlockMsg":"QUEST_1_UNLOCK_MSG",'
+               '"promoMsg":"QUEST_1_PROMO_MSG","buyMsg":"QUEST_1_BUY_MSG","bankMsg":"QUEST_1_BANK_MSG"}',
+}
+
+
 def episode_file(content, p):
     name = p["name"]
     csv_reactions = p["game_type"] == "quest"
@@ -263,6 +271,8 @@ def episode_file(content, p):
         properties.append(("unlockNotificationIcon", "/notifications/unlock_episode.png"))
     if p["game_type"] == "puzzle":
         properties.append(("targetElement", p["final_element"]))
+    if name in UNLOCK_PARAMS:
+        properties.append(("unlock_params", UNLOCK_PARAMS[name]))
     lines.append("\t<Properties>")
     for key, value in properties:
         lines.append("\t\t<Property key=%s>%s</Property>" % (quoteattr(key), escape(value)))

@@ -136,7 +136,7 @@ def main_menu(width, height):
             menu_star(width, height) +
             sparks(width, height) +
             toolbar_button(width) +
-            fortune_button(width, height) +
+            fortune_button(width, height) + quest_unlock_button(width, height) +
             '</Layout>\n')
 
 
@@ -739,7 +739,7 @@ def groups_screen(width, height):
             '\t\t%s>\n' % (height - 120, width, *groups_log_button(width, height)) +
             shop_toolbar_button(width - 52, 8, 48, "\t\t") +
             '\t</Widget>\n' +
-            (groups_status_bar(width, height) if width < height else '') +
+            (groups_status_bar(width, height) if width < height else '') + GROUPS_REWARD +
             '</Layout>\n')
 
 
@@ -954,7 +954,7 @@ def landscape_groups_screen(width, height):
             field_side("left", 8, side_w, side_h) + field_side("right", width // 2 + 8, side_w, side_h) +
             search_button("left", 16, height - 60) + search_button("right", width - 112, height - 60) +
             '\t</GroupLandscapeGameWidget>\n' +
-            toolbar_buttons(width) +
+            toolbar_buttons(width) + GROUPS_REWARD +
             '</Layout>\n')
 
 
@@ -1549,12 +1549,16 @@ SHOP_GOODS = [
     ("SPentagramItem", "light2", ' qty="100" desc="SHOP_LIGHT_DESC_2"'),
     # No "qty": a sale consumes the quantity, and the endless light resets only on 100.
     ("SPentagramItem", "light3", ' desc="SHOP_LIGHT_DESC_3"'),
+    # Luck on the first screen of the tablet, after the lights.
+    ("ShopItem", "luck", ""),
     ("ShopItem", "hint2", ' qty="3"'), ("ShopItem", "hint3", ' qty="3"'),
     ("ShopItem", "dotted", ""), ("ShopItem", "gray", ""), ("ShopItem", "disable_repetitions", ""),
+    ("ShopItem", "key", ""),
 ]
 # The goods' text key stems (as tools/make_shop.py names them).
 SHOP_TEXT_STEMS = {"hint1": "HINT1", "hint2": "HINT2", "hint3": "HINT3", "dotted": "DOTTED", "gray": "GRAY",
-                   "disable_repetitions": "NO_REPEAT", "light1": "LIGHT1", "light2": "LIGHT2", "light3": "LIGHT3"}
+                   "disable_repetitions": "NO_REPEAT", "light1": "LIGHT1", "light2": "LIGHT2", "light3": "LIGHT3",
+                   "key": "KEY", "luck": "LUCK"}
 # Button name, picture, caption key.
 SHOP_BUTTONS = [("buy", "btn_buy", "SHOP_BUY"), ("sell", "btn_sell", "SHOP_SELL"),
                 ("timer", "btn_timer", "SHOP_TIMER"), ("disabled", "btn_disabled", "SHOP_BUY")]
@@ -1590,9 +1594,10 @@ def shop_item(tag, good, extra, width):
              'color="FFFFE080"/>\n'
              '\t\t\t\t<Text name="d_old_price" x="%d" y="4" width="%d" height="20" font="small" align="C" '
              'color="FFB0A090"/>\n'
-             '\t\t\t</Widget>\n'
-             '\t\t</%s>\n' % (bx, SHOP_BUTTON[0], SHOP_TEXT, bx, SHOP_BUTTON[0], SHOP_BUTTON[0] // 2,
-                               SHOP_BUTTON[0] // 2, SHOP_BUTTON[0] // 2, tag))
+             '\t\t\t</Widget>\n' % (bx, SHOP_BUTTON[0], SHOP_TEXT, bx, SHOP_BUTTON[0], SHOP_BUTTON[0] // 2,
+                                       SHOP_BUTTON[0] // 2, SHOP_BUTTON[0] // 2) +
+             shop_item_extras(good, bx) +
+             '\t\t</%s>\n' % tag)
     return text
 
 
@@ -1656,7 +1661,7 @@ def shop_screen(width, height):
             '\t<ScrollView name="scroll_field" x="%d" y="%d" width="%d" height="%d" '
             'slider="/interface/scroller.png" sliderx="%d">\n' % ((width - list_w) // 2, top + 32, list_w,
                                                                  bottom - top - 32, list_w - 12) +
-            rows + '\t</ScrollView>\n' +
+            rows + '\t</ScrollView>\n' + shop_screen_extras(width, height) +
             shop_status_bar(width, height - 64 - SHOP_STATUS - 4) +
             '\t<Button name="bank" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
             '\t\t<Click cmd="show_bank" param="crossfade"/>\n'
@@ -1688,6 +1693,55 @@ def write_hint_screens():
         write(base + "hint/hint.xml", hint_menu())
         write(base + "hint1.xml", hint1_screen(width, height))
         write(base + "shop.xml", shop_screen(width, height))
+
+
+# ---------------------------------------------------------------- shop extras
+# Keys and luck: a frame timer (label "time" under the price) in the luck and
+# frame items, the mini shop "mini_shop" (event "e_minishop") with its button
+# "buy_keys" and the keys owned above it ("key_quantity", label "value"); the game screens reward every fifth reaction with a key; the main
+# menu's "quest_1" offers the locked quest for mana.
+FRAME_TIMER_GOODS = ("luck", "dotted", "gray")
+GROUPS_REWARD = ('\t<RewardCommodity name="reward_key" commodity="key" event="event_element_reaction" num="5" '
+                 'qty="1"/>\n')
+
+
+def shop_item_extras(good, bx):
+    text = ""
+    if good in FRAME_TIMER_GOODS:
+        text += ('\t\t\t<FrameItemTimer name="frame_timer" commodity="%s" event="commodity_cgf_changed" x="%d" y="80" '
+                 'width="%d" height="16">\n'
+                 '\t\t\t\t<Text name="time" width="%d" height="16" font="verysmall" align="C" color="FFFFE080" '
+                 'visible="0"/>\n'
+                 '\t\t\t</FrameItemTimer>\n' % (good, bx, SHOP_BUTTON[0], SHOP_BUTTON[0]))
+    return text
+
+
+def shop_screen_extras(width, height):
+    x, y = (width - 136, height - 64 - SHOP_STATUS - 60) if width > height else (width - 112, height - 64)
+    if width < height:
+        y = height // 8 + 4
+    w = 104 if width < height else 128
+    return ('\t<MiniShop name="mini_shop" event="e_minishop"/>\n'
+            '\t<Button name="buy_keys" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
+            '\t\t<Event id="e_minishop">{"commodity":"key","qty":2,"msg":"MINISHOP_KEYS"}</Event>\n'
+            '\t\t<Text name="buy_keys_text" width="%d" height="48" font="small" align="C" color="FF302010" '
+            'text="SHOP_BUY_KEYS"/>\n'
+            '\t</Button>\n' % (x, y, w, w) +
+            '\t<CommodityQuantity name="key_quantity" commodity="key" x="%d" y="%d" width="%d" height="28">\n'
+            '\t\t<Image name="key_icon" image="/shop/icon_key.png" x="%d" y="2" width="24" height="24"/>\n'
+            '\t\t<Text name="value" x="%d" y="0" width="40" height="28" font="medium" align="W" color="FFFFE080"/>\n'
+            '\t</CommodityQuantity>\n' % (x, y - 32, w, w // 2 - 30, w // 2 - 2))
+
+
+def quest_unlock_button(width, height):
+    """Until the quests menu carries it: the locked quest's button on the main menu."""
+    x, y = (width - 112, height // 2 + 64) if width > height else (112, height - 56)
+    return ('\t<Button name="quest_1" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
+            '\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n'
+            '\t\t<Text name="quest_1_text" x="24" width="72" height="48" font="small" align="C" color="FF302010" '
+            'text="QUEST_1_BUTTON"/>\n'
+            '\t</Button>\n' % (x, y))
 
 
 # ---------------------------------------------------------------- status bar, log, episode tree

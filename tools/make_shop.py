@@ -8,7 +8,8 @@ every resolution folder (64 x 64 design units), the goods' and the bank's texts
 "localization/EN/shop.xml" and "localization/RU/shop.xml" (with the shop
 screen's and the hint items' texts), the local test
 store's catalogue "store/test_store.xml" and the price points
-"price_localization/EN", "RU" and "DE" ("prices.xml").
+"price_localization/EN", "RU" and "DE" ("prices.xml"), the bank action box's
+product pictures "data/inapp.xml" and the key and luck icons.
 
 Run from anywhere: python3 tools/make_shop.py. Standard library only; running
 it again gives the same bytes.
@@ -35,10 +36,12 @@ GOODS = [
     ("light2", "LIGHT2", "price_shop_light2"),
     ("light3", "LIGHT3", "price_shop_light3"),
     ("noads_com", "NOADS", None),
+    ("key", "KEY", "price_shop_key"),
+    ("luck", "LUCK", "price_shop_luck"),
 ]
 
 # The shop's offer quantity of a good, where it has one.
-AMOUNTS = {"hint1": 3, "hint2": 2, "hint3": 1}
+AMOUNTS = {"hint1": 3, "hint2": 2, "hint3": 1, "key": 1}
 
 # name, day, chance, [(good, amount)]
 PACKS = [
@@ -169,11 +172,43 @@ TEXTS = {
     "LIGHT2": ("Bright light", "Fills the bright light.", "Яркий свет", "Наполняет яркий свет."),
     "LIGHT3": ("Endless light", "Light that never runs out.", "Вечный свет", "Свет, который не кончается."),
     "NOADS": ("No ads", "Plays without advertising.", "Без рекламы", "Игра без рекламы."),
+    "KEY": ("Key", "Opens a locked chest.", "Ключ", "Открывает запертый сундук."),
+    "LUCK": ("Luck", "Two lucky hours.", "Удача", "Два удачных часа."),
 }
 
 OTHER_TEXTS = {
     "HINT_RECHARGED": ("A free hint is ready.", "Бесплатная подсказка готова."),
 }
+
+# The mini shop, the sale notification's boxes and the packages sold for mana:
+# key, EN, RU. The bank question gets the missing mana in its "%d".
+EXTRA_TEXTS = [
+    ("MINISHOP_KEYS", "Buy two keys?", "Купить два ключа?"),
+    ("SHOP_BUY_KEYS", "Buy keys", "Купить ключи"),
+    ("ACTION_BUY_NOW", "Buy now", "Купить"),
+    ("x", "Later", "Позже"),
+    ("ACTION_BANK_TITLE", "A bonus with your mana!", "Бонус к вашей мане!"),
+    ("ACTION_SHOP_TITLE", "A discount today!", "Скидка сегодня!"),
+    ("UNLOCK_PUZZLE_BY_MANA", "Unlock it for mana?", "Открыть за ману?"),
+    ("PINCODE_TITLE", "Ask a grown-up to unlock this.", "Попросите взрослого открыть это."),
+    ("QUEST_1_UNLOCK_MSG", "Treasure Island is locked.", "Остров сокровищ закрыт."),
+    ("QUEST_1_PROMO_MSG", "Sail to Treasure Island now!", "Отправляйтесь на Остров сокровищ!"),
+    ("QUEST_1_BUY_MSG", "Open the quest for mana?", "Открыть квест за ману?"),
+    ("QUEST_1_BANK_MSG", "You need %d more mana. Visit the bank?", "Не хватает маны: %d. Перейти в банк?"),
+    ("QUEST_1_ADVERT", "A new adventure waits: Treasure Island!", "Новое приключение: Остров сокровищ!"),
+    ("QUEST_1_BUTTON", "Quest", "Квест"),
+]
+
+# The bank action box's product pictures ("data/inapp.xml"): product key, picture.
+INAPP_PICTURES = [
+    ("inapp1", "shop/icon_mana.png"), ("inapp2", "shop/icon_mana.png"), ("inapp3", "shop/icon_mana.png"),
+    ("inapp4", "shop/icon_mana.png"), ("inapp5", "shop/icon_mana.png"), ("inapp6", "shop/icon_mana.png"),
+    ("inappStarterKit", "shop/icon_hint1.png"),
+]
+
+# The colours of the key and luck icons (the other goods' icons are drawn by
+# tools/make_bonus.py).
+EXTRA_ICON_COLOURS = {"key": (230, 190, 60), "luck": (80, 200, 90)}
 
 # The colour of each hint level's picture.
 HINT_COLOURS = {1: (80, 190, 250), 2: (150, 110, 240), 3: (250, 170, 50)}
@@ -246,7 +281,7 @@ def texts(language):
         lines.append('\t<String name="SHOP_DESC_%s">%s</String>' % (stem, ru_desc if ru else en_desc))
     for key, (en, ru_text) in OTHER_TEXTS.items():
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
-    for key, en, ru_text in BANK_TEXTS + SCREEN_TEXTS:
+    for key, en, ru_text in BANK_TEXTS + SCREEN_TEXTS + EXTRA_TEXTS:
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
     lines.append("</Localization>")
     return "\n".join(lines) + "\n"
@@ -275,10 +310,119 @@ def hint_picture(level, scale):
     return png(size, size, pixel, alpha=True)
 
 
+def inapp_pictures():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<InApp>"]
+    for key, picture in INAPP_PICTURES:
+        lines.append("\t<%s><icon>%s</icon></%s>" % (key, picture, key))
+    lines.append("</InApp>")
+    return "\n".join(lines) + "\n"
+
+
+def extra_icon(name, scale):
+    """A disc in the good's colour: a key's ring and bit, or a four-leaf clover."""
+    size = 48 * scale
+    colour = EXTRA_ICON_COLOURS[name]
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r = (u * u + v * v) ** 0.5
+        if r > 0.92:
+            return (0, 0, 0, 0)
+        if r > 0.84:
+            return (255, 255, 255, 255)
+        if name == "key":
+            ring = abs(((u + 0.3) ** 2 + v * v) ** 0.5 - 0.25) < 0.08
+            shaft = -0.05 < u < 0.55 and abs(v) < 0.06
+            bit = 0.35 < u < 0.55 and 0.0 < v < 0.25
+            return (255, 255, 255, 255) if ring or shaft or bit else colour + (255,)
+        leaf = any(((u - cx) ** 2 + (v - cy) ** 2) ** 0.5 < 0.22
+                   for cx, cy in ((0.22, 0), (-0.22, 0), (0, 0.22), (0, -0.22)))
+        return (255, 255, 255, 255) if leaf else colour + (255,)
+
+    return png(size, size, pixel, alpha=True)
+
+
+# The sale notification's two boxes and the quest advertisement, per aspect
+# folder: (screen width, screen height, box width, box height).
+BOX_ASPECTS = {"1024x768": (1024, 768, 480, 360), "320x568": (320, 568, 300, 340)}
+BOX_TEXT = "FFF4E6B0"
+
+
+def box_frame(name, aspect, inner):
+    width, height, bw, bh = BOX_ASPECTS[aspect]
+    bx = bw // 2
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+            % (name, (width - bw) // 2, (height - bh) // 2, bw, bh, bw, bh) + inner +
+            '\t<Widget name="message_field" x="24" y="%d" width="%d" height="8">\n'
+            '\t\t<Text name="message" x="0" y="0" width="%d" font="small" align="C" color="%s"/>\n'
+            '\t</Widget>\n' % (bh - 88, bw - 48, bw - 48, BOX_TEXT) +
+            ''.join('\t<Button name="%s" image="/message_box/button.png" x="%d" y="%d" width="%d" height="56">\n'
+                    '\t\t<Text name="%s_text" width="%d" height="56" font="medium" align="C" color="FF3A2A14"/>\n'
+                    '\t</Button>\n' % (button, x, bh - 72, bx - 32, button, bx - 32)
+                    for button, x in (("left", 16), ("middle", bw // 4 + 8), ("right", bx + 16))) +
+            '</Dialog>\n')
+
+
+def action_bank_box(aspect):
+    bw = BOX_ASPECTS[aspect][2]
+    slot = 56
+    inner = ('\t<Text name="title" x="0" y="16" width="%d" height="36" font="medium" align="C" color="%s" '
+             'text="ACTION_BANK_TITLE"/>\n' % (bw, BOX_TEXT) +
+             '\t<Widget name="bag" x="24" y="64" width="72" height="72"/>\n'
+             '\t<Text name="mana" x="104" y="64" width="%d" height="36" font="big" align="W" color="%s"/>\n'
+             % (bw - 128, BOX_TEXT))
+    for index in range(2):
+        inner += ('\t<Widget name="slot_%d" x="%d" y="144" width="%d" height="%d">\n'
+                  '\t\t<Text name="qty" x="0" y="%d" width="%d" height="20" font="small" align="C" color="%s"/>\n'
+                  '\t</Widget>\n' % (index, 104 + index * (slot + 16), slot, slot, slot - 18, slot, BOX_TEXT))
+    inner += ('\t<Text name="old_price" x="104" y="104" width="96" height="28" font="medium" align="W" '
+              'color="FFB0A080"/>\n'
+              '\t<Image name="line" image="/shop/cross_out.png" x="104" y="117" width="72" height="2"/>\n'
+              '\t<Text name="new_price_shadow" x="%d" y="105" width="96" height="28" font="medium" align="W" '
+              'color="FF000000"/>\n'
+              '\t<Text name="new_price" x="%d" y="104" width="96" height="28" font="medium" align="W" color="%s"/>\n'
+              % (bw - 119, bw - 120, BOX_TEXT))
+    return box_frame("action_bank_box", aspect, inner)
+
+
+def action_shop_box(aspect):
+    bw = BOX_ASPECTS[aspect][2]
+    inner = ('\t<Text name="title" x="0" y="16" width="%d" height="36" font="medium" align="C" color="%s" '
+             'text="ACTION_SHOP_TITLE"/>\n' % (bw, BOX_TEXT) +
+             '\t<Widget name="icon" x="24" y="64" width="72" height="72">\n'
+             '\t\t<Text name="qty" x="0" y="52" width="72" height="20" font="small" align="C" color="%s"/>\n'
+             '\t</Widget>\n' % BOX_TEXT +
+             '\t<Text name="price" x="104" y="64" width="96" height="32" font="medium" align="W" color="FFB0A080"/>\n'
+             '\t<Image name="line" image="/shop/cross_out.png" x="104" y="79" width="64" height="2"/>\n'
+             '\t<Text name="discount_shadow" x="105" y="105" width="96" height="36" font="big" align="W" '
+             'color="FF000000"/>\n'
+             '\t<Text name="discount" x="104" y="104" width="96" height="36" font="big" align="W" color="%s"/>\n'
+             '\t<Text name="discount_percent_shadow" x="%d" y="73" width="88" height="36" font="big" align="E" '
+             'color="FF000000"/>\n'
+             '\t<Text name="discount_percent" x="%d" y="72" width="88" height="36" font="big" align="E" '
+             'color="FFFF6040"/>\n' % (BOX_TEXT, bw - 111, bw - 112))
+    return box_frame("action_shop_box", aspect, inner)
+
+
+def quests_advert_box(aspect):
+    bw = BOX_ASPECTS[aspect][2]
+    inner = ('\t<Image name="picture" image="/shop/icon_key.png" x="%d" y="24" width="72" height="72"/>\n'
+             '\t<Text name="advert" x="16" y="104" width="%d" height="96" font="medium" align="C" color="%s" '
+             'text="QUEST_1_ADVERT"/>\n' % ((bw - 72) // 2, bw - 32, BOX_TEXT))
+    return box_frame("quests_advert_box", aspect, inner)
+
+
 def main():
     write("shop/commodities.xml", commodities())
     write("shop/event_commodities.xml", event_commodities())
     write("store/test_store.xml", test_store())
+    write("data/inapp.xml", inapp_pictures())
+    for aspect in BOX_ASPECTS:
+        write("aspect/%s/message_box/message_box_action_bank.xml" % aspect, action_bank_box(aspect))
+        write("aspect/%s/message_box/message_box_action_shop.xml" % aspect, action_shop_box(aspect))
+        write("aspect/%s/message_box/message_box_quests_advert.xml" % aspect, quests_advert_box(aspect))
     for currency, points in PRICE_POINTS.items():
         write("price_localization/%s/prices.xml" % currency, prices(points))
     for language in ("EN", "RU"):
@@ -286,6 +430,8 @@ def main():
     for folder, scale in FOLDERS.items():
         for level in (1, 2, 3):
             write("resolution/%s/hint/hint_%d_recharged.png" % (folder, level), hint_picture(level, scale))
+        for name in EXTRA_ICON_COLOURS:
+            write("resolution/%s/shop/icon_%s.png" % (folder, name), extra_icon(name, scale))
 
 
 if __name__ == "__main__":

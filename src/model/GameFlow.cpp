@@ -112,13 +112,17 @@ void GameFlow::load()
     SchedulerTime* scheduler = services != nullptr ? services->getScheduler() : nullptr;
     if (scheduler == nullptr)
         return;
-    // The unlock-for-mana widget joins here with the shop.
     pentagram_.start(*scheduler);
     registry_.start();
     logicGame_.load(services->getGameDataPath(kGameFile));
     for (const std::string& name : logicGame_.getPackageNames())
         if (games_.find(name) == games_.end())
             createGame(name);
+    if (unlockOffers_ == nullptr && !games_.empty()) {
+        unlockOffers_.reset(im::Factory::create<UnlockOffers>(UnlockOffers::kFactoryName));
+        if (unlockOffers_ != nullptr)
+            unlockOffers_->init();
+    }
     applyKidsSafe();
     unlockByFinishedPackages();
     registry_.saveFiles();

@@ -9,6 +9,7 @@
 #include "model/OpenedElementsManager.h"
 #include "model/Pentagram.h"
 #include "model/ProgressCounts.h"
+#include "model/UnlockOffers.h"
 
 #include <cstdint>
 #include <map>
@@ -63,6 +64,9 @@ public:
     // After the saves were replaced (cloud download): every game is deleted and
     // everything loaded again. Nothing before the first load.
     void reload() override;
+    // The seller of locked packages, created by the first load that found
+    // packages; null before, or when no seller class is registered.
+    UnlockOffers* getUnlockOffers() const { return unlockOffers_.get(); }
 
     // ---- packages
 
@@ -284,4 +288,6 @@ private:
     double lightShown_ = 0.0;
     double lightTarget_ = 0.0;
     bool lightAnimating_ = false;
+    // Declared last: destroyed first, while the games it asks about still exist.
+    std::unique_ptr<UnlockOffers> unlockOffers_;
 };

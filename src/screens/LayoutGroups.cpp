@@ -22,6 +22,7 @@
 #include "screens/HintDialog.h"
 #include "screens/ReactionAttempt.h"
 #include "screens/ScreenServices.h"
+#include "shop/ActionNotification.h"
 #include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "graphics/ScreenScaler.h"
@@ -90,6 +91,12 @@ void userInteraction(LayoutGroups* screen)
 LayoutGroups::LayoutGroups()
 {
     resetState();
+}
+
+void LayoutGroups::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
+{
+    Layout::loadFromXml(xmlPath, element);
+    ActionNotification::ensure(this);
 }
 
 LayoutGroups::~LayoutGroups()

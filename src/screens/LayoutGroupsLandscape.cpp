@@ -9,6 +9,7 @@
 #include "screens/BaseGroupLandscapeGameWidget.h"
 #include "screens/LayoutGroups.h"
 #include "screens/ScreenServices.h"
+#include "shop/ActionNotification.h"
 #include "ui/JButton.h"
 #include "ui/WidgetServices.h"
 
@@ -40,6 +41,12 @@ LayoutGroupsLandscape::LayoutGroupsLandscape()
         {"layout", &LayoutGroupsLandscape::wordLayout},
         {"location", &LayoutGroupsLandscape::wordLocation},
     };
+}
+
+void LayoutGroupsLandscape::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
+{
+    Layout::loadFromXml(xmlPath, element);
+    ActionNotification::ensure(this);
 }
 
 LayoutGroupsLandscape::~LayoutGroupsLandscape()

@@ -26,6 +26,8 @@ public:
     LayoutGroupsLandscape();
     ~LayoutGroupsLandscape() override;
 
+    // The layout, then the screen's sale notification (unless the layout names one).
+    void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;
     void didDisappear() override;
     void update(JTime elapsed) override;

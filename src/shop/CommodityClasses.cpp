@@ -8,9 +8,11 @@
 #include "shop/CommodityHint1.h"
 #include "shop/CommodityHint2.h"
 #include "shop/CommodityHint3.h"
+#include "shop/CommodityKey.h"
 #include "shop/CommodityLight1.h"
 #include "shop/CommodityLight2.h"
 #include "shop/CommodityLight3.h"
+#include "shop/CommodityLuck.h"
 #include "shop/CommodityMana.h"
 #include "shop/CommodityNoAds.h"
 
@@ -28,4 +30,6 @@ void registerCommodityClasses()
     IM_FACTORY_REGISTER("light2", CommodityLight2);
     IM_FACTORY_REGISTER("light3", CommodityLight3);
     IM_FACTORY_REGISTER("noads_com", CommodityNoAds);
+    IM_FACTORY_REGISTER("key", CommodityKey);
+    IM_FACTORY_REGISTER("luck", CommodityLuck);
 }

@@ -59,7 +59,10 @@ public:
     // (0 items received, 1 none, failed or idle, 2 running).
     int getProductsRequestState() const;
     bool isConsumable(const std::string& storeId) const;
-    bool allowsActionBox() const { return false; }
+    // The switch of the sale notifications: off on this platform. Tests turn
+    // it on with `setActionBoxAllowed`; the program never does.
+    bool allowsActionBox() const { return actionBoxAllowed_; }
+    void setActionBoxAllowed(bool allowed) { actionBoxAllowed_ = allowed; }
 
     void loadPurchases();
     // Writes unsaved configuration first (the goods of a delivered purchase),
@@ -136,6 +139,7 @@ private:
     // 1: a products retry is to be scheduled; 2: its timer runs.
     std::atomic<int> retryMode_{0};
     bool saveFailureLogged_ = false;
+    bool actionBoxAllowed_ = false;
     std::shared_ptr<bool> alive_;
 };
 

@@ -40,7 +40,10 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
 
     const std::string dump = TempDir::read(dir.file("D/a.txt"));
     std::vector<std::string> goods = sectionLines(dump, "  good ");
-    EXPECT_EQ(goods.size(), 11u) << dump;
+    // The sample's eleven goods and the key and luck.
+    EXPECT_EQ(goods.size(), 13u) << dump;
+    EXPECT_NE(std::find(goods.begin(), goods.end(), "  good key class=CommodityKey free=0 paid=0 amount=0 trade=0"),
+              goods.end());
     EXPECT_NE(std::find(goods.begin(), goods.end(),
                         "  good hint1 class=CommodityHint1 free=0 paid=0 amount=0 trade=0"),
               goods.end());

@@ -1,0 +1,3 @@
+#include "model/UnlockOffers.h"
+
+UnlockOffers::~UnlockOffers() = default;
