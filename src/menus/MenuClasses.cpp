@@ -10,6 +10,7 @@
 #include "menus/LayoutAlphabetView.h"
 #include "menus/LayoutAlphabetViewPortrait.h"
 #include "menus/LayoutCredits.h"
+#include "menus/LayoutEncyclopedia.h"
 #include "menus/LayoutLanguage.h"
 #include "menus/LayoutMainMenu.h"
 #include "menus/LayoutOptions.h"
@@ -59,5 +60,6 @@ void registerMenuClasses()
     IM_FACTORY_REGISTER("LayoutLanguage", LayoutLanguage);
     IM_FACTORY_REGISTER("LayoutCredits", LayoutCredits);
     IM_FACTORY_REGISTER("LayoutAlphabetViewPortrait", LayoutAlphabetViewPortrait);
+    IM_FACTORY_REGISTER("LayoutEncyclopedia", LayoutEncyclopedia);
     IM_FACTORY_REGISTER("Teaser", LayoutTeaser);
 }

@@ -217,7 +217,7 @@ const Row kRows[] = {
         {Family::Layout, "LayoutOptionsLandscape", "LayoutOptionsLandscape", ""},
         {Family::Layout, "LayoutLanguage", "LayoutLanguage", ""},
         {Family::Layout, "LayoutCredits", "LayoutCredits", ""},
-        {Family::Layout, "LayoutEncyclopedia", "LayoutEncyclopedia", "menus: encyclopedia"},
+        {Family::Layout, "LayoutEncyclopedia", "LayoutEncyclopedia", ""},
         {Family::Layout, "LayoutAlphabetView", "", ""},  // a widget: no screen class
         {Family::Layout, "LayoutAlphabetViewPortrait", "LayoutAlphabetViewPortrait", ""},
         {Family::Layout, "PuzzleLayout", "PuzzleLayout", "artifacts, puzzles and event modes"},
