@@ -201,6 +201,8 @@ void LayoutEncyclopedia::showElementInfo(LogicElementInfo* element)
     header->setOwnedByParent(true);
     header->setXmlFile(kHeaderFile);
     header->loadPendingXml();
+    // The block keeps its own name whatever its file calls its root.
+    header->setName("header");
     if (Widget* placeholder = header->findChild("group_placeholder", true)) {
         auto* group = new GroupImage(element->getGroup(), "group");
         group->setOwnedByParent(true);
@@ -237,6 +239,7 @@ void LayoutEncyclopedia::showElementInfo(LogicElementInfo* element)
             block->setOwnedByParent(true);
             block->setXmlFile(kQuoteFile);
             block->loadPendingXml();
+            block->setName("quote");
             auto* text = dynamic_cast<Label*>(block->findChild("quote", false));
             auto* author = dynamic_cast<Label*>(block->findChild("author", false));
             if (text != nullptr) {
