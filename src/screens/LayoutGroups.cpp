@@ -22,7 +22,6 @@
 #include "screens/GroupsDrawer.h"
 #include "screens/HintDialog.h"
 #include "screens/ReactionAttempt.h"
-#include "ui/WidgetServices.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
 #include "ui/JImage.h"
@@ -1237,13 +1236,8 @@ void LayoutGroups::tryReaction(ElementPane* firstPane, int firstIndex, ElementPa
 void LayoutGroups::makeHintReaction()
 {
     LogicReactionInfo reaction;
-    if (GameFlow* flow = ScreenServices::gameFlow())
-        reaction = flow->getHintReaction();
-    if (reaction.getSources().isEmpty() || reaction.getResults().isEmpty()) {
-        if (WidgetServices* services = WidgetServices::instance())
-            services->showMessageBox(nullptr, 0, "HINT_NO_ELEMENTS_CANT_DO", "DISMISS", "");
+    if (!ReactionAttempt::takeHintReaction(reaction))
         return;
-    }
     // The hinted pair, made as a drop of one on the other would make it.
     auto source = reaction.getSources().begin();
     std::string first = *source;
