@@ -178,7 +178,8 @@ INTRO_TEASER = ("main_game_1", "intro")
 def teaser_layout(content, p, width, height, which=""):
     """A skippable cut-scene of three stages: the package title over a hovering
     row of its elements, one of them dropping while others fly across, then
-    its final (or first) element; the last stage leads on by itself."""
+    its final (or first) element; the last stage leads on by itself. Every tap
+    (the "continue" button shows where) moves on a stage."""
     key = "EPISODE_NAME_" + p["name"].upper()
     names = [e["name"] for e in content.package_elements(p["name"])]
     row = names[:3]
@@ -196,8 +197,10 @@ def teaser_layout(content, p, width, height, which=""):
             '\t<ElementImage name="final" element=%s x="%d" y="%d" visible="0"/>\n'
             '\t<TeaserTextAlpha name="teaser_text" x="0" y="%d" width="%d" height="48" font="big" align="C" '
             'color="FFF4E6B0" duration="0.6" text=%s/>\n'
-            '\t<Text name="skip" x="0" y="%d" width="%d" height="32" font="small" align="C" color="FFD8C8A0" '
+            '\t<Button name="continue" image="/menus/button_menu.png" x="%d" y="%d" width="256" height="56">\n'
+            '\t\t<Text name="continue_text" width="256" height="56" font="big" align="C" color="FF302010" '
             'text="CONTINUE_TITLE"/>\n'
+            '\t</Button>\n'
             '\t<BlinkFullScreen name="blink" time="0.4"/>\n'
             '\t<Stage text=%s>\n'
             '\t\t<Action name="show" item="row"/>\n'
@@ -215,7 +218,7 @@ def teaser_layout(content, p, width, height, which=""):
                               width, height, quoteattr(",".join(names[:2])),
                               quoteattr(shown), (width - cell) // 2, height // 2 - cell // 2,
                               height // 5, width, quoteattr(key),
-                              height - 48, width,
+                              (width - 256) // 2, height * 2 // 3,
                               quoteattr(key), quoteattr(row[-1] if row else key), quoteattr(shown or key),
                               commands))
 
