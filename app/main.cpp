@@ -37,6 +37,8 @@ const char* const kUsage =
     "  --overlay FILE      show a layout file (below the aspect folder) over the screen\n"
     "  --seed N            seed the random choices (fixed-step runs default to a constant)\n"
     "  --clock-start SECS  start the clock of a fixed-step run at SECS seconds since 1970 (UTC)\n"
+    "  --autoplay          let the automatic player play the main game once the main menu shows;\n"
+    "                      headless, exit 0 when it stops, 1 when --frames runs out first\n"
     "  --help              this text\n";
 
 // Where the clock of a scripted fixed-step run starts (2026-01-01 00:00:00 UTC),
@@ -121,11 +123,16 @@ int main(int argc, char** argv)
     std::string size;
     bool fixedStepGiven = false;
     long clockStart = -1;
+    bool autoplay = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--autoplay") {
+            autoplay = true;
+            continue;
         }
         if (arg == "--headless") {
             options.headless = true;
@@ -236,10 +243,16 @@ int main(int argc, char** argv)
     std::string scriptError;
     if (!automation.loadScript(options.script, scriptError))
         return startupError(scriptError);
+    if (autoplay)
+        automation.setAutoplay(options.headless);
     loop.setAutomation(&automation);
 
     ofSetupOpenGL(1024, 768, 1);
     int code = ofRunApp(new ZOApp());
+    if (autoplay && options.headless && code == 0 && !automation.isAutoplayDone()) {
+        std::fprintf(stderr, "zemble-orin: the automatic player had not finished when the frames ran out\n");
+        code = 1;
+    }
     Trace::close();
     return code;
 }

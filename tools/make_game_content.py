@@ -180,22 +180,52 @@ TEASER_ASPECTS = {"1024x768": (1024, 768), "320x568": (320, 568)}
 INTRO_TEASER = ("main_game_1", "intro")
 
 
-def teaser_layout(p, width, height, which=""):
-    """The package title and a "continue" button that goes on to the package's screen."""
+def teaser_layout(content, p, width, height, which=""):
+    """A skippable cut-scene of three stages: the package title over a hovering
+    row of its elements, one of them dropping while others fly across, then
+    its final (or first) element; the last stage leads on by itself. Every tap
+    (the "continue" button shows where) moves on a stage."""
     key = "EPISODE_NAME_" + p["name"].upper()
-    intro = '\t\t<Click cmd="intro_showed"/>\n' if (p["name"], which) == INTRO_TEASER else ""
+    names = [e["name"] for e in content.package_elements(p["name"])]
+    row = names[:3]
+    shown = p["final_element"] if which == "end" else (names[0] if names else "")
+    cell = 100 if width > 500 else 60
+    commands = ""
+    if (p["name"], which) == INTRO_TEASER:
+        commands += '\t\t<Action name="command" cmd="intro_showed"/>\n'
+    commands += '\t\t<Action name="command" cmd="game_layout"/>\n'
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="Teaser">\n'
+            '<Layout name="Teaser" stage_time="2.5" skip="1">\n'
             '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n'
-            '\t<Text name="title" x="0" y="%d" width="%d" height="48" font="big" align="C" color="FFF4E6B0" '
-            'text=%s/>\n'
+            '\t<FloatingElements name="row" x="0" y="%d" width="%d" height="%d" elements=%s visible="0"/>\n'
+            '\t<FlyingElements name="flight" x="0" y="0" width="%d" height="%d" elements=%s time="4" visible="0"/>\n'
+            '\t<ElementImage name="final" element=%s x="%d" y="%d" visible="0"/>\n'
+            '\t<TeaserTextAlpha name="teaser_text" x="0" y="%d" width="%d" height="48" font="big" align="C" '
+            'color="FFF4E6B0" duration="0.6" text=%s/>\n'
             '\t<Button name="continue" image="/menus/button_menu.png" x="%d" y="%d" width="256" height="56">\n'
-            '%s'
-            '\t\t<Click cmd="game_layout"/>\n'
             '\t\t<Text name="continue_text" width="256" height="56" font="big" align="C" color="FF302010" '
             'text="CONTINUE_TITLE"/>\n'
             '\t</Button>\n'
-            '</Layout>\n' % (height // 4, width, quoteattr(key), (width - 256) // 2, height * 2 // 3, intro))
+            '\t<BlinkFullScreen name="blink" time="0.4"/>\n'
+            '\t<Stage text=%s>\n'
+            '\t\t<Action name="show" item="row"/>\n'
+            '\t</Stage>\n'
+            '\t<Stage text=%s>\n'
+            '\t\t<Action name="custom" item="row" cmd="drop"/>\n'
+            '\t\t<Action name="show" item="flight"/>\n'
+            '\t</Stage>\n'
+            '\t<Stage text=%s time="1.5">\n'
+            '\t\t<Action name="hide" item="row"/>\n'
+            '\t\t<Action name="show" item="final"/>\n'
+            '%s'
+            '\t</Stage>\n'
+            '</Layout>\n' % (height // 2 - cell // 2, width, height // 2, quoteattr(",".join(row)),
+                              width, height, quoteattr(",".join(names[:2])),
+                              quoteattr(shown), (width - cell) // 2, height // 2 - cell // 2,
+                              height // 5, width, quoteattr(key),
+                              (width - 256) // 2, height * 2 // 3,
+                              quoteattr(key), quoteattr(row[-1] if row else key), quoteattr(shown or key),
+                              commands))
 
 
 def write_teasers(content, bundle):
@@ -205,7 +235,7 @@ def write_teasers(content, bundle):
                 continue
             for which in ("intro", "end"):
                 write(os.path.join(bundle, "aspect", folder, teaser_path(p["name"], which)),
-                      teaser_layout(p, width, height, which).encode("utf-8"))
+                      teaser_layout(content, p, width, height, which).encode("utf-8"))
 
 
 def script(content, p):

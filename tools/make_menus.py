@@ -358,3 +358,151 @@ def write_menu_screens(aspects, resolutions):
         write("resolution/%s/pin/place.png" % folder, place_picture(PLACE * scale))
         write("resolution/%s/credits/stage.png" % folder, stage_picture(w * scale, h * scale))
     write("data/credits/credits.xml", credits_data())
+
+
+# ---- the encyclopedia, the alphabetical list and the phone's element picker
+INDEX_BUTTONS = 8
+INDEX_CELL = 40
+
+
+def alphabet_panel(name, w, h, indent, command=""):
+    """A panel holding the alphabetical list and, on its right, the index tabs."""
+    list_w = w - INDEX_CELL - 8
+    text = ('%s<LayoutAlphabetView name="%s" width="%d" height="%d">\n' % (indent, name, w, h) +
+            '%s\t<AlphabetWidget name="search" x="0" y="0" width="%d" height="%d" header_xml="alphabet/alphabet_header.xml" '
+            'header_label="letters" index_label_xml="alphabet/index_label.xml" sound="1">\n' % (indent, list_w, h))
+    if command:
+        text += '%s\t\t<Command cmd="selectElement" handler="cur_layout"/>\n' % indent
+    text += '%s\t</AlphabetWidget>\n' % indent
+    text += '%s\t<Widget name="index" x="%d" y="0" width="%d" height="%d">\n' % (indent, list_w + 8, INDEX_CELL, h)
+    step = min(INDEX_CELL + 4, h // INDEX_BUTTONS)
+    for i in range(1, INDEX_BUTTONS + 1):
+        text += ('%s\t\t<Button name="%d" image="/menus/button_back.png" x="0" y="%d" width="%d" height="%d"/>\n'
+                 % (indent, i, (i - 1) * step, INDEX_CELL, min(INDEX_CELL, step - 2)))
+    return text + '%s\t</Widget>\n%s</LayoutAlphabetView>\n' % (indent, indent)
+
+
+ALPHABET_HEADER = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                   '<Widget name="alphabet_header" width="200" height="56">\n'
+                   '\t<Text name="letters" x="8" y="26" width="192" height="28" font="medium" align="W" color="FFF4E6B0"/>\n'
+                   '</Widget>\n')
+
+INDEX_LABEL = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+               '<Text name="letter" width="40" height="40" font="small" align="C" color="FF302010"/>\n')
+
+
+def encyclopedia_screen(width, height):
+    landscape = width > height
+    top = 72
+    left_w = 360 if landscape else width - 16
+    list_h = height - top - 80 if landscape else (height - top - 72) // 2
+    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 8)
+    info_w = width - info_x - 16 if landscape else width - 16
+    info_h = height - top - 80 if landscape else height - info_y - 64
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Encyclopedia">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n' +
+            text("title", 0, 16, width, 48, "ENCYCLOPEDIA_TITLE", font="big", align="C") +
+            '\t<PaneController name="left" x="%d" y="%d" width="%d" height="%d">\n' % (8 if not landscape else 16, top,
+                                                                                          left_w, list_h) +
+            alphabet_panel("search_panel", left_w, list_h, "\t\t") +
+            '\t</PaneController>\n'
+            '\t<ScrollView name="element_info" x="%d" y="%d" width="%d" height="%d"/>\n' % (info_x, info_y, info_w, info_h) +
+            button("back", 8, height - 56, 96, 48, '<Click cmd="layout" param="back"/>', "BACK_TITLE") +
+            '</Layout>\n')
+
+
+def encyclopedia_header(width):
+    share_y = 112
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Widget name="encyclopedia_header" width="%d" height="224">\n' % width +
+            '\t<Widget name="group_placeholder" x="0" y="0" width="96" height="96"/>\n'
+            '\t<Widget name="element_placeholder" x="112" y="0" width="96" height="96"/>\n' +
+            button("wiki", width - 104, 24, 96, 48, "", "WIKI_BUTTON") +
+            button("facebook", 0, share_y, 96, 48, "", "SHARE_FACEBOOK") +
+            button("twitter", 104, share_y, 96, 48, "", "SHARE_TWITTER") +
+            button("googleplus", 208, share_y, 96, 48, "", "SHARE_GOOGLEPLUS") +
+            button("win8", 0, share_y + 56, 96, 48, "", "SHARE_SYSTEM") +
+            '</Widget>\n')
+
+
+def encyclopedia_quote(width):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Widget name="encyclopedia_quote" width="%d" height="80">\n' % width +
+            '\t<Text name="quote" x="0" y="8" width="%d" font="medium" align="W" color="FFF4E6B0"/>\n' % width +
+            '\t<Text name="author" x="24" y="40" width="%d" font="small" align="W" color="FFD8C8A0"/>\n' % (width - 24) +
+            '</Widget>\n')
+
+
+def share_switch(name, x, y):
+    return ('\t<Button name="%s" x="%d" y="%d" width="48" height="48">\n'
+            '\t\t<State name="ON" image="/menus/button_menu.png"/>\n'
+            '\t\t<State name="OFF" image="/menus/button_back.png"/>\n'
+            '\t</Button>\n' % (name, x, y))
+
+
+def dialog_box(name, x, y, w, h, inner):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n' % (name, x, y, w, h) +
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            inner +
+            '\t<Button name="left" image="button.png" x="%d" y="%d" width="120" height="48">\n'
+            '\t\t<Text name="left_text" width="120" height="48" font="medium" align="C" color="FF3A2A14"/>\n'
+            '\t</Button>\n'
+            '\t<Button name="middle" image="button.png" x="%d" y="%d" width="120" height="48">\n'
+            '\t\t<Text name="middle_text" width="120" height="48" font="medium" align="C" color="FF3A2A14"/>\n'
+            '\t</Button>\n'
+            '\t<Button name="right" image="button.png" x="%d" y="%d" width="120" height="48">\n'
+            '\t\t<Text name="right_text" width="120" height="48" font="medium" align="C" color="FF3A2A14"/>\n'
+            '\t</Button>\n'
+            '\t<Button name="close" image="close.png" x="%d" y="8" width="40" height="40"/>\n'
+            '</Dialog>\n' % (w // 2 - 136, h - 64, (w - 120) // 2, h - 64, w // 2 + 16, h - 64, w - 48))
+
+
+def share_box(width, height):
+    w, h = (480, 360) if width > height else (300, 340)
+    inner = ('\t<Text name="message" x="24" y="24" width="%d" height="40" font="medium" align="C" color="FFF4E6B0"/>\n'
+             % (w - 48) +
+             '\t<Widget name="artifact" x="24" y="72" width="96" height="96"/>\n'
+             '\t<Widget name="element" x="%d" y="72" width="96" height="96" visible="0">\n' % ((w - 96) // 2) +
+             '\t\t<Widget name="element_placeholder" x="0" y="0" width="96" height="96"/>\n'
+             '\t</Widget>\n')
+    x = (w - 4 * 56) // 2
+    for i, name in enumerate(("facebook_button", "twitter_button", "googleplus_button", "winshare_button")):
+        inner += share_switch(name, x + i * 56, 184)
+    return dialog_box("share_box", (width - w) // 2, (height - h) // 2, w, h, inner)
+
+
+def rate_box(width, height):
+    w, h = (480, 240) if width > height else (300, 240)
+    inner = ('\t<Text name="message" x="24" y="32" width="%d" height="120" font="medium" align="C" color="FFF4E6B0" '
+             'text="RATE_GAME_MESSAGE"/>\n' % (w - 48))
+    return dialog_box("rate_box", (width - w) // 2, (height - h) // 2, w, h, inner)
+
+
+def alphabet_portrait(width, height):
+    top = 72
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="AlphabetPortrait">\n'
+            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n' +
+            text("title", 0, 16, width, 48, "ALPHABET_TITLE", font="big", align="C") +
+            '\t<Widget name="panel_box" x="8" y="%d" width="%d" height="%d">\n' % (top, width - 16, height - top - 72) +
+            alphabet_panel("panel", width - 16, height - top - 72, "\t\t", command="selectElement") +
+            '\t</Widget>\n' +
+            button("back", 8, height - 56, 96, 48, '<Click cmd="layout" param="back"/>', "BACK_TITLE") +
+            '</Layout>\n')
+
+
+def write_encyclopedia_screens(aspects):
+    for folder, (width, height, landscape) in aspects.items():
+        base = "aspect/%s/" % folder
+        info_w = width - 360 - 48 if landscape else width - 16
+        write(base + "encyclopedia.xml", encyclopedia_screen(width, height))
+        write(base + "encyclopedia/encyclopedia_header.xml", encyclopedia_header(info_w))
+        write(base + "encyclopedia/encyclopedia_quote.xml", encyclopedia_quote(info_w))
+        write(base + "alphabet/alphabet_header.xml", ALPHABET_HEADER)
+        write(base + "alphabet/index_label.xml", INDEX_LABEL)
+        write(base + "message_box/message_box_share_artifact.xml", share_box(width, height))
+        write(base + "message_box/message_box_rate_new.xml", rate_box(width, height))
+        if not landscape:
+            write(base + "alphabet_portrait.xml", alphabet_portrait(width, height))

@@ -137,6 +137,7 @@ def main_menu(width, height):
             sparks(width, height) +
             toolbar_button(width) +
             fortune_button(width, height) + quest_unlock_button(width, height) +
+            encyclopedia_button(width, height) +
             '</Layout>\n')
 
 
@@ -146,6 +147,14 @@ def fortune_button(width, height):
     x, y = (width - 112, height // 2) if width > height else (8, height - 56)
     return small_button("fortune", x, y, "FORTUNE_BUTTON",
                         '<Click cmd="layout" param="Fortune"/>')
+
+
+def encyclopedia_button(width, height):
+    """The way to the encyclopedia: under the fortune button on the tablet, in
+    the bottom right corner on the phone."""
+    x, y = (width - 112, height // 2 + 64) if width > height else (width - 104, height - 56)
+    return small_button("encyclopedia", x, y, "ENCYCLOPEDIA_TITLE",
+                        '<Click cmd="layout" param="Encyclopedia"/>')
 
 
 # ---- the main menu's starry carousel
@@ -691,9 +700,11 @@ PLAY_BACKGROUNDS = {
 def game_screens(landscape):
     result_class = "LayoutReactionResultLandscape" if landscape else "LayoutReactionResultPortrait"
     groups_class = "LayoutGroupsLandscape" if landscape else "LayoutGroups"
-    return [
+    alphabet = [] if landscape else [("AlphabetPortrait", "alphabet_portrait.xml", "LayoutAlphabetViewPortrait")]
+    return alphabet + [
         ("Teaser", "teasers/main_game_1_intro.xml", "Teaser"),
         ("Groups", "groups.xml", groups_class),
+        ("Encyclopedia", "encyclopedia.xml", "LayoutEncyclopedia"),
         ("Reaction", "reaction.xml", "LayoutReaction"),
         ("ReactionResult", "reaction_result.xml", result_class),
         ("Hint1", "hint1.xml", "LayoutHint1"),
@@ -740,6 +751,8 @@ def groups_screen(width, height):
             shop_toolbar_button(width - 52, 8, 48, "\t\t") +
             '\t</Widget>\n' +
             (groups_status_bar(width, height) if width < height else '') + GROUPS_REWARD +
+            (small_button("alphabet", 8, height - 176, "ALPHABET_TITLE",
+                          '<Click cmd="layout" param="AlphabetPortrait"/>') if width < height else '') +
             '</Layout>\n')
 
 
@@ -822,6 +835,8 @@ def field_side(name, x, width, height):
             text += log_panel(width, height)
         elif pane == "hints":
             text += hints_pane(width, height)
+        elif pane == "search_panel":
+            text += make_menus.alphabet_panel("search_panel", width, height, "\t\t\t")
         else:
             text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
     return text + '\t\t</PaneController>\n'
@@ -2431,6 +2446,7 @@ def main():
         shop_pictures("resolution/%s/" % folder, scale)
     write("data/layouts_dictionary.xml", layouts_dictionary())
     make_menus.write_menu_screens(ASPECTS, RESOLUTIONS)
+    make_menus.write_encyclopedia_screens(ASPECTS)
 
 
 if __name__ == "__main__":

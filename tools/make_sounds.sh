@@ -53,6 +53,12 @@ fx match_blast        synth 0.6 brownnoise synth 0.6 sine 200:60 remix - fade q 
 fx children_mode_on      synth 0.5 pluck 523.25 pluck 783.99 delay 0 0.15 remix - fade q 0.01 0.5 0.3 vol 0.5
 fx credits_screen_whoosh synth 0.6 brownnoise fade q 0.15 0.6 0.35 vol 0.25
 
+# The teasers' stage change; the alphabetical list's index tabs and slides.
+fx quest_intro_transition synth 0.5 pinknoise fade q 0.05 0.5 0.4 vol 0.3
+fx select_alphabetical_tab synth 0.08 sine 1046.5 fade q 0.005 0.08 0.05 vol 0.4
+fx encyclopedia_sorting_slide_0 synth 0.3 brownnoise fade q 0.05 0.3 0.2 vol 0.3
+fx encyclopedia_sorting_slide_1 synth 0.3 pinknoise fade q 0.05 0.3 0.2 vol 0.25
+
 # Voices of the game screens.
 voice() { # name, text
   espeak-ng -v en -s 150 -w "$work/$1.wav" "$2"
@@ -110,6 +116,10 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="credits_screen_whoosh" preload="1">credits_screen_whoosh.wav</Sound>
 	<Sound name="move" preload="1">move.wav</Sound>
 	<Sound name="match_blast" preload="1">match_blast.wav</Sound>
+	<Sound name="quest_intro_transition" preload="0">quest_intro_transition.wav</Sound>
+	<Sound name="select_alphabetical_tab" preload="0">select_alphabetical_tab.wav</Sound>
+	<Sound name="encyclopedia_sorting_slide_0" preload="0">encyclopedia_sorting_slide_0.wav</Sound>
+	<Sound name="encyclopedia_sorting_slide_1" preload="0">encyclopedia_sorting_slide_1.wav</Sound>
 	<Voice name="miss" preload="0">voice_miss.wav</Voice>
 	<Voice name="new_element" preload="0">voice_new_element.wav</Voice>
 	<Voice name="orin_thanks" preload="0">voice_orin_thanks.wav</Voice>

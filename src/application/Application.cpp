@@ -4,6 +4,7 @@
 #include "application/ApplicationDetail.h"
 #include "application/CheatManager.h"
 #include "minigames/MiniGameClasses.h"
+#include "application/ZembleOrinGame.h"
 #include "modes/ModeClasses.h"
 
 #include "Spine/SpineClasses.h"
@@ -97,7 +98,8 @@ Application::Application()
     registerMenuClasses();
     registerModeClasses();
     cheats_ = std::make_unique<CheatManager>();
-    registerProductScreenClasses();
+    // The product object and its own screens and widgets.
+    ZembleOrinGame::registerClasses();
     registerLayoutClasses();
     registerEffectorClasses();
     registerTransitionClasses();

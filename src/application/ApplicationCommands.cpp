@@ -1,4 +1,5 @@
 #include "application/Application.h"
+#include "menus/LayoutTeaser.h"
 #include "application/BuyInAppMessageBox.h"
 #include "shop/InAppManager.h"
 #include "application/ResetDelegate.h"
@@ -240,6 +241,13 @@ bool Application::wordGameLayout(const Params& p)
         messages_.clearMessages("planetGoTo");
         messages_.addMessage("planetGoTo", planet.toString(""));
         planetFirst = true;
+    } else if (auto* teaser = dynamic_cast<LayoutTeaser*>(getCurrentLayout());
+               teaser != nullptr && layout == layoutSwitcher_.getCurrentName() && !show.param.empty() &&
+               show.param != teaser->getXmlFile()) {
+        // The switcher drops a request for the screen on show: an end teaser
+        // leading into the next intro teaser plays the new script in place.
+        pendingLayoutParams_.erase(layout);
+        teaser->replaceScript(show.param);
     } else {
         changeLayout(layout, secondParam(p));
     }

@@ -25,6 +25,7 @@
 #include "online/Networking.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
+#include "core/Factory.h"
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
@@ -362,7 +363,16 @@ void Application::createAutoAction()
     autoAction_.reset();
     autoAction_ = std::make_unique<AutoAction>();
 }
-void Application::createCurrentGame() {}
+void Application::createCurrentGame()
+{
+    // The scheduler and the event bus reach the object only after set-up.
+    IZembleGame* game = im::Factory::create<IZembleGame>("current_game");
+    if (game == nullptr)
+        return;
+    IZembleGame::setCurrent(game);
+    game->init();
+    game->afterSetup(config_);
+}
 void Application::createInAppManager()
 {
     auto manager = std::make_unique<InAppManager>();

@@ -3,6 +3,7 @@
 #include "ui/Layout.h"
 
 #include "application/Application.h"
+#include "application/zoAutoPlayGame.h"
 #include "application/ZOApp.h"
 #include "automation/ScreenDump.h"
 #include "automation/ScriptDevice.h"
@@ -133,8 +134,34 @@ ofPoint ProgramAutomation::designToHostPoints(float designX, float designY, floa
     return designPointToHostPoints(designX, designY, retinaScale);
 }
 
+std::string ProgramAutomation::currentScreenName()
+{
+    Application* running = application();
+    Layout* layout = running != nullptr ? running->getCurrentLayout() : nullptr;
+    return layout != nullptr ? layout->getLayoutName() : std::string();
+}
+
+HostAutomation::Outcome ProgramAutomation::stepAutoplay()
+{
+    if (!autoplay_ || autoplayDone_ || !applicationReady())
+        return Outcome::Continue;
+    if (!autoplayStarted_) {
+        if (currentScreenName() != "MainMenu")
+            return Outcome::Continue;
+        autoplayStarted_ = true;
+        zoAutoPlayGame::start();
+        return Outcome::Continue;
+    }
+    if (zoAutoPlayGame::instance().isRunning() || currentScreenName() != "MainMenu")
+        return Outcome::Continue;
+    autoplayDone_ = true;
+    return autoplayQuits_ ? Outcome::Quit : Outcome::Continue;
+}
+
 HostAutomation::Outcome ProgramAutomation::stepScript(std::string& error)
 {
+    if (stepAutoplay() == Outcome::Quit)
+        return Outcome::Quit;
     if (!player_)
         return Outcome::Continue;
     switch (player_->step(error)) {

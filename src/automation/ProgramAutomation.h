@@ -33,10 +33,21 @@ public:
     void hover(float pointsX, float pointsY, float retinaScale) override;
     void wheel(float designX, float designY) override;
     ofPoint designToHostPoints(float designX, float designY, float retinaScale) override;
-    bool hasScript() const override { return player_ != nullptr; }
+    bool hasScript() const override { return player_ != nullptr || autoplay_; }
     Outcome stepScript(std::string& error) override;
     void attachOverlay(const std::string& file) override;
     void releaseScriptObjects() override;
+
+    // Starts the automatic player once set-up is complete and the main menu
+    // shows; with `quitWhenDone` the run ends when the player has stopped and
+    // the main menu shows again.
+    void setAutoplay(bool quitWhenDone)
+    {
+        autoplay_ = true;
+        autoplayQuits_ = quitWhenDone;
+    }
+    // Whether the automatic player has started and stopped again.
+    bool isAutoplayDone() const { return autoplayDone_; }
 
 private:
     static ZOApp* zoApp();
@@ -45,4 +56,12 @@ private:
     HostLoop& loop_;
     Script script_;
     std::unique_ptr<ScriptPlayer> player_;
+    bool autoplay_ = false;
+    bool autoplayQuits_ = false;
+    bool autoplayStarted_ = false;
+    bool autoplayDone_ = false;
+
+    // One step of the automatic player's run.
+    Outcome stepAutoplay();
+    static std::string currentScreenName();
 };

@@ -1,16 +1,22 @@
 #include "menus/MenuClasses.h"
 
 #include "core/Factory.h"
+#include "menus/AlphabetLine.h"
+#include "menus/AlphabetWidget.h"
 #include "menus/DragResetWidget.h"
 #include "menus/EpisodeButton.h"
 #include "menus/GalleryControl.h"
 #include "menus/GalleryWidget.h"
+#include "menus/LayoutAlphabetView.h"
+#include "menus/LayoutAlphabetViewPortrait.h"
 #include "menus/LayoutCredits.h"
+#include "menus/LayoutEncyclopedia.h"
 #include "menus/LayoutLanguage.h"
 #include "menus/LayoutMainMenu.h"
 #include "menus/LayoutOptions.h"
 #include "menus/LayoutOptionsLandscape.h"
 #include "menus/LayoutPinCode.h"
+#include "menus/LayoutTeaser.h"
 #include "menus/MainMenuGallery.h"
 #include "menus/MiniGamesMenu.h"
 #include "menus/PlayMenu.h"
@@ -19,10 +25,12 @@
 #include "menus/QuestsMenu.h"
 #include "menus/ResetBtnAnimator.h"
 #include "menus/ResetControl.h"
+#include "menus/TeaserWidgetClasses.h"
 #include "menus/TreeMainGame.h"
 
 void registerMenuClasses()
 {
+    registerTeaserWidgetClasses();
     // Widgets.
     IM_FACTORY_REGISTER("GalleryWidget", GalleryWidget);
     IM_FACTORY_REGISTER("MainMenuGallery", MainMenuGallery);
@@ -33,6 +41,10 @@ void registerMenuClasses()
     // One class under two tags, through one creator.
     IM_FACTORY_REGISTER_CREATOR("EpisodeButton", &im::Factory::createInstance<EpisodeButton>);
     IM_FACTORY_REGISTER_CREATOR("EpisodeControl", &im::Factory::createInstance<EpisodeButton>);
+    IM_FACTORY_REGISTER("AlphabetWidget", AlphabetWidget);
+    IM_FACTORY_REGISTER("AlphabetLine", AlphabetLine);
+    // A widget panel; as a screen class it makes a plain screen.
+    IM_FACTORY_REGISTER("LayoutAlphabetView", LayoutAlphabetView);
 
     // Screens.
     IM_FACTORY_REGISTER("LayoutMainMenu", LayoutMainMenu);
@@ -47,4 +59,7 @@ void registerMenuClasses()
     IM_FACTORY_REGISTER("PinCode", LayoutPinCode);
     IM_FACTORY_REGISTER("LayoutLanguage", LayoutLanguage);
     IM_FACTORY_REGISTER("LayoutCredits", LayoutCredits);
+    IM_FACTORY_REGISTER("LayoutAlphabetViewPortrait", LayoutAlphabetViewPortrait);
+    IM_FACTORY_REGISTER("LayoutEncyclopedia", LayoutEncyclopedia);
+    IM_FACTORY_REGISTER("Teaser", LayoutTeaser);
 }

@@ -14,6 +14,7 @@
 #include "menus/NotificationMng.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "model/LogicReactionInfo.h"
 #include "model/IZembleGame.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
@@ -1239,6 +1240,25 @@ void LayoutGroups::tryReaction(ElementPane* firstPane, int firstIndex, ElementPa
         .run(element(firstPane, firstIndex), element(secondPane, secondIndex));
 }
 
+void LayoutGroups::makeHintReaction()
+{
+    LogicReactionInfo reaction;
+    if (!ReactionAttempt::takeHintReaction(reaction))
+        return;
+    // The hinted pair, made as a drop of one on the other would make it.
+    auto source = reaction.getSources().begin();
+    std::string first = *source;
+    std::string second = reaction.getSources().size() > 1 ? *++source : first;
+    struct HintHooks final : ReactionAttempt::Hooks {
+        explicit HintHooks(LayoutGroups& screen) : screen(screen) {}
+        int countGroups() const override { return screen.countGroups(); }
+        LayoutGroups& screen;
+    };
+    HintHooks hooks(*this);
+    ReactionAttempt(hooks, EventValue(static_cast<Layout*>(this)))
+        .run(ReactionAttempt::Element{first, ofRectangle()}, ReactionAttempt::Element{second, ofRectangle()});
+}
+
 void LayoutGroups::reactionFailed(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex)
 {
     for (auto [pane, index] : {std::pair{firstPane, firstIndex}, std::pair{secondPane, secondIndex}}) {
@@ -1252,6 +1272,10 @@ void LayoutGroups::reactionFailed(ElementPane* firstPane, int firstIndex, Elemen
 
 bool LayoutGroups::handleCommand(const std::string& cmd, const std::vector<std::string>&)
 {
+    if (cmd == "initialize") {
+        makeHintReaction();
+        return true;
+    }
     if (cmd == "2groups") {
         if (mode_ == BothOpen)
             closeBoth();

@@ -107,6 +107,9 @@ public:
     // The panes, icons and dragged picture; called by the drawer.
     void drawGroups();
     void tryReaction(ElementPane* firstPane, int firstIndex, ElementPane* secondPane, int secondIndex);
+    // "initialize": makes the game flow's hint reaction, or tells the player
+    // that no hint is possible.
+    void makeHintReaction();
     void toggleSelection(ElementPane* pane, int index);
     void advancePendingGroups();
 

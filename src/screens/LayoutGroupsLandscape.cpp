@@ -10,6 +10,7 @@
 #include "screens/LayoutGroups.h"
 #include "screens/ScreenServices.h"
 #include "shop/ActionNotification.h"
+#include "screens/ReactionAttempt.h"
 #include "ui/JButton.h"
 #include "ui/WidgetServices.h"
 
@@ -288,13 +289,8 @@ void LayoutGroupsLandscape::useHint(int level)
 void LayoutGroupsLandscape::showHintPair()
 {
     LogicReactionInfo reaction;
-    if (GameFlow* flow = ScreenServices::gameFlow())
-        reaction = flow->getHintReaction();
-    if (reaction.getSources().isEmpty() || reaction.getResults().isEmpty()) {
-        if (WidgetServices* services = WidgetServices::instance())
-            services->showMessageBox(nullptr, 0, "HINT_NO_ELEMENTS_CANT_DO", "DISMISS", "");
+    if (!ReactionAttempt::takeHintReaction(reaction))
         return;
-    }
     std::string names[2];
     std::string groups[2];
     BaseGroupLandscapeGameWidget* field = field_.get();

@@ -11,6 +11,7 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
+#include "model/LogicReactionInfo.h"
 #include "resources/QuoteManager.h"
 #include "screens/ScreenServices.h"
 #include "ui/Layout.h"
@@ -162,4 +163,15 @@ void ReactionAttempt::failed(const std::string& a, const std::string& b)
     if (game != nullptr && device != nullptr && device->getGameID() == "ZembleTarrow" &&
         game->getGameType() == "quest")
         services->showMessageBox(hooks_.pairMessageDelegate(), 0, entry.getText(), "DISMISS", "");
+}
+
+bool ReactionAttempt::takeHintReaction(LogicReactionInfo& reaction)
+{
+    if (GameFlow* flow = ScreenServices::gameFlow())
+        reaction = flow->getHintReaction();
+    if (!reaction.getSources().isEmpty() && !reaction.getResults().isEmpty())
+        return true;
+    if (WidgetServices* services = WidgetServices::instance())
+        services->showMessageBox(nullptr, 0, "HINT_NO_ELEMENTS_CANT_DO", "DISMISS", "");
+    return false;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class DialogDelegate;
+class LogicReactionInfo;
 
 // One attempt to combine two elements on a game screen, shared by the portrait
 // and the landscape screens: the repetition rule, the result lookup, the
@@ -55,6 +56,10 @@ public:
     // The text of "event_element_reaction_failed": {"aspect":"portrait",
     // "element1":A,"element2":B} as one JSON line, names escaped.
     static std::string failureText(const std::string& a, const std::string& b);
+
+    // The game flow's hint reaction into `reaction`; without sources or results
+    // the player is told that no hint is possible and the answer is false.
+    static bool takeHintReaction(LogicReactionInfo& reaction);
 
 private:
     void failed(const std::string& a, const std::string& b);

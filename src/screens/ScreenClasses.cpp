@@ -1,9 +1,9 @@
 #include "screens/ScreenClasses.h"
 
 #include "core/Factory.h"
-#include "screens/ArtifactsBadge.h"
+#include "screens/BaseGroupLandscapeGameWidget.h"
+#include "screens/ConditionCheckerWidget.h"
 #include "screens/ElementWidget.h"
-#include "screens/GroupLandscapeGameWidget.h"
 #include "screens/GroupLandscapeWidgetElements.h"
 #include "screens/GroupLandscapeWidgetGroups.h"
 #include "screens/GroupImage.h"
@@ -20,7 +20,6 @@
 #include "screens/ReactionLogWidget.h"
 #include "screens/StaticHintItem.h"
 #include "screens/StatusBarActionBox.h"
-#include "screens/StatusBarArtDescHeader.h"
 #include "screens/StatusBarControl.h"
 #include "screens/StatusBarElements.h"
 #include "screens/StatusBarGoal.h"
@@ -30,23 +29,19 @@
 #include "screens/StatusBarProgress.h"
 #include "screens/StatusBarQuestEndMsg.h"
 #include "screens/SynergyWidget.h"
-#include "screens/ZOTreeMainGame.h"
-#include "ui/Layout.h"
 
 void registerScreenClasses()
 {
     IM_FACTORY_REGISTER("GroupImage", GroupImage);
     IM_FACTORY_REGISTER("GroupPortraitWidgetGroups", GroupPortraitWidgetGroups);
     IM_FACTORY_REGISTER("LayoutGroups", LayoutGroups);
-    // A plain screen until the menus bring their own teaser class.
-    IM_FACTORY_REGISTER("Teaser", Layout);
     IM_FACTORY_REGISTER("LayoutReaction", LayoutReaction);
     IM_FACTORY_REGISTER("LayoutReactionResultPortrait", LayoutReactionResultPortrait);
     IM_FACTORY_REGISTER("LayoutReactionResultLandscape", LayoutReactionResultLandscape);
     IM_FACTORY_REGISTER("ElementWidget", ElementWidget);
+    IM_FACTORY_REGISTER("ConditionCheckerWidget", ConditionCheckerWidget);
 
     // The landscape game screen and its field.
-    IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("GroupLandscapeWidgetElements", GroupLandscapeWidgetElements);
     IM_FACTORY_REGISTER("GroupLandscapeWidgetGroups", GroupLandscapeWidgetGroups);
     IM_FACTORY_REGISTER("LayoutGroupsLandscape", LayoutGroupsLandscape);
@@ -65,19 +60,9 @@ void registerScreenClasses()
     IM_FACTORY_REGISTER("StatusBarControl", StatusBarControl);
     IM_FACTORY_REGISTER("ReactionLogWidget", ReactionLogWidget);
     IM_FACTORY_REGISTER("ReactionLogItem", ReactionLogItem);
-    // Until the product object registers its own widgets.
-    IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
-    IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
 
     // Hints.
     IM_FACTORY_REGISTER("HintDialog", HintDialog);
     IM_FACTORY_REGISTER("StaticHintItem", StaticHintItem);
     IM_FACTORY_REGISTER("LayoutHint1", LayoutHint1);
-}
-
-void registerProductScreenClasses()
-{
-    // The product's episode tree in place of the plain one, until the product
-    // object registers it.
-    IM_FACTORY_REGISTER("TreeMainGame", ZOTreeMainGame);
 }

@@ -132,12 +132,13 @@ protected:
     }
     // Up to "Groups" shown; the teaser only the first time.
     // Into the first package from the main menu: the first time through its
-    // intro teaser ("continue" marks the introduction seen); later through
-    // the play menu's entry and the first episode's button on the tree.
+    // intro teaser (each tap moves on a stage; its last marks the introduction
+    // seen and leads on); later through the play menu's entry and the first
+    // episode's button on the tree.
     static std::string prefix(bool teaser = true)
     {
         return std::string("wait 12\ntap 160 474\nwait 60\n") +
-               (teaser ? "tap 160 406\nwait 60\n" : "tap 160 217\nwait 40\ntap 160 174\nwait 60\n");
+               (teaser ? "tap 160 406\nwait 5\ntap 160 406\nwait 60\n" : "tap 160 217\nwait 40\ntap 160 174\nwait 60\n");
     }
 
     TempDir dir_;

@@ -88,6 +88,7 @@ protected:
     {
         return "react main_game_1 Earth Fire\nwait 12\ntap " + at(buttonCentre(aspect(), "main_menu.xml", "play")) +
                "\nwait 60\ntap " + at(buttonCentre(aspect(), "teasers/main_game_1_intro.xml", "continue")) +
+               "\nwait 5\ntap " + at(buttonCentre(aspect(), "teasers/main_game_1_intro.xml", "continue")) +
                "\nwait 60\ndump " + dir_.file("D/d1.txt") + "\n";
     }
 

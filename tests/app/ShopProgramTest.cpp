@@ -120,7 +120,8 @@ TEST_F(ShopProgram, FromTheToolbarThroughTheBankToPurchasesAndBack)
     std::string menu = TempDir::read(play("W1", "wait 12\ndump " + dir.file("W1/m.txt") + "\n") + "/m.txt");
     std::string walk = "wait 12\ntap " + at(centre(menu, "play")) + "\nwait 30\n";
     std::string teaser = TempDir::read(play("W2", walk + dumpLine(dir.file("W2/t.txt"))) + "/t.txt");
-    walk += "tap " + at(centre(teaser, "continue")) + "\nwait 40\n";
+    // Each tap moves the intro teaser on a stage; the last one leads on.
+    walk += "tap " + at(centre(teaser, "continue")) + "\nwait 5\ntap " + at(centre(teaser, "continue")) + "\nwait 40\n";
     std::string groups = TempDir::read(play("W3", walk + dumpLine(dir.file("W3/a.txt"))) + "/a.txt");
     std::string shopWay = "tap " + at(centre(groups, "shop")) + "\nwait 40\n";
     std::string shop = TempDir::read(play("W4", walk + shopWay + dumpLine(dir.file("W4/b.txt"))) + "/b.txt");

@@ -64,6 +64,7 @@ public:
         calls.push_back("box " + text + " " + std::to_string(tag));
         return ApplicationServices::showMessageBox(delegate, tag, text, first, second);
     }
+    void openWikipediaLink(const std::string& key) override { calls.push_back("wiki " + key); }
     void reloadLanguage(bool withWaitScreen) override
     {
         calls.push_back(withWaitScreen ? "reload waiting" : "reload");

@@ -1,0 +1,111 @@
+#include "application/ZembleOrinGame.h"
+
+#include "application/Application.h"
+#include "application/zoAutoPlayGame.h"
+#include "core/Config.h"
+#include "core/ConfigKeys.h"
+#include "core/Event.h"
+#include "core/EventNames.h"
+#include "core/Factory.h"
+#include "core/JTime.h"
+#include "core/Json.h"
+#include "core/SchedulerTime.h"
+#include "model/GameFlow.h"
+#include "model/ProgressCounts.h"
+#include "screens/ArtifactsBadge.h"
+#include "screens/GroupLandscapeGameWidget.h"
+#include "screens/StatusBarArtDescHeader.h"
+#include "screens/ZOTreeMainGame.h"
+#include "social/MessageBoxRateNew.h"
+
+#include <atomic>
+
+namespace zembleoringame_detail {
+
+constexpr float kTickSeconds = 1.0f / 30.0f;
+
+// Set by the first init; the registration it makes holds for the process.
+std::atomic<bool> episodeTreeTakenOver{false};
+
+} // namespace zembleoringame_detail
+
+ZembleOrinGame::ZembleOrinGame() = default;
+
+ZembleOrinGame::~ZembleOrinGame()
+{
+    if (scheduled_ && Application::instance() != nullptr)
+        Application::instance()->getScheduler().cancel(this);
+}
+
+void ZembleOrinGame::registerClasses()
+{
+    IM_FACTORY_REGISTER("current_game", ZembleOrinGame);
+    IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
+    IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
+    IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+}
+
+bool ZembleOrinGame::hasTakenOverEpisodeTree()
+{
+    return zembleoringame_detail::episodeTreeTakenOver;
+}
+
+void ZembleOrinGame::init()
+{
+    // The automatic player's touch code; it registers only when the debug
+    // actions are armed.
+    zoAutoPlayGame::registerCheat();
+    // The main game's episode tree is the product's own from now on.
+    IM_FACTORY_REGISTER("TreeMainGame", ZOTreeMainGame);
+    zembleoringame_detail::episodeTreeTakenOver = true;
+    subscribe(kEventElementReaction);
+    if (Application* application = Application::instance()) {
+        application->getScheduler().schedule(this, -1, zembleoringame_detail::kTickSeconds);
+        scheduled_ = true;
+    }
+    subscribe(kEventWidgetDidChange);
+    subscribe(kEventGameReset);
+}
+
+void ZembleOrinGame::shutdown()
+{
+    unsubscribeAll();
+    if (scheduled_ && Application::instance() != nullptr)
+        Application::instance()->getScheduler().cancel(this);
+    scheduled_ = false;
+}
+
+bool ZembleOrinGame::onEvent(const Event& event)
+{
+    if (event.name == kEventElementReaction)
+        checkRatePrompt();
+    return false;
+}
+
+void ZembleOrinGame::onTimer(const JTime& /*elapsed*/) {}
+
+void ZembleOrinGame::checkRatePrompt()
+{
+    Application* application = Application::instance();
+    if (application == nullptr || application->getConfig() == nullptr || application->getGameFlow() == nullptr)
+        return;
+    Config* config = application->getConfig();
+    int32_t count = application->getGameFlow()->getProgress().getMainGame();
+    std::string text = config->getString(cfgkey::config_when_suggest_rate_and_review);
+    if (text.empty()) {
+        config->setBool(cfgkey::config_should_suggest_rate_and_review, false);
+        return;
+    }
+    if (count == lastPromptCount_ || !config->getBool(cfgkey::config_should_suggest_rate_and_review))
+        return;
+    Json json(text);
+    JsonNode child = json.root().firstChild();
+    for (; !child.isNull(); child.next()) {
+        if (child.asIntOr(count - 1) != count)
+            continue;
+        lastPromptCount_ = count;
+        auto box = std::make_unique<MessageBoxRateNew>(MessageBoxRateNew::kDefaultLayoutFile);
+        if (application->fillMessageBox(box.get(), nullptr, 0, std::string(), std::string(), std::string(), false))
+            rateBoxes_.push_back(std::move(box));
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/EventListener.h"
+#include "core/TimerListener.h"
+#include "model/IZembleGame.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class JTime;
+class MessageBoxRateNew;
+
+// The product object of this game: registers the product's own classes,
+// offers the rate prompt when the main chain reaches one of the configured
+// counts of opened elements, and ticks the product's per-frame helpers every
+// 1/30 s. Made by the set-up step through the factory under "current_game".
+// Its subsystems that are still missing (artifacts, planet, tutorials,
+// promotion slots) are skipped. Main thread after `init`.
+class ZembleOrinGame : public IZembleGame, public EventListener, public TimerListener {
+public:
+    ZembleOrinGame();
+    ~ZembleOrinGame() override;
+
+    // The product's names in the class registry; once per process.
+    static void registerClasses();
+    // Whether an `init` in this process has made "TreeMainGame" the product's
+    // episode tree.
+    static bool hasTakenOverEpisodeTree();
+
+    void init() override;
+    void shutdown() override;
+    void afterNotificationPlan() override {}
+    bool onEvent(const Event& event) override;
+    void onTimer(const JTime& elapsed) override;
+
+    // The main-chain count at which the rate box was last queued.
+    int32_t getLastPromptCount() const { return lastPromptCount_; }
+    bool isScheduled() const { return scheduled_; }
+    size_t getRateBoxCount() const { return rateBoxes_.size(); }
+
+private:
+    // After a reaction: queues the rate box when the count is one of the
+    // configured ones and differs from the last prompt's.
+    void checkRatePrompt();
+
+    int32_t lastPromptCount_ = 0;
+    bool scheduled_ = false;
+    // The rate boxes queued so far, alive while the dialog queue may show them.
+    std::vector<std::unique_ptr<MessageBoxRateNew>> rateBoxes_;
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// Enters the teaser layouts' widget classes into the object factory ("ElementImage"
+// only here). Runs its registrations once per process.
+void registerTeaserWidgetClasses();
