@@ -2,7 +2,9 @@
 
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
+#include "bonus/CommodityBonuspack.h"
 #include "bonus/CommodityWidget.h"
+#include "bonus/FirstVisitBonus.h"
 #include "bonus/InappTimer.h"
 #include "bonus/MessageBoxFortune.h"
 #include "bonus/StarterKitControl.h"
@@ -28,5 +30,7 @@ void registerBonusClasses()
     IM_FACTORY_REGISTER("ShowStarterKit", StarterKitControl);
     IM_FACTORY_REGISTER("MessageBoxFortune", MessageBoxFortune);
     IM_FACTORY_REGISTER("Fortune", MessageBoxFortune);
+    IM_FACTORY_REGISTER("FirstVisitBonus", FirstVisitBonus);
+    IM_FACTORY_REGISTER("bonuspack", CommodityBonuspack);
     EventValue::setObjectText<BonusPack>(&bonusPackTraceText);
 }

@@ -1,5 +1,6 @@
 #include "screens/LayoutGroups.h"
 
+#include "bonus/CommodityPresenter.h"
 #include "core/CSVParser.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
@@ -137,6 +138,12 @@ void LayoutGroups::resetState()
         captionLabel_.setOwnedByParent(false);
         addChild(&captionLabel_, 0, true);
     }
+}
+
+void LayoutGroups::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
+{
+    Layout::loadFromXml(xmlPath, element);
+    CommodityPresenter::ensure(this);
 }
 
 void LayoutGroups::willAppear()

@@ -51,6 +51,8 @@ public:
     LayoutGroups();
     ~LayoutGroups() override;
 
+    // Adds the present helper at the end of the load.
+    void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;
     void didDisappear() override;
     void update(JTime elapsed) override;

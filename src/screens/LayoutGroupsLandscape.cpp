@@ -1,5 +1,6 @@
 #include "screens/LayoutGroupsLandscape.h"
 
+#include "bonus/CommodityPresenter.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Event.h"
@@ -45,6 +46,12 @@ LayoutGroupsLandscape::LayoutGroupsLandscape()
 LayoutGroupsLandscape::~LayoutGroupsLandscape()
 {
     CommandDispatcher::instance().unregisterHandler(kHandlerName, this);
+}
+
+void LayoutGroupsLandscape::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
+{
+    Layout::loadFromXml(xmlPath, element);
+    CommodityPresenter::ensure(this);
 }
 
 void LayoutGroupsLandscape::willAppear()

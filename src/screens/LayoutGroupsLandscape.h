@@ -26,6 +26,8 @@ public:
     LayoutGroupsLandscape();
     ~LayoutGroupsLandscape() override;
 
+    // Adds the present helper at the end of the load.
+    void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;
     void didDisappear() override;
     void update(JTime elapsed) override;
