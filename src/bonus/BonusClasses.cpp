@@ -2,6 +2,7 @@
 
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
+#include "bonus/ChestButton.h"
 #include "bonus/CommodityBonuspack.h"
 #include "bonus/CommodityWidget.h"
 #include "bonus/FirstVisitBonus.h"
@@ -31,6 +32,7 @@ void registerBonusClasses()
     IM_FACTORY_REGISTER("MessageBoxFortune", MessageBoxFortune);
     IM_FACTORY_REGISTER("Fortune", MessageBoxFortune);
     IM_FACTORY_REGISTER("FirstVisitBonus", FirstVisitBonus);
+    IM_FACTORY_REGISTER("ChestButton", ChestButton);
     IM_FACTORY_REGISTER("bonuspack", CommodityBonuspack);
     EventValue::setObjectText<BonusPack>(&bonusPackTraceText);
 }
