@@ -1,7 +1,10 @@
 #include "bonus/BonusClasses.h"
 
+#include "bonus/BonusHandlerInstalledGame.h"
+#include "bonus/BonusHandlerSubscribe.h"
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
+#include "bonus/BonusScrollList.h"
 #include "bonus/ChestButton.h"
 #include "bonus/CommodityBonuspack.h"
 #include "bonus/CommodityWidget.h"
@@ -33,6 +36,9 @@ void registerBonusClasses()
     IM_FACTORY_REGISTER("Fortune", MessageBoxFortune);
     IM_FACTORY_REGISTER("FirstVisitBonus", FirstVisitBonus);
     IM_FACTORY_REGISTER("ChestButton", ChestButton);
+    IM_FACTORY_REGISTER("BonusList", BonusScrollList);
+    IM_FACTORY_REGISTER("bonus_subscribe", BonusHandlerSubscribe);
+    IM_FACTORY_REGISTER("bonus_install", BonusHandlerInstalledGame);
     IM_FACTORY_REGISTER("bonuspack", CommodityBonuspack);
     EventValue::setObjectText<BonusPack>(&bonusPackTraceText);
 }
