@@ -84,6 +84,11 @@ void ChestButton::update(JTime elapsed)
     }
 }
 
+void ChestButton::notifyDelegate()
+{
+    buttonClicked(this);
+}
+
 void ChestButton::buttonClicked(JButton*)
 {
     BonusChecker* checker = BonusChecker::instance();

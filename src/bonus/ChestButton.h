@@ -16,6 +16,8 @@ public:
     void willAppear() override;
     void update(JTime elapsed) override;
     void buttonClicked(JButton* button) override;
+    // The button answers its own clicks, whoever the screen made its delegate.
+    void notifyDelegate() override;
 
     // The availability test of one frame (it may open or end a window).
     static bool checkAvailable();

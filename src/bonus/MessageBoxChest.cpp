@@ -45,7 +45,7 @@ void MessageBoxChest::onButtonClicked(JButton* button)
         return;
     if (button->getName() == "continue") {
         static const std::string kNoData;
-        sendNamedEvent(kEventAdChestClicked, EventValue(), EventValue(&kNoData));
+        sendNamedEvent(kEventAdChestClicked, EventValue(), EventValue(kNoData));
         return;
     }
     dismiss();
