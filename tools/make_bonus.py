@@ -20,6 +20,15 @@ named after their offers), the in-app bonus box
 "fortune.xml" of both aspect folders, with the wheel's pictures
 "bonus/wheel.png", "bonus/arrow_wheel.png" and "bonus/star.png".
 
+The chest and the light: the chest box "message_box/message_box_chest.xml",
+its prize box "message_box/message_box_chest_success.xml" and the light box
+"message_box/message_box_pentagram.xml" of both aspect folders, with the
+pictures "bonus/chest.png", "bonus/chest_open.png", "bonus/light.png",
+"shop_money/sign_viewads.png" (the free bonus list's kind icon) and
+"shop_money/energy_slot_free.png" (its picture fallback); the presents
+"data/present.xml" and the surprise chest good with its packs
+"shop/surprise_commodities.xml".
+
 Run from anywhere: python3 tools/make_bonus.py. Standard library only, through
 the PNG writer of tools/make_bundle.py; running it again gives the same bytes.
 """
@@ -646,6 +655,225 @@ def star_picture(scale):
     return png(size, size, pixel, alpha=True)
 
 
+# ---- the chest, the light box, presents and the surprise chest
+
+# key: (EN, RU)
+CHEST_TEXTS = {
+    "CHEST_TITLE": ("Treasure chest", "Сундук с сокровищами"),
+    "CHEST_DESC": ("Watch a short video and the chest is yours!", "Посмотрите короткое видео, и сундук ваш!"),
+    "CHEST_CONTINUE": ("Open", "Открыть"),
+    "CHEST_SUCCESS_TITLE": ("You found:", "Вы нашли:"),
+    "CHEST_SUCCESS_OK": ("Great!", "Отлично!"),
+    "LIGHT_BOX_TITLE": ("Not enough light", "Не хватает света"),
+    "LIGHT_BOX_NEXT": ("Next light in:", "Следующий свет через:"),
+    "LIGHT_BOX_VIDEO": ("Watch a video", "Смотреть видео"),
+    "LIGHT_BOX_BUY": ("Buy light", "Купить свет"),
+    "LIGHT_BOX_FULL": ("Full light", "Полный свет"),
+    "LIGHT_BOX_WAIT": ("Wait", "Ждать"),
+    "SHOP_INAPP_SUCCESS_MESSAGE": ("Your surprise is here!", "Ваш сюрприз здесь!"),
+    "PRESENT_HINTS": ("A present: %s for %s!", "Подарок: %s за %s!"),
+    "PRESENT_HINTS_TITLE": ("10 hints", "10 подсказок"),
+    "PRESENT_HINTS_NAME": ("your discoveries", "ваши открытия"),
+    "FIRST_VISIT_PRESENT": ("A welcome present for your first visit!", "Подарок за первый визит!"),
+    "SHOP_BONUS_BTN_SUBSCRIBE": ("Subscribe", "Подписаться"),
+    "SHOP_BONUS_DESC_SUBSCRIBE": ("Subscribe to our news by mail", "Подпишитесь на новости по почте"),
+    "SHOP_BONUS_MESSAGEBOX_SUBSCRIBE": ("Thank you for subscribing!", "Спасибо за подписку!"),
+    "SHOP_BONUS_BTN_INSTALLOFFERS": ("Install", "Установить"),
+    "SHOP_BONUS_MESSAGEBOX_VIEWOFFERS": ("Thank you for installing!", "Спасибо за установку!"),
+    "SHOP_BONUS_BTN_LINK": ("Open", "Открыть"),
+    "SHOP_BONUS_DESC_LINK": ("Visit our page", "Посетите нашу страницу"),
+    "SHOP_BONUS_MESSAGEBOX_LINK": ("Thank you for your visit!", "Спасибо за визит!"),
+    "SHOP_BONUS_BTN_FACEBOOK": ("Connect", "Подключить"),
+    "SHOP_BONUS_DESC_FACEBOOK": ("Like our page", "Отметьте нашу страницу"),
+    "SHOP_BONUS_MESSAGEBOX_FACEBOOK": ("Thank you for your like!", "Спасибо за отметку!"),
+    "MESSAGEBOX_FACEBOOK_CONNECT_ERROR": ("Could not connect. Try again?", "Не удалось подключиться. Ещё раз?"),
+    "MESSAGEBOX_TWITTER_CONNECT_ERROR": ("Could not connect. Try again?", "Не удалось подключиться. Ещё раз?"),
+    "MESSAGEBOX_GOOGLEPLUS_CONNECT_ERROR": ("Could not connect. Try again?", "Не удалось подключиться. Ещё раз?"),
+}
+
+# The box frames per aspect folder: (x, y, width, height).
+CHEST_BOX = {"1024x768": (272, 164, 480, 440), "320x568": (10, 104, 300, 360)}
+LIGHT_BOX = {"1024x768": (232, 124, 560, 520), "320x568": (10, 64, 300, 440)}
+
+
+def chest_box(folder):
+    x, y, w, h = CHEST_BOX[folder]
+    small = folder == "320x568"
+    picture = 128 if not small else 96
+    bw, bh = (180, 56) if not small else (136, 48)
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    out += '<Dialog name="chest_box" %s animate="EfxPopup">\n' % frame(CHEST_BOX[folder])
+    out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
+    out += text("title", (0, 20, w, 40), "big", key="CHEST_TITLE")
+    out += '\t<Image name="chest" image="/bonus/chest.png" x="%d" y="72" width="%d" height="%d"/>\n' % (
+        (w - picture) // 2, picture, picture)
+    out += text("desc", (24, 80 + picture, w - 48, 64), "medium" if not small else "small", key="CHEST_DESC")
+    out += button("continue", ((w - bw) // 2, h - bh - 32, bw, bh), "CHEST_CONTINUE", "medium")
+    out += button("close", (w - 44, 4, 40, 40), "", "medium", image="/message_box/close.png")
+    return out + "</Dialog>\n"
+
+
+def chest_success_box(folder):
+    x, y, w, h = CHEST_BOX[folder]
+    small = folder == "320x568"
+    picture = 128 if not small else 96
+    bw, bh = (180, 56) if not small else (136, 48)
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    out += '<Dialog name="chest_success_box" %s animate="EfxPopup">\n' % frame(CHEST_BOX[folder])
+    out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
+    out += text("title", (0, 20, w, 40), "big", key="CHEST_SUCCESS_TITLE")
+    out += '\t<Image name="chest_open" image="/bonus/chest_open.png" x="%d" y="64" width="%d" height="%d"/>\n' % (
+        (w - picture) // 2, picture, picture)
+    icon = 48
+    row = 72 + picture
+    out += '\t<Image name="img" x="%d" y="%d" width="%d" height="%d"/>\n' % (w // 2 - icon - 8, row, icon, icon)
+    out += '\t<Text name="amount" x="%d" y="%d" width="%d" height="%d" font="big" align="W" color="%s"/>\n' % (
+        w // 2, row, w // 2 - 16, icon, TEXT)
+    out += text("text", (24, row + icon + 8, w - 48, 40), "small")
+    out += button("ok", ((w - bw) // 2, h - bh - 24, bw, bh), "CHEST_SUCCESS_OK", "medium")
+    return out + "</Dialog>\n"
+
+
+def pentagram_box(folder):
+    x, y, w, h = LIGHT_BOX[folder]
+    small = folder == "320x568"
+    font = "medium" if not small else "small"
+    bw, bh = (w - 80) // 2, 64 if not small else 56
+    out = '<?xml version="1.0" encoding="UTF-8"?>\n'
+    out += '<Dialog name="pentagram_box" %s animate="EfxPopup">\n' % frame(LIGHT_BOX[folder])
+    out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
+    out += text("caption", (0, 16, w, 36), "big", key="LIGHT_BOX_TITLE")
+    out += '\t<Image name="light" image="/bonus/light.png" x="%d" y="60" width="64" height="64"/>\n' % (w // 2 - 96)
+    out += '\t<Text name="title" x="%d" y="60" width="140" height="64" font="big" align="W" color="%s"/>\n' % (
+        w // 2 - 24, TEXT)
+    out += text("time_caption", (0, 132, w // 2, 32), font, key="LIGHT_BOX_NEXT")
+    out += '\t<Text name="time" x="%d" y="132" width="%d" height="32" font="%s" align="W" color="%s"/>\n' % (
+        w // 2, w // 2 - 24, font, TEXT)
+    rows = []
+    top = 180
+    for k, (name, caption, with_text, with_desc) in enumerate((
+            ("button_1", "LIGHT_BOX_VIDEO", False, True),
+            ("button_2", "LIGHT_BOX_BUY", True, True),
+            ("button_3", "LIGHT_BOX_FULL", True, False),
+            ("button_4", "LIGHT_BOX_WAIT", True, False))):
+        bx = 32 + (k % 2) * (bw + 16)
+        by = top + (k // 2) * (bh + 56)
+        rows.append('\t<Button name="%s" image="/message_box/button.png" %s>\n' % (name, frame((bx, by, bw, bh))))
+        rows.append('\t\t<Text name="%s_caption" width="%d" height="%d" font="%s" align="C" color="%s" text="%s"/>\n' % (
+            name, bw, bh // 2, font, DARK, caption))
+        if with_text:
+            rows.append('\t\t<Text name="%s_text" y="%d" width="%d" height="%d" font="%s" align="C" color="%s"/>\n' % (
+                name, bh // 2, bw, bh // 2, font, DARK))
+        rows.append("\t</Button>\n")
+        if with_desc:
+            rows.append('\t<Text name="%s_desc" %s font="%s" align="C" color="%s"/>\n' % (
+                name, frame((bx, by + bh + 4, bw, 28)), font, TEXT))
+    out += "".join(rows)
+    bottom_y = h - 64
+    out += '\t<Button name="button_bottom" image="/message_box/button.png" %s>\n' % frame((32, bottom_y, 160, 48))
+    out += '\t\t<Image name="sign" image="/shop_money/sign_viewads.png" x="4" y="4" width="40" height="40"/>\n'
+    out += '\t\t<Text name="button_bottom_desc" x="48" width="108" height="48" font="%s" align="C" color="%s"/>\n' % (
+        font, DARK)
+    out += "\t</Button>\n"
+    out += button("close", (w - 44, 4, 40, 40), "", "medium", image="/message_box/close.png")
+    return out + "</Dialog>\n"
+
+
+def chest_picture(scale, opened):
+    size = 128 * scale
+    wood, band, gold = (150, 90, 40), (90, 55, 25), (250, 210, 70)
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        if opened and 0.12 <= u <= 0.88 and 0.12 <= v <= 0.38:
+            return (255, 240, 150, 255) if abs(u - 0.5) + abs(v - 0.3) < 0.12 else wood + (255,)
+        if not opened and 0.12 <= u <= 0.88 and 0.22 <= v <= 0.44:
+            return gold + (255,) if abs(u - 0.5) < 0.05 else band + (255,)
+        if 0.12 <= u <= 0.88 and 0.44 < v <= 0.88:
+            if abs(u - 0.5) < 0.06 and 0.5 < v < 0.62:
+                return gold + (255,)
+            return band + (255,) if abs(v - 0.66) < 0.03 else wood + (255,)
+        return (0, 0, 0, 0)
+
+    return png(size, size, pixel, alpha=True)
+
+
+def light_picture(scale):
+    def inside(u, v):
+        r = math.hypot(u, v)
+        glow = max(0.0, 1.0 - r)
+        return (255, int(200 + 55 * glow), int(90 + 150 * glow))
+
+    return disc_picture(64 * scale, inside)
+
+
+def sign_viewads(scale):
+    def inside(u, v):
+        # A play sign on a green disc.
+        if -0.3 < u < 0.45 and abs(v) < 0.5 * (0.45 - u) / 0.75 * 1.2:
+            return (255, 255, 255)
+        return (60, 170, 90)
+
+    return disc_picture(48 * scale, inside)
+
+
+def energy_slot_free(scale):
+    def inside(u, v):
+        return (250, 200, 60) if abs(u) < 0.12 or abs(v) < 0.12 else (120, 90, 200)
+
+    return disc_picture(64 * scale, inside)
+
+
+def presents():
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<presents>\n'
+            '\t<present>\n\t\t<infoID>PRESENT_HINTS</infoID>\n\t\t<enabled>1</enabled>\n'
+            '\t\t<gameType>main</gameType>\n\t\t<format>count</format>\n\t\t<icon>/shop/icon_hint1.png</icon>\n'
+            '\t\t<name>PRESENT_HINTS_NAME</name>\n\t\t<title>PRESENT_HINTS_TITLE</title>\n'
+            '\t\t<quantity>10</quantity>\n\t\t<rewards>hint1</rewards>\n\t\t<openedNumber>3</openedNumber>\n'
+            '\t\t<event>event_element_discovered</event>\n\t</present>\n'
+            '\t<present>\n\t\t<enabled>1</enabled>\n\t\t<gameType>quest</gameType>\n\t\t<quantity>5</quantity>\n'
+            '\t\t<rewards>hint2</rewards>\n\t\t<gameID>quest_1</gameID>\n\t</present>\n'
+            '</presents>\n')
+
+
+def surprise_commodities():
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Commodities>\n'
+            '\t<Commodity name="bonuspack" icon="/bonus/chest.png" short_desc="SHOP_INAPP_SUCCESS_MESSAGE"/>\n'
+            '\t<BonusPack name="surprise_chest_a" chance="70">\n'
+            '\t\t<Commodity name="mana" amount="50"/>\n\t\t<Commodity name="hint1" amount="2"/>\n'
+            '\t</BonusPack>\n'
+            '\t<BonusPack name="surprise_chest_b" chance="30">\n'
+            '\t\t<Commodity name="hint2" amount="3"/>\n'
+            '\t</BonusPack>\n'
+            '</Commodities>\n')
+
+
+def chest_texts(language):
+    ru = language == "RU"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru_text) in CHEST_TEXTS.items():
+        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def write_chest_and_light():
+    for folder in CHEST_BOX:
+        write("aspect/%s/message_box/message_box_chest.xml" % folder, chest_box(folder))
+        write("aspect/%s/message_box/message_box_chest_success.xml" % folder, chest_success_box(folder))
+        write("aspect/%s/message_box/message_box_pentagram.xml" % folder, pentagram_box(folder))
+    for folder, scale in FOLDERS.items():
+        write("resolution/%s/bonus/chest.png" % folder, chest_picture(scale, False))
+        write("resolution/%s/bonus/chest_open.png" % folder, chest_picture(scale, True))
+        write("resolution/%s/bonus/light.png" % folder, light_picture(scale))
+        write("resolution/%s/shop_money/sign_viewads.png" % folder, sign_viewads(scale))
+        write("resolution/%s/shop_money/energy_slot_free.png" % folder, energy_slot_free(scale))
+    write("data/present.xml", presents())
+    write("shop/surprise_commodities.xml", surprise_commodities())
+    for language in ("EN", "RU"):
+        write("localization/%s/bonus_chest.xml" % language, chest_texts(language))
+
+
 def main():
     write("data/auto_offers_presets.xml", offer_presets())
     write("shop/offer_commodities.xml", offer_commodities())
@@ -672,6 +900,7 @@ def main():
             write("resolution/%s/shop/icon_%s.png" % (folder, name), good_icon(name, scale))
     for language in ("EN", "RU"):
         write("localization/%s/bonus.xml" % language, texts(language))
+    write_chest_and_light()
 
 
 if __name__ == "__main__":

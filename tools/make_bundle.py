@@ -124,6 +124,7 @@ inapp_mulx2_bonuses_enabled 1
 auto_action_enable 1
 inapp3_x2 {"id":"mana1000_x2","what":"x2_mana1000"}
 inapp4_x2 {"id":"mana3000_x2","what":"x2_mana3000"}
+chest_enable 1
 """
 
 FALLBACK = {

@@ -138,7 +138,23 @@ def main_menu(width, height):
             toolbar_button(width) +
             fortune_button(width, height) + quest_unlock_button(width, height) +
             encyclopedia_button(width, height) +
+            chest_button(width, height) +
             '</Layout>\n')
+
+
+# ---- the chest offer's button (tools/make_bonus.py makes its boxes and pictures)
+def chest_button(width, height):
+    """Hidden until an offer window opens: above the fortune button on the
+    tablet, in the bottom right corner on the phone; its countdown under the
+    chest. A controller on "chest_hide" hides it again."""
+    x, y = (width - 104, height // 2 - 136) if width > height else (width - 80, height - 100)
+    side = 80 if width > height else 64
+    return ('\t<ChestButton name="chest" image="/bonus/chest.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
+            '\t\t<Text name="timer_text" y="%d" width="%d" height="20" font="small" align="C" color="FFF4E6B0"/>\n'
+            '\t\t<AnimController name="chest_hider" autoPlay="0" events="chest_hide">\n'
+            '\t\t\t<EfxVisible path=".." visible="0"/>\n'
+            '\t\t</AnimController>\n'
+            '\t</ChestButton>\n' % (x, y, side, side, side, side))
 
 
 def fortune_button(width, height):

@@ -2,7 +2,9 @@
 // its table, the daily bonus check, the pack widget filled with a two-good
 // pack, and a grant with its reward box filled and queued. The sales: the
 // status bar's two countdown queries, the offers' timer pass, the timed
-// actions' frame update and one frame of a turning fortune wheel.
+// actions' frame update and one frame of a turning fortune wheel. The free
+// bonus list's refresh over ten entries, the presenter's answer to an event
+// with twenty presents, and one steady frame of the light box.
 #include "../../tests/support/NullDevice.cpp"
 #include "support/BuildPaths.h"
 
@@ -13,10 +15,16 @@
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
 #include "bonus/BonusPackWidget.h"
+#include "bonus/BonusScrollList.h"
+#include "bonus/CommodityPresenter.h"
+#include "bonus/MessageBoxPentagram.h"
+#include "bonus/PresentList.h"
 #include "bonus/DailyBonus.h"
 #include "bonus/MessageBoxFortune.h"
 #include "core/Config.h"
 #include "core/Event.h"
+#include "core/EventNames.h"
+#include "model/GameFlow.h"
 #include "platform/host/HostClock.h"
 #include "shop/CommodityManager.h"
 #include "ui/DialogManager.h"
@@ -250,5 +258,97 @@ void BM_FortuneWheelFrame(benchmark::State& state)
     state.counters["allocs"] = frames != 0 ? static_cast<double>(benchAllocations.load() - before) / frames : 0.0;
 }
 BENCHMARK(BM_FortuneWheelFrame);
+
+// Ten plain entries filling ten slots built by code (each with a pack box, two
+// labels, an icon and a button).
+void BM_FreeBonusListRefreshTen(benchmark::State& state)
+{
+    BonusBenchApp& bench = benchApp();
+    Config& config = *bench.app->getConfig();
+    config.setString("shop_bonus_0", "");
+    for (int i = 1; i <= 10; ++i)
+        config.setString("shop_bonus_" + std::to_string(i),
+                         "{\"type\":\"link\",\"action\":\"timed\",\"timeout\":3600,\"uri\":\"https://x.test\","
+                         "\"id\":\"day3_mana\"}");
+    Widget root;
+    auto* list = new BonusScrollList;
+    list->setOwnedByParent(true);
+    root.addChild(list, 0, false);
+    for (int i = 0; i < 10; ++i) {
+        auto* slot = new Widget("free" + std::to_string(i));
+        slot->setOwnedByParent(true);
+        list->addChild(slot, 0, false);
+        for (const char* name : {"price", "desc"}) {
+            auto* label = new Label;
+            label->setName(name);
+            label->setOwnedByParent(true);
+            slot->addChild(label, 0, false);
+        }
+    }
+    list->willAppear();
+    uint64_t before = benchAllocations.load();
+    int64_t runs = 0;
+    for (auto _ : state) {
+        list->refresh();
+        ++runs;
+    }
+    state.counters["allocs"] = runs != 0 ? static_cast<double>(benchAllocations.load() - before) / runs : 0.0;
+    list->didDisappear();
+    for (int i = 0; i <= 10; ++i)
+        config.erase("shop_bonus_" + std::to_string(i));
+}
+BENCHMARK(BM_FreeBonusListRefreshTen);
+
+// Twenty event presents on other events than the one sent: the list walked.
+void BM_PresenterEventTwentyPresents(benchmark::State& state)
+{
+    benchApp();
+    std::string file = "<presents>";
+    for (int i = 0; i < 20; ++i)
+        file += "<present><gameType>main</gameType><quantity>1</quantity><rewards>hint1</rewards>"
+                "<openedNumber>3</openedNumber><event>ev_" + std::to_string(i) + "</event></present>";
+    file += "</presents>";
+    PresentList::reset();
+    PresentList::instance().loadFromText(file);
+    CommodityPresenter presenter;
+    Event event("ev_other");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(presenter.onEvent(event));
+    PresentList::reset();
+}
+BENCHMARK(BM_PresenterEventTwentyPresents);
+
+// One frame of a shown light box built by code, its texts unchanged.
+void BM_LightBoxSteadyFrame(benchmark::State& state)
+{
+    BonusBenchApp& bench = benchApp();
+    // The light edition with the light not full, so the box stays.
+    auto* device = static_cast<NullDevice*>(Device::instance());
+    const int gameType = device->gameType;
+    device->gameType = 16;
+    bench.app->getConfig()->setString("initgame_params_light_power", "30");
+    MessageBoxPentagram box;
+    // Its children are built here, not read from the layout file.
+    box.setXmlFile("");
+    for (const char* name : {"title", "time", "button_1_desc", "button_bottom_desc", "button_2_text", "button_2_desc",
+                             "button_3_text", "button_4_text"}) {
+        auto* label = new Label;
+        label->setName(name);
+        label->setOwnedByParent(true);
+        box.addChild(label, 0, false);
+    }
+    box.willAppear();
+    box.update(JTime::fromMilliseconds(16));
+    uint64_t before = benchAllocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        box.update(JTime::fromMilliseconds(16));
+        ++frames;
+    }
+    state.counters["allocs"] = frames != 0 ? static_cast<double>(benchAllocations.load() - before) / frames : 0.0;
+    box.didDisappear();
+    device->gameType = gameType;
+}
+BENCHMARK(BM_LightBoxSteadyFrame);
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "application/ApplicationDetail.h"
 #include "application/CheatManager.h"
-#include "minigames/MiniGameClasses.h"
 #include "application/ZembleOrinGame.h"
+#include "minigames/MiniGameClasses.h"
 #include "modes/ModeClasses.h"
 
 #include "Spine/SpineClasses.h"

@@ -3,12 +3,15 @@
 #include "application/BuyInAppMessageBox.h"
 #include "shop/InAppManager.h"
 #include "application/ResetDelegate.h"
+#include "bonus/BonusChecker.h"
+#include "bonus/MessageBoxPentagram.h"
 #include "core/Command.h"
 #include "core/Json.h"
 #include "model/Game.h"
 #include "model/LogicEpisode.h"
 #include "ui/WidgetXmlSymbolResolver.h"
 #include <deque>
+#include <memory>
 #include <set>
 
 #include "application/ApplicationDetail.h"
@@ -414,9 +417,13 @@ bool Application::wordMsgBox(const Params& p)
 {
     if (p.empty())
         return false;
-    if (p[0] == "no_enough_light")
-        ofLog(OF_LOG_VERBOSE, "msg_box: the light box comes with the light subsystem");
-    else
+    if (p[0] == "no_enough_light") {
+        // The bonus checker keeps the box and deletes it after its showing.
+        if (BonusChecker* checker = BonusChecker::instance()) {
+            auto* box = static_cast<MessageBoxPentagram*>(checker->keepBox(std::make_unique<MessageBoxPentagram>()));
+            fillMessageBox(box, box, 0, std::string(), std::string(), std::string(), false);
+        }
+    } else
         showMessageBox(nullptr, 0, p[0], "DISMISS");
     return true;
 }

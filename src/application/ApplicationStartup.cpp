@@ -4,6 +4,7 @@
 #include "bonus/BonusChecker.h"
 #include "animation/EffectorClasses.h"
 #include "bonus/AutoAction.h"
+#include "ads/IOSAdvertisementManager.h"
 #include "bonus/AutoOffers.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -382,7 +383,10 @@ void Application::createInAppManager()
     started->init();
 }
 void Application::planLocalNotifications() {}
-void Application::loadVideoAds() {}
+void Application::loadVideoAds()
+{
+    IOSAdvertisementManager::install();
+}
 void Application::startOffersAndPromotions()
 {
     // The automatic offers read their presets and records and start their

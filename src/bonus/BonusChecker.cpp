@@ -5,6 +5,7 @@
 #include "bonus/BonusPack.h"
 #include "bonus/DailyBonus.h"
 #include "bonus/MessageBoxDailyBonus.h"
+#include "bonus/OfferBoxKeeper.h"
 #include "bonus/ShopBonusMessageBox.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
@@ -24,6 +25,7 @@
 #include "social/MessageBoxFacebookGreeting.h"
 #include "social/ShareInfo.h"
 #include "social/SocialManager.h"
+#include "ui/JMessageBox.h"
 #include "ui/Layout.h"
 #include "utils/ofUtils.h"
 
@@ -88,7 +90,7 @@ BonusChecker* BonusChecker::instance()
     return gBonusChecker;
 }
 
-BonusChecker::BonusChecker()
+BonusChecker::BonusChecker() : oneShowingBoxes_(std::make_unique<OfferBoxKeeper>())
 {
     if (gBonusChecker == nullptr)
         gBonusChecker = this;
@@ -106,6 +108,17 @@ BonusChecker::~BonusChecker()
     rewardBoxes_.clear();
     handlers_.clear();
     customBonuses_.clear();
+    oneShowingBoxes_.reset();
+}
+
+JMessageBox* BonusChecker::keepBox(std::unique_ptr<JMessageBox> box)
+{
+    return oneShowingBoxes_->keep(std::move(box));
+}
+
+size_t BonusChecker::getKeptBoxCount() const
+{
+    return oneShowingBoxes_->count();
 }
 
 void BonusChecker::resetInvitationsShown()

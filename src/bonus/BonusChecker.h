@@ -13,9 +13,11 @@
 
 class BonusHandler;
 class BonusPack;
+class JMessageBox;
 class Layout;
 class MessageBoxDailyBonus;
 class MessageBoxFacebookGreeting;
+class OfferBoxKeeper;
 class ShopBonusMessageBox;
 struct ShareInfo;
 
@@ -47,6 +49,11 @@ public:
     // The caller's delegate (held weakly) hears the box's callbacks.
     void giveBonus(const BonusPack* purchased, const BonusPack* bonus, const std::string& textKey,
                    DialogDelegate* delegate);
+    // Takes a box made for one showing (chest, chest prize, light box) and
+    // deletes it in the frame after it has disappeared; returns it.
+    JMessageBox* keepBox(std::unique_ptr<JMessageBox> box);
+    size_t getKeptBoxCount() const;
+
     // Writes the state keys of a custom bonus: 0 not started (last use 0),
     // 1 "check", 2 "completed" (with the frame time as last use when asked).
     void setBonusState(const std::string& key, int state, bool setLastUse);
@@ -112,6 +119,7 @@ private:
     bool dailyBonusBoxOpen_ = false;
     std::unique_ptr<MessageBoxFacebookGreeting> facebookInvitation_;
     std::unique_ptr<MessageBoxFacebookGreeting> googlePlusInvitation_;
+    std::unique_ptr<OfferBoxKeeper> oneShowingBoxes_;
     // The handlers whose check has not answered yet.
     std::map<BonusHandler*, std::unique_ptr<BonusHandler>> handlers_;
     // The handler whose `check` runs now: an answer inside it is deleted after it.

@@ -159,6 +159,7 @@ unsigned long Device::getLanguagesCount()
 namespace {
 
 std::atomic<Device::NoAdsInappAnswer> gNoAdsInappAnswer{nullptr};
+std::atomic<Device::VideoReadyAnswer> gVideoReadyAnswer{nullptr};
 
 } // namespace
 
@@ -170,6 +171,17 @@ void Device::setNoAdsInappVisibleAnswer(NoAdsInappAnswer answer)
 bool Device::isNoAdsInappVisible()
 {
     NoAdsInappAnswer answer = gNoAdsInappAnswer.load();
+    return answer != nullptr && answer();
+}
+
+void Device::setVideoReadyAnswer(VideoReadyAnswer answer)
+{
+    gVideoReadyAnswer.store(answer);
+}
+
+bool Device::isAdVideoReady()
+{
+    VideoReadyAnswer answer = gVideoReadyAnswer.load();
     return answer != nullptr && answer();
 }
 

@@ -246,6 +246,11 @@ public:
     using NoAdsInappAnswer = bool (*)();
     static void setNoAdsInappVisibleAnswer(NoAdsInappAnswer answer);
     static bool isNoAdsInappVisible();
+    // Whether the ad manager has an incentivised video ready, installed by the
+    // ads layer (any thread may install it); false while none is installed.
+    using VideoReadyAnswer = bool (*)();
+    static void setVideoReadyAnswer(VideoReadyAnswer answer);
+    static bool isAdVideoReady();
 
 protected:
     PurchaseCallback purchaseCallback_ = nullptr;

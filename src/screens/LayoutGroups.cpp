@@ -1,5 +1,6 @@
 #include "screens/LayoutGroups.h"
 
+#include "bonus/CommodityPresenter.h"
 #include "core/CSVParser.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
@@ -98,6 +99,7 @@ void LayoutGroups::loadFromXml(const std::string& xmlPath, const TiXmlElement* e
 {
     Layout::loadFromXml(xmlPath, element);
     ActionNotification::ensure(this);
+    CommodityPresenter::ensure(this);
 }
 
 LayoutGroups::~LayoutGroups()

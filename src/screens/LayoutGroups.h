@@ -51,7 +51,8 @@ public:
     LayoutGroups();
     ~LayoutGroups() override;
 
-    // The layout, then the screen's sale notification (unless the layout names one).
+    // The layout, then the screen's sale notification (unless the layout names
+    // one) and the present helper.
     void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;
     void didDisappear() override;

@@ -1,5 +1,6 @@
 #include "screens/LayoutGroupsLandscape.h"
 
+#include "bonus/CommodityPresenter.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Event.h"
@@ -8,9 +9,9 @@
 #include "model/GameFlow.h"
 #include "screens/BaseGroupLandscapeGameWidget.h"
 #include "screens/LayoutGroups.h"
+#include "screens/ReactionAttempt.h"
 #include "screens/ScreenServices.h"
 #include "shop/ActionNotification.h"
-#include "screens/ReactionAttempt.h"
 #include "ui/JButton.h"
 #include "ui/WidgetServices.h"
 
@@ -48,6 +49,7 @@ void LayoutGroupsLandscape::loadFromXml(const std::string& xmlPath, const TiXmlE
 {
     Layout::loadFromXml(xmlPath, element);
     ActionNotification::ensure(this);
+    CommodityPresenter::ensure(this);
 }
 
 LayoutGroupsLandscape::~LayoutGroupsLandscape()

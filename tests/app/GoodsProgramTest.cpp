@@ -40,8 +40,8 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
 
     const std::string dump = TempDir::read(dir.file("D/a.txt"));
     std::vector<std::string> goods = sectionLines(dump, "  good ");
-    // The sample's eleven goods and the key and luck.
-    EXPECT_EQ(goods.size(), 13u) << dump;
+    // The sample's eleven goods, the key and luck, and the surprise chest "bonuspack".
+    EXPECT_EQ(goods.size(), 14u) << dump;
     EXPECT_NE(std::find(goods.begin(), goods.end(), "  good key class=CommodityKey free=0 paid=0 amount=0 trade=0"),
               goods.end());
     EXPECT_NE(std::find(goods.begin(), goods.end(),
@@ -50,8 +50,9 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
     EXPECT_NE(std::find(goods.begin(), goods.end(), "  good mana class=CommodityMana free=500 paid=0 amount=500 trade=2"),
               goods.end());
     std::vector<std::string> packs = sectionLines(dump, "  pack ");
-    // Ten of the goods' files, fifteen that store products deliver, seven of the sales.
-    EXPECT_EQ(packs.size(), 32u) << dump;
+    // Ten of the goods' files, fifteen that store products deliver, seven of
+    // the sales, two surprise packs.
+    EXPECT_EQ(packs.size(), 34u) << dump;
     EXPECT_NE(std::find(packs.begin(), packs.end(), "  pack day1_pack1 day=1 chance=1 items=hint1:2"), packs.end());
     EXPECT_NE(dump.find("\ngoods\n"), std::string::npos);
 

@@ -25,7 +25,8 @@ inline const std::string kBundle = BuildPaths::bundleDir();
 // local test store).
 inline const std::string kEnv =
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen "
-    "ZEMBLE_ORIN_STORE=off ";
+    "ZEMBLE_ORIN_STORE=off "
+    "ZEMBLE_ORIN_REWARDED_VIDEO=none ";
 
 struct ProgramRun {
     int code = -1;

@@ -30,6 +30,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,24 @@ public:
         return NullDevice::writeFile(path, data);
     }
 
+    bool hasVideoAvail() override { return video; }
+    std::string getUDID() override { return udid; }
+    bool canSendMail() override { return mail; }
+    void sendMail(const std::string& recipient, const std::string& subject, const std::string& body) override
+    {
+        mails.push_back(recipient + "|" + subject + "|" + body);
+    }
+    void openLink(const std::string& link) override { links.push_back(link); }
+    bool canOpenScheme(const std::string& scheme) override { return installedSchemes.count(scheme) != 0; }
+
     std::string store = "IOS";
     bool facebook = true;
+    bool video = true;
+    bool mail = true;
+    std::string udid = "device 1/+";
+    std::vector<std::string> mails;
+    std::vector<std::string> links;
+    std::set<std::string> installedSchemes;
     std::vector<std::string> badges;
     int planWrites = 0;
 };

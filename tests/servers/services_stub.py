@@ -25,11 +25,18 @@ Login (base URL http://127.0.0.1:PORT/login), OAuth 2.0 code flow with PKCE:
                          or 400 {"error"} when the verifier does not match
                          (also for every code when login is "badtoken")
 
+Statistics server (base URL http://127.0.0.1:PORT):
+  GET  /zembleorin/stats.php?cmd=check_email&udid=ID
+                        -> 200 with the body "1" (subscribed) or "0", or a bare
+                           status such as 500, as /control "check_email" sets it
+                           (default "1")
+
 Control:
   POST /control  JSON, each key optional:
       {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
        "catalog": {ID: {"price": TEXT, "title": TEXT}},
-       "restore": "ok"|"fail", "login": "allow"|"deny"|"badstate"|"badtoken"}
+       "restore": "ok"|"fail", "login": "allow"|"deny"|"badstate"|"badtoken",
+       "check_email": "1"|"0"|STATUS}
   GET  /log      every request so far, "METHOD PATH" a line (no query, no body)
 The default catalogue lists S1 at "1 234,50 €" written with no-break spaces;
 every product is approved by default.
@@ -58,6 +65,7 @@ stop_event = threading.Event()
 
 catalog = {"S1": {"price": "1\u00a0234,50\u00a0\u20ac", "title": "Gems"}}
 outcomes = {}
+check_email_answer = "1"
 restore_outcome = "ok"
 login_outcome = "allow"
 payments = {}
@@ -121,7 +129,7 @@ class Handler(BaseHTTPRequestHandler):
         return stall
 
     def handle_any(self):
-        global last_request, restore_outcome, login_outcome
+        global last_request, restore_outcome, login_outcome, check_email_answer
         target = urllib.parse.urlsplit(self.path)
         path = target.path
         with lock:
@@ -139,7 +147,14 @@ class Handler(BaseHTTPRequestHandler):
                 catalog.update(control.get("catalog", {}))
                 restore_outcome = control.get("restore", restore_outcome)
                 login_outcome = control.get("login", login_outcome)
+                check_email_answer = control.get("check_email", check_email_answer)
             return self.reply(200, "{}")
+        if path == "/zembleorin/stats.php":
+            with lock:
+                answer = check_email_answer
+            if isinstance(answer, int):
+                return self.reply(answer, "")
+            return self.reply(200, str(answer))
         if path.startswith("/store/"):
             return self.store(path[len("/store/"):])
         if path.startswith("/login/"):

@@ -103,10 +103,10 @@ bool iOSDevice::canShowVideoAd(const std::string&)
     return true;
 }
 
-// No ad manager exists on this desktop, so no advertising video is ready.
+// The ad manager's answer; false while none is installed.
 bool iOSDevice::hasVideoAvail()
 {
-    return false;
+    return Device::isAdVideoReady();
 }
 
 // A movie: the host's black stand-in with its close button (no decoding).

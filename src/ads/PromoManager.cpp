@@ -1,0 +1,7 @@
+#include "ads/PromoManager.h"
+
+PromoManager& PromoManager::instance()
+{
+    static PromoManager manager;
+    return manager;
+}

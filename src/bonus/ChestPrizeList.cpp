@@ -1,0 +1,80 @@
+#include "bonus/ChestPrizeList.h"
+
+#include "math/ofMath.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+// A whole decimal number making up the whole word.
+bool readNumber(const std::string& word, int64_t& value)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long parsed = std::strtoll(word.c_str(), &end, 10);
+    if (errno == ERANGE || end == word.c_str() || *end != '\0')
+        return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+ChestPrizeList::Prize ChestPrizeList::readSingle(const std::string& text)
+{
+    std::istringstream words(text);
+    Prize prize;
+    std::string name;
+    std::string amount;
+    if (words >> name >> amount && readNumber(amount, prize.amount))
+        prize.name = name;
+    else
+        prize.amount = 0;
+    return prize;
+}
+
+ChestPrizeList ChestPrizeList::read(const std::string& text)
+{
+    ChestPrizeList list;
+    std::istringstream words(text);
+    std::string name;
+    std::string weightWord;
+    std::string amountWord;
+    int64_t total = 0;
+    while (words >> name) {
+        int64_t weight = 0;
+        int64_t amount = 0;
+        if (!(words >> weightWord) || !readNumber(weightWord, weight))
+            break;
+        if (!(words >> amountWord) || !readNumber(amountWord, amount))
+            break;
+        // Weights past the 64-bit range hold at its end.
+        if (__builtin_add_overflow(total, weight, &total))
+            total = weight > 0 ? INT64_MAX : INT64_MIN;
+        list.prizes_.push_back(Prize{name, amount, total});
+    }
+    return list;
+}
+
+ChestPrizeList::Prize ChestPrizeList::pick(double r) const
+{
+    if (prizes_.empty())
+        return Prize();
+    int64_t previous = 0;
+    for (const Prize& prize : prizes_) {
+        if (static_cast<double>(previous) < r && r <= static_cast<double>(prize.cumulativeWeight))
+            return prize;
+        previous = prize.cumulativeWeight;
+    }
+    return prizes_.front();
+}
+
+ChestPrizeList::Prize ChestPrizeList::draw() const
+{
+    return pick(static_cast<double>(ofRandom(1.0f, static_cast<float>(getTotalWeight()))));
+}
