@@ -128,11 +128,10 @@ std::vector<std::string> ZuzavErurLogic::landingSideElements(const EltsGrid& gri
             queue.emplace_back(0, column);
         }
     }
-    static const int kSteps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
     while (!queue.empty()) {
         auto [row, column] = queue.front();
         queue.pop_front();
-        for (const auto& step : kSteps) {
+        for (const auto& step : kNeighbourSteps) {
             const int32_t r = row + step[0];
             const int32_t c = column + step[1];
             if (!grid.contains(r, c))
@@ -150,7 +149,7 @@ std::vector<std::string> ZuzavErurLogic::landingSideElements(const EltsGrid& gri
         }
     }
     auto restsBeside = [&](int32_t r, int32_t c) {
-        for (const auto& step : kSteps) {
+        for (const auto& step : kNeighbourSteps) {
             const int32_t nr = r + step[0];
             const int32_t nc = c + step[1];
             if (!grid.contains(nr, nc) || !grid.at(nr, nc).isFree())

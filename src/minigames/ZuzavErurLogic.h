@@ -18,6 +18,8 @@ class ZuzavErurLogic {
 public:
     static constexpr float kActivityWindow = 5.0f;
     static constexpr float kLevelTime = 180.0f;
+    // The four neighbours of a cell: left, below, right, above.
+    static constexpr int kNeighbourSteps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
 
     // The three levels: "1" (10, cap 0.3), "2" (40, cap 1.0, info2), "3" (all
     // elements, cap 1.0, info3).

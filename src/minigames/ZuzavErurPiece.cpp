@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kSteps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
 constexpr float kTapDistance = 15.0f;
 constexpr float kTapTime = 0.3f;
 constexpr float kDropDistance = 52.0f;
@@ -291,7 +290,7 @@ void ZuzavErur::hintStep(float dt)
     while (!queue.empty()) {
         auto [r, c] = queue.front();
         queue.pop_front();
-        for (const auto& step : kSteps) {
+        for (const auto& step : ZuzavErurLogic::kNeighbourSteps) {
             const int32_t nr = r + step[0];
             const int32_t nc = c + step[1];
             if (!grid_.contains(nr, nc) || std::abs(nr - row) > radius || std::abs(nc - column) > radius)
@@ -312,7 +311,7 @@ void ZuzavErur::hintStep(float dt)
         if (sprite->isBusy())
             continue;
         bool reachable = false;
-        for (const auto& step : kSteps) {
+        for (const auto& step : ZuzavErurLogic::kNeighbourSteps) {
             const int32_t nr = r + step[0];
             const int32_t nc = c + step[1];
             if (grid_.contains(nr, nc) && grid_.at(nr, nc).isFree() &&

@@ -30,7 +30,6 @@ namespace {
 
 using Cell = std::pair<int32_t, int32_t>;
 
-constexpr int kSteps[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
 constexpr float kReplacedAlpha = 127.0f;
 constexpr float kResultWait = 1.5f;
 const char* const kReplacedTimer = "replaced";
@@ -178,7 +177,7 @@ int ZuzavErur::resolveReactions(int32_t row, int32_t column)
     std::vector<Cell> touching;
     std::vector<Cell> reactors;
     std::vector<std::string> shown;
-    for (const auto& step : kSteps) {
+    for (const auto& step : ZuzavErurLogic::kNeighbourSteps) {
         const Cell n(row + step[0], column + step[1]);
         if (!grid_.contains(n.first, n.second) || grid_.at(n.first, n.second).sprite == nullptr ||
             !isSettled(n.first, n.second))
@@ -249,7 +248,7 @@ int ZuzavErur::resolveReactions(int32_t row, int32_t column)
             GridElement& from = grid_.at(r.first, r.second);
             if (from.sprite == nullptr)
                 continue;
-            for (const auto& step : kSteps) {
+            for (const auto& step : ZuzavErurLogic::kNeighbourSteps) {
                 const Cell m(r.first + step[0], r.second + step[1]);
                 if (!grid_.contains(m.first, m.second) || seen(m))
                     continue;

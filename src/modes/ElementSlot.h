@@ -7,6 +7,8 @@
 
 #include <string>
 
+class Json;
+
 // A place that holds at most one element widget, which it owns (layout tag
 // "ElementSlot"). Its children switch with the content: "frame" and the
 // button "click" show while it is empty, "element" (the container of the
