@@ -31,6 +31,12 @@ DARK = "FF3A2A14"
 COLUMNS, ROWS = 6, 7
 
 
+# Cell sides: the phone's board (six columns) fits 320 wide with its counters
+# above the bottom buttons.
+TABLET_CELL = 64
+PHONE_CELL = 56
+
+
 def board_size(cell):
     pitch = cell - 12
     return COLUMNS * pitch + 12, ROWS * pitch + 12 + 42
@@ -62,7 +68,7 @@ def button(name, x, y, width, height, click, key):
 def screen(width, height, landscape):
     """The board in the middle (the tablet) or at the top (the phone), the
     queue and the bonus target beside it, the counters, "swap" and "back"."""
-    cell = 64 if landscape else 60
+    cell = TABLET_CELL if landscape else PHONE_CELL
     board_w, board_h = board_size(cell)
     if landscape:
         gx, gy = (width - board_w) // 2, 96
@@ -246,7 +252,7 @@ def main():
               message_box("message_box_minigame_end", width, height, landscape))
     for folder, scale in RESOLUTIONS.items():
         base = "resolution/%s/" % folder
-        cell = 64 if folder != "640x1136" else 60
+        cell = TABLET_CELL if folder != "640x1136" else PHONE_CELL
         board_w, board_h = board_size(cell)
         write(base + "minigames/board.png", board((board_w + 8) * scale, (board_h - 36) * scale))
         write(base + "minigames/smoke01.png", smoke(64 * scale, 3))

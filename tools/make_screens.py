@@ -145,10 +145,10 @@ def main_menu(width, height):
 # ---- the chest offer's button (tools/make_bonus.py makes its boxes and pictures)
 def chest_button(width, height):
     """Hidden until an offer window opens: above the fortune button on the
-    tablet, in the bottom right corner on the phone; its countdown under the
-    chest. A controller on "chest_hide" hides it again."""
-    x, y = (width - 104, height // 2 - 136) if width > height else (width - 80, height - 100)
-    side = 80 if width > height else 64
+    tablet, right of the title above the menu buttons on the phone; its
+    countdown under the chest. A controller on "chest_hide" hides it again."""
+    x, y = (width - 104, height // 2 - 136) if width > height else (width - 68, 196)
+    side = 80 if width > height else 56
     return ('\t<ChestButton name="chest" image="/bonus/chest.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
             '\t\t<Text name="timer_text" y="%d" width="%d" height="20" font="small" align="C" color="FFF4E6B0"/>\n'
             '\t\t<AnimController name="chest_hider" autoPlay="0" events="chest_hide">\n'
@@ -1765,8 +1765,9 @@ def shop_screen_extras(width, height):
 
 
 def quest_unlock_button(width, height):
-    """Until the quests menu carries it: the locked quest's button on the main menu."""
-    x, y = (width - 112, height // 2 + 64) if width > height else (112, height - 56)
+    """Until the quests menu carries it: the locked quest's button on the main
+    menu (under the encyclopedia's on the tablet)."""
+    x, y = (width - 112, height // 2 + 128) if width > height else (112, height - 56)
     return ('\t<Button name="quest_1" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
             '\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
             '\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n'

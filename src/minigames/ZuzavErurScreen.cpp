@@ -14,6 +14,7 @@
 #include "graphics/ofGraphics.h"
 #include "minigames/RenderedTetrisElement.h"
 #include "minigames/RenderedTetrisElementAim.h"
+#include "minigames/ZuzavErurLogic.h"
 #include "model/Game.h"
 #include "model/GameClock.h"
 #include "model/GameFlow.h"
