@@ -1766,8 +1766,8 @@ def shop_screen_extras(width, height):
 
 def quest_unlock_button(width, height):
     """Until the quests menu carries it: the locked quest's button on the main
-    menu (under the encyclopedia's on the tablet)."""
-    x, y = (width - 112, height // 2 + 128) if width > height else (112, height - 56)
+    menu (left of the encyclopedia's on the tablet, above the sparks' height)."""
+    x, y = (width - 216, height // 2 + 64) if width > height else (112, height - 56)
     return ('\t<Button name="quest_1" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
             '\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
             '\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n'

@@ -143,7 +143,9 @@ TEST(ShopExtrasProgram, MiniShopLuckAndRewardedKeys)
     ASSERT_EQ(run.code, 0) << run.err;
     const Point play = centreOf(read(dir, "W/menu.txt"), "", "play");
     const Point cont = centreOf(read(dir, "W/teaser.txt"), "", "continue");
-    std::string walk = "wait 12\ntap " + at(play) + "\nwait 30\ntap " + at(cont) + "\nwait 40\n";
+    // Each tap moves the intro teaser on a stage; the last one leads on.
+    std::string walk =
+        "wait 12\ntap " + at(play) + "\nwait 30\ntap " + at(cont) + "\nwait 5\ntap " + at(cont) + "\nwait 40\n";
 
     dir.write("W2/config.txt", config);
     quietBonuses(dir.file("W2"));
