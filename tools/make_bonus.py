@@ -675,6 +675,8 @@ CHEST_TEXTS = {
     "PRESENT_HINTS_TITLE": ("10 hints", "10 подсказок"),
     "PRESENT_HINTS_NAME": ("your discoveries", "ваши открытия"),
     "FIRST_VISIT_PRESENT": ("A welcome present for your first visit!", "Подарок за первый визит!"),
+    "SHOP_FREE_BONUSES": ("Free", "Бесплатно"),
+    "SHOP_NO_FREE_BONUSES": ("No free bonuses right now", "Сейчас бесплатных бонусов нет"),
     "SHOP_BONUS_BTN_SUBSCRIBE": ("Subscribe", "Подписаться"),
     "SHOP_BONUS_DESC_SUBSCRIBE": ("Subscribe to our news by mail", "Подпишитесь на новости по почте"),
     "SHOP_BONUS_MESSAGEBOX_SUBSCRIBE": ("Thank you for subscribing!", "Спасибо за подписку!"),
@@ -897,7 +899,9 @@ def main():
         write("resolution/%s/bonus/arrow.png" % folder, arrow(scale))
         write("resolution/%s/bonus/unlimited.png" % folder, unlimited(scale))
         for name, _stem, _price in GOODS:
-            write("resolution/%s/shop/icon_%s.png" % (folder, name), good_icon(name, scale))
+            # The key's and the luck's icons come from make_shop.py.
+            if name in ICON_COLOURS:
+                write("resolution/%s/shop/icon_%s.png" % (folder, name), good_icon(name, scale))
     for language in ("EN", "RU"):
         write("localization/%s/bonus.xml" % language, texts(language))
     write_chest_and_light()

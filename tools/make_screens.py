@@ -1647,6 +1647,29 @@ def shop_offer(width):
     return text + '\t\t</AdditionalControll>\n'
 
 
+def shop_free_bonuses(width):
+    """The free bonus list's rows at the end of the shop's list: slots "free0" ..
+    "free3" (icon, description, a button captioned with the offer) that the
+    "BonusList" fills from the "shop_bonus_N" entries, and the line shown when
+    none is on offer."""
+    bx = width - SHOP_BUTTON[0] - 8
+    text = ('\t\t<Text name="stub_image" width="%d" height="48" font="small" align="C" color="%s" '
+            'text="SHOP_NO_FREE_BONUSES"/>\n' % (width, SHOP_TEXT))
+    for slot in range(FREE_BONUS_SLOTS):
+        text += ('\t\t<Widget name="free%d" width="%d" height="64">\n'
+                 '\t\t\t<Image name="free_icon" x="8" y="8" width="48" height="48"/>\n'
+                 '\t\t\t<Text name="desc" x="68" y="8" width="%d" height="48" font="small" align="W" color="%s"/>\n'
+                 '\t\t\t<Button name="btn" image="/shop/btn_buy.png" x="%d" y="12" width="%d" height="%d">\n'
+                 '\t\t\t\t<Text name="price" width="%d" height="%d" font="small" align="C" color="FFFFFFFF"/>\n'
+                 '\t\t\t</Button>\n'
+                 '\t\t</Widget>\n' % (slot, width, bx - 80, SHOP_TEXT, bx, SHOP_BUTTON[0], SHOP_BUTTON[1],
+                                         SHOP_BUTTON[0], SHOP_BUTTON[1]))
+    return text
+
+
+FREE_BONUS_SLOTS = 4
+
+
 def shop_status_bar(width, y):
     """The light, the goods with a time frame and the repetition switch; the
     wah that plays where a bought icon lands."""
@@ -1680,7 +1703,8 @@ def shop_screen(width, height):
     row_w = list_w - 16
     top = height // 8 + 52
     bottom = height - 64 - SHOP_STATUS - 12
-    rows = "".join(shop_item(tag, good, extra, row_w) for tag, good, extra in SHOP_GOODS) + shop_offer(row_w)
+    rows = ("".join(shop_item(tag, good, extra, row_w) for tag, good, extra in SHOP_GOODS) + shop_offer(row_w) +
+            shop_free_bonuses(row_w))
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Shop">\n'
             '\t<BkgImage name="background" image="/menus/bkg_shop.png" z="0"/>\n' +
@@ -1753,6 +1777,11 @@ def shop_screen_extras(width, height):
         y = height // 8 + 4
     w = 104 if width < height else 128
     return ('\t<MiniShop name="mini_shop" event="e_minishop"/>\n'
+            '\t<BonusList name="bonus_list" container="scroll_field" show_btn="free_show"/>\n'
+            '\t<Button name="free_show" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
+            '\t\t<Text name="free_show_text" width="%d" height="48" font="small" align="C" color="FF302010" '
+            'text="SHOP_FREE_BONUSES"/>\n'
+            '\t</Button>\n' % (8 if width < height else 16, y, w, w) +
             '\t<Button name="buy_keys" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
             '\t\t<Event id="e_minishop">{"commodity":"key","qty":2,"msg":"MINISHOP_KEYS"}</Event>\n'
             '\t\t<Text name="buy_keys_text" width="%d" height="48" font="small" align="C" color="FF302010" '
