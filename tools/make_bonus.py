@@ -847,6 +847,10 @@ def surprise_commodities():
             '\t<BonusPack name="surprise_chest_b" chance="30">\n'
             '\t\t<Commodity name="hint2" amount="3"/>\n'
             '\t</BonusPack>\n'
+            # The shop's welcome present at the first visit.
+            '\t<BonusPack name="first_visit_shop">\n'
+            '\t\t<Commodity name="mana" amount="25"/>\n'
+            '\t</BonusPack>\n'
             '</Commodities>\n')
 
 

@@ -1778,6 +1778,11 @@ def shop_screen_extras(width, height):
     w = 104 if width < height else 128
     return ('\t<MiniShop name="mini_shop" event="e_minishop"/>\n'
             '\t<BonusList name="bonus_list" container="scroll_field" show_btn="free_show"/>\n'
+            '\t<FirstVisitBonus name="first_visit">\n\t\t<Properties>\n'
+            '\t\t\t<Property key="cfg_id">first_visit_shop</Property>\n'
+            '\t\t\t<Property key="pack_id">first_visit_shop</Property>\n'
+            '\t\t\t<Property key="desc">FIRST_VISIT_PRESENT</Property>\n'
+            '\t\t</Properties>\n\t</FirstVisitBonus>\n'
             '\t<Button name="free_show" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
             '\t\t<Text name="free_show_text" width="%d" height="48" font="small" align="C" color="FF302010" '
             'text="SHOP_FREE_BONUSES"/>\n'

@@ -51,8 +51,8 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
               goods.end());
     std::vector<std::string> packs = sectionLines(dump, "  pack ");
     // Ten of the goods' files, fifteen that store products deliver, seven of
-    // the sales, two surprise packs.
-    EXPECT_EQ(packs.size(), 34u) << dump;
+    // the sales, two surprise packs and the shop's first-visit present.
+    EXPECT_EQ(packs.size(), 35u) << dump;
     EXPECT_NE(std::find(packs.begin(), packs.end(), "  pack day1_pack1 day=1 chance=1 items=hint1:2"), packs.end());
     EXPECT_NE(dump.find("\ngoods\n"), std::string::npos);
 
