@@ -1,5 +1,6 @@
 // End to end: the falling-element mini-game reached from the main menu with
-// the mouse on the tablet and played until a box ends the run. Fixed-step
+// the mouse on the tablet and played until a box ends the run, then resumed
+// on the phone from the same documents. Fixed-step
 // runs repeat exactly, so places read from one run's dump serve the next run.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
@@ -85,9 +86,10 @@ protected:
     std::string err_;
 };
 
-TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABox)
+TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABoxAndThePhoneResumesIt)
 {
-    std::filesystem::create_directories(dir_.file("D"));
+    // The daily bonus box would greet the second run over the main menu.
+    quietBonuses(dir_.file("D"));
     std::string script = pathIn("D", "tablet", "1024x768", "wait 12\ncmd - intro_showed\n", "item_MiniGamesMenu",
                                 "probe");
     const Box board = gameFrame("1024x768");
@@ -129,6 +131,27 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABox)
             reports += line.rfind("event event_gamecenter_report_score { \"name\" : \"500202\", ", 0) == 0 ? 1 : 0;
         EXPECT_EQ(reports, 1u);
     }
+
+    // The phone on the same documents: the saved game comes back as it was
+    // left (the save at quit keeps it), fits the narrow screen, and its score
+    // reaches the mini-games menu.
+    std::string phone = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "probe");
+    phone += "wait 40\ndump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
+             "\nkey back\nwait 40\ndump " + dir_.file("D/menu.txt") + "\nquit\n";
+    ASSERT_EQ(run("D", "phone", phone), 0) << err_;
+    const std::string again = widgetLine(file("D/phone.txt"), "zuzaverur");
+    ASSERT_FALSE(again.empty()) << file("D/phone.txt");
+    EXPECT_EQ(dumpField(again, "tutorial"), "0");
+    for (const char* field : {"level", "found", "score"})
+        EXPECT_EQ(dumpField(again, field), dumpField(game, field)) << field;
+    Box frame;
+    ASSERT_EQ(std::sscanf(dumpField(again, "frame").c_str(), "%f,%f,%f,%f", &frame.x, &frame.y, &frame.w, &frame.h), 4)
+        << again;
+    EXPECT_GE(frame.x, 0.0f);
+    EXPECT_LE(frame.x + frame.w, 320.0f);
+    const std::string menu = file("D/menu.txt");
+    EXPECT_NE(menu.find("current=MiniGamesMenu"), std::string::npos) << menu;
+    EXPECT_EQ(dumpText(widgetLine(menu, "mt_score_value")), dumpField(game, "score"));
 }
 
 } // namespace
