@@ -1,7 +1,7 @@
 // End to end: the falling-element mini-game reached from the main menu with
 // the mouse on the tablet and played until a box ends the run, then resumed
-// on the phone from the same documents. Fixed-step
-// runs repeat exactly, so places read from one run's dump serve the next run.
+// on the phone from the same documents. Fixed-step runs repeat exactly, so
+// places read from one run's dump serve the next run.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
