@@ -819,6 +819,46 @@ def sign_viewads(scale):
     return disc_picture(48 * scale, inside)
 
 
+def sign_link(scale):
+    def inside(u, v):
+        # An arrow leaving a page, on a blue disc.
+        if abs(u + v) < 0.16 and -0.45 < u < 0.4:
+            return (255, 255, 255)
+        if (0.05 < u < 0.45 and -0.45 < v < -0.3) or (0.3 < u < 0.45 and -0.45 < v < -0.05):
+            return (255, 255, 255)
+        return (60, 120, 210)
+
+    return disc_picture(48 * scale, inside)
+
+
+def sign_subscribe(scale):
+    def inside(u, v):
+        # A letter: its outline and the flap's two lines, on an orange disc.
+        if -0.5 < u < 0.5 and -0.32 < v < 0.32:
+            on_edge = u < -0.42 or u > 0.42 or v < -0.24 or v > 0.24
+            on_flap = abs(v + 0.32 - abs(u) * 0.9) < 0.07 and v < 0.15
+            return (255, 255, 255) if on_edge or on_flap else (240, 150, 60)
+        return (240, 150, 60)
+
+    return disc_picture(48 * scale, inside)
+
+
+def sign_social(scale):
+    def inside(u, v):
+        # A raised thumb, drawn as a fist and its stub, on a dark blue disc.
+        if (-0.35 < u < 0.3 and -0.05 < v < 0.45) or (-0.05 < u < 0.12 and -0.5 < v < 0.0):
+            return (255, 255, 255)
+        return (50, 80, 150)
+
+    return disc_picture(48 * scale, inside)
+
+
+# The free bonus list's kind icons: the list's property "ICON_" + kind names
+# the picture; kinds without one take "sign_viewads.png".
+KIND_ICONS = {"LINK": ("sign_link", sign_link), "SUBSCRIBE": ("sign_subscribe", sign_subscribe),
+              "FACEBOOK": ("sign_social", sign_social), "TWITTER": ("sign_social", sign_social)}
+
+
 def energy_slot_free(scale):
     def inside(u, v):
         return (250, 200, 60) if abs(u) < 0.12 or abs(v) < 0.12 else (120, 90, 200)
@@ -874,6 +914,8 @@ def write_chest_and_light():
         write("resolution/%s/bonus/light.png" % folder, light_picture(scale))
         write("resolution/%s/shop_money/sign_viewads.png" % folder, sign_viewads(scale))
         write("resolution/%s/shop_money/energy_slot_free.png" % folder, energy_slot_free(scale))
+        for name, draw in sorted(set(KIND_ICONS.values())):
+            write("resolution/%s/shop_money/%s.png" % (folder, name), draw(scale))
     write("data/present.xml", presents())
     write("shop/surprise_commodities.xml", surprise_commodities())
     for language in ("EN", "RU"):

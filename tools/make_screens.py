@@ -1771,13 +1771,20 @@ def shop_item_extras(good, bx):
     return text
 
 
+# The free bonus list's kind icons (pictures from tools/make_bonus.py).
+FREE_KIND_ICONS = (("LINK", "sign_link"), ("SUBSCRIBE", "sign_subscribe"), ("FACEBOOK", "sign_social"),
+                   ("TWITTER", "sign_social"))
+
+
 def shop_screen_extras(width, height):
     x, y = (width - 136, height - 64 - SHOP_STATUS - 60) if width > height else (width - 112, height - 64)
     if width < height:
         y = height // 8 + 4
     w = 104 if width < height else 128
     return ('\t<MiniShop name="mini_shop" event="e_minishop"/>\n'
-            '\t<BonusList name="bonus_list" container="scroll_field" show_btn="free_show"/>\n'
+            '\t<BonusList name="bonus_list" container="scroll_field" show_btn="free_show">\n\t\t<Properties>\n' +
+            ''.join('\t\t\t<Property key="ICON_%s">/shop_money/%s.png</Property>\n' % kind for kind in FREE_KIND_ICONS) +
+            '\t\t</Properties>\n\t</BonusList>\n'
             '\t<FirstVisitBonus name="first_visit">\n\t\t<Properties>\n'
             '\t\t\t<Property key="cfg_id">first_visit_shop</Property>\n'
             '\t\t\t<Property key="pack_id">first_visit_shop</Property>\n'
