@@ -87,7 +87,7 @@ def screen(width, height, landscape):
         slots_x, slots_y = 8, 12
         slot_step = (slot_size + 8, 0)
         bonus = (width - 8 - 64, 4, 64)
-        counters_y = gy + board_h + 8
+        counters_y = gy + board_h + 20  # clear of the bottom row's element names
         score_box = (8, counters_y, 140)
         found_box = (width - 148, counters_y, 140)
         swap = (width - 104, height - 56)
