@@ -6,6 +6,8 @@ screen, the phone's language screen, the credits show's panels and data
 the configuration viewer's message box, and the pieces the options screen
 takes from here (its option rows and language buttons).
 """
+import re
+
 from make_bundle import png, write
 
 TEXT = "FFF4E6B0"
@@ -368,17 +370,20 @@ INDEX_CELL = 40
 def alphabet_panel(name, w, h, indent, command=""):
     """A panel holding the alphabetical list and, on its right, the index tabs."""
     list_w = w - INDEX_CELL - 8
+    step = min(INDEX_CELL + 4, h // INDEX_BUTTONS)
+    tab_h = min(INDEX_CELL, step - 2)
+    # Short tabs take a label of their own height, so the letters sit in them.
+    label = "alphabet/index_label.xml" if tab_h == INDEX_CELL else "alphabet/index_label_%d.xml" % tab_h
     text = ('%s<LayoutAlphabetView name="%s" width="%d" height="%d">\n' % (indent, name, w, h) +
             '%s\t<AlphabetWidget name="search" x="0" y="0" width="%d" height="%d" header_xml="alphabet/alphabet_header.xml" '
-            'header_label="letters" index_label_xml="alphabet/index_label.xml" sound="1">\n' % (indent, list_w, h))
+            'header_label="letters" index_label_xml="%s" sound="1">\n' % (indent, list_w, h, label))
     if command:
         text += '%s\t\t<Command cmd="selectElement" handler="cur_layout"/>\n' % indent
     text += '%s\t</AlphabetWidget>\n' % indent
     text += '%s\t<Widget name="index" x="%d" y="0" width="%d" height="%d">\n' % (indent, list_w + 8, INDEX_CELL, h)
-    step = min(INDEX_CELL + 4, h // INDEX_BUTTONS)
     for i in range(1, INDEX_BUTTONS + 1):
         text += ('%s\t\t<Button name="%d" image="/menus/button_back.png" x="0" y="%d" width="%d" height="%d"/>\n'
-                 % (indent, i, (i - 1) * step, INDEX_CELL, min(INDEX_CELL, step - 2)))
+                 % (indent, i, (i - 1) * step, INDEX_CELL, tab_h))
     return text + '%s\t</Widget>\n%s</LayoutAlphabetView>\n' % (indent, indent)
 
 
@@ -387,8 +392,9 @@ ALPHABET_HEADER = ('<?xml version="1.0" encoding="UTF-8"?>\n'
                    '\t<Text name="letters" x="8" y="26" width="192" height="28" font="medium" align="W" color="FFF4E6B0"/>\n'
                    '</Widget>\n')
 
-INDEX_LABEL = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-               '<Text name="letter" width="40" height="40" font="small" align="C" color="FF302010"/>\n')
+def index_label(height):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Text name="letter" width="%d" height="%d" font="small" align="C" color="FF302010"/>\n' % (INDEX_CELL, height))
 
 
 def encyclopedia_screen(width, height):
@@ -501,7 +507,10 @@ def write_encyclopedia_screens(aspects):
         write(base + "encyclopedia/encyclopedia_header.xml", encyclopedia_header(info_w))
         write(base + "encyclopedia/encyclopedia_quote.xml", encyclopedia_quote(info_w))
         write(base + "alphabet/alphabet_header.xml", ALPHABET_HEADER)
-        write(base + "alphabet/index_label.xml", INDEX_LABEL)
+        write(base + "alphabet/index_label.xml", index_label(INDEX_CELL))
+        for short in sorted(set(re.findall(r'index_label_(\d+)\.xml', encyclopedia_screen(width, height) +
+                                           ("" if landscape else alphabet_portrait(width, height))))):
+            write(base + "alphabet/index_label_%s.xml" % short, index_label(int(short)))
         write(base + "message_box/message_box_share_artifact.xml", share_box(width, height))
         write(base + "message_box/message_box_rate_new.xml", rate_box(width, height))
         if not landscape:
