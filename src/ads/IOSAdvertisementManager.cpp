@@ -1,12 +1,12 @@
 #include "ads/IOSAdvertisementManager.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "ads/TestRewardedVideo.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/Trace.h"
-#include "screens/AdPresenceQuery.h"
 #include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
@@ -73,10 +73,10 @@ IOSAdvertisementManager::VideoMode IOSAdvertisementManager::modeFromEnvironment(
 bool IOSAdvertisementManager::onEvent(const Event& event)
 {
     if (event.name == kEventAdPresenceRequest) {
-        AdPresenceQuery* query = event.data.object<AdPresenceQuery>();
+        AdPresenceRequest* query = event.data.object<AdPresenceRequest>();
         if (query == nullptr)
             return false;
-        query->present = isVideoReady();
+        query->available = isVideoReady();
         sendNamedEvent(kEventAdPresenceResponse, EventValue(this), EventValue(query));
         return true;
     }

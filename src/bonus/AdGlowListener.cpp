@@ -1,10 +1,10 @@
 #include "bonus/AdGlowListener.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "model/GameFlow.h"
-#include "screens/AdPresenceQuery.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "utils/ofUtils.h"
@@ -42,7 +42,7 @@ void AdGlowListener::addLight(int64_t units)
 
 void AdGlowListener::requestPresence()
 {
-    AdPresenceQuery query;
+    AdPresenceRequest query;
     query.name = "glow";
     sendNamedEvent(kEventAdPresenceRequest, EventValue(), EventValue(&query));
 }

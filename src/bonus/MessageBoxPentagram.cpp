@@ -1,5 +1,6 @@
 #include "bonus/MessageBoxPentagram.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "bonus/AdGlowListener.h"
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
@@ -11,7 +12,6 @@
 #include "core/Json.h"
 #include "core/XmlUtils.h"
 #include "model/GameFlow.h"
-#include "screens/AdPresenceQuery.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "ui/JButton.h"
@@ -177,8 +177,8 @@ void MessageBoxPentagram::requestAdPresence()
 bool MessageBoxPentagram::onEvent(const Event& event)
 {
     if (event.name == kEventAdPresenceResponse) {
-        if (AdPresenceQuery* query = event.data.object<AdPresenceQuery>()) {
-            adAvailable_ = query->present;
+        if (AdPresenceRequest* query = event.data.object<AdPresenceRequest>()) {
+            adAvailable_ = query->available;
             updateButtons();
         }
     }

@@ -1,9 +1,10 @@
 #include "screens/HintDialog.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "screens/AdHintListener.h"
-#include "screens/AdPresenceQuery.h"
 #include "screens/StaticHintItem.h"
 
 HintDialog::HintDialog() : HintDialog(std::string()) {}
@@ -24,7 +25,7 @@ void HintDialog::setDelegate(HintDialogDelegate* delegate)
 void HintDialog::willAppear()
 {
     // Before the items appear, so that their questions are answered.
-    subscribe(AdPresenceQuery::kResponse);
+    subscribe(kEventAdPresenceResponse);
     Dialog::willAppear();
     for (const char* level : {"3", "2", "1"})
         if (auto* item = dynamic_cast<StaticHintItem*>(findChild(level, false)))
@@ -58,10 +59,10 @@ bool HintDialog::onEvent(const Event& event)
         dismiss();
         return true;
     }
-    if (event.name == AdPresenceQuery::kResponse) {
-        if (AdPresenceQuery* query = event.data.object<AdPresenceQuery>())
+    if (event.name == kEventAdPresenceResponse) {
+        if (AdPresenceRequest* query = event.data.object<AdPresenceRequest>())
             if (auto* item = dynamic_cast<StaticHintItem*>(findChild(query->name, false)))
-                item->setAdOffer(query->present);
+                item->setAdOffer(query->available);
     }
     return false;
 }

@@ -1,10 +1,11 @@
 #include "screens/StaticHintItem.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "core/Json.h"
 #include "core/XmlUtils.h"
 #include "screens/AdHintListener.h"
-#include "screens/AdPresenceQuery.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityHint.h"
@@ -104,9 +105,9 @@ bool StaticHintItem::isAdOfferAvailable()
         return false;
     if (!AdHintListener::instance().isAdHintAvailable(goodsName()))
         return false;
-    AdPresenceQuery query;
+    AdPresenceRequest query;
     query.name = getName();
-    sendNamedEvent(AdPresenceQuery::kRequest, EventValue(), EventValue(&query));
+    sendNamedEvent(kEventAdPresenceRequest, EventValue(), EventValue(&query));
     return adOffer_;
 }
 

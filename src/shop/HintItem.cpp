@@ -1,5 +1,6 @@
 #include "shop/HintItem.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -7,10 +8,10 @@
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "core/TextFormat.h"
 #include "core/XmlUtils.h"
 #include "screens/AdHintListener.h"
-#include "screens/AdPresenceQuery.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityHint.h"
@@ -80,7 +81,7 @@ void HintItem::loadFromXml(const std::string& xmlPath, const TiXmlElement* eleme
 void HintItem::willAppear()
 {
     Widget::willAppear();
-    subscribe(AdPresenceQuery::kResponse);
+    subscribe(kEventAdPresenceResponse);
     for (const char* name : {"use", "use_d", "buy"})
         if (JButton* button = findChildAs<JButton>(name, true))
             button->setDelegate(this);
@@ -129,9 +130,9 @@ bool HintItem::isAdOfferAvailable()
         return false;
     if (!AdHintListener::instance().isAdHintAvailable(key))
         return false;
-    AdPresenceQuery query;
+    AdPresenceRequest query;
     query.name = getName();
-    sendNamedEvent(AdPresenceQuery::kRequest, EventValue(), EventValue(&query));
+    sendNamedEvent(kEventAdPresenceRequest, EventValue(), EventValue(&query));
     return adOffer_;
 }
 
@@ -231,10 +232,10 @@ bool HintItem::onEvent(const Event& event)
 {
     if (event.name == kCommodityCgfChanged || event.name == kHintInappConfigChange) {
         refresh();
-    } else if (event.name == AdPresenceQuery::kResponse) {
-        if (const AdPresenceQuery* query = event.data.object<AdPresenceQuery>())
+    } else if (event.name == kEventAdPresenceResponse) {
+        if (const AdPresenceRequest* query = event.data.object<AdPresenceRequest>())
             if (query->name == getName())
-                adOffer_ = query->present;
+                adOffer_ = query->available;
     }
     return false;
 }

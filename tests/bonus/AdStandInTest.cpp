@@ -2,13 +2,13 @@
 // video on the host overlay, and the answers its end sends.
 #include "BonusTestSupport.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "ads/IOSAdvertisementManager.h"
 #include "ads/TestRewardedVideo.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
-#include "screens/AdPresenceQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@ protected:
     static IOSAdvertisementManager& manager() { return IOSAdvertisementManager::instance(); }
     static bool asked()
     {
-        AdPresenceQuery query;
+        AdPresenceRequest query;
         query.name = "glow";
         sendNamedEvent(kEventAdPresenceRequest, EventValue(), EventValue(&query));
-        return query.present;
+        return query.available;
     }
     // Lets the overlay's videos run past their second.
     static void runVideos() { HostOverlay::instance().updateItems(HostClock::monotonicMicros() + 1000001); }

@@ -4,14 +4,15 @@
 #include "HintTestSupport.h"
 
 #include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "core/XmlUtils.h"
+#include "graphics/ScreenScaler.h"
 #include "screens/HintDialog.h"
 #include "screens/LayoutGroups.h"
 #include "screens/StaticHintItem.h"
 #include "ui/JButton.h"
 #include "ui/Label.h"
 #include "ui/ProgressBarWidget.h"
-#include "graphics/ScreenScaler.h"
 #include "ui/XmlDocumentCache.h"
 
 #include <gtest/gtest.h>
@@ -218,24 +219,24 @@ TEST_F(HintMenuTest, TheMenuTakesEveryTouchAndRelaysTheAdService)
     menu->willAppear();
     EXPECT_TRUE(sendNamedEvent(HintDialog::kEventKill));
     EXPECT_TRUE(menu->isDismissed());
-    AdPresenceQuery query;
+    AdPresenceRequest query;
     query.name = "2";
-    query.present = true;
-    EXPECT_FALSE(sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(&query)));
+    query.available = true;
+    EXPECT_FALSE(sendNamedEvent(kEventAdPresenceResponse, EventValue(), EventValue(&query)));
     EXPECT_TRUE(dynamic_cast<StaticHintItem*>(menu->findChild("2", false))->hasAdOffer());
     EXPECT_FALSE(dynamic_cast<StaticHintItem*>(menu->findChild("1", false))->hasAdOffer());
 
     // An answer that comes after the menu has gone changes nothing.
     menu->didDisappear();
     query.name = "1";
-    EXPECT_FALSE(sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(&query)));
+    EXPECT_FALSE(sendNamedEvent(kEventAdPresenceResponse, EventValue(), EventValue(&query)));
     EXPECT_FALSE(dynamic_cast<StaticHintItem*>(menu->findChild("1", false))->hasAdOffer());
 
     // Destroyed while shown: no list keeps it.
     menu->willAppear();
     menu.reset();
     EXPECT_FALSE(sendNamedEvent(HintDialog::kEventKill));
-    EXPECT_FALSE(sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(&query)));
+    EXPECT_FALSE(sendNamedEvent(kEventAdPresenceResponse, EventValue(), EventValue(&query)));
 }
 
 namespace {

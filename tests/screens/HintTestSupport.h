@@ -7,15 +7,16 @@
 // answers the presence question.
 #include "ScreensTestSupport.h"
 
+#include "ads/AdPresenceRequest.h"
 #include "application/ApplicationServices.h"
 #include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListener.h"
+#include "core/EventNames.h"
 #include "core/MessageQueue.h"
 #include "model/GameFlow.h"
 #include "screens/AdHintListener.h"
-#include "screens/AdPresenceQuery.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityInConfig.h"
 #include "shop/CommodityManager.h"
@@ -82,15 +83,15 @@ struct RecordingServices : ApplicationServices {
 struct RecordingAdService : EventListener {
     RecordingAdService()
     {
-        subscribe(AdPresenceQuery::kRequest);
+        subscribe(kEventAdPresenceRequest);
         subscribe("event_ad_hint_clicked");
     }
     bool onEvent(const Event& event) override
     {
-        if (AdPresenceQuery* query = event.data.object<AdPresenceQuery>()) {
+        if (AdPresenceRequest* query = event.data.object<AdPresenceRequest>()) {
             asked.push_back(query->name);
-            query->present = present;
-            sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(query));
+            query->available = present;
+            sendNamedEvent(kEventAdPresenceResponse, EventValue(), EventValue(query));
             return true;
         }
         if (const char* tag = event.data.text())

@@ -5,6 +5,7 @@
 // one listener for the shop's events, a localisation, and widgets built from
 // layout text.
 
+#include "ads/AdPresenceRequest.h"
 #include "application/ApplicationServices.h"
 #include "core/CommandDispatcher.h"
 #include "core/CommandHandler.h"
@@ -12,10 +13,10 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventListener.h"
+#include "core/EventNames.h"
 #include "core/Json.h"
 #include "core/WeakRef.h"
 #include "resources/Localization.h"
-#include "screens/AdPresenceQuery.h"
 #include "shop/GoodsTestSupport.h"
 #include "ui/DialogDelegate.h"
 #include "ui/JButton.h"
@@ -140,15 +141,15 @@ public:
 // Answers the ad presence question for the test.
 class AdResponder : public EventListener {
 public:
-    AdResponder() { subscribe(AdPresenceQuery::kRequest); }
+    AdResponder() { subscribe(kEventAdPresenceRequest); }
     bool onEvent(const Event& event) override
     {
-        AdPresenceQuery* query = event.data.object<AdPresenceQuery>();
+        AdPresenceRequest* query = event.data.object<AdPresenceRequest>();
         if (query == nullptr)
             return false;
         ++asked;
-        query->present = present;
-        sendNamedEvent(AdPresenceQuery::kResponse, EventValue(), EventValue(query));
+        query->available = present;
+        sendNamedEvent(kEventAdPresenceResponse, EventValue(), EventValue(query));
         return true;
     }
     bool present = true;
