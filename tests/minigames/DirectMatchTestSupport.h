@@ -6,7 +6,8 @@
 // Water, the self-pair Water + Water = Sea, the two-result Earth + Fire =
 // Lava, Ash, the three-result Earth + Water = Sand, Stone, Dust, the adult
 // Wine = Air + Earth, Cloud = Air + Steam, Glass = Ash + Fire, Rain = Cloud +
-// Sea, Salt = Sea + Stone, "Void" and the unusable "Odd=One"). A seeded run, a
+// Sea, Salt = Sea + Stone, "Void", the unusable "Odd=One" and Pebble001…110
+// that react with nothing). A seeded run, a
 // fixed clock, the sounds and events traced, boxes recorded, and a stand-in
 // for the layout's animations that answers the tutorial's requests when asked.
 #include "../menus/MenusTestSupport.h"
