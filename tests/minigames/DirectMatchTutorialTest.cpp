@@ -162,3 +162,30 @@ TEST(DirectMatchTutorialTest, WithoutItsPackageTheGameStaysEmpty)
     bench.game->willDisappear();
     EXPECT_EQ(bench.flow().getGame("zuzaverur")->StringStringProperty::has("userData"), false);
 }
+
+TEST(DirectMatchTutorialTest, TouchesAChildTakesNeverReachTheField)
+{
+    struct Catcher : Widget {
+        bool touchDown(const ofPoint& point) override
+        {
+            ofPoint local;
+            return hitTest(point, local);
+        }
+    };
+    Bench bench;
+    bench.startWith(record(FieldBuilder().put(0, 0, "Fire").put(0, 1, "Water").cells, "Lava,Fire,Water"));
+    Zarovuda& game = *bench.game;
+    game.setFrame(ofRectangle(0.0f, 0.0f, 320.0f, 420.0f));
+    Catcher catcher;
+    catcher.setFrame(ofRectangle(4.0f, 35.0f, 52.0f, 52.0f));
+    game.addChild(&catcher, 10, false);
+    const ofPoint taken = game.cellCentre(0, 0);
+    EXPECT_TRUE(game.touchDown(taken));
+    game.touchUp(taken);
+    EXPECT_EQ(game.getSelected(), (Cell{}));
+    const ofPoint free = game.cellCentre(2, 3);
+    EXPECT_TRUE(game.touchDown(free));
+    game.touchUp(free);
+    EXPECT_EQ(game.getSelected(), (Cell{2, 3}));
+    game.removeChild(&catcher);
+}
