@@ -240,25 +240,26 @@ def match_tool_bar(x, y, width, height, hidden_y):
             ("bj_opened", "e_bj_open_element", True, "BEJ_OPENED_TITLE")]):
         cx = 8 + index * third
         out += ('\t\t<Text name="%s_caption" x="%d" y="6" width="%d" height="22" font="small" align="C" '
-                'color="%s" text="%s"/>\n' % (name, cx, third - 8, DARK, caption))
+                'color="%s" text="%s"/>\n' % (name, cx, third - 8, TEXT, caption))
         out += ('\t\t<ScoreWidget name="%s" catch="%s"%s x="%d" y="28" width="%d" height="36">\n'
                 '\t\t\t<Text name="value" width="%d" height="36" font="big" align="C" color="%s"/>\n'
-                '\t\t</ScoreWidget>\n' % (name, event, ' two="1"' if two else "", cx, third - 8, third - 8, DARK))
+                '\t\t</ScoreWidget>\n' % (name, event, ' two="1"' if two else "", cx, third - 8, third - 8, TEXT))
     bw = third - 16
     out += ('\t\t<Button name="back" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
             '\t\t\t<Click cmd="layout" param="back"/>\n'
             '\t\t\t<Text name="back_text" width="%d" height="48" font="medium" align="C" color="%s" '
             'text="BACK_TITLE"/>\n'
             '\t\t</Button>\n' % (2 * third + 8, (height - 48) // 2, bw, bw, DARK))
-    for name, event, start, end, answer in [
-            ("tool_bar_hide", "e_bj_hide_tool_bar", y, hidden_y, "e_bj_hud_hidden"),
-            ("tool_bar_show", "e_bj_show_tool_bar", hidden_y, y, "e_bj_hud_showed")]:
+    # Moves by the distance to below the screen and back, from where the bar is.
+    for name, event, step, answer in [
+            ("tool_bar_hide", "e_bj_hide_tool_bar", hidden_y - y, "e_bj_hud_hidden"),
+            ("tool_bar_show", "e_bj_show_tool_bar", y - hidden_y, "e_bj_hud_showed")]:
         out += ('\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
                 '\t\t\t<ActionChain>\n'
-                '\t\t\t\t<EfxMove from="%d,%d" to="%d,%d" duration="0.3" modifier="fullarc"/>\n'
+                '\t\t\t\t<EfxMove to_x="0" to_y="%d" mode="to" duration="0.3" modifier="fullarc"/>\n'
                 '\t\t\t\t<EfxSendEvent event="%s"/>\n'
                 '\t\t\t</ActionChain>\n'
-                '\t\t</AnimController>\n' % (name, event, x, start, x, end, answer))
+                '\t\t</AnimController>\n' % (name, event, step, answer))
     return out + '\t</Widget>\n'
 
 
@@ -269,7 +270,7 @@ def match_tutorial_panel(x, y, width, height):
     out = ('\t<Widget name="tutorial_panel" x="%d" y="%d" width="%d" height="%d" z="30" color="00FFFFFF">\n'
            '\t\t<ImageScale9 name="tutorial_back" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
            '\t\t<Text name="tutorial" x="12" y="8" width="%d" height="%d" font="small" align="C" color="%s"/>\n'
-           % (x, y, width, height, width, height, width - 24, height - 16, DARK))
+           % (x, y, width, height, width, height, width - 24, height - 16, TEXT))
     out += ('\t\t<AnimController name="tutorial_show" handler="bj_tutorial_show" autoPlay="0" '
             'events="e_bj_show_tutorial">\n'
             '\t\t\t<ActionChain>\n'

@@ -26,6 +26,9 @@ void RenderedMatch2Element::makeWidget()
         return;
     widget_ = new ElementWidget();
     widget_->setElementName(entry_->name);
+    // A plain tile: no caption under it, the mini-games' border.
+    widget_->setShowName(false);
+    applyBorderStyle(widget_, 2);
     widget_->willAppear();
 }
 
