@@ -232,7 +232,7 @@ def match_tool_bar(x, y, width, height, hidden_y):
     """The score, the opened count and "back"; moved out of the way while the
     tutorial talks, answering with "e_bj_hud_hidden" / "e_bj_hud_showed"."""
     third = width // 3
-    out = '\t<Widget name="tool_bar" x="%d" y="%d" width="%d" height="%d" z="20">\n' % (x, y, width, height)
+    out = '\t<Widget name="tool_bar" x="%d" y="%d" width="%d" height="%d" z="200">\n' % (x, y, width, height)
     out += '\t\t<ImageScale9 name="tool_bar_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (
         width, height)
     for index, (name, event, two, caption) in enumerate([
@@ -267,7 +267,7 @@ def match_tutorial_panel(x, y, width, height):
     """The tutorial's text panel: faded in on "e_bj_show_tutorial", out on
     "e_bj_hide_tutorial" or two seconds after "e_bj_auto_hide_tutorial"; the
     hiding stops a showing still under way, so "showed" never follows "hidden"."""
-    out = ('\t<Widget name="tutorial_panel" x="%d" y="%d" width="%d" height="%d" z="30" color="00FFFFFF">\n'
+    out = ('\t<Widget name="tutorial_panel" x="%d" y="%d" width="%d" height="%d" z="200" color="00FFFFFF">\n'
            '\t\t<ImageScale9 name="tutorial_back" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
            '\t\t<Text name="tutorial" x="12" y="8" width="%d" height="%d" font="small" align="C" color="%s"/>\n'
            % (x, y, width, height, width, height, width - 24, height - 16, TEXT))
@@ -314,8 +314,9 @@ def match_screen(width, height, landscape):
            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
            '\t<Image name="field_back" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
            % (gx + MATCH_ORIGIN[0] - 4, gy + MATCH_ORIGIN[1] - 4, MATCH_COLUMNS * cell + 8, MATCH_ROWS * cell + 8))
+    # Clipped to its frame: new tiles come in from its top edge.
     out += ('\t<Zarovuda name="zarovuda" x="%d" y="%d" width="%d" height="%d" cell_size="%d" grid_width="%d" '
-            'grid_height="%d"/>\n' % (gx, gy, field_w, field_h, cell, MATCH_COLUMNS, MATCH_ROWS))
+            'grid_height="%d" clip="1"/>\n' % (gx, gy, field_w, field_h, cell, MATCH_COLUMNS, MATCH_ROWS))
     out += match_tool_bar(bar[0], bar[1], bar[2], bar[3], height + 8)
     out += match_tutorial_panel(*panel)
     return out + '</Layout>\n'
