@@ -142,6 +142,11 @@ TEST(DirectMatchActionsTest, ASecondAppearanceAppliesNothingLeftFromTheFirst)
     bench.game->didDisappear();
     EXPECT_EQ(bench.game->getFieldActions().size(), 0u);
     const long reactions = count(bench.trace("event"), "event_element_reaction");
+    // Shown and left again before a start: the saved field stays.
+    const std::string saved = bench.userData();
+    bench.game->willAppear();
+    bench.game->willDisappear();
+    EXPECT_EQ(bench.userData(), saved);
     bench.start();
     bench.seconds(3.0f);
     EXPECT_EQ(bench.game->getScore(), score);

@@ -13,8 +13,11 @@
 #include "minigames/directmatch/ShuffleLevelCompleteFieldAction.h"
 #include "model/Game.h"
 #include "model/LogicElementInfo.h"
+#include "model/LogicReactionInfo.h"
 #include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
+
+#include <algorithm>
 
 namespace zo_directmatch {
 

@@ -14,7 +14,9 @@
 #include "minigames/directmatch/SingleReactionResultAction.h"
 #include "minigames/directmatch/TripleReactionResultAction.h"
 #include "model/Game.h"
+#include "model/ReactionSource.h"
 #include "screens/ScreenServices.h"
+#include "utils/ofUtils.h"
 
 #include <fmt/format.h>
 

@@ -6,6 +6,7 @@
 #include "core/EventValue.h"
 #include "graphics/FontManager.h"
 #include "graphics/ScreenScaler.h"
+#include "graphics/graphic/Graphic.h"
 #include "graphics/graphic/RenderedText.h"
 #include "graphics/graphic/WrappedText.h"
 #include "minigames/directmatch/FieldAction.h"
@@ -64,6 +65,8 @@ void LayoutMatchDirect::releaseField()
     delete helpText_;
     helpText_ = nullptr;
     selected_ = Cell{};
+    // Nothing is left to save until the next start.
+    started_ = false;
 }
 
 void LayoutMatchDirect::deleteGridTiles(Grid& grid)
@@ -92,8 +95,8 @@ void LayoutMatchDirect::discardActions()
 
 void LayoutMatchDirect::startGame()
 {
-    started_ = true;
     releaseField();
+    started_ = true;
     const ScreenScaler& scaler = ScreenScaler::instance();
     noReactionsText_ = new graphic::RenderedText(findFont("medium"), ScreenServices::text("BEJ_NO_REACTIONS"));
     noReactionsText_->setPosition(ofPoint(static_cast<float>(scaler.getDesignWidth()) / 2.0f,

@@ -5,6 +5,8 @@
 #include "minigames/directmatch/TileAnimations.h"
 #include "screens/ScreenServices.h"
 
+#include <utility>
+
 namespace zo_directmatch {
 
 UnsuccessfullMatchAction::UnsuccessfullMatchAction(LayoutMatchDirect* screen, rules::Cell first, rules::Cell second)
