@@ -150,13 +150,13 @@ BENCHMARK(BM_DirectMatchPoolWeights150)->Unit(benchmark::kMicrosecond);
 void BM_DirectMatchThreeStepChain(benchmark::State& state)
 {
     // Fire onto Water makes Steam, which takes the Air above it (Cloud), which
-    // takes the Sea to its right (Rain).
+    // takes the Water to its right (Rain).
     std::vector<std::string> field = quietField();
     auto put = [&](int c, int r, const char* name) { field[static_cast<size_t>(c * 7 + r)] = name; };
     put(2, 5, "Fire");
     put(2, 4, "Water");
     put(2, 3, "Air");
-    put(3, 3, "Sea");
+    put(3, 3, "Water");
     int steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
