@@ -1,4 +1,5 @@
-// Feeds a saved mini-game record to its game: the first byte chooses the game,
+// Feeds a saved mini-game record to its game: the first byte chooses the game
+// (odd: the direct-match game, even: the falling-element one),
 // the rest is the package's "userData" text. The game loads it on its first
 // update, plays a few frames and is left again (which saves).
 #include "../tests/support/NullDevice.cpp"
@@ -6,6 +7,7 @@
 
 #include "application/Application.h"
 #include "core/JTime.h"
+#include "minigames/Zarovuda.h"
 #include "minigames/ZuzavErur.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
@@ -21,6 +23,7 @@ namespace {
 const char* const kGameFile = R"(<Game>
 	<Package name="main_game_1" file="episodes/main_game_1.xml" canopened="1"/>
 	<Package name="zuzaverur" file="episodes/zuzaverur.xml" canopened="1"/>
+	<Package name="zarovuda" file="episodes/zarovuda.xml" canopened="1"/>
 </Game>)";
 
 const char* const kEpisode = R"(<Episode>
@@ -68,6 +71,7 @@ struct FuzzMiniGameWorld {
         device->files["/bundle/data/zemble_orin.xml"] = kGameFile;
         device->files["/bundle/data/episodes/main_game_1.xml"] = episode("main", "main_game_1");
         device->files["/bundle/data/episodes/zuzaverur.xml"] = episode("zuzaverur", "zuzaverur");
+        device->files["/bundle/data/episodes/zarovuda.xml"] = episode("zarovuda", "zarovuda");
         device->files["/bundle/data/elements.xml"] = kElements;
         device->files["/bundle/data/reactions.xml"] = kReactions;
         Device::setInstance(device);
@@ -105,6 +109,23 @@ void playFallingElements(const std::string& record)
     game.didDisappear();
 }
 
+void playDirectMatch(const std::string& record)
+{
+    Zarovuda game;
+    game.willAppear();
+    if (Game* package = fuzzMiniGameWorld().application.getGameFlow()->getGame("zarovuda"))
+        package->StringStringProperty::set("userData", record);
+    for (int frame = 0; frame < 8; ++frame)
+        game.update(JTime::fromSeconds(0.25));
+    game.fieldTouchDown(60, 80);
+    game.fieldTouchMoved(60, 120);
+    game.fieldTouchUp(60, 120);
+    for (int frame = 0; frame < 4; ++frame)
+        game.update(JTime::fromSeconds(0.25));
+    game.willDisappear();
+    game.didDisappear();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -114,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzMiniGameWorld();
     const std::string record(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 2) {
+    case 1:
+        playDirectMatch(record);
+        break;
     default:
         playFallingElements(record);
         break;

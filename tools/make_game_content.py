@@ -21,7 +21,9 @@ Written (every file is generated; regenerating reproduces them byte for byte):
   bundle/data/<package>/elements.xml             its elements
   bundle/data/<package>/reactions.xml|.csv       its reactions (CSV for quests);
                  the falling-element package ("zuzaverur") plays the whole
-                 main chain with its own extras and has no teasers or end
+                 main chain with its own extras and has no teasers or end;
+                 the direct-match package ("zarovuda") plays the same and
+                 its own extras (three-result reactions)
   bundle/resolution/<folder>/elements/elements.xml, the two atlases
                  elements_sheet.png and elements_sheet_b.png, one second
                  picture, and the border style pictures of its "Layout"
@@ -51,6 +53,8 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 RESOLUTIONS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
 CELL = 48  # design size of one picture
 SHEET_COLUMNS = 10
+# Packages of the mini-games: no story, so no teasers and no end.
+MINI_GAME_TYPES = ("zuzaverur", "zarovuda")
 
 
 def fail(message):
@@ -112,6 +116,9 @@ class Content:
         # The falling-element mini-game plays the whole main chain and its own extras.
         if any(p["name"] == package and p["game_type"] == "zuzaverur" for p in self.packages):
             return self.main_chain + [package]
+        # The direct-match mini-game plays what the falling-element one plays, and its own extras.
+        if any(p["name"] == package and p["game_type"] == "zarovuda" for p in self.packages):
+            return self.main_chain + ["zuzaverur", package]
         return [package]
 
     def package_elements(self, package):
@@ -231,7 +238,7 @@ def teaser_layout(content, p, width, height, which=""):
 def write_teasers(content, bundle):
     for folder, (width, height) in TEASER_ASPECTS.items():
         for p in content.packages:
-            if p["game_type"] == "zuzaverur":
+            if p["game_type"] in MINI_GAME_TYPES:
                 continue
             for which in ("intro", "end"):
                 write(os.path.join(bundle, "aspect", folder, teaser_path(p["name"], which)),
@@ -242,7 +249,7 @@ def script(content, p):
     """The "Actions" section: a teaser at the start and the end condition."""
     name = p["name"]
     # A mini-game package has no story: no teasers, no end.
-    if p["game_type"] == "zuzaverur":
+    if p["game_type"] in MINI_GAME_TYPES:
         return []
     actions = [("complete", "")]
     if p["next"]:

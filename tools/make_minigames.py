@@ -2,7 +2,8 @@
 """Writes the sample bundle's falling-element mini-game files reproducibly:
 the screen "zuzaverur.xml" of each aspect folder, its two message boxes
 ("message_box/msg_box_orin.xml", "message_box/message_box_minigame_end.xml"),
-the pictures it loads in every resolution folder ("minigames/board.png",
+the direct-match screen "zarovuda.xml" of each aspect folder (its own block
+below), the pictures it loads in every resolution folder ("minigames/board.png",
 "smoke01.png", "smoke02.png", "fall_trace.png", "slot.png" and the help
 frame with its arrows under "tutorial/"), and the texts
 "localization/EN/minigames.xml" and "localization/RU/minigames.xml".
@@ -214,6 +215,141 @@ def help_arrow(size, direction):
     return png(size, size, pixel, alpha=True)
 
 
+# ---------------------------------------------------------------- direct-match screen
+
+# The field: 6 × 7 cells from the game's origin (4, 35) inside its widget.
+MATCH_COLUMNS, MATCH_ROWS = 6, 7
+MATCH_ORIGIN = (4, 35)
+MATCH_TABLET_CELL = 64
+MATCH_PHONE_CELL = 52
+
+
+def match_field_size(cell):
+    return MATCH_ORIGIN[0] * 2 + MATCH_COLUMNS * cell, MATCH_ORIGIN[1] + MATCH_ROWS * cell + 4
+
+
+def match_tool_bar(x, y, width, height, hidden_y):
+    """The score, the opened count and "back"; moved out of the way while the
+    tutorial talks, answering with "e_bj_hud_hidden" / "e_bj_hud_showed"."""
+    third = width // 3
+    out = '\t<Widget name="tool_bar" x="%d" y="%d" width="%d" height="%d" z="200">\n' % (x, y, width, height)
+    out += '\t\t<ImageScale9 name="tool_bar_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (
+        width, height)
+    for index, (name, event, two, caption) in enumerate([
+            ("bj_score", "e_bj_changed_score", False, "MT_SCORE_TITLE"),
+            ("bj_opened", "e_bj_open_element", True, "BEJ_OPENED_TITLE")]):
+        cx = 8 + index * third
+        out += ('\t\t<Text name="%s_caption" x="%d" y="6" width="%d" height="22" font="small" align="C" '
+                'color="%s" text="%s"/>\n' % (name, cx, third - 8, TEXT, caption))
+        out += ('\t\t<ScoreWidget name="%s" catch="%s"%s x="%d" y="28" width="%d" height="36">\n'
+                '\t\t\t<Text name="value" width="%d" height="36" font="big" align="C" color="%s"/>\n'
+                '\t\t</ScoreWidget>\n' % (name, event, ' two="1"' if two else "", cx, third - 8, third - 8, TEXT))
+    bw = third - 16
+    out += ('\t\t<Button name="back" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
+            '\t\t\t<Click cmd="layout" param="back"/>\n'
+            '\t\t\t<Text name="back_text" width="%d" height="48" font="medium" align="C" color="%s" '
+            'text="BACK_TITLE"/>\n'
+            '\t\t</Button>\n' % (2 * third + 8, (height - 48) // 2, bw, bw, DARK))
+    # Moves by the distance to below the screen and back, from where the bar is.
+    for name, event, step, answer in [
+            ("tool_bar_hide", "e_bj_hide_tool_bar", hidden_y - y, "e_bj_hud_hidden"),
+            ("tool_bar_show", "e_bj_show_tool_bar", y - hidden_y, "e_bj_hud_showed")]:
+        out += ('\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
+                '\t\t\t<ActionChain>\n'
+                '\t\t\t\t<EfxMove to_x="0" to_y="%d" mode="to" duration="0.3" modifier="fullarc"/>\n'
+                '\t\t\t\t<EfxSendEvent event="%s"/>\n'
+                '\t\t\t</ActionChain>\n'
+                '\t\t</AnimController>\n' % (name, event, step, answer))
+    return out + '\t</Widget>\n'
+
+
+def match_tutorial_panel(x, y, width, height):
+    """The tutorial's text panel: faded in on "e_bj_show_tutorial", out on
+    "e_bj_hide_tutorial" or two seconds after "e_bj_auto_hide_tutorial"; the
+    hiding stops a showing still under way, so "showed" never follows "hidden"."""
+    out = ('\t<Widget name="tutorial_panel" x="%d" y="%d" width="%d" height="%d" z="200" color="00FFFFFF">\n'
+           '\t\t<ImageScale9 name="tutorial_back" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+           '\t\t<Text name="tutorial" x="12" y="8" width="%d" height="%d" font="small" align="C" color="%s"/>\n'
+           % (x, y, width, height, width, height, width - 24, height - 16, TEXT))
+    out += ('\t\t<AnimController name="tutorial_show" handler="bj_tutorial_show" autoPlay="0" '
+            'events="e_bj_show_tutorial">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxAlpha from="0" to="1" duration="0.3"/>\n'
+            '\t\t\t\t<EfxSendEvent event="e_bj_tutorial_showed"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n')
+    # An early hide also drops a pending auto-hide, which would otherwise
+    # hide the next step too soon.
+    for name, event, wait in [("tutorial_hide", "e_bj_hide_tutorial", 0),
+                              ("tutorial_auto_hide", "e_bj_auto_hide_tutorial", 2)]:
+        out += ('\t\t<AnimController name="%s" handler="bj_%s" autoPlay="0" events="%s">\n'
+                '\t\t\t<ActionChain>\n' % (name, name, event))
+        if wait:
+            out += '\t\t\t\t<EfxWait duration="%d"/>\n' % wait
+        else:
+            out += '\t\t\t\t<EfxSendCmd cmd="stop" handler="bj_tutorial_auto_hide"/>\n'
+        out += ('\t\t\t\t<EfxSendCmd cmd="stop" handler="bj_tutorial_show"/>\n'
+                '\t\t\t\t<EfxAlpha from="1" to="0" duration="0.3"/>\n'
+                '\t\t\t\t<EfxSendEvent event="e_bj_tutorial_hidden"/>\n'
+                '\t\t\t</ActionChain>\n'
+                '\t\t</AnimController>\n')
+    return out + '\t</Widget>\n'
+
+
+def match_screen(width, height, landscape):
+    """The field in the middle, the tool bar under it (the tablet: beside
+    it), the tutorial panel above the field."""
+    cell = MATCH_TABLET_CELL if landscape else MATCH_PHONE_CELL
+    field_w, field_h = match_field_size(cell)
+    if landscape:
+        gx, gy = (width - field_w) // 2, 80
+        bar = (gx, gy + field_h + 8, field_w, 96)
+        panel = (gx, 8, field_w, 104)
+    else:
+        gx, gy = (width - field_w) // 2, 56
+        bar = (0, height - 96, width, 96)
+        panel = (4, 4, width - 8, 84)
+    out = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<Layout name="Zarovuda">\n'
+           '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
+           '\t<Image name="field_back" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+           % (gx + MATCH_ORIGIN[0] - 4, gy + MATCH_ORIGIN[1] - 4, MATCH_COLUMNS * cell + 8, MATCH_ROWS * cell + 8))
+    # Clipped to its frame: new tiles come in from its top edge.
+    out += ('\t<Zarovuda name="zarovuda" x="%d" y="%d" width="%d" height="%d" cell_size="%d" grid_width="%d" '
+            'grid_height="%d" clip="1"/>\n' % (gx, gy, field_w, field_h, cell, MATCH_COLUMNS, MATCH_ROWS))
+    out += match_tool_bar(bar[0], bar[1], bar[2], bar[3], height + 8)
+    out += match_tutorial_panel(*panel)
+    return out + '</Layout>\n'
+
+
+MATCH_TEXTS = [
+    ("EPISODE_NAME_ZAROVUDA", "Direct Match", "Прямое совпадение"),
+    ("BEJ_OPENED_TITLE", "Opened", "Открыто"),
+    ("BEJ_NO_REACTIONS", "No reactions left!", "Реакций больше нет!"),
+    ("BEJ_HELP_MSG", "Swipe from an element towards its neighbour, or tap one and then the other. Elements that "
+                     "react make new ones; open enough of them to finish a level.",
+     "Проведите от элемента к соседу или коснитесь одного, потом другого. Реагирующие элементы дают новые; "
+     "откройте их достаточно, чтобы пройти уровень."),
+    ("BEJ_LVL_01_INFO", "Open 60 elements to finish the next level.",
+     "Откройте 60 элементов, чтобы пройти следующий уровень."),
+    ("BEJ_LVL_02_INFO", "Open 100 elements to finish the next level.",
+     "Откройте 100 элементов, чтобы пройти следующий уровень."),
+    ("BEJ_LVL_03_INFO", "Now open all %d elements!", "Теперь откройте все %d элементов!"),
+    ("BEJ_LVL_04_INFO", "Every element is open. Play on!", "Все элементы открыты. Играйте дальше!"),
+    ("BEJ_TUT_STARTUP", "Swipe from one element to its neighbour to make them react.",
+     "Проведите от элемента к соседу, чтобы они среагировали."),
+    ("BEJ_TUT_MATCH", "A reaction! Its result appears in place of the second element.",
+     "Реакция! Её результат появляется на месте второго элемента."),
+    ("BEJ_TUT_NOMATCH", "These two do not react. Try another pair.", "Эти двое не реагируют. Попробуйте другую пару."),
+    ("BEJ_TUT_NEW_ELEMENT", "A new element is open: new tiles may now show it.",
+     "Открыт новый элемент: теперь он может выпасть на поле."),
+    ("BEJ_TUT_CHAIN", "A chain! The result reacts with its neighbour by itself.",
+     "Цепочка! Результат сам реагирует с соседом."),
+    ("BEJ_TUT_ROCKZ", "Two or three results clear a whole line or a cross.",
+     "Два или три результата расчищают целую линию или крест."),
+]
+
+
 # ---------------------------------------------------------------- texts
 
 TEXTS = [
@@ -237,7 +373,7 @@ TEXTS = [
 
 def texts(language):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
-    for key, en, ru in TEXTS:
+    for key, en, ru in TEXTS + MATCH_TEXTS:
         lines.append('\t<String name="%s">%s</String>' % (key, ru if language == "RU" else en))
     lines.append("</Localization>")
     return "\n".join(lines) + "\n"
@@ -247,6 +383,7 @@ def main():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         write(base + "zuzaverur.xml", screen(width, height, landscape))
+        write(base + "zarovuda.xml", match_screen(width, height, landscape))
         write(base + "message_box/msg_box_orin.xml", message_box("msg_box_orin", width, height, landscape))
         write(base + "message_box/message_box_minigame_end.xml",
               message_box("message_box_minigame_end", width, height, landscape))

@@ -97,7 +97,7 @@ def menu_screens(landscape):
 
 
 # The mini-games' screens (their files are written by tools/make_minigames.py).
-MINIGAME_SCREENS = [("ZuzavErur", "zuzaverur.xml", "Layout")]
+MINIGAME_SCREENS = [("ZuzavErur", "zuzaverur.xml", "Layout"), ("Zarovuda", "zarovuda.xml", "Layout")]
 
 
 def layouts_file(landscape):

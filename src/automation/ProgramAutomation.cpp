@@ -101,6 +101,18 @@ void ProgramAutomation::backKey()
         running->handleBack();
 }
 
+void ProgramAutomation::keyPressed(int key)
+{
+    ZOApp* app = zoApp();
+    if (app == nullptr || app->isSetupRunning())
+        return;
+    Application* running = app->getApplication();
+    if (running == nullptr || !running->isSetupComplete())
+        return;
+    if (Layout* screen = running->getCurrentLayout())
+        screen->keyPressed(key);
+}
+
 void ProgramAutomation::hover(float pointsX, float pointsY, float retinaScale)
 {
     ZOApp* app = zoApp();

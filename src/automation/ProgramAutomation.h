@@ -30,6 +30,8 @@ public:
     bool applicationReady() override;
     void finishSetup() override;
     void backKey() override;
+    // Handed to the current screen.
+    void keyPressed(int key) override;
     void hover(float pointsX, float pointsY, float retinaScale) override;
     void wheel(float designX, float designY) override;
     ofPoint designToHostPoints(float designX, float designY, float retinaScale) override;

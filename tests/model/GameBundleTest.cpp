@@ -74,7 +74,7 @@ protected:
 TEST_F(GameBundleTest, EveryPackageWritesItsSaveFile)
 {
     const GameFlow& flow = *application_->getGameFlow();
-    ASSERT_EQ(flow.getGames().size(), 7u); // the main chain, a quest, a puzzle, the falling-element game
+    ASSERT_EQ(flow.getGames().size(), 8u); // the main chain, a quest, a puzzle, the two mini-games
     for (const auto& [name, package] : flow.getGames()) {
         const std::string& file = package->getEpisode()->getSaveName();
         ASSERT_FALSE(file.empty()) << name;

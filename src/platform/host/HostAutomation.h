@@ -22,6 +22,9 @@ public:
     virtual void finishSetup() = 0;
     // The back key, once the application is ready.
     virtual void backKey() = 0;
+    // A key going down with a printable ASCII code (not a repeat), once the
+    // application is ready.
+    virtual void keyPressed(int /*key*/) {}
     // The pointer moving over the window with no button held, in window
     // points, once the application is ready.
     virtual void hover(float pointsX, float pointsY, float retinaScale) = 0;
