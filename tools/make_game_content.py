@@ -607,6 +607,146 @@ def write_pictures(content, bundle):
                   png(2 * size, 2 * size, sketch_picture(2 * size, g["colour"])))
 
 
+# ---------------------------------------------------------------- artifacts
+# "data/artifacts.xml" from content/artifacts.csv (id, elements separated by
+# commas, sort index, colour, English and Russian name, description and
+# riddle); each artifact but the promotion slot has a closed and an opened
+# picture under "artifacts/" in every resolution folder; the log
+# notification's icon "artifacts_menu/lock_notif.png"; the artifacts' texts
+# and the artifact messages in "localization/EN|RU/artifacts.xml".
+
+ART_PICTURE = 96  # design size of an artifact picture
+ART_NOTIF_ICON = 48
+ART_SHARE_PIC = "https://zemble.example/share/%s/artifacts/{id}.png"
+ART_SHARE_LINK = "https://zemble.example/artifacts/{id}"
+ART_MESSAGES = [
+    ("ARTIFACT_NOTIF_MSG", "A new artifact can be assembled!", "Можно собрать новый артефакт!"),
+    ("ART_IS_LOCKED_MSG", "This artifact is still locked: discover all of its elements first.",
+     "Этот артефакт ещё закрыт: сначала откройте все его элементы."),
+    ("ART_MSG_NO_MANA", "Not enough mana. Go to the bank?", "Не хватает маны. Перейти в банк?"),
+    ("ART_BUY_ATTEMPTS_MSG", "Buy 100 more attempts?", "Купить ещё 100 попыток?"),
+    ("ART_SHARE_DESC", "I have assembled the artifact %s!", "Я собрал артефакт %s!"),
+    ("ARTIFACT_SCREEN_TITLE", "Assemble the artifact", "Соберите артефакт"),
+    ("ARTIFACT_DESC_TITLE", "Artifact", "Артефакт"),
+]
+
+
+def art_key(artifact, what):
+    return "%s_%s" % (artifact["id"].upper(), what)
+
+
+def read_artifacts(content):
+    artifacts = read_records("artifacts.csv")
+    known = {e["name"] for e in content.elements}
+    for a in artifacts:
+        names = [n.strip() for n in a["elements"].split(",") if n.strip()]
+        for name in names:
+            if name not in known:
+                fail("artifact %s names the unknown element %s" % (a["id"], name))
+        a["names"] = names
+        a["promo"] = a["id"] == "artifact_promo"
+    return artifacts
+
+
+def artifacts_file(artifacts):
+    lines = ["<Artifacts>"]
+    for a in artifacts:
+        lines.append('\t<Artifact id="%s">' % a["id"])
+        lines.append("\t\t<Name>%s</Name>" % art_key(a, "NAME"))
+        lines.append("\t\t<Desc>%s</Desc>" % art_key(a, "DESC"))
+        if not a["promo"]:
+            lines.append("\t\t<CloseImg>artifacts/%s_close.png</CloseImg>" % a["id"])
+            lines.append("\t\t<OpenImg>artifacts/%s_open.png</OpenImg>" % a["id"])
+            lines.append("\t\t<Enigma>%s</Enigma>" % art_key(a, "ENIGMA"))
+        lines.append("\t\t<SortIndex>%s</SortIndex>" % a["sort_index"])
+        if a["elements"]:
+            lines.append("\t\t<Elements>%s</Elements>" % a["elements"])
+        if not a["promo"]:
+            lines.append("\t\t<Share>")
+            for network, link in (("Facebook", ART_SHARE_LINK.format(id=a["id"])), ("Twitter", "")):
+                lines.append("\t\t\t<%s>" % network)
+                lines.append("\t\t\t\t<Desc>ART_SHARE_DESC</Desc>")
+                lines.append("\t\t\t\t<Pic>%s</Pic>" % ART_SHARE_PIC.format(id=a["id"]))
+                lines.append("\t\t\t\t<Link>%s</Link>" % link)
+                lines.append("\t\t\t</%s>" % network)
+            lines.append("\t\t</Share>")
+        lines.append("\t</Artifact>")
+    lines.append("</Artifacts>")
+    return xml_file(lines)
+
+
+def artifact_picture(size, colour, opened):
+    """A six-sided gem: a dim outline with a dark face while closed, lit
+    facets in the artifact's colour once opened."""
+    a, r, g, b = (int(colour[i:i + 2], 16) for i in (0, 2, 4, 6))
+    data = bytearray()
+    centre = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5 - centre) / centre, (y + 0.5 - centre) / centre
+            edge = max(abs(u) * 0.866 + abs(v) * 0.5, abs(v))
+            if edge > 0.9:
+                data += bytes((0, 0, 0, 0))
+            elif edge > 0.8:
+                data += bytes((r, g, b, 255)) if opened else bytes((r // 2, g // 2, b // 2, 255))
+            elif not opened:
+                data += bytes((40, 36, 48, 255))
+            else:
+                light = 1.0 + 0.35 * (-u - v) / 2
+                facet = 0.8 if (u > 0) != (v > 0) else 1.0
+                data += bytes(min(255, int(c * light * facet)) for c in (r, g, b)) + bytes((255,))
+    return png(size, size, bytes(data))
+
+
+def lock_notif_picture(size):
+    """A golden padlock on a dark disc."""
+    data = bytearray()
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size, (y + 0.5) / size
+            d = ((u - 0.5) ** 2 + (v - 0.5) ** 2) ** 0.5
+            body = 0.3 < u < 0.7 and 0.45 < v < 0.78
+            shackle = abs(((u - 0.5) ** 2 + (v - 0.45) ** 2) ** 0.5 - 0.13) < 0.04 and v < 0.47
+            if body or shackle:
+                data += bytes((236, 190, 60, 255))
+            elif d < 0.48:
+                data += bytes((50, 40, 70, 255))
+            else:
+                data += bytes((0, 0, 0, 0))
+    return png(size, size, bytes(data))
+
+
+def artifact_texts(artifacts, language):
+    ru = language == "RU"
+    lines = ["<Localization>"]
+    for a in artifacts:
+        lang = "ru" if ru else "en"
+        lines.append('\t<String name="%s">%s</String>' % (art_key(a, "NAME"), a[lang + "_name"]))
+        lines.append('\t<String name="%s">%s</String>' % (art_key(a, "DESC"), a[lang + "_desc"]))
+        if a[lang + "_enigma"]:
+            lines.append('\t<String name="%s">%s</String>' % (art_key(a, "ENIGMA"), a[lang + "_enigma"]))
+    for key, en, ru_text in ART_MESSAGES:
+        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    lines.append("</Localization>")
+    return xml_file(lines)
+
+
+def write_artifacts(content, bundle):
+    artifacts = read_artifacts(content)
+    write(os.path.join(bundle, "data", "artifacts.xml"), artifacts_file(artifacts))
+    for language in ("EN", "RU"):
+        write(os.path.join(bundle, "localization", language, "artifacts.xml"), artifact_texts(artifacts, language))
+    for folder, scale in sorted(RESOLUTIONS.items()):
+        root = os.path.join(bundle, "resolution", folder)
+        for a in artifacts:
+            if a["promo"]:
+                continue
+            for opened, suffix in ((False, "close"), (True, "open")):
+                write(os.path.join(root, "artifacts", "%s_%s.png" % (a["id"], suffix)),
+                      artifact_picture(ART_PICTURE * scale, a["colour"], opened))
+        write(os.path.join(root, "artifacts_menu", "lock_notif.png"), lock_notif_picture(ART_NOTIF_ICON * scale))
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -627,6 +767,7 @@ def main():
             write(os.path.join(folder, "reactions.xml"), reactions_xml(reactions))
     write_teasers(content, args.bundle)
     write_pictures(content, args.bundle)
+    write_artifacts(content, args.bundle)
 
 
 if __name__ == "__main__":

@@ -1834,8 +1834,7 @@ def status_screens():
         ("MainGameMenu", "main_game_menu.xml", "TreeMainGame"),
         ("GameOver", "game_over.xml", "Layout"),
         ("ShopMoney", "shop_money.xml", "Layout"),
-        ("ArtifactsMenu", "artifacts_menu.xml", "Layout"),
-    ]
+    ] + ARTIFACT_SCREENS
 
 
 def status_counter(tag, name, key, x, y, width, indent="\t"):
@@ -2147,6 +2146,7 @@ def play_menu(width, height, landscape):
                      'color="FF302010" text="%s"/>\n' % (screen, PLAY_ITEM[0], PLAY_ITEM[1], key) +
                      '\t\t</Button>\n')
         text += '\t</Widget>\n'
+        text += play_menu_artifacts_button(left, height // 4 + len(items) * step + 12)
         text += ('\t<AnimController name="show_left_page">\n'
                  '\t\t<EfxVisible path="../button_main" delay="0.05" visible="1"/>\n'
                  '\t</AnimController>\n')
@@ -2175,6 +2175,7 @@ def play_menu(width, height, landscape):
                      'color="FF302010" text="%s"/>\n' % (name, entry_w, MENU_BUTTON[1], key) +
                      '\t\t\t</Button>\n'
                      '\t\t</Widget>\n')
+        text += play_menu_artifacts_entry(width, height // 3 + (len(PHONE_SUBMENUS) + 1) * (MENU_BUTTON[1] + 8))
         text += '\t</Widget>\n'
     text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="layout" param="back"/>')
     return text + '</Layout>\n'
@@ -2441,8 +2442,6 @@ def write_status_screens():
         write(base + "main_game_menu.xml", main_game_menu(width, height))
         write(base + "game_over.xml", status_plain_screen("GameOver", "GAME_OVER_TITLE", width, height))
         write(base + "shop_money.xml", bank_screen(width, height))
-        write(base + "artifacts_menu.xml", status_plain_screen("ArtifactsMenu", "ARTIFACTS_MENU_TITLE", width,
-                                                               height))
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/interface/" % folder
         write(base + "light_bkg.png", bar(LIGHT_BAR[0] * scale, LIGHT_BAR[1] * scale, (40, 40, 60)))
@@ -2453,7 +2452,162 @@ def write_status_screens():
         write(base + "log.png", log_icon(48 * scale))
 
 
+# ---------------------------------------------------------------- artifacts
+# "ArtifactsMenu" lists the artifacts as slot buttons ("artifact" picture,
+# "name", "lock"). Tablet: "artifacts" holds the side groups "group_left" and
+# "group_right" of two slots each, and the containers "left" and "right" lie
+# over them for the description shown beside the list. Phone: "artifacts" is
+# a scroll view of four slots. "Artifacts" (the assembly) and "ArtifactsDesc"
+# (the description; on the tablet a half-screen panel) are plain screens with
+# a title and "back". The play menu leads there through a button "artifacts"
+# with an "ArtifactsBadge" of the new artifacts ("NEW_ARTIFACTS").
+ARTIFACT_SCREENS = [
+    ("ArtifactsMenu", "artifacts_menu.xml", "ArtifactsMenu"),
+    ("Artifacts", "artifacts.xml", "Layout"),
+    ("ArtifactsDesc", "artifacts_desc.xml", "Layout"),
+]
+ART_SLOT_TABLET = (176, 224)
+ART_SLOT_PHONE = (280, 92)
+ART_GROUP_TABLET = (400, 272)
+ART_PICTURE_TABLET = 96
+ART_PICTURE_PHONE = 80
+ART_LOCK = 48
+
+
+def artifact_slot(name, x, y, size, picture, phone):
+    width, height = size
+    if phone:
+        art = (8, (height - picture) // 2)
+        label = (picture + 16, 0, width - picture - 24, height)
+        lock = (8 + (picture - ART_LOCK) // 2, (height - ART_LOCK) // 2)
+    else:
+        art = ((width - picture) // 2, 24)
+        label = (4, 24 + picture + 12, width - 8, 48)
+        lock = ((width - ART_LOCK) // 2, 24 + (picture - ART_LOCK) // 2)
+    return ('%s<Button name="%s" image="/artifacts_menu/slot.png" x="%d" y="%d" width="%d" height="%d">\n'
+            % ("\t\t\t", name, x, y, width, height) +
+            '\t\t\t\t<Image name="artifact" x="%d" y="%d" width="%d" height="%d"/>\n' % (art + (picture, picture)) +
+            '\t\t\t\t<Text name="name" x="%d" y="%d" width="%d" height="%d" font="small" align="C" '
+            'color="FF302010"/>\n' % label +
+            '\t\t\t\t<Image name="lock" image="/artifacts_menu/lock.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % (lock + (ART_LOCK, ART_LOCK)) +
+            '\t\t\t</Button>\n')
+
+
+def artifacts_menu(width, height, landscape):
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="ArtifactsMenu">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            title("ARTIFACTS_MENU_TITLE", width, height // 12))
+    if landscape:
+        group_w, group_h = ART_GROUP_TABLET
+        gap = 32
+        left_x = (width - 2 * group_w - gap) // 2
+        top = height // 12 + 72
+        text += '\t<Widget name="artifacts" x="%d" y="%d" width="%d" height="%d">\n' % (
+            left_x, top, 2 * group_w + gap, group_h)
+        slot_w, slot_h = ART_SLOT_TABLET
+        inner = (group_w - 2 * slot_w) // 3
+        for index, side in enumerate(("left", "right")):
+            text += '\t\t<Widget name="group_%s" x="%d" y="0" width="%d" height="%d">\n' % (
+                side, index * (group_w + gap), group_w, group_h)
+            for column in range(2):
+                text += artifact_slot("slot_%d" % (index * 2 + column), inner + column * (slot_w + inner),
+                                      (group_h - slot_h) // 2, ART_SLOT_TABLET, ART_PICTURE_TABLET, False)
+            text += '\t\t</Widget>\n'
+        text += '\t</Widget>\n'
+        for index, side in enumerate(("left", "right")):
+            text += '\t<Widget name="%s" x="%d" y="%d" width="%d" height="%d"/>\n' % (
+                side, left_x + index * (group_w + gap), top, group_w, height - top - 80)
+    else:
+        slot_w, slot_h = ART_SLOT_PHONE
+        top = height // 12 + 64
+        view_h = height - top - 80
+        text += ('\t<ScrollView name="artifacts" x="%d" y="%d" width="%d" height="%d">\n'
+                 % ((width - slot_w) // 2, top, slot_w, view_h))
+        for index in range(4):
+            text += artifact_slot("slot_%d" % index, 0, index * (slot_h + 8), ART_SLOT_PHONE, ART_PICTURE_PHONE, True)
+        text += '\t</ScrollView>\n'
+    text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>')
+    return text + '</Layout>\n'
+
+
+def artifacts_desc(width, height, landscape):
+    """The description: on the tablet a panel as wide as a side group, shown
+    beside the list; on the phone a screen of its own."""
+    if landscape:
+        panel_w, panel_h = ART_GROUP_TABLET[0], height - (height // 12 + 72) - 80
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<Layout name="ArtifactsDesc" width="%d" height="%d">\n' % (panel_w, panel_h) +
+                '\t<Image name="panel" image="/artifacts_menu/desc_panel.png" width="%d" height="%d" z="0"/>\n'
+                % (panel_w, panel_h) +
+                title("ARTIFACT_DESC_TITLE", panel_w, 16) +
+                small_button("back", (panel_w - 96) // 2, panel_h - 64, "BACK_TITLE",
+                             '<Click cmd="back" handler="cur_layout"/>') +
+                '</Layout>\n')
+    return status_plain_screen("ArtifactsDesc", "ARTIFACT_DESC_TITLE", width, height)
+
+
+def play_menu_artifacts_button(left, y):
+    """The tablet's way to the artifacts, below the left column's items."""
+    return ('\t<Button name="artifacts" image="/play_menu/item_button.png" x="%d" y="%d" width="%d" height="%d">\n'
+            % ((left - PLAY_ITEM[0]) // 2, y, PLAY_ITEM[0], PLAY_ITEM[1]) +
+            '\t\t<Click cmd="layout" param="ArtifactsMenu"/>\n'
+            '\t\t<Text name="artifacts_text" width="%d" height="%d" font="big" align="C" color="FF302010" '
+            'text="ARTIFACTS_MENU_TITLE"/>\n' % PLAY_ITEM +
+            '\t\t<ArtifactsBadge name="artifacts_badge" events="NEW_ARTIFACTS" x="%d" y="%d" z="200">\n'
+            % (PLAY_ITEM[0] - BADGE, -BADGE // 2) + badge_files("badge").replace("\t\t<File>", "\t\t\t<File>") +
+            '\t\t</ArtifactsBadge>\n'
+            '\t</Button>\n')
+
+
+def play_menu_artifacts_entry(width, y):
+    """The phone's fly-in entry to the artifacts."""
+    entry_w = MENU_BUTTON[0]
+    return ('\t\t<Widget name="widget_artifacts" x="%d" y="%d" width="%d" height="%d">\n'
+            % ((width - entry_w) // 2, y, entry_w, MENU_BUTTON[1]) +
+            '\t\t\t<Button name="artifacts" image="/menus/button_menu.png" width="%d" height="%d">\n'
+            % (entry_w, MENU_BUTTON[1]) +
+            '\t\t\t\t<Click cmd="layout" param="ArtifactsMenu"/>\n'
+            '\t\t\t\t<Text name="artifacts_text" width="%d" height="%d" font="big" align="C" '
+            'color="FF302010" text="ARTIFACTS_MENU_TITLE"/>\n' % (entry_w, MENU_BUTTON[1]) +
+            '\t\t\t\t<ArtifactsBadge name="artifacts_badge" events="NEW_ARTIFACTS" x="%d" y="%d" z="200">\n'
+            % (entry_w - BADGE, -BADGE // 2) +
+            badge_files("badge").replace("\t\t<File>", "\t\t\t\t\t<File>") +
+            '\t\t\t\t</ArtifactsBadge>\n'
+            '\t\t\t</Button>\n'
+            '\t\t</Widget>\n')
+
+
+def artifact_lock(size):
+    """A grey padlock."""
+    def pixel(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        body = 0.22 < u < 0.78 and 0.45 < v < 0.9
+        shackle = abs(((u - 0.5) ** 2 + (v - 0.45) ** 2) ** 0.5 - 0.2) < 0.06 and v < 0.47
+        return (150, 150, 160, 255) if body or shackle else (0, 0, 0, 0)
+    return png(size, size, pixel, alpha=True)
+
+
+def write_artifact_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "artifacts_menu.xml", artifacts_menu(width, height, landscape))
+        write(base + "artifacts.xml", status_plain_screen("Artifacts", "ARTIFACT_SCREEN_TITLE", width, height))
+        write(base + "artifacts_desc.xml", artifacts_desc(width, height, landscape))
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/artifacts_menu/" % folder
+        slot = ART_SLOT_TABLET if width > height else ART_SLOT_PHONE
+        write(base + "slot.png", episode_face(slot[0] * scale, slot[1] * scale, (226, 214, 186)))
+        write(base + "lock.png", artifact_lock(ART_LOCK * scale))
+        if width > height:
+            panel = (ART_GROUP_TABLET[0], height - (height // 12 + 72) - 80)
+            write(base + "desc_panel.png", episode_face(panel[0] * scale, panel[1] * scale, (60, 52, 80),
+                                                        border=(200, 180, 120)))
+
+
 def main():
+    write_artifact_screens()
     write_bank_pictures()
     write_play_screens()
     write_hint_screens()

@@ -9,7 +9,8 @@ every resolution folder (64 x 64 design units), the goods' and the bank's texts
 screen's and the hint items' texts), the local test
 store's catalogue "store/test_store.xml" and the price points
 "price_localization/EN", "RU" and "DE" ("prices.xml"), the bank action box's
-product pictures "data/inapp.xml" and the key and luck icons.
+product pictures "data/inapp.xml", the key and luck icons and those of the
+artifacts screen's three hint goods.
 
 Run from anywhere: python3 tools/make_shop.py. Standard library only; running
 it again gives the same bytes.
@@ -38,6 +39,21 @@ GOODS = [
     ("noads_com", "NOADS", None),
     ("key", "KEY", "price_shop_key"),
     ("luck", "LUCK", "price_shop_luck"),
+]
+
+# The artifacts screen's three hint goods: name, text key stem, price key,
+# icon colour, English and Russian title and description. They never
+# recharge; the artifacts screen sells them.
+ART_HINT_GOODS = [
+    ("ha_fifty_fifty", "HA_FIFTY_FIFTY", "price_fifty_fifty", (230, 120, 60),
+     "Fifty-fifty", "Removes about half of the elements that do not belong to the artifact.",
+     "Пятьдесят на пятьдесят", "Убирает около половины элементов, не входящих в артефакт."),
+    ("ha_show_group", "HA_SHOW_GROUP", "price_show_group", (90, 160, 230),
+     "Groups", "Shows the group of each of the artifact's elements.",
+     "Группы", "Показывает группу каждого элемента артефакта."),
+    ("ha_show_ele", "HA_SHOW_ELE", "price_show_ele", (200, 90, 200),
+     "One element", "Puts one missing element of the artifact into an empty slot.",
+     "Один элемент", "Кладёт один недостающий элемент артефакта в пустую ячейку."),
 ]
 
 # The shop's offer quantity of a good, where it has one.
@@ -238,6 +254,9 @@ def commodities():
         if name in AMOUNTS:
             attributes.append('amount="%d"' % AMOUNTS[name])
         lines.append("\t<Commodity %s/>" % " ".join(attributes))
+    for name, stem, price, _colour, *_texts in ART_HINT_GOODS:
+        lines.append('\t<Commodity name="%s" title="SHOP_TITLE_%s" short_desc="SHOP_DESC_%s" long_desc="SHOP_DESC_%s" '
+                     'icon="shop/icon_%s.png" price="%s"/>' % (name, stem, stem, stem, name, price))
     for pack in PACKS:
         lines.extend(pack_xml(*pack))
     for name, items in PRODUCT_PACKS:
@@ -279,6 +298,9 @@ def texts(language):
     for stem, (en_title, en_desc, ru_title, ru_desc) in TEXTS.items():
         lines.append('\t<String name="SHOP_TITLE_%s">%s</String>' % (stem, ru_title if ru else en_title))
         lines.append('\t<String name="SHOP_DESC_%s">%s</String>' % (stem, ru_desc if ru else en_desc))
+    for _name, stem, _price, _colour, en_title, en_desc, ru_title, ru_desc in ART_HINT_GOODS:
+        lines.append('\t<String name="SHOP_TITLE_%s">%s</String>' % (stem, ru_title if ru else en_title))
+        lines.append('\t<String name="SHOP_DESC_%s">%s</String>' % (stem, ru_desc if ru else en_desc))
     for key, (en, ru_text) in OTHER_TEXTS.items():
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
     for key, en, ru_text in BANK_TEXTS + SCREEN_TEXTS + EXTRA_TEXTS:
@@ -305,6 +327,22 @@ def hint_picture(level, scale):
         for dx, dy in dots:
             if ((px - dx) ** 2 + (py - dy) ** 2) ** 0.5 < size * 0.07:
                 return (255, 255, 255, 255)
+        return colour + (255,)
+
+    return png(size, size, pixel, alpha=True)
+
+
+def art_hint_icon(colour, scale):
+    """A disc in the good's colour around a white diamond: an artifact's facet."""
+    size = 48 * scale
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        r = (u * u + v * v) ** 0.5
+        if r > 0.92:
+            return (0, 0, 0, 0)
+        if r > 0.84 or abs(u) + abs(v) < 0.45:
+            return (255, 255, 255, 255)
         return colour + (255,)
 
     return png(size, size, pixel, alpha=True)
@@ -432,6 +470,8 @@ def main():
             write("resolution/%s/hint/hint_%d_recharged.png" % (folder, level), hint_picture(level, scale))
         for name in EXTRA_ICON_COLOURS:
             write("resolution/%s/shop/icon_%s.png" % (folder, name), extra_icon(name, scale))
+        for name, _stem, _price, colour, *_texts in ART_HINT_GOODS:
+            write("resolution/%s/shop/icon_%s.png" % (folder, name), art_hint_icon(colour, scale))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@
 #include "core/SchedulerTime.h"
 #include "model/GameFlow.h"
 #include "model/ProgressCounts.h"
+#include "modes/ArtifactMng.h"
+#include "modes/ModeClasses.h"
 #include "screens/ArtifactsBadge.h"
 #include "screens/GroupLandscapeGameWidget.h"
 #include "screens/StatusBarArtDescHeader.h"
@@ -33,6 +35,7 @@ ZembleOrinGame::ZembleOrinGame() = default;
 
 ZembleOrinGame::~ZembleOrinGame()
 {
+    artifactMng_.reset();
     if (scheduled_ && Application::instance() != nullptr)
         Application::instance()->getScheduler().cancel(this);
 }
@@ -43,6 +46,8 @@ void ZembleOrinGame::registerClasses()
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+    // Artifacts, their screens and goods.
+    registerModeClasses();
 }
 
 bool ZembleOrinGame::hasTakenOverEpisodeTree()
@@ -55,6 +60,10 @@ void ZembleOrinGame::init()
     // The automatic player's touch code; it registers only when the debug
     // actions are armed.
     zoAutoPlayGame::registerCheat();
+    // The artifact model: the one before goes first, so that the new one
+    // becomes the instance and reads both artifact files.
+    artifactMng_.reset();
+    artifactMng_ = std::make_unique<ArtifactMng>();
     // The main game's episode tree is the product's own from now on.
     IM_FACTORY_REGISTER("TreeMainGame", ZOTreeMainGame);
     zembleoringame_detail::episodeTreeTakenOver = true;
@@ -81,6 +90,22 @@ bool ZembleOrinGame::onEvent(const Event& event)
         checkRatePrompt();
     return false;
 }
+
+// ---------------------------------------------------------------- artifacts
+
+void ZembleOrinGame::updateArtifacts()
+{
+    if (artifactMng_ != nullptr)
+        artifactMng_->checkNotifications();
+}
+
+void ZembleOrinGame::announceNewArtifacts()
+{
+    if (artifactMng_ != nullptr)
+        artifactMng_->updateAvailability();
+}
+
+// ----------------------------------------------------------------
 
 void ZembleOrinGame::onTimer(const JTime& /*elapsed*/) {}
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class ArtifactMng;
 class JTime;
 class MessageBoxRateNew;
 
@@ -15,8 +16,9 @@ class MessageBoxRateNew;
 // offers the rate prompt when the main chain reaches one of the configured
 // counts of opened elements, and ticks the product's per-frame helpers every
 // 1/30 s. Made by the set-up step through the factory under "current_game".
-// Its subsystems that are still missing (artifacts, planet, tutorials,
-// promotion slots) are skipped. Main thread after `init`.
+// It owns the artifact model, made anew by each `init`. Its subsystems that
+// are still missing (planet, tutorials, promotion slots) are skipped. Main
+// thread after `init`.
 class ZembleOrinGame : public IZembleGame, public EventListener, public TimerListener {
 public:
     ZembleOrinGame();
@@ -34,6 +36,14 @@ public:
     bool onEvent(const Event& event) override;
     void onTimer(const JTime& elapsed) override;
 
+    // ---- artifacts
+    // After a reaction: the log notification of newly available artifacts.
+    void updateArtifacts() override;
+    // "NEW_ARTIFACTS" with the count of new artifacts, when there are some.
+    void announceNewArtifacts() override;
+    // The artifact model; null before `init`.
+    ArtifactMng* getArtifactMng() const { return artifactMng_.get(); }
+
     // The main-chain count at which the rate box was last queued.
     int32_t getLastPromptCount() const { return lastPromptCount_; }
     bool isScheduled() const { return scheduled_; }
@@ -43,6 +53,9 @@ private:
     // After a reaction: queues the rate box when the count is one of the
     // configured ones and differs from the last prompt's.
     void checkRatePrompt();
+
+    // Made anew by each init (the one before deleted first).
+    std::unique_ptr<ArtifactMng> artifactMng_;
 
     int32_t lastPromptCount_ = 0;
     bool scheduled_ = false;

@@ -2,8 +2,10 @@
 
 #include <string>
 
-// STAND-IN for the artifact records until the artifacts land: the fields an
-// artifact description shows. Its owner completes it.
+class TiXmlElement;
+
+// The common part of the artifact records: an id and the text keys of a name
+// and a description.
 class BaseInfo {
 public:
     BaseInfo() = default;
@@ -11,7 +13,14 @@ public:
         : id_(std::move(id)), name_(std::move(name)), desc_(std::move(desc))
     {
     }
+    // Reads the attribute "id" and the texts of the children "Name" and "Desc".
+    explicit BaseInfo(const TiXmlElement* element);
     virtual ~BaseInfo() = default;
+
+    // Writes the record's state into `element`; nothing here.
+    virtual void save(TiXmlElement* element) const;
+    // Reads the record's state from `element`; nothing here.
+    virtual void load(const TiXmlElement* element);
 
     const std::string& getId() const { return id_; }
     const std::string& getName() const { return name_; }

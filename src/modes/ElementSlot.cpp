@@ -2,10 +2,14 @@
 
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "core/Json.h"
+#include "core/StringUtils.h"
 #include "core/XmlUtils.h"
+#include "screens/BaseElementImage.h"
 #include "screens/ElementWidget.h"
 #include "ui/JButton.h"
+#include "ui/Transform.h"
 #include "ui/Label.h"
 
 ElementSlot::ElementSlot() = default;
@@ -23,9 +27,9 @@ void ElementSlot::showChild(const char* name, bool visible)
 
 void ElementSlot::setElement(Widget* widget)
 {
-    if (widget != nullptr && widget == element_.get())
-        return;
-    if (Widget* old = element_.get()) {
+    // The widget the slot holds already stays: the slot only shows it again.
+    bool same = widget != nullptr && widget == element_.get();
+    if (Widget* old = same ? nullptr : element_.get()) {
         element_.reset();
         if (old->getParent() != nullptr)
             old->getParent()->removeChild(old);
@@ -34,7 +38,10 @@ void ElementSlot::setElement(Widget* widget)
     }
     showChild("frame", widget == nullptr);
     Widget* container = findChild("element", true);
-    if (widget != nullptr) {
+    if (same) {
+        widget->setPosition(0.0f, 0.0f);
+        widget->setVisible(true);
+    } else if (widget != nullptr) {
         widget->detachFromParent();
         if (container == nullptr) {
             delete widget;
@@ -119,7 +126,46 @@ void ElementSlot::buttonClicked(JButton* button)
         sendNamedEvent("event_element_slot", EventValue(static_cast<Widget*>(this)), "click");
 }
 
+bool ElementSlot::touchDown(const ofPoint& point)
+{
+    bool handled = Widget::touchDown(point);
+    if (isEmpty())
+        return handled;
+    touchDownPoint_ = getLocalMatrix().inverse().applyToPoint(point);
+    ofRectangle bounds = getBounds();
+    dragArmed_ = touchDownPoint_.x > bounds.x && touchDownPoint_.y > bounds.y &&
+                 touchDownPoint_.x < bounds.x + bounds.width && touchDownPoint_.y < bounds.y + bounds.height;
+    return handled || dragArmed_;
+}
+
+void ElementSlot::touchMoved(const ofPoint& point)
+{
+    if (getCapturedChild() != nullptr)
+        Widget::touchMoved(point);
+    if (isEmpty() || !dragArmed_)
+        return;
+    ofPoint local = getLocalMatrix().inverse().applyToPoint(point);
+    float dx = local.x - touchDownPoint_.x;
+    float dy = local.y - touchDownPoint_.y;
+    if (dx * dx + dy * dy > kDragDistance * kDragDistance) {
+        dragArmed_ = false;
+        sendNamedEvent(kEventElementSlotDragged, EventValue(static_cast<Widget*>(this)), EventValue(element_.get()));
+    }
+}
+
+void ElementSlot::touchUp(const ofPoint& point)
+{
+    if (getCapturedChild() != nullptr)
+        Widget::touchUp(point);
+    else
+        dragArmed_ = false;
+}
+
 void ElementSlot::describe(std::string& out) const
 {
     out += !isEmpty() ? " empty=0" : " empty=1";
+    if (Widget* element = element_.get()) {
+        auto* picture = dynamic_cast<BaseElementImage*>(element);
+        out += " element=" + quoteField(picture != nullptr ? picture->getElementName() : element->getName());
+    }
 }

@@ -1,9 +1,32 @@
 #include "modes/ModeClasses.h"
 
+#include "core/EventValue.h"
 #include "core/Factory.h"
+#include "modes/Artifact.h"
+#include "modes/ArtifactSubmit.h"
+#include "modes/ArtifactsMenu.h"
+#include "modes/CommodityArtHint1.h"
+#include "modes/CommodityArtHint2.h"
+#include "modes/CommodityArtHint3.h"
 #include "modes/ElementSlot.h"
+
+namespace mode_classes_detail {
+
+// An artifact appears in the trace as its id.
+std::string artifactText(const Artifact& artifact)
+{
+    return artifact.getId();
+}
+
+} // namespace mode_classes_detail
 
 void registerModeClasses()
 {
     IM_FACTORY_REGISTER("ElementSlot", ElementSlot);
+    IM_FACTORY_REGISTER("ArtifactSubmit", ArtifactSubmit);
+    IM_FACTORY_REGISTER("ArtifactsMenu", ArtifactsMenu);
+    IM_FACTORY_REGISTER("ha_fifty_fifty", CommodityArtHint1);
+    IM_FACTORY_REGISTER("ha_show_group", CommodityArtHint2);
+    IM_FACTORY_REGISTER("ha_show_ele", CommodityArtHint3);
+    EventValue::setObjectText<Artifact>(&mode_classes_detail::artifactText);
 }

@@ -30,6 +30,8 @@ class SoundManager;
 class ScreenServices : public ModelServices {
 public:
     virtual NotificationMng* getNotificationMng() const { return nullptr; }
+    // The path of a file of the documents folder; empty without a program.
+    virtual std::string getDocumentsPath(const std::string& /*relative*/) const { return {}; }
     // The server client; null without a program.
     virtual Networking* getNetworking() const { return nullptr; }
     // Runs one of the program's own command words directly (not dispatched).

@@ -66,7 +66,7 @@ TEST_F(ElementSlotTest, ContentSwitchesTheDecorationsAndIsOwned)
     slot->setElement(new Widget("third"));
     std::string described;
     slot->describe(described);
-    EXPECT_EQ(described, " empty=0");
+    EXPECT_EQ(described, " empty=0 element=third");
     root.willDisappear();
     root.didDisappear();
     root.willAppear();

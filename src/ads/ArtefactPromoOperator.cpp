@@ -1,0 +1,7 @@
+#include "ads/ArtefactPromoOperator.h"
+
+ArtefactPromoOperator& ArtefactPromoOperator::instance()
+{
+    static ArtefactPromoOperator operatorInstance;
+    return operatorInstance;
+}
