@@ -306,7 +306,8 @@ void PlanetLogic::selectIntroElements(float cameraAngle, const RandomSource& ran
     int count = 0;
     for (auto& entry : elements_) {
         PlanetElement& element = *entry.second;
-        if (planet_logic_detail::isIntroExcluded(entry.first))
+        // Only elements the player has can appear again.
+        if (planet_logic_detail::isIntroExcluded(entry.first) || !element.isOpened())
             continue;
         if (count >= limit || element.getAngle() < a - 10.0f || element.getAngle() > a + 10.0f)
             continue;

@@ -69,7 +69,8 @@ public:
     // Degrees in [0, 360) from straight up ((0, −1)) to the vector, clockwise
     // on the screen.
     static float placementAngle(const ofPoint& fromCentre);
-    // Picks up to 1–3 shown elements near the camera angle to appear again.
+    // Picks up to 1–3 opened elements within 10 degrees of the camera angle
+    // (no wrap at 0/360) to appear again; never earth, fire or water.
     void selectIntroElements(float cameraAngle, const RandomSource& random = RandomSource());
     // The intro's selection limit from one random value: 1, 2 or 3.
     static int introLimit(int randomValue);

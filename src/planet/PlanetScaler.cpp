@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace planet_scaler_detail {
+
+constexpr float kLevelSlack = 1e-5f;
+
+} // namespace planet_scaler_detail
+
 float PlanetScaler::levelToScale(float level)
 {
     level = std::max(level, -1.0f);
@@ -65,8 +71,9 @@ void PlanetScaler::update(const JTime& dt)
     const float p = duration_ > JTime::zero ? static_cast<float>(std::clamp(elapsed_.ratio(duration_), 0.0, 1.0)) : 1.0f;
     const float remaining = targetLevel_ - level_;
     const float step = static_cast<float>(dt.seconds()) * speed_ * (remaining > 0.0f ? 1.0f : -1.0f);
-    // The level and the scale end together, whatever rounding the clocks gather.
-    const bool arrives = std::fabs(step) >= std::fabs(remaining);
+    // The level and the scale end together, whatever rounding the frame
+    // steps gather (a level a millionth short counts as there).
+    const bool arrives = std::fabs(remaining) - std::fabs(step) < planet_scaler_detail::kLevelSlack;
     showScale(arrives ? toScale_ : fromScale_ + (toScale_ - fromScale_) * p);
     if (arrives)
         level_ = targetLevel_;

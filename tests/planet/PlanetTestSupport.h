@@ -37,6 +37,8 @@ inline const char* const kPlanetFile = R"(<Layer path="layers/globe"/>
 <Layer name="rust" path="layers/rust"/>
 <Layer name="crystal" path="layers/crystal"/>
 <Layer name="Cloud" path="layers/cloud"/>
+<Layer name="Dust" path="layers/dust"/>
+<Layer name="fire" path="layers/fire_again"/>
 <Layer name="ice" path="layers/ice"/>
 <Layer name="unknown" path="layers/unknown"/>
 )";
