@@ -12,6 +12,7 @@
 #include "model/LogicEpisode.h"
 #include "model/LogicGame.h"
 #include "planet/IPlanetControl.h"
+#include "planet/PlanetDocumentsFile.h"
 #include "screens/ScreenServices.h"
 #include "ui/Layout.h"
 #include "ui/Widget.h"
@@ -135,13 +136,9 @@ void PlanetLogic::onGameReset(Game* game)
     if (game->getEpisode() != nullptr && game->getEpisode()->getName() == "main_game_1") {
         if (Config* config = ScreenServices::config())
             config->setBool(cfgkey::showed_intro, false);
-        ScreenServices* services = ScreenServices::instance();
-        Device* device = Device::instance();
-        if (services != nullptr && device != nullptr) {
-            const std::string path = services->getDocumentsPath(kTutorialSaveFile);
-            if (!path.empty())
-                device->removeFile(path);
-        }
+        const std::string path = PlanetDocumentsFile::path(kTutorialSaveFile);
+        if (Device* device = Device::instance(); device != nullptr && !path.empty())
+            device->removeFile(path);
     }
 }
 
@@ -332,8 +329,7 @@ std::string PlanetLogic::dumpSection() const
 
 std::string PlanetLogic::getSavePath()
 {
-    ScreenServices* services = ScreenServices::instance();
-    return services != nullptr ? services->getDocumentsPath(kSaveFile) : std::string();
+    return PlanetDocumentsFile::path(kSaveFile);
 }
 
 std::string PlanetLogic::getPlanetFilePath()
@@ -355,11 +351,7 @@ std::string PlanetLogic::saveText() const
 
 void PlanetLogic::save()
 {
-    const std::string path = getSavePath();
-    Device* device = Device::instance();
-    if (path.empty() || device == nullptr)
-        return;
-    device->writeFile(path, saveText());
+    PlanetDocumentsFile::write(kSaveFile, saveText());
 }
 
 bool PlanetLogic::loadText(const std::string& text, const std::string& source)
@@ -380,10 +372,7 @@ bool PlanetLogic::loadText(const std::string& text, const std::string& source)
 
 void PlanetLogic::load()
 {
-    const std::string path = getSavePath();
-    Device* device = Device::instance();
-    std::string text;
-    if (path.empty() || device == nullptr || !device->readFile(path, text))
-        return;
-    loadText(text, path);
+    std::string text, path;
+    if (PlanetDocumentsFile::read(kSaveFile, text, path))
+        loadText(text, path);
 }

@@ -2,11 +2,11 @@
 
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
-#include "core/Device.h"
 #include "core/XmlUtils.h"
 #include "math/ofMath.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "planet/PlanetDocumentsFile.h"
 #include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
 
@@ -183,8 +183,7 @@ std::string PlanetMissionMng::dumpSection() const
 
 std::string PlanetMissionMng::getSavePath()
 {
-    ScreenServices* services = ScreenServices::instance();
-    return services != nullptr ? services->getDocumentsPath(kSaveFile) : std::string();
+    return PlanetDocumentsFile::path(kSaveFile);
 }
 
 std::string PlanetMissionMng::saveText() const
@@ -202,11 +201,7 @@ std::string PlanetMissionMng::saveText() const
 
 void PlanetMissionMng::save()
 {
-    const std::string path = getSavePath();
-    Device* device = Device::instance();
-    if (path.empty() || device == nullptr)
-        return;
-    unsaved_ = !device->writeFile(path, saveText());
+    unsaved_ = !PlanetDocumentsFile::write(kSaveFile, saveText());
 }
 
 bool PlanetMissionMng::loadText(const std::string& text, const std::string& source)
@@ -244,12 +239,9 @@ bool PlanetMissionMng::loadText(const std::string& text, const std::string& sour
 
 void PlanetMissionMng::load()
 {
-    const std::string path = getSavePath();
-    Device* device = Device::instance();
-    std::string text;
-    if (path.empty() || device == nullptr || !device->readFile(path, text))
-        return;
-    loadText(text, path);
+    std::string text, path;
+    if (PlanetDocumentsFile::read(kSaveFile, text, path))
+        loadText(text, path);
 }
 
 void PlanetMissionMng::clear()
