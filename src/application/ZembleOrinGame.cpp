@@ -10,10 +10,13 @@
 #include "core/JTime.h"
 #include "core/Json.h"
 #include "core/SchedulerTime.h"
+#include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/ProgressCounts.h"
 #include "modes/ArtifactMng.h"
 #include "modes/ModeClasses.h"
+#include "planet/PlanetLogic.h"
+#include "planet/PlanetMissionMng.h"
 #include "screens/ArtifactsBadge.h"
 #include "screens/GroupLandscapeGameWidget.h"
 #include "screens/StatusBarArtDescHeader.h"
@@ -82,10 +85,12 @@ void ZembleOrinGame::shutdown()
     if (scheduled_ && Application::instance() != nullptr)
         Application::instance()->getScheduler().cancel(this);
     scheduled_ = false;
+    closePlanet();
 }
 
 bool ZembleOrinGame::onEvent(const Event& event)
 {
+    forwardToPlanet(event);
     if (event.name == kEventElementReaction)
         checkRatePrompt();
     return false;
@@ -133,4 +138,50 @@ void ZembleOrinGame::checkRatePrompt()
         if (application->fillMessageBox(box.get(), nullptr, 0, std::string(), std::string(), std::string(), false))
             rateBoxes_.push_back(std::move(box));
     }
+}
+
+// ---- the planet
+
+void ZembleOrinGame::forwardToPlanet(const Event& event)
+{
+    Application* application = Application::instance();
+    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    if (flow == nullptr)
+        return;
+    if (event.name == kEventElementReaction) {
+        Game* current = flow->getCurrentGame();
+        if (current == nullptr || !current->isMainGame())
+            return;
+        PlanetLogic::instance().onReaction();
+        PlanetMissionMng::instance().onReaction();
+    } else if (event.name == kEventGameReset) {
+        // The planet is made only over a game flow whose packages exist.
+        Game* game = event.data.object<Game>();
+        if (game != nullptr && flow->getGame(flow->getLogicGame().getFirstPackageName()) != nullptr)
+            PlanetLogic::instance().onGameReset(game);
+    }
+}
+
+bool ZembleOrinGame::hasPlanetNews()
+{
+    Application* application = Application::instance();
+    if (application == nullptr || application->getGameFlow() == nullptr)
+        return false;
+    return PlanetLogic::instance().nextElementToShow() != nullptr ||
+           PlanetMissionMng::instance().findCompletedMission() != nullptr;
+}
+
+void ZembleOrinGame::reload()
+{
+    PlanetMissionMng& missions = PlanetMissionMng::instance();
+    missions.clear();
+    missions.load();
+}
+
+void ZembleOrinGame::closePlanet()
+{
+    if (PlanetLogic* planet = PlanetLogic::peek())
+        planet->save();
+    PlanetLogic::destroy();
+    PlanetMissionMng::destroy();
 }

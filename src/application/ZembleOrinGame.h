@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventListener.h"
+#include "core/IReload.h"
 #include "core/TimerListener.h"
 #include "model/IZembleGame.h"
 
@@ -16,10 +17,11 @@ class MessageBoxRateNew;
 // offers the rate prompt when the main chain reaches one of the configured
 // counts of opened elements, and ticks the product's per-frame helpers every
 // 1/30 s. Made by the set-up step through the factory under "current_game".
-// It owns the artifact model, made anew by each `init`. Its subsystems that
-// are still missing (planet, tutorials, promotion slots) are skipped. Main
-// thread after `init`.
-class ZembleOrinGame : public IZembleGame, public EventListener, public TimerListener {
+// It owns the artifact model, made anew by each `init`; main-game
+// reactions and package resets update the planet and its missions. Its
+// subsystems that are still missing (tutorials, promotion slots) are
+// skipped. Main thread after `init`.
+class ZembleOrinGame : public IZembleGame, public EventListener, public TimerListener, public IReload {
 public:
     ZembleOrinGame();
     ~ZembleOrinGame() override;
@@ -44,12 +46,23 @@ public:
     // The artifact model; null before `init`.
     ArtifactMng* getArtifactMng() const { return artifactMng_.get(); }
 
+    // ---- the planet
+    // A new element to show on the planet or a completed mission.
+    bool hasPlanetNews() override;
+    // After a cloud download: the missions as their file holds them.
+    void reload() override;
+
     // The main-chain count at which the rate box was last queued.
     int32_t getLastPromptCount() const { return lastPromptCount_; }
     bool isScheduled() const { return scheduled_; }
     size_t getRateBoxCount() const { return rateBoxes_.size(); }
 
 private:
+    // The planet's share of the events: main-game reactions and resets.
+    void forwardToPlanet(const Event& event);
+    // Saves the planet and frees it and the missions.
+    static void closePlanet();
+
     // After a reaction: queues the rate box when the count is one of the
     // configured ones and differs from the last prompt's.
     void checkRatePrompt();

@@ -11,6 +11,8 @@
 #include "automation/ScriptReact.h"
 #include "ofAppiPhoneWindow.h"
 #include "platform/host/HostFiles.h"
+#include "planet/PlanetLogic.h"
+#include "planet/PlanetMissionMng.h"
 #include "platform/host/HostTools.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
@@ -54,6 +56,11 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         sections += ScriptDialogs::dumpLine(*app->getDialogManager()) + "\n";
         sections += dumpHostSection();
         sections += app->getCommodityManager()->dumpSection();
+        // The planet's model and missions, only when they exist already.
+        if (PlanetLogic* planet = PlanetLogic::peek())
+            sections += planet->dumpSection();
+        if (PlanetMissionMng* missions = PlanetMissionMng::peek())
+            sections += missions->dumpSection();
         if (InAppManager* purchases = app->getInAppManager())
             sections += purchases->dumpSection();
         if (Layout* current = app->getCurrentLayout())

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// A save file of the planet in the player's documents folder, read and
+// written whole through the device (the write replaces the file atomically).
+class PlanetDocumentsFile {
+public:
+    // The documents path of the name; empty without services.
+    static std::string path(const std::string& name);
+    // The file's text; false when there is no path, device or file. `where`
+    // receives the path for messages.
+    static bool read(const std::string& name, std::string& text, std::string& where);
+    // Whether the whole text was written.
+    static bool write(const std::string& name, const std::string& text);
+};

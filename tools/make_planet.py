@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes the sample planet into the three resolution folders of bundle/:
+
+  planet/planet.xml       top-level "Layer" elements, no root: the globe (a
+                          layer without a name), the decoration "ocean", then
+                          one layer per element of main_game_1 and main_game_2,
+                          named in lower case and set on two rings around the
+                          globe's centre; coordinates in the folder's pixels
+  planet/planet_meta.xml  <Planet scale="1.0"/>
+  planet/images/<file>.png  one picture per layer: the globe, the ocean, and
+                          for an element a disc of its group colour with its
+                          initial
+
+The globe is 560 design units across, an element disc 56. Run from anywhere:
+python3 tools/make_planet.py. Standard library only, through the PNG writer
+of tools/make_bundle.py; running it again gives the same bytes.
+"""
+import csv
+import math
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_bundle import ROOT, png, write  # noqa: E402
+
+# Pixel scale of each resolution folder.
+FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
+GLOBE = 560
+DISC = 56
+OCEAN = (200, 120)
+PACKAGES = ["main_game_1", "main_game_2"]
+# Ring radii (design units) the element discs alternate between.
+RINGS = (226, 150)
+
+# 5 x 7 capitals: one string of five "#"/"." per row.
+LETTERS = {
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "D": ["####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+}
+
+
+def group_colours():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "content", "groups.csv")
+    with open(path, encoding="utf-8") as f:
+        return {row["name"]: row["colour"] for row in csv.DictReader(f)}
+
+
+def chain_elements():
+    """(name, group) of every element of the packages, first spelling kept, in file order."""
+    seen, out = set(), []
+    for package in PACKAGES:
+        tree = ET.parse(os.path.join(ROOT, "data", package, "elements.xml"))
+        for element in tree.getroot().iter("Element"):
+            name = (element.text or "").strip()
+            if name and name.lower() not in seen:
+                seen.add(name.lower())
+                out.append((name, element.get("group", "")))
+    return out
+
+
+def disc(size, colour, letter):
+    a, r, g, b = (int(colour[i:i + 2], 16) for i in range(0, 8, 2))
+    rim = (r * 7 // 10, g * 7 // 10, b * 7 // 10)
+    glyph = LETTERS.get(letter.upper(), LETTERS["O"])
+    cell = size / 11.0
+    left, top = (size - 5 * cell) / 2.0, (size - 7 * cell) / 2.0
+    radius = size / 2.0
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - radius, y + 0.5 - radius)
+        if d > radius:
+            return (0, 0, 0, 0)
+        column, row = int((x - left) // cell), int((y - top) // cell)
+        if 0 <= column < 5 and 0 <= row < 7 and x >= left and y >= top and glyph[row][column] == "#":
+            return (255, 255, 255, a)
+        if d > radius - max(1.0, size / 28.0):
+            return rim + (a,)
+        return (r, g, b, a)
+    return png(size, size, pixel, alpha=True)
+
+
+def globe(size):
+    radius = size / 2.0
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - radius, y + 0.5 - radius
+        d = math.hypot(dx, dy)
+        if d > radius:
+            return (0, 0, 0, 0)
+        light = 1.0 - 0.35 * max(0.0, (dx + dy) / (2.0 * radius) + 0.3)
+        return (int(70 * light), int(150 * light), int(90 * light), 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def ocean(width, height):
+    rx, ry = width / 2.0, height / 2.0
+
+    def pixel(x, y):
+        u, v = (x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry
+        if u * u + v * v > 1.0:
+            return (0, 0, 0, 0)
+        return (40, 110, 200, 230)
+    return png(width, height, pixel, alpha=True)
+
+
+def layout(elements):
+    """Layers (name, file, x, y, size) in design units, globe first."""
+    centre = GLOBE / 2.0
+    layers = [("", "globe", 0.0, 0.0), ("ocean", "ocean", centre - OCEAN[0] / 2.0 + 40, centre - OCEAN[1] / 2.0 - 60)]
+    count = len(elements)
+    for index, (name, _) in enumerate(elements):
+        angle = 2.0 * math.pi * index / count
+        radius = RINGS[index % 2]
+        x = centre + math.sin(angle) * radius - DISC / 2.0
+        y = centre - math.cos(angle) * radius - DISC / 2.0
+        layers.append((name.lower(), name.lower().replace(" ", "_"), x, y))
+    return layers
+
+
+def fmt(value):
+    text = "%.1f" % value
+    return text[:-2] if text.endswith(".0") else text
+
+
+def main():
+    colours = group_colours()
+    elements = chain_elements()
+    layers = layout(elements)
+    for folder, scale in sorted(FOLDERS.items()):
+        base = os.path.join("resolution", folder, "planet")
+        lines = []
+        for name, file, x, y in layers:
+            attributes = ' name="%s"' % name if name else ""
+            lines.append('<Layer%s path="layers/%s" x="%s" y="%s"/>' % (attributes, file, fmt(x * scale),
+                                                                         fmt(y * scale)))
+        write(os.path.join(base, "planet.xml"), "\n".join(lines) + "\n")
+        write(os.path.join(base, "planet_meta.xml"), '<Planet scale="1.0"/>\n')
+        write(os.path.join(base, "images", "globe.png"), globe(GLOBE * scale))
+        write(os.path.join(base, "images", "ocean.png"), ocean(OCEAN[0] * scale, OCEAN[1] * scale))
+        for name, group in elements:
+            file = name.lower().replace(" ", "_")
+            write(os.path.join(base, "images", file + ".png"),
+                  disc(DISC * scale, colours.get(group, "FFA0A0A0"), name[0]))
+
+
+if __name__ == "__main__":
+    main()
