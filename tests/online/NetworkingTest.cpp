@@ -82,6 +82,19 @@ TEST(NetworkingQuery, CommonQuerySignatureAndShareLink)
     EXPECT_EQ(Networking::commonQuery().substr(0, 16), "udid=a%20b%26c&v");
 }
 
+TEST(NetworkingQuery, AReloadOfTheConfigurationAsksForItAgain)
+{
+    BonusEnvironment env;
+    env.app().createNetworking();
+    env.start();
+    MainThreadQueue::instance().drain();
+    EventLog events({kEventConfigFileUpdate});
+    env.config().reload();
+    EXPECT_TRUE(events.lines.empty());
+    MainThreadQueue::instance().drain();
+    EXPECT_EQ(events.lines.size(), 1u) << "no server: the request ends as a failed one";
+}
+
 TEST(NetworkingReward, CreditsTheExcessOnceAndShowsItInOneBox)
 {
     BonusEnvironment env;
