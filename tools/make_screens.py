@@ -157,7 +157,7 @@ def notification_popup(width, height):
             '\t\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Button name="clicker" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Image name="icon" x="4" y="4" width="%d" height="%d" visible="0"/>\n' % (side, side) +
-            '\t\t<Text name="msg" x="%d" y="0" width="%d" height="%d" font="small" align="L" color="FFF4E6B0"/>\n'
+            '\t\t<Text name="msg" x="%d" y="0" width="%d" height="%d" font="small" align="W" color="FFF4E6B0"/>\n'
             % (side + 12, w - side - 16, h) +
             '\t\t<AnimController name="notification_show" autoPlay="0" events="show_achi">\n'
             '\t\t\t<ActionChain>\n'
