@@ -122,7 +122,8 @@ TEST_F(OnlineProgramTest, ServerRequestsPushedNewsAndRemindersOnLeaving)
         EXPECT_GE(utc.tm_hour, 12) << item.toString("");
         EXPECT_LE(utc.tm_hour, 21) << item.toString("");
     }
-    EXPECT_GE(reminders, 1) << TempDir::read(d + "/host/notifications.json");
+    // Two after the plan file's intervals and one about the package the player is on.
+    EXPECT_GE(reminders, 3) << TempDir::read(d + "/host/notifications.json");
 
     for (const std::string& text : {trace, r.err, r.out}) {
         EXPECT_EQ(text.find("sig="), std::string::npos);
