@@ -209,6 +209,8 @@ void Application::update(JTime frameTime)
         inAppManager_->update(frameTime);
     if (autoAction_ != nullptr)
         autoAction_->update(frameTime);
+    if (networking_)
+        networking_->update();
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
         if (configRefreshTimer_.seconds() >= static_cast<double>(config_->getUInt(cfgkey::config_update_time))) {

@@ -9,13 +9,11 @@
 #include "core/SchedulerTime.h"
 #include "core/SecretKey.h"
 #include "core/StringUtils.h"
-#include "core/WeakRef.h"
 #include "bonus/BonusChecker.h"
 #include "model/GameFlow.h"
 #include "online/NetworkingDelegate.h"
 #include "online/ServerAddress.h"
 #include "platform/host/HostClock.h"
-#include "platform/host/MainThreadQueue.h"
 #include "resources/HttpForm.h"
 #include "resources/Localization.h"
 #include "resources/ofxHttpEventListener.h"
@@ -125,17 +123,8 @@ void Networking::send(const std::string& command, const std::string& parameters)
     if (scriptUrl_.empty()) {
         // No server: nothing is sent; a configuration request ends as a
         // failed connection on the next frame.
-        if (command == "get_config") {
-            WeakRef<Networking> self(this);
-            MainThreadQueue::instance().post([self, text] {
-                if (Networking* client = self.get()) {
-                    ofxHttpResponse response;
-                    response.status = 400;
-                    response.url = text;
-                    client->newError(response, text);
-                }
-            });
-        }
+        if (command == "get_config")
+            failedConfigRequests_.fetch_add(1);
         return;
     }
     const std::string url = scriptUrl_ + text + signature(text);
@@ -159,6 +148,15 @@ void Networking::forget(const Reply* reply)
         replies_.erase(it);
     }
     // `gone` is deleted after the lock is released; its caller copied what it needs.
+}
+
+void Networking::update()
+{
+    for (int pending = failedConfigRequests_.exchange(0); pending > 0; --pending) {
+        ofxHttpResponse response;
+        response.status = 400;
+        newError(response, "?cmd=get_config");
+    }
 }
 
 size_t Networking::getOutstandingCount() const

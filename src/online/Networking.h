@@ -4,6 +4,7 @@
 #include "core/TimerListener.h"
 #include "core/Trackable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -20,8 +21,8 @@ class SchedulerTime;
 // the shared HTTP thread; replies come back on the main thread. The server is
 // the one address of the setting ZEMBLE_ORIN_SERVER_URL (https, or http to the
 // loopback host), read once when the client is made; without one nothing is
-// sent, and a configuration request ends as a failed connection on the next
-// frame. The signing key is never logged, and no query reaches the log.
+// sent, and a configuration request ends as a failed connection at the next
+// frame update. The signing key is never logged, and no query reaches the log.
 //
 // Requests may be built on the set-up thread; everything else runs on the
 // main thread.
@@ -57,6 +58,9 @@ public:
     void newError(const ofxHttpResponse& response, const std::string& requestUrl);
     // Shows the mana credited from server rewards and not yet shown.
     void onTimer(const JTime& elapsed) override;
+    // Once a frame, main thread: configuration requests that could not be
+    // sent (no server) end here as failed ones.
+    void update();
 
     // The server's script address; empty without a server.
     const std::string& getScriptUrl() const { return scriptUrl_; }
@@ -79,6 +83,7 @@ private:
     BonusPack rewardPack_;
     uint64_t rewardRequests_ = 0;
     SchedulerTime* scheduledOn_ = nullptr;
+    std::atomic<int> failedConfigRequests_{0};
     // Requests may be queued from the set-up thread while replies arrive on
     // the main thread.
     mutable std::mutex repliesLock_;

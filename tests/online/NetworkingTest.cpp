@@ -87,11 +87,10 @@ TEST(NetworkingQuery, AReloadOfTheConfigurationAsksForItAgain)
     BonusEnvironment env;
     env.app().createNetworking();
     env.start();
-    MainThreadQueue::instance().drain();
     EventLog events({kEventConfigFileUpdate});
     env.config().reload();
     EXPECT_TRUE(events.lines.empty());
-    MainThreadQueue::instance().drain();
+    env.frames(1);
     EXPECT_EQ(events.lines.size(), 1u) << "no server: the request ends as a failed one";
 }
 
@@ -290,7 +289,7 @@ TEST_F(NetworkingServerTest, FailedConfigurationRequestsDeliverAnEmptyTextAndThe
         offline.requestReward();
         offline.requestStartGame();
         EXPECT_TRUE(events.lines.empty()) << setting;
-        MainThreadQueue::instance().drain();
+        offline.update();
         EXPECT_EQ(events.lines.size(), 1u) << setting;
         EXPECT_EQ(serverLog(*server_).size(), sent) << setting;
     }
