@@ -36,6 +36,7 @@ const char* const kUsage =
     "  --screenshot FILE   write the last frame as a PNG at the end\n"
     "  --overlay FILE      show a layout file (below the aspect folder) over the screen\n"
     "  --seed N            seed the random choices (fixed-step runs default to a constant)\n"
+    "  --launch-push FILE  launch as if opened by the push message whose JSON payload the file holds\n"
     "  --clock-start SECS  start the clock of a fixed-step run at SECS seconds since 1970 (UTC)\n"
     "  --autoplay          let the automatic player play the main game once the main menu shows;\n"
     "                      headless, exit 0 when it stops, 1 when --frames runs out first\n"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
     bool fixedStepGiven = false;
     long clockStart = -1;
     bool autoplay = false;
+    std::string launchPushFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
@@ -140,7 +142,7 @@ int main(int argc, char** argv)
         }
         static const char* const valued[] = {"--bundle", "--documents", "--frames", "--fixed-step", "--size",
                                              "--profile", "--script", "--trace", "--screenshot",
-                                             "--overlay", "--seed", "--clock-start"};
+                                             "--overlay", "--seed", "--clock-start", "--launch-push"};
         bool known = false;
         for (const char* name : valued)
             known = known || arg == name;
@@ -175,6 +177,8 @@ int main(int argc, char** argv)
         } else if (arg == "--clock-start") {
             if (!readWhole(value, clockStart) || clockStart > 253402300799L)
                 return usageError("--clock-start needs whole seconds since 1970");
+        } else if (arg == "--launch-push") {
+            launchPushFile = value;
         } else if (arg == "--seed") {
             long seed = 0;
             if (!readWhole(value, seed) || seed > 4294967295L)
@@ -184,6 +188,10 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!launchPushFile.empty()) {
+        if (!HostFiles::readAll(launchPushFile, options.launchPush) || options.launchPush.empty())
+            return usageError("--launch-push needs a readable file with the payload");
+    }
     if (clockStart >= 0 && !options.headless && !fixedStepGiven)
         return usageError("--clock-start needs a fixed-step run (--headless or --fixed-step)");
 

@@ -246,9 +246,20 @@ def option_rows(pane_w, top, landscape):
                 '\t\t\t\t<Click cmd="layout" param="Language"/>\n' % ((last % 2) * col_w, top + (last // 2) * ROW) +
                 text("language_text", 0, 0, 80, 32, "LANGUAGE_TITLE", "small", "C", DARK, "\t\t\t\t") +
                 '\t\t\t</Button>\n')
-    # Push notifications: hidden while the build has no manager for them.
-    out += ('\t\t\t<Widget name="bonus" visible="0"/>\n'
-            '\t\t\t<Button name="bonus_on" visible="0"/>\n\t\t\t<Button name="bonus_off" visible="0"/>\n')
+    # Push messages ("bonuses by push"): the screen shows the caption and one
+    # face once the game has a push manager: in the place after the last row
+    # on the tablet, beside the social check button on the phone.
+    if landscape:
+        x, y = (last % 2) * col_w, top + (last // 2) * ROW
+    else:
+        x, y = col_w, top - TOGGLE - 14
+    out += ('\t\t\t<Widget name="bonus" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
+            % (x + TOGGLE + 8, y, col_w - TOGGLE - 16, TOGGLE) +
+            text("bonus_text", 0, 0, col_w - TOGGLE - 16, TOGGLE, "OPTIONS_PUSH", font, "W", TEXT, "\t\t\t\t") +
+            '\t\t\t</Widget>\n')
+    for face, image in (("on", "check_on"), ("off", "check_off")):
+        out += ('\t\t\t<Button name="bonus_%s" image="/options/%s.png" x="%d" y="%d" width="%d" height="%d" '
+                'visible="0"/>\n' % (face, image, x, y, TOGGLE, TOGGLE))
     return out
 
 

@@ -139,7 +139,40 @@ def main_menu(width, height):
             fortune_button(width, height) + quest_unlock_button(width, height) +
             encyclopedia_button(width, height) +
             chest_button(width, height) +
+            notification_popup(width, height) +
             '</Layout>\n')
+
+
+# ---- the notification popup (entries of the notification log, one at a time)
+def notification_popup(width, height):
+    """Over free space covering no button: the band above the logo on the
+    tablet, the gap between the title and the first button on the phone.
+    Hidden until "show_achi" plays it: it shows for three seconds, then
+    reports the end of its animation; the screen allows popups half a second
+    after it appears."""
+    x, y, w, h = (312, 20, 384, 80) if width > height else (16, 264, 288, 36)
+    side = h - 8
+    return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="90" visible="0">\n'
+            % (x, y, w, h) +
+            '\t\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t\t<Button name="clicker" width="%d" height="%d"/>\n' % (w, h) +
+            '\t\t<Image name="icon" x="4" y="4" width="%d" height="%d" visible="0"/>\n' % (side, side) +
+            '\t\t<Text name="msg" x="%d" y="0" width="%d" height="%d" font="small" align="W" color="FFF4E6B0"/>\n'
+            % (side + 12, w - side - 16, h) +
+            '\t\t<AnimController name="notification_show" autoPlay="0" events="show_achi">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxVisible path=".." visible="1"/>\n'
+            '\t\t\t\t<EfxAlpha path=".." duration="0.25" from="0" to="1"/>\n'
+            '\t\t\t\t<EfxWait duration="3"/>\n'
+            '\t\t\t\t<EfxAlpha path=".." duration="0.25" from="1" to="0"/>\n'
+            '\t\t\t\t<EfxVisible path=".." visible="0"/>\n'
+            '\t\t\t\t<EfxSendEvent event="event_achievement_animation_end"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t</Notification>\n'
+            '\t<AnimController name="notification_allow">\n'
+            '\t\t<EfxSendEvent event="e_notification_can_show" delay="0.5"/>\n'
+            '\t</AnimController>\n')
 
 
 # ---- the chest offer's button (tools/make_bonus.py makes its boxes and pictures)

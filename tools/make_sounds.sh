@@ -32,6 +32,9 @@ fx hint_recharged synth 0.45 pluck 659.25 pluck 987.77 delay 0 0.1 remix - fade 
 # A purchase in the shop.
 fx hint_buy       synth 0.35 pluck 523.25 pluck 783.99 delay 0 0.08 remix - fade q 0.01 0.35 0.2 vol 0.5
 
+# The notification popup of the main menu.
+fx notification_appear synth 0.35 sine 660 sine 990 delay 0 0.09 remix - fade q 0.01 0.35 0.2 vol 0.4
+
 # The pointer entering a button (desktop windows only).
 fx hover          synth 0.05 sine 1300:1600 fade q 0.005 0.05 0.03 vol 0.3
 
@@ -104,6 +107,7 @@ cat > "$out/sounds.xml" <<'XML'
 	<Sound name="hint_recharged" preload="0">hint_recharged.wav</Sound>
 	<Sound name="hint_buy" preload="0">hint_buy.wav</Sound>
 	<Sound name="hover" volume="0.6" preload="1">hover.wav</Sound>
+	<Sound name="notification_appear" preload="0">notification_appear.wav</Sound>
 	<Voice name="voice_well_done" preload="0">voice_well_done.wav</Voice>
 	<Sound name="group_open" preload="1">group_open.wav</Sound>
 	<Sound name="group_close" preload="1">group_close.wav</Sound>

@@ -33,6 +33,9 @@
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
 #include "online/Networking.h"
+#include "online/LocalNotificationManager.h"
+#include "online/OnlineClasses.h"
+#include "online/RemoteNotificationManager.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
 #include "bonus/BonusChecker.h"
@@ -96,6 +99,7 @@ Application::Application()
     registerMiniGameClasses();
     ApplicationServices::install();
     registerMenuClasses();
+    registerOnlineClasses();
     registerModeClasses();
     cheats_ = std::make_unique<CheatManager>();
     // The product object and its own screens and widgets.
@@ -205,10 +209,13 @@ void Application::update(JTime frameTime)
         inAppManager_->update(frameTime);
     if (autoAction_ != nullptr)
         autoAction_->update(frameTime);
+    if (networking_)
+        networking_->update();
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
         if (configRefreshTimer_.seconds() >= static_cast<double>(config_->getUInt(cfgkey::config_update_time))) {
-            // The server client asks for the configuration here once it exists.
+            if (networking_)
+                networking_->requestConfig();
             configRefreshTimer_ = JTime();
         }
         config_->saveIfDirty();
@@ -370,6 +377,7 @@ void Application::lostFocus()
         sessionCounted_ = false;
     }
     sendNamedEvent(kEventApplicationClose, EventValue(this));
+    planRemindersOnLeaving();
     focusState_ = 0;
     sounds_.stopAll();
 }
@@ -395,6 +403,7 @@ void Application::gotFocus()
     justReturned_ = true;
     if (!justLaunched_)
         sendNamedEvent(kEventApplicationReturn, EventValue(this));
+    cancelRemindersOnReturn();
     focusState_ = 0;
     scheduler_.schedule(this, 0, 0.0f);
 }

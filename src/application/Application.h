@@ -49,6 +49,8 @@ class JMessageBoxManager;
 class InAppManager;
 class AutoAction;
 class Networking;
+class RemoteNotificationManager;
+class LocalNotificationManager;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -188,19 +190,13 @@ public:
     int getLaunchSource() const;
     std::string getHeldLaunchPayload() const;
     std::vector<std::string> getRemoteNotifications() const;
-    // A payload as the push manager receives it.
-    struct ParsedPayload {
-        bool launched = false;
-        std::string id;
-        unsigned number = 0;
-        std::string params;
-    };
-    // The payloads handed over, in order, while the push manager of this build
-    // only records them.
-    std::vector<ParsedPayload> getHandedPayloads() const;
     // A set-up step: makes the push manager when the device has push
     // notifications and hands it the held launch payload.
     void createRemoteNotifications();
+    // The push manager; null before its set-up step or without push notifications.
+    RemoteNotificationManager* getRemoteNotificationManager() const;
+    // The reminder plan; null before its set-up step or without local notifications.
+    LocalNotificationManager* getLocalNotificationManager() const { return localNotifications_.get(); }
 
     // Server replies: configuration lines merged into the store and saved (a
     // raised "server_pincode_reset" clears the pin code), then
@@ -383,7 +379,7 @@ private:
     // The current screen when touches may reach it: no dialog and no switch.
     Layout* screenForTouches();
     void applyPendingLayoutFile(const std::string& name, Widget* screen);
-    void handOverPayload(const std::string& payload, bool launched);
+    void handOverPayload(RemoteNotificationManager& manager, const std::string& payload, bool launched);
 
     // Steps whose managers come with their own subsystems.
     void createImageManager();
@@ -403,6 +399,11 @@ private:
     void createCurrentGame();
     void createInAppManager();
     void planLocalNotifications();
+    // Focus steps of the reminder plan: planned on leaving, cancelled on return
+    // (by a queued step while the plan does not exist yet).
+    void planRemindersOnLeaving();
+    void cancelRemindersOnReturn();
+    void cancelRemindersOnceMade();
     void loadVideoAds();
     void startOffersAndPromotions();
     void purgeCaches();
@@ -460,7 +461,8 @@ private:
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
     std::vector<std::string> remoteNotifications_;
-    std::vector<ParsedPayload> handedPayloads_;
+    std::unique_ptr<RemoteNotificationManager> remoteNotificationManager_;
+    std::unique_ptr<LocalNotificationManager> localNotifications_;
     std::unique_ptr<NotificationMng> notifications_;
     std::unique_ptr<Networking> networking_;
     // Its boxes hold pictures and goods: it goes first when the application ends.

@@ -37,6 +37,7 @@
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
+#include "online/RemoteNotificationManager.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "shop/ShopClasses.h"
@@ -538,9 +539,10 @@ bool Application::wordShowGameProgress(const Params& p)
     return false;
 }
 
-bool Application::wordSetupRemoteNotifications(const Params&)
+bool Application::wordSetupRemoteNotifications(const Params& p)
 {
-    ofLog(OF_LOG_VERBOSE, "setup_remote_notifications: no push service in this build");
+    if (RemoteNotificationManager* manager = getRemoteNotificationManager())
+        manager->showToggleBox(!p.empty() && p[0] == "on", p.size() >= 2 ? p[1] : std::string());
     return false;
 }
 

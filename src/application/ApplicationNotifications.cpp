@@ -23,6 +23,8 @@
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
+#include "online/LocalNotificationManager.h"
+#include "online/RemoteNotificationManager.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "shop/ShopClasses.h"
@@ -48,11 +50,16 @@
 #include <GLES/gl.h>
 #include <algorithm>
 #include <ctime>
+#include <memory>
+#include <mutex>
 
 // ------------------------------------------------------------------ launch sources and payloads
 
 void Application::handleLaunchNotification(const std::string& payload)
 {
+    // The manager is reached only on the main thread once it is ready (its
+    // set-up step hands over the held payload before that).
+    RemoteNotificationManager* manager = nullptr;
     {
         std::lock_guard<std::mutex> guard(pushLock_);
         launchNotificationSeen_ = 1;
@@ -61,12 +68,15 @@ void Application::handleLaunchNotification(const std::string& payload)
             return;
         }
         remoteNotifications_.push_back(payload);
+        manager = remoteNotificationManager_.get();
     }
-    handOverPayload(payload, true);
+    if (manager != nullptr)
+        handOverPayload(*manager, payload, true);
 }
 
 void Application::handleRemoteNotification(const std::string& payload)
 {
+    RemoteNotificationManager* manager = nullptr;
     {
         std::lock_guard<std::mutex> guard(pushLock_);
         if (!pushHandlerReady_) {
@@ -74,8 +84,10 @@ void Application::handleRemoteNotification(const std::string& payload)
             return;
         }
         remoteNotifications_.push_back(payload);
+        manager = remoteNotificationManager_.get();
     }
-    handOverPayload(payload, false);
+    if (manager != nullptr)
+        handOverPayload(*manager, payload, false);
 }
 
 void Application::markLaunchedFromLocalNotification()
@@ -113,12 +125,47 @@ void Application::createRemoteNotifications()
     Device* device = Device::instance();
     if (device == nullptr || !device->hasRemoteNotifications())
         return;
-    std::string held;
-    {
-        std::lock_guard<std::mutex> guard(pushLock_);
-        pushHandlerReady_ = true;
-        held.swap(heldLaunchPayload_);
+    auto manager = std::make_unique<RemoteNotificationManager>();
+    // Under the lock, so no payload reaches the manager before the held one.
+    std::lock_guard<std::mutex> guard(pushLock_);
+    if (!heldLaunchPayload_.empty()) {
+        remoteNotifications_.push_back(heldLaunchPayload_);
+        handOverPayload(*manager, heldLaunchPayload_, true);
     }
-    if (!held.empty())
-        handleLaunchNotification(held);
+    heldLaunchPayload_.clear();
+    remoteNotificationManager_ = std::move(manager);
+    pushHandlerReady_ = true;
+}
+
+RemoteNotificationManager* Application::getRemoteNotificationManager() const
+{
+    std::lock_guard<std::mutex> guard(pushLock_);
+    return remoteNotificationManager_.get();
+}
+
+// ------------------------------------------------------------------ local reminders
+
+void Application::planRemindersOnLeaving()
+{
+    Device* device = Device::instance();
+    if (device != nullptr && device->hasLocalNotifications() && localNotifications_ && config_ != nullptr &&
+        config_->getBool(cfgkey::options_notifications))
+        localNotifications_->schedule();
+}
+
+void Application::cancelRemindersOnReturn()
+{
+    Device* device = Device::instance();
+    if (device == nullptr || !device->hasLocalNotifications())
+        return;
+    if (localNotifications_)
+        localNotifications_->cancelAll();
+    else
+        enqueue(&Application::cancelRemindersOnceMade);
+}
+
+void Application::cancelRemindersOnceMade()
+{
+    if (localNotifications_)
+        localNotifications_->cancelAll();
 }

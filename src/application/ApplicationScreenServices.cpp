@@ -22,6 +22,12 @@ Networking* ApplicationServices::getNetworking() const
     return application != nullptr ? application->getNetworking() : nullptr;
 }
 
+RemoteNotificationManager* ApplicationServices::getRemoteNotificationManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getRemoteNotificationManager() : nullptr;
+}
+
 bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
 {
     Application* application = Application::instance();

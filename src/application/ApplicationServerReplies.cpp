@@ -14,6 +14,9 @@
 #include "core/Factory.h"
 #include "core/Json.h"
 #include "core/StringUtils.h"
+#include "online/Networking.h"
+#include "online/RemoteNotificationManager.h"
+#include "online/RemoteNotificationPayload.h"
 #include "online/SaveConverterCommon.h"
 #include "resources/ImageManager.h"
 #include "shop/CommodityManager.h"
@@ -92,30 +95,30 @@ bool parseNotificationPayload(const std::string& payload, std::string& id, unsig
     return true;
 }
 
-// The payload parsed, for the push manager; one warning when it does not parse.
-void Application::handOverPayload(const std::string& payload, bool launched)
+// The payload parsed and handed to the push manager; one warning when it does not parse.
+void Application::handOverPayload(RemoteNotificationManager& manager, const std::string& payload, bool launched)
 {
-    ParsedPayload parsed;
-    parsed.launched = launched;
-    if (!parseNotificationPayload(payload, parsed.id, parsed.number, parsed.params)) {
+    std::string id;
+    std::string params;
+    unsigned number = 0;
+    if (!remotePayloadFits(payload))
+        return;
+    if (!parseNotificationPayload(payload, id, number, params)) {
         ofLog(OF_LOG_WARNING, "Push payload dropped: it holds no \"zemble\" object with an \"id\"");
         return;
     }
-    std::lock_guard<std::mutex> guard(pushLock_);
-    handedPayloads_.push_back(parsed);
-}
-
-std::vector<Application::ParsedPayload> Application::getHandedPayloads() const
-{
-    std::lock_guard<std::mutex> guard(pushLock_);
-    return handedPayloads_;
+    if (launched)
+        manager.addLaunchNotification(id, number, params);
+    else
+        manager.addReceivedNotification(id, number, params);
 }
 
 // ------------------------------------------------------------------ timer and events
 
 void Application::onTimer(const JTime&)
 {
-    ofLog(OF_LOG_VERBOSE, "Reward request: no server client in this build");
+    if (networking_)
+        networking_->requestReward();
 }
 
 bool Application::onEvent(const Event& event)

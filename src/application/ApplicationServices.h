@@ -58,6 +58,7 @@ public:
     bool isSetupComplete() const override;
     bool canShowDialogs() const override;
     void showExitGameBox() override;
+    DialogManager* getDialogManager() const override;
     bool getLastTouch(ofPoint& point) const override;
     void tapScreen(const ofPoint& point) override;
     QuoteManager* getQuoteManager() const override;
@@ -90,6 +91,7 @@ public:
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
     Networking* getNetworking() const override;
+    RemoteNotificationManager* getRemoteNotificationManager() const override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
     void reloadLanguage(bool withWaitScreen) override;
     void checkPinCodeCheat(const std::vector<int>& first, const std::vector<int>& confirmation) override;

@@ -23,6 +23,7 @@
 #include "graphics/ParticleEffectLoader.h"
 #include "graphics/PostProcess.h"
 #include "menus/NotificationMng.h"
+#include "online/LocalNotificationManager.h"
 #include "online/Networking.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
@@ -59,6 +60,8 @@
 #include <ctime>
 
 namespace {
+
+const char* const kLocalNotificationsFileName = "data/notifications.xml";
 
 // The characters every language's fonts hold, whatever its texts say.
 const char* const kApplicationBaseCharacters =
@@ -155,6 +158,11 @@ void Application::createConfig()
     config_->setDefaults();
     config_->setBundleFile(getDataPath(kBundleConfigFileName));
     config_->setUserFileProvider([this](Device*) { return getDocumentsPath(kConfigFileName); });
+    // A reload (after a cloud restore) asks the server for its configuration again.
+    config_->setReloadRequest([this] {
+        if (networking_)
+            networking_->requestConfig();
+    });
     config_->load();
 }
 
@@ -344,7 +352,14 @@ void Application::createLocalization()
     localization_.store(localization, std::memory_order_release);
     Localization::setInstance(localization);
 }
-void Application::startNetworking() {}
+void Application::startNetworking()
+{
+    if (!networking_)
+        return;
+    networking_->setDelegate(this);
+    networking_->requestStartGame();
+    networking_->requestConfig();
+}
 void Application::createStatistics() {}
 void Application::createAchievementsAndCloud() {}
 void Application::loadGroupImages()
@@ -382,7 +397,16 @@ void Application::createInAppManager()
     inAppManager_ = std::move(manager);
     started->init();
 }
-void Application::planLocalNotifications() {}
+void Application::planLocalNotifications()
+{
+    Device* device = Device::instance();
+    if (device == nullptr || !device->hasLocalNotifications())
+        return;
+    auto plan = std::make_unique<LocalNotificationManager>();
+    plan->load(getDataPath(kLocalNotificationsFileName));
+    plan->cancelAll();
+    localNotifications_ = std::move(plan);
+}
 void Application::loadVideoAds()
 {
     IOSAdvertisementManager::install();

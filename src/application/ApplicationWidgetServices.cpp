@@ -64,6 +64,12 @@ bool ApplicationServices::canShowDialogs() const
     return application != nullptr && application->canShowDialogs();
 }
 
+DialogManager* ApplicationServices::getDialogManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getDialogManager() : nullptr;
+}
+
 void ApplicationServices::showExitGameBox()
 {
     if (Application* application = Application::instance())

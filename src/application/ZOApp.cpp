@@ -2,6 +2,7 @@
 
 #include "application/Application.h"
 #include "bonus/BonusChecker.h"
+#include "online/RemoteNotificationPayload.h"
 #include "bonus/DailyBonus.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -326,8 +327,11 @@ void ZOApp::launchNotification(const std::string& payload)
 
 void ZOApp::queueRemoteNotification(const std::string& payload)
 {
+    std::string normalized = normalizeRemoteNotificationPayload(payload);
+    if (normalized.empty())
+        return;
     JMutexLock lock(payloadLock_);
-    payloads_.push_back(payload);
+    payloads_.push_back(std::move(normalized));
 }
 
 void ZOApp::touchDown(ofTouchEventArgs& touch)

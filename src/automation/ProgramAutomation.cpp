@@ -5,6 +5,7 @@
 #include "application/Application.h"
 #include "application/zoAutoPlayGame.h"
 #include "application/ZOApp.h"
+#include "core/Json.h"
 #include "automation/ScreenDump.h"
 #include "automation/ScriptDevice.h"
 #include "automation/ScriptDialogs.h"
@@ -68,6 +69,25 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         sections += dumpScreenSections(*app);
         std::string text = dumpDocument(window != nullptr ? window->getFrameNum() : 0, app->getOverlayRoot(), sections);
         return HostFiles::writeAtomic(command.args[0], text, &message, 0644);
+    });
+    // A push message as the platform hands it in (one payload a frame), or a push token.
+    ScriptPlayer::registerCommand("push", [](const ScriptCommand& command, std::string& message) {
+        ZOApp* app = zoApp();
+        if (app == nullptr) {
+            message = "there is no application to push to";
+            return false;
+        }
+        if (!command.args.empty() && command.args[0] == "token") {
+            app->deviceTokenReceived(command.args.size() > 1 ? command.args[1] : std::string());
+            return true;
+        }
+        Json check(command.rest);
+        if (check.errorDescription() != nullptr) {
+            message = std::string("bad JSON: ") + check.errorDescription();
+            return false;
+        }
+        app->queueRemoteNotification(command.rest);
+        return true;
     });
     // Every desktop tool the game started has ended and its exit was handled.
     ScriptPlayer::registerCondition("tools", [](std::string& seen) {

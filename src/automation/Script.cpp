@@ -117,7 +117,7 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     bool split = splitFields(line, tokens, tokenError);
     std::string first;
     std::istringstream(line) >> first;
-    bool isEvent = first == "event";
+    bool isEvent = first == "event" || first == "push";
     if (!split && !isEvent)
         return fail(tokenError);
     if (!isEvent && tokens.empty())
@@ -127,6 +127,32 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
             return fail("unexpected NUL character");
     command.word = isEvent ? first : tokens[0];
     const std::string& w = command.word;
+    if (w == "push") {
+        // "push token HEX", "push token -" (no token) or "push JSON": the
+        // payload is the rest of the line, comments included.
+        std::istringstream in(line);
+        std::string word, token, value, extra;
+        in >> word >> token;
+        if (token == "token") {
+            in >> value >> extra;
+            if (value.empty() || !extra.empty() ||
+                (value != "-" && value.find_first_not_of("0123456789abcdef") != std::string::npos))
+                return fail("push token needs lower-case hexadecimal digits or -");
+            command.args = {"token", value == "-" ? std::string() : value};
+            commands_.push_back(command);
+            return true;
+        }
+        std::string rest = line.substr(line.find("push") + 4);
+        size_t start = rest.find_first_not_of(" \t");
+        rest = start == std::string::npos ? std::string() : rest.substr(start);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+            rest.pop_back();
+        if (rest.empty() || rest[0] != '{')
+            return fail("push needs a JSON payload, or token HEX");
+        command.rest = rest;
+        commands_.push_back(command);
+        return true;
+    }
     if (w == "event") {
         // The JSON is the rest of the line after the name, comments included.
         std::istringstream in(line);

@@ -8,7 +8,7 @@ struct ScriptCommand {
     int line = 0;
     std::string word;
     std::vector<std::string> args; // the tokens after the word
-    std::string rest;              // `event`: the JSON text after the name, if any
+    std::string rest;              // `event`: the JSON text after the name, if any; `push`: the payload
 };
 
 // A script of the desktop program: one command a line, fields separated by

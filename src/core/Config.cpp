@@ -379,7 +379,8 @@ void Config::reload()
         values_.clear();
     }
     load();
-    // The server request for fresh configuration joins when the server client exists.
+    if (reloadRequest_)
+        reloadRequest_();
 }
 
 Config* Config::takeHeldConfig()

@@ -25,6 +25,8 @@ class Config : public IReload {
 public:
     // Gives the full path of the user file; receives the Device.
     using UserFileProvider = std::function<std::string(Device* device)>;
+    // Asks the server for fresh configuration; called by reload.
+    using ReloadRequest = std::function<void()>;
 
     Config();
     ~Config() override;
@@ -33,6 +35,7 @@ public:
 
     void setBundleFile(const std::string& path);
     void setUserFileProvider(UserFileProvider provider);
+    void setReloadRequest(ReloadRequest request) { reloadRequest_ = std::move(request); }
     // Not owned; null means no platform store.
     void setExternalConfig(ExternalConfig* store);
 
@@ -115,6 +118,7 @@ private:
 
     std::string bundleFile_;
     UserFileProvider userFileProvider_;
+    ReloadRequest reloadRequest_;
     ExternalConfig* external_ = nullptr;
     std::atomic<bool> dirty_{false};
     Map defaults_;

@@ -6,6 +6,7 @@
 #include "core/EventDispatcher.h"
 #include "platform/audio/MusicManager.h"
 #include "platform/audio/SoundManager.h"
+#include "online/RemoteNotificationManager.h"
 #include "screens/ScreenServices.h"
 #include "social/SocialManager.h"
 #include "ui/JButton.h"
@@ -130,11 +131,26 @@ void LayoutOptions::updateControls()
 
 void LayoutOptions::updateNotificationControls()
 {
-    // No push-notification manager in this build: its controls stay hidden.
-    for (const char* name : {"bonus", "bonus_on", "bonus_off"}) {
-        if (Widget* widget = findChild(name, true))
-            widget->setVisible(false);
+    ScreenServices* services = ScreenServices::instance();
+    Device* device = Device::instance();
+    RemoteNotificationManager* manager = services != nullptr ? services->getRemoteNotificationManager() : nullptr;
+    if (device == nullptr || !device->hasRemoteNotifications() || manager == nullptr) {
+        for (const char* name : {"bonus", "bonus_on", "bonus_off"}) {
+            if (Widget* widget = findChild(name, true))
+                widget->setVisible(false);
+        }
+        return;
     }
+    const int state = manager->getState();
+    if (Widget* widget = findChild("bonus", true))
+        widget->setVisible(true);
+    if (Widget* widget = findChild("bonus_on", true))
+        widget->setVisible(state == RemoteNotificationManager::kStateOn);
+    if (Widget* widget = findChild("bonus_off", true))
+        widget->setVisible(state != RemoteNotificationManager::kStateOn);
+    if (state == RemoteNotificationManager::kStateOff && notificationMarker_ == 2)
+        services->showMessageBox(nullptr, 0, "MESSAGEBOX_FAIL_SET_BONUS", "MESSAGEBOX_OK", "");
+    notificationMarker_ = 0;
 }
 
 void LayoutOptions::buttonClicked(JButton* button)

@@ -40,9 +40,9 @@ NotificationInfo::NotificationInfo(std::string messageKey, std::string icon, std
 }
 
 NotificationInfo::NotificationInfo(const NotificationInfo& other)
-    : TimeHolder(), ISerializable(), messageKey_(other.messageKey_), icon_(other.icon_), clickCmd_(other.clickCmd_),
-      clickParam_(other.clickParam_), clickParamKey_(other.clickParamKey_), clickHandler_(other.clickHandler_),
-      shown_(other.shown_)
+    : Trackable(), TimeHolder(), ISerializable(), messageKey_(other.messageKey_), icon_(other.icon_),
+      clickCmd_(other.clickCmd_), clickParam_(other.clickParam_), clickParamKey_(other.clickParamKey_),
+      clickHandler_(other.clickHandler_), shown_(other.shown_)
 {
     setTime(other.getTime());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ISerializable.h"
+#include "core/Trackable.h"
 #include "model/TimeHolder.h"
 
 #include <initializer_list>
@@ -13,7 +14,7 @@ class TiXmlElement;
 // and when it was made (the program's clock, wall-clock seconds). The click
 // parameter's name in the layouts dictionary, when it has one, is what the log
 // file keeps in its place. Saved as one element named by `getTagName`.
-class NotificationInfo : public TimeHolder, public ISerializable {
+class NotificationInfo : public TimeHolder, public ISerializable, public virtual Trackable {
 public:
     // Every text empty, not shown, stamped now: what the log file's reader
     // fills by `load`.

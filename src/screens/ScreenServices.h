@@ -20,6 +20,7 @@ class Widget;
 class GameFlow;
 class MessageQueue;
 class Networking;
+class RemoteNotificationManager;
 class NotificationMng;
 class SoundManager;
 
@@ -34,6 +35,8 @@ public:
     virtual std::string getDocumentsPath(const std::string& /*relative*/) const { return {}; }
     // The server client; null without a program.
     virtual Networking* getNetworking() const { return nullptr; }
+    // The push message manager; null before its set-up step or without push messages.
+    virtual RemoteNotificationManager* getRemoteNotificationManager() const { return nullptr; }
     // Runs one of the program's own command words directly (not dispatched).
     virtual bool runProgramCommand(const std::string& /*word*/, const std::vector<std::string>& /*params*/)
     {

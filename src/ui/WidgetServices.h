@@ -20,6 +20,8 @@ struct PackageReading;
 // the toolkit, which installs one object of this kind (or of a table that
 // extends it). Every answer may be null; each member has a safe answer for a
 // program that installed none. Main thread only.
+class DialogManager;
+
 class WidgetServices : public ServiceHooks {
 public:
     // Screens and layouts.
@@ -36,6 +38,8 @@ public:
     virtual bool canShowDialogs() const { return false; }
     // Offers to leave the program (its exit box); nothing without a program.
     virtual void showExitGameBox() {}
+    // The queue of dialogs shown over every screen; null without a program.
+    virtual DialogManager* getDialogManager() const { return nullptr; }
 
     // Touches.
     // The last single touch, in design units; false (and `point` untouched) without a program.

@@ -7,6 +7,7 @@
 #include "core/EventListener.h"
 #include "core/Factory.h"
 #include "core/Json.h"
+#include "online/RemoteNotificationManager.h"
 #include "online/SaveConverterCommon.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
@@ -115,24 +116,25 @@ TEST(NotificationPayload, ReadsIdNumberAndParameters)
 
 TEST_F(ServicesTest, PushPayloadsWaitForThePushManagerAndArriveParsed)
 {
-    application.handleRemoteNotification(R"({"zemble":{"id":"early"}})");
-    application.handleLaunchNotification(R"({"zemble":{"id":"first"}})");
-    application.handleLaunchNotification(R"({"zemble":{"id":"launch","n":3}})");
-    EXPECT_TRUE(application.getHandedPayloads().empty());
+    application.handleRemoteNotification(R"({"zemble":{"id":"r","n":1}})");
+    application.handleLaunchNotification(R"({"zemble":{"id":"r","n":2}})");
+    application.handleLaunchNotification(R"({"zemble":{"id":"news","n":3,"p":{"m":"hi"}}})");
+    EXPECT_EQ(application.getRemoteNotificationManager(), nullptr);
     EXPECT_EQ(application.getLaunchSource(), 1);
 
     device->push = true;
     application.createRemoteNotifications();
-    application.handleRemoteNotification(R"({"zemble":{"id":"later","p":{"k":"v"}}})");
+    RemoteNotificationManager* manager = application.getRemoteNotificationManager();
+    ASSERT_NE(manager, nullptr);
+    // Only the last launch payload was kept; the early one had no manager.
+    EXPECT_EQ(manager->getPendingCount(), 1u);
+    EXPECT_EQ(application.getHeldLaunchPayload(), "");
+    // No screen: received payloads wait for the next screen change; unknown
+    // kinds and payloads without the product object are not queued.
+    application.handleRemoteNotification(R"({"zemble":{"id":"b","p":{"k":"v"}}})");
+    application.handleRemoteNotification(R"({"zemble":{"id":"unknown"}})");
     application.handleRemoteNotification(R"({"aps":{}})");
-    std::vector<Application::ParsedPayload> handed = application.getHandedPayloads();
-    ASSERT_EQ(handed.size(), 2u);
-    EXPECT_TRUE(handed[0].launched);
-    EXPECT_EQ(handed[0].id, "launch");
-    EXPECT_EQ(handed[0].number, 3u);
-    EXPECT_FALSE(handed[1].launched);
-    EXPECT_EQ(handed[1].id, "later");
-    EXPECT_EQ(handed[1].params, R"({ "k" : "v" })");
+    EXPECT_EQ(manager->getPendingCount(), 2u);
 }
 
 TEST_F(ServicesTest, PurchaseEventsPassOnRolesAndConverters)

@@ -197,7 +197,7 @@ const Row kRows[] = {
         {Family::Widget, "ShowStarterKit", "StarterKitControl", ""},
         {Family::Widget, "EpisodeControl", "EpisodeButton", ""},
         {Family::Widget, "ResetBtnAnim", "ResetBtnAnimator", ""},
-        {Family::Widget, "Notification", "NotificationWidget", "saves and online services"},
+        {Family::Widget, "Notification", "NotificationWidget", ""},
         {Family::Layout, "Layout", "Layout", ""},
         {Family::Layout, "LayoutGroups", "LayoutGroups", ""},
         {Family::Layout, "LayoutGroupsLandscape", "LayoutGroupsLandscape", ""},

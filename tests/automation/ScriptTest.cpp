@@ -117,3 +117,23 @@ TEST(Script, QuotedFieldsHoldSpaces)
     ASSERT_TRUE(script.parse("event e_json {\"a\": \"x\\\"}\n", "s.txt", error)) << error;
     EXPECT_EQ(script.commands()[0].rest, "{\"a\": \"x\\\"}");
 }
+
+TEST(Script, PushTakesAPayloadOrAToken)
+{
+    Script script;
+    std::string error;
+    ASSERT_TRUE(script.parse("push {\"aps\":{\"alert\":\"a # b\"}, \"zemble\":{\"id\":\"n\"}}  \n"
+                             "push token 0a1b2c\npush token -\n",
+                             "s.txt", error))
+        << error;
+    ASSERT_EQ(script.commands().size(), 3u);
+    EXPECT_EQ(script.commands()[0].rest, "{\"aps\":{\"alert\":\"a # b\"}, \"zemble\":{\"id\":\"n\"}}");
+    EXPECT_EQ(script.commands()[1].args, (std::vector<std::string>{"token", "0a1b2c"}));
+    EXPECT_EQ(script.commands()[2].args, (std::vector<std::string>{"token", ""}));
+
+    for (const char* bad : {"push\n", "push hello\n", "push token\n", "push token ABC\n", "push token a b\n"}) {
+        Script wrong;
+        EXPECT_FALSE(wrong.parse(bad, "s.txt", error)) << bad;
+        EXPECT_EQ(error.rfind("s.txt:1: push", 0), 0u) << error;
+    }
+}

@@ -30,14 +30,32 @@ Statistics server (base URL http://127.0.0.1:PORT):
                         -> 200 with the body "1" (subscribed) or "0", or a bare
                            status such as 500, as /control "check_email" sets it
                            (default "1")
+  GET  /zembleorin/stats.php?cmd=C&...&sig=S, C one of "start_game" (a featured
+       banner XML body), "set_token" ("ok"), "get_config" (configured text,
+       default ""), "reward" (configured total, default "0") and "stat" (GET or
+       POST, "ok"). With the key in ZEMBLE_ORIN_SECRET_KEY, S must be the MD5 of
+       the query from "?cmd=" up to "&sig=" followed by the key, else 403.
+       Without the key every signature is taken.
 
 Control:
   POST /control  JSON, each key optional:
       {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
        "catalog": {ID: {"price": TEXT, "title": TEXT}},
        "restore": "ok"|"fail", "login": "allow"|"deny"|"badstate"|"badtoken",
-       "check_email": "1"|"0"|STATUS}
+       "check_email": "1"|"0"|STATUS,
+       "server": {COMMAND: {"status": N, "body": TEXT, "delay": SECONDS,
+                            "drop": true}}}
+      ("drop" closes the connection without an answer; a command's settings
+       replace its earlier ones.)
   GET  /log      every request so far, "METHOD PATH" a line (no query, no body)
+  GET  /log/server  one JSON object a line per server command:
+                 {"method", "command", "query" (from "?cmd=", without "&sig="),
+                  "body", "sig_ok"}
+
+By hand, with a test key (any 16 printable characters):
+  ZEMBLE_ORIN_SECRET_KEY=TestKey123456789 python3 tests/servers/services_stub.py
+prints the port; point the game at it with
+  ZEMBLE_ORIN_SECRET_KEY=TestKey123456789 ZEMBLE_ORIN_SERVER_URL=http://127.0.0.1:PORT
 The default catalogue lists S1 at "1 234,50 €" written with no-break spaces;
 every product is approved by default.
 """
@@ -70,6 +88,16 @@ restore_outcome = "ok"
 login_outcome = "allow"
 payments = {}
 codes = {}
+server_settings = {}
+server_log = []
+SERVER_COMMANDS = ("start_game", "set_token", "get_config", "reward", "stat")
+DEFAULT_BODIES = {
+    "start_game": '<?xml version="1.0"?>\n<Featured/>\n',
+    "set_token": "ok",
+    "get_config": "",
+    "reward": "0",
+    "stat": "ok",
+}
 counter = [0]
 
 
@@ -140,6 +168,10 @@ class Handler(BaseHTTPRequestHandler):
             with lock:
                 text = "".join(line + "\n" for line in log_lines)
             return self.reply(200, text)
+        if path == "/log/server":
+            with lock:
+                text = "".join(json.dumps(entry) + "\n" for entry in server_log)
+            return self.reply(200, text)
         if path == "/control":
             control = self.json_body()
             with lock:
@@ -148,7 +180,11 @@ class Handler(BaseHTTPRequestHandler):
                 restore_outcome = control.get("restore", restore_outcome)
                 login_outcome = control.get("login", login_outcome)
                 check_email_answer = control.get("check_email", check_email_answer)
+                for command, setting in control.get("server", {}).items():
+                    server_settings[command] = setting if isinstance(setting, dict) else {}
             return self.reply(200, "{}")
+        if path == "/zembleorin/stats.php" and urllib.parse.parse_qs(target.query).get("cmd", [""])[0] in SERVER_COMMANDS:
+            return self.server_command(target.query)
         if path == "/zembleorin/stats.php":
             with lock:
                 answer = check_email_answer
@@ -160,6 +196,35 @@ class Handler(BaseHTTPRequestHandler):
         if path.startswith("/login/"):
             return self.login(path[len("/login/"):], target.query)
         return self.reply(404, '{"error": "no such endpoint"}')
+
+    def server_command(self, query):
+        """One command of the statistics and configuration server."""
+        body = self.body().decode("utf-8", "replace") if self.command == "POST" else ""
+        signed, _, sig = query.rpartition("&sig=")
+        if not _:
+            signed, sig = query, ""
+        key = os.environ.get("ZEMBLE_ORIN_SECRET_KEY", "")
+        expected = hashlib.md5(("?" + signed + key).encode("utf-8")).hexdigest()
+        sig_ok = (not key) or (sig == expected)
+        command = urllib.parse.parse_qs(signed).get("cmd", [""])[0]
+        with lock:
+            server_log.append({"method": self.command, "command": command, "query": "?" + signed,
+                               "body": body, "sig_ok": sig == expected if key else bool(sig)})
+            setting = dict(server_settings.get(command, {}))
+        if not sig_ok:
+            return self.reply(403, "bad signature")
+        if setting.get("delay"):
+            stop_event.wait(float(setting["delay"]))
+        if setting.get("drop"):
+            self.close_connection = True
+            try:
+                self.connection.shutdown(2)
+            except OSError:
+                pass
+            return None
+        status = int(setting.get("status", 200))
+        answer = setting.get("body", DEFAULT_BODIES.get(command, ""))
+        return self.reply(status, str(answer))
 
     def store(self, name):
         if self.command == "GET" and name.startswith("payments/"):

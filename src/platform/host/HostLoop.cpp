@@ -66,7 +66,7 @@ void HostLoop::run()
     hostLoopAnnounce();
     delegate_ = std::make_unique<ofxiPhoneAppDelegate>(options_.bundle, !options_.headless);
     std::string error;
-    if (!delegate_->didFinishLaunchingWithOptions("", false, error)) {
+    if (!delegate_->didFinishLaunchingWithOptions(options_.launchPush, false, error)) {
         std::fprintf(stderr, "zemble-orin: cannot start: %s\n", error.c_str());
         exitCode_ = 1;
         if (automation_ != nullptr)

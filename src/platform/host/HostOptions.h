@@ -13,6 +13,7 @@ struct HostOptions {
     std::string trace;
     std::string screenshot;
     std::string overlay;        // a layout file shown over the screen once set-up has finished
+    std::string launchPush;     // the push payload (JSON text) the program is launched with
     bool seedGiven = false;     // seed the C library's generator with `seed`, else from the time
     unsigned seed = 0;
 };

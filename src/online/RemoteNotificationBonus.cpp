@@ -1,0 +1,25 @@
+#include "online/RemoteNotificationBonus.h"
+
+#include "bonus/BonusChecker.h"
+#include "bonus/BonusPack.h"
+#include "core/Json.h"
+
+void RemoteNotificationBonus::handle(const std::string&, const std::string& parameters)
+{
+    BonusPack pack;
+    pack.loadFromJson(parameters);
+    if (!pack.stat.empty())
+        pack.stat = "remote_notification_bonus";
+    Json json(parameters);
+    std::string text = json.get("m").asString();
+    if (text.empty())
+        text = json.get("message").asString();
+    if (BonusChecker* checker = BonusChecker::instance())
+        checker->giveBonus(nullptr, &pack, text, this);
+    setFinished(true);
+}
+
+void RemoteNotificationBonus::dialogDidClose(Dialog*, uint64_t)
+{
+    setFinished(true);
+}

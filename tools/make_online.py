@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the sample bundle's reminder plan and the online texts.
+
+bundle/data/notifications.xml: two intervals and the entries "0" (the package
+the player is on), "main_game_2", "quest_1" and the element entry "Steam".
+bundle/localization/EN/online.xml and RU/online.xml: the reminder bodies and
+their open-button texts, the hint and light notices, the server reward box and
+the push switch boxes.
+"""
+
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "bundle")
+
+INTERVALS = [86400, 259200]
+
+# (entry name, element flag, [(text prefix, action prefix)])
+ENTRIES = [
+    ("0", False, [("NOTIFY_CURRENT_", "CONFIRM_NOTIFY_CURRENT_")]),
+    ("main_game_2", False, [("NOTIFY_SEASONS_", "CONFIRM_NOTIFY_SEASONS_")]),
+    ("quest_1", False, [("NOTIFY_QUEST_", "CONFIRM_NOTIFY_QUEST_")]),
+    ("Steam", True, [("NOTIFY_STEAM_", "CONFIRM_NOTIFY_STEAM_")]),
+]
+
+TEXTS = {
+    "NOTIFY_CURRENT_1": ("{1} and {2} are waiting for you: what do they make?",
+                         "{1} и {2} ждут вас: что из них получится?"),
+    "CONFIRM_NOTIFY_CURRENT_1": ("Try it", "Попробовать"),
+    "NOTIFY_CURRENT_2": ("{1} + {2} = {res}. Come back and see!", "{1} + {2} = {res}. Возвращайтесь и проверьте!"),
+    "CONFIRM_NOTIFY_CURRENT_2": ("Play", "Играть"),
+    "NOTIFY_SEASONS_1": ("The seasons are turning: new elements wait.", "Времена года сменяются: ждут новые элементы."),
+    "CONFIRM_NOTIFY_SEASONS_1": ("Play", "Играть"),
+    "NOTIFY_QUEST_1": ("Your quest is not finished yet.", "Ваш квест ещё не закончен."),
+    "CONFIRM_NOTIFY_QUEST_1": ("Continue", "Продолжить"),
+    "NOTIFY_STEAM_1": ("You made steam. What else can it make?", "Вы получили пар. Что ещё из него выйдет?"),
+    "CONFIRM_NOTIFY_STEAM_1": ("Find out", "Узнать"),
+    "NOTIFY_HINT_1_A": ("A free hint is ready.", "Бесплатная подсказка готова."),
+    "CONFIRM_NOTIFY_HINT_1_A": ("Use it", "Взять"),
+    "NOTIFY_HINT_2_A": ("A free element hint is ready.", "Бесплатная подсказка элемента готова."),
+    "CONFIRM_NOTIFY_HINT_2_A": ("Use it", "Взять"),
+    "NOTIFY_HINT_3_A": ("A free reaction hint is ready.", "Бесплатная подсказка реакции готова."),
+    "CONFIRM_NOTIFY_HINT_3_A": ("Use it", "Взять"),
+    "NOTIFY_PENTAGRAM_A": ("Your light is full again.", "Ваш свет снова полон."),
+    "CONFIRM_NOTIFY_PENTAGRAM_A": ("Play", "Играть"),
+    "CONFIRM_NOTIFY_DEFAULT": ("Open", "Открыть"),
+    "SERVER_REWARD_BONUS_MESSAGEBOX": ("The game gives you mana!", "Игра дарит вам ману!"),
+    "MESSAGEBOX_SET_BONUSES_ON": ("Get bonuses and news by push messages?", "Получать бонусы и новости в уведомлениях?"),
+    "OPTIONS_PUSH": ("Bonuses by push", "Бонусы в уведомлениях"),
+    "MESSAGEBOX_FAIL_SET_BONUS": ("Push messages could not be switched on.", "Не удалось включить уведомления."),
+    "MESSAGEBOX_SET_BONUSES_OFF": ("Stop bonuses and news by push messages?",
+                                   "Больше не получать бонусы и новости в уведомлениях?"),
+}
+
+
+def write(relative, text):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+
+
+def plan():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Notifications>"]
+    for seconds in INTERVALS:
+        lines.append('\t<Interval value="%d"/>' % seconds)
+    for name, element, notes in ENTRIES:
+        lines.append('\t<Episode name="%s"%s>' % (name, ' element="1"' if element else ""))
+        for text, action in notes:
+            lines.append('\t\t<Notification text="%s" action="%s"/>' % (text, action))
+        lines.append("\t</Episode>")
+    lines.append("</Notifications>")
+    return "\n".join(lines) + "\n"
+
+
+def texts(language):
+    ru = language == "RU"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru_text) in TEXTS.items():
+        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    write("data/notifications.xml", plan())
+    for language in ("EN", "RU"):
+        write("localization/%s/online.xml" % language, texts(language))
+
+
+if __name__ == "__main__":
+    main()
