@@ -40,8 +40,9 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
 
     const std::string dump = TempDir::read(dir.file("D/a.txt"));
     std::vector<std::string> goods = sectionLines(dump, "  good ");
-    // The sample's eleven goods, the key and luck, and the surprise chest "bonuspack".
-    EXPECT_EQ(goods.size(), 14u) << dump;
+    // The sample's eleven goods, the key and luck, the three artifact hint
+    // goods, and the surprise chest "bonuspack".
+    EXPECT_EQ(goods.size(), 17u) << dump;
     EXPECT_NE(std::find(goods.begin(), goods.end(), "  good key class=CommodityKey free=0 paid=0 amount=0 trade=0"),
               goods.end());
     EXPECT_NE(std::find(goods.begin(), goods.end(),

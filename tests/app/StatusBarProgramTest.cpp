@@ -12,6 +12,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <tinyxml.h>
 
 #include <cstdio>
@@ -157,6 +159,18 @@ TEST(StatusBarProgram, LogListsReactionsAndTheRechargedHintByTime)
             items.back().text = line.substr(text + 6, line.rfind('"') - text - 6);
         }
     }
+    // Both reactions also make artifacts available, each announced once.
+    const std::string artifactsText = englishText("artifacts.xml", "ARTIFACT_NOTIF_MSG");
+    ASSERT_FALSE(artifactsText.empty());
+    const auto artifactNotices = std::count_if(items.begin(), items.end(), [&](const Item& item) {
+        return item.kind == "NotificationLogItem" && item.text == artifactsText;
+    });
+    EXPECT_EQ(artifactNotices, 2);
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [&](const Item& item) {
+                                   return item.kind == "NotificationLogItem" && item.text == artifactsText;
+                               }),
+                items.end());
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].kind, "ReactionLogItem");
     EXPECT_EQ(items[0].elements, (std::vector<std::string>{"Fire", "Water", "Steam"}));
