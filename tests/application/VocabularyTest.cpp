@@ -149,7 +149,7 @@ const Row kRows[] = {
         {Family::Widget, "AlphabetLine", "AlphabetLine", ""},
         {Family::Widget, "AlphabetWidget", "AlphabetWidget", ""},
         {Family::Widget, "EpisodeButton", "EpisodeButton", ""},
-        {Family::Widget, "Zarovuda", "Zarovuda", "mini-games"},
+        {Family::Widget, "Zarovuda", "Zarovuda", ""},
         {Family::Widget, "ZuzavErur", "ZuzavErur", ""},
         {Family::Widget, "PuzzleUndoWidget", "PuzzleUndoWidget", "artifacts, puzzles and event modes"},
         {Family::Widget, "ElementSlot", "ElementSlot", ""},

@@ -59,8 +59,7 @@ TEST(DirectMatchFieldTest, TwoStartsWithOneSeedDealTheSameField)
 TEST(DirectMatchFieldTest, TilesAboveAHoleFallOneAfterAnotherAndTheColumnToTheRightWaits)
 {
     Bench bench;
-    // A hole at (1, 4) under Fire, Water, Lava, Lava: taken by a failed match? No:
-    // the record leaves the cell empty only while nothing is opened, so empty it directly.
+    // Column 1 holds Fire and Ash at the top; holes are made below them directly.
     FieldBuilder field;
     field.put(1, 0, "Fire").put(1, 1, "Ash");
     bench.startWith(record(field.cells, "Lava,Fire,Ash"));
