@@ -191,8 +191,10 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
         if (n != 2 || !scriptIsNumber(command.args[0]) || !scriptIsNumber(command.args[1]))
             return fail("wheel needs DX and DY");
     } else if (w == "key") {
-        if (n != 1 || command.args[0] != "back")
-            return fail("key takes only back");
+        // "back", or one printable character other than a space.
+        if (n != 1 || (command.args[0] != "back" &&
+                       (command.args[0].size() != 1 || command.args[0][0] <= ' ' || command.args[0][0] > '~')))
+            return fail("key takes back or one printable character");
     } else if (w == "cmd") {
         if (n < 2)
             return fail("cmd needs a handler and a word");
@@ -216,9 +218,9 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
         if (n != 1 || step.size() < 2 || step.size() > 12 || step[0] != '+' ||
             step.find_first_not_of("0123456789", 1) != std::string::npos)
             return fail("clock takes +SECONDS, a whole number of seconds to move the wall clock forward");
-    } else if (w == "quit") {
+    } else if (w == "quit" || w == "swipe-move") {
         if (n != 0)
-            return fail("quit takes nothing");
+            return fail(w + " takes nothing");
     } else {
         return fail("unknown command " + w);
     }

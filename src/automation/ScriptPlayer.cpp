@@ -6,8 +6,11 @@
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
+#include "minigames/Zarovuda.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/MainThreadQueue.h"
+#include "ui/Layout.h"
+#include "ui/Widget.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +38,29 @@ std::map<std::string, ScriptPlayer::Condition>& scriptConditions()
 constexpr auto kWaitPollInterval = std::chrono::milliseconds(2);
 
 } // namespace
+
+namespace script_player_detail {
+
+// The first direct-match game on the current screen, the screen itself included.
+Zarovuda* findZarovuda(Widget* widget)
+{
+    if (widget == nullptr)
+        return nullptr;
+    if (auto* game = dynamic_cast<Zarovuda*>(widget))
+        return game;
+    for (Widget* child : widget->getChildren())
+        if (Zarovuda* game = findZarovuda(child))
+            return game;
+    return nullptr;
+}
+
+Zarovuda* currentZarovuda()
+{
+    Application* application = Application::instance();
+    return application != nullptr ? findZarovuda(application->getCurrentLayout()) : nullptr;
+}
+
+} // namespace script_player_detail
 
 void ScriptPlayer::registerCommand(const std::string& word, Handler handler)
 {
@@ -157,7 +183,10 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
         if (Application* application = Application::instance())
             application->scrollWheel(ofPoint(number(c.args[0]), number(c.args[1])));
     } else if (w == "key") {
-        host_.backKey();
+        if (c.args[0] == "back")
+            host_.backKey();
+        else
+            host_.keyPressed(static_cast<unsigned char>(c.args[0][0]));
     } else if (w == "cmd") {
         std::string handler = c.args[0] == "-" ? std::string() : c.args[0];
         std::vector<std::string> params(c.args.begin() + 2, c.args.end());
@@ -180,6 +209,20 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
             host_.becomeActive();
     } else if (w == "screenshot") {
         host_.requestScreenshot(c.args[0]);
+    } else if (w == "swipe-move") {
+        Zarovuda* game = script_player_detail::currentZarovuda();
+        if (game == nullptr) {
+            message = "swipe-move: no Zarovuda on the current screen";
+            return false;
+        }
+        // A swipe from a tile 20 units towards its partner, through the host's
+        // touch path; nothing while the field is busy or another mode shows.
+        ofPoint from, to;
+        if (game->scriptedSwipe(20.0f, from, to)) {
+            host_.scriptTouch(HostLoop::TouchPhase::Down, from.x, from.y);
+            host_.scriptTouch(HostLoop::TouchPhase::Move, to.x, to.y);
+            host_.scriptTouch(HostLoop::TouchPhase::Up, to.x, to.y);
+        }
     } else if (w == "clock") {
         // The wall clock only: the game reads it from the next frame on, while
         // frames, timers and animations take their ordinary step.

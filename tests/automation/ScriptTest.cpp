@@ -24,12 +24,17 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "hover 512 468.5\n"
                        "wait until tools\n"
                        "wait until tools 5 # bounded\n"
-                       "clock +86400\n";
+                       "clock +86400\n"
+                       "key x\n"
+                       "swipe-move\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 20u);
+    ASSERT_EQ(c.size(), 22u);
     EXPECT_EQ(c[19].word, "clock");
     EXPECT_EQ(c[19].args, std::vector<std::string>{"+86400"});
+    EXPECT_EQ(c[20].word, "key");
+    EXPECT_EQ(c[20].args, std::vector<std::string>{"x"});
+    EXPECT_EQ(c[21].word, "swipe-move");
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
@@ -58,12 +63,14 @@ TEST(Script, BadLinesNameFileAndLine)
         {"hover 1\n", "s.txt:1: hover needs X and Y"},
         {"wait 1\nwheel 0\n", "s.txt:2: wheel needs DX and DY"},
         {"wheel 0 down\n", "s.txt:1: wheel needs DX and DY"},
-        {"key home\n", "s.txt:1: key takes only back"},
+        {"key home\n", "s.txt:1: key takes back or one printable character"},
+        {"key  \n", "s.txt:1: key takes back or one printable character"},
         {"cmd -\n", "s.txt:1: cmd needs a handler and a word"},
         {"event\n", "s.txt:1: event needs a name"},
         {"focus away\n", "s.txt:1: focus takes lost or gained"},
         {"screenshot\n", "s.txt:1: screenshot needs a file name"},
         {"quit now\n", "s.txt:1: quit takes nothing"},
+        {"swipe-move 1 2\n", "s.txt:1: swipe-move takes nothing"},
         {"react a b\n", "s.txt:1: react needs a package and two elements"},
         {"dialog\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
         {"dialog a.xml x\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},

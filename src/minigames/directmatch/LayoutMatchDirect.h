@@ -153,6 +153,11 @@ public:
     int countTiles(const Grid& grid) const;
     // "mode=M paused=0|1 level=I opened=N/G score=S resting=K falling=K actions=A shuffles=S tutorial=STEP".
     void describeGame(std::string& out) const;
+    // A scripted player's swipe: while playing, not paused and idle, the first
+    // possible move whose reaction has a result not yet opened, else the first.
+    // Gives the first tile's centre and the point `reach` units towards the
+    // second, in world units; false when no move is to be made now.
+    bool scriptedSwipe(float reach, ofPoint& from, ofPoint& to);
 
 protected:
     // Releases every tile, action and text; nothing is applied or saved.

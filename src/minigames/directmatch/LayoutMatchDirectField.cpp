@@ -15,9 +15,12 @@
 #include "model/LogicElementInfo.h"
 #include "model/LogicReactionInfo.h"
 #include "screens/ScreenServices.h"
+#include "tutorial/PairReaction.h"
+#include "ui/Transform.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zo_directmatch {
 
@@ -107,6 +110,38 @@ std::vector<LayoutMatchDirect::Move> LayoutMatchDirect::findPossibleMoves()
             return tile != nullptr ? &tile->getElementName() : nullptr;
         },
         [this](const std::string& a, const std::string& b) { return findReaction(a, b) != nullptr; });
+}
+
+bool LayoutMatchDirect::scriptedSwipe(float reach, ofPoint& from, ofPoint& to)
+{
+    if (!started_ || mode_ != kModePlaying || getPauseCount() > 0 || !isIdle())
+        return false;
+    const std::vector<Move> moves = findPossibleMoves();
+    if (moves.empty())
+        return false;
+    auto isNew = [this](const std::string& name) {
+        return !name.empty() && std::find(opened_.begin(), opened_.end(), name) == opened_.end();
+    };
+    const Move* chosen = &moves.front();
+    for (const Move& move : moves) {
+        const RenderedMatch2Element* a = resting_.get(move.x1, move.y1);
+        const RenderedMatch2Element* b = resting_.get(move.x2, move.y2);
+        const PairReaction* reaction = findReaction(a, b);
+        if (reaction != nullptr && (isNew(reaction->result1) || isNew(reaction->result2) || isNew(reaction->result3))) {
+            chosen = &move;
+            break;
+        }
+    }
+    const ofPoint first = cellCentre(chosen->x1, chosen->y1);
+    const ofPoint second = cellCentre(chosen->x2, chosen->y2);
+    const float dx = second.x - first.x;
+    const float dy = second.y - first.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const ofPoint towards = length > 0.0f ? ofPoint(first.x + dx / length * reach, first.y + dy / length * reach) : first;
+    const Transform world = getWorldMatrix();
+    from = world.applyToPoint(first);
+    to = world.applyToPoint(towards);
+    return true;
 }
 
 ofPoint LayoutMatchDirect::cellCentre(int column, int row) const

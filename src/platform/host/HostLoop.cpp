@@ -226,9 +226,8 @@ void HostLoop::handleEvent(const SDL_Event& event)
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
             backKey();
-        else if (event.key.repeat == 0 && event.key.keysym.sym >= 32 && event.key.keysym.sym < 127 &&
-                 automation_ != nullptr)
-            automation_->keyPressed(static_cast<int>(event.key.keysym.sym));
+        else if (event.key.repeat == 0)
+            keyPressed(static_cast<int>(event.key.keysym.sym));
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -314,6 +313,12 @@ void HostLoop::backKey()
         return;
     if (automation_ != nullptr)
         automation_->backKey();
+}
+
+void HostLoop::keyPressed(int key)
+{
+    if (key >= 32 && key < 127 && automation_ != nullptr)
+        automation_->keyPressed(key);
 }
 
 void HostLoop::requestScreenshot(const std::string& path)

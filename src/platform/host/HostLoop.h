@@ -39,6 +39,8 @@ public:
     // A touch in design units, through the whole input chain.
     void scriptTouch(TouchPhase phase, float designX, float designY);
     void backKey();
+    // A printable key (ASCII 32-126) pressed once, as the keyboard gives it.
+    void keyPressed(int key);
     // Captures this step's frame (the next frame drawn) into the file.
     void requestScreenshot(const std::string& path);
     void requestQuit() { quitRequested_ = true; }
