@@ -3,9 +3,9 @@
 #include "core/EventDispatcher.h"
 #include "core/EventValue.h"
 #include "core/XmlUtils.h"
+#include "minigames/takeMiniGamePackage.h"
 #include "model/Game.h"
 #include "model/GameClock.h"
-#include "model/GameFlow.h"
 #include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
 
@@ -41,14 +41,7 @@ void Zarovuda::loadFromXml(const std::string& xmlPath, const TiXmlElement* eleme
 void Zarovuda::willAppear()
 {
     LayoutMatchDirect::willAppear();
-    game_ = nullptr;
-    if (GameFlow* flow = ScreenServices::gameFlow()) {
-        flow->setCurrentGame(kPackage);
-        if (flow->getCurrentGameName() == kPackage)
-            game_ = flow->getCurrentGame();
-    }
-    if (game_ == nullptr)
-        ofLog(OF_LOG_WARNING, "Zarovuda: there is no package \"%s\"; the game stays empty", kPackage);
+    game_ = takeMiniGamePackage(kPackage, "Zarovuda");
     startPending_ = true;
     sendStartFinish("e_start_mini_games", false);
 }

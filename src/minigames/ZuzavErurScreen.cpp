@@ -15,6 +15,7 @@
 #include "minigames/RenderedTetrisElement.h"
 #include "minigames/RenderedTetrisElementAim.h"
 #include "minigames/ZuzavErurLogic.h"
+#include "minigames/takeMiniGamePackage.h"
 #include "model/Game.h"
 #include "model/GameClock.h"
 #include "model/GameFlow.h"
@@ -86,14 +87,7 @@ void ZuzavErur::willAppear()
         }
         fallTraceImage_ = images->getImage(kFallTraceImage);
     }
-    game_ = nullptr;
-    if (GameFlow* flow = ScreenServices::gameFlow()) {
-        flow->setCurrentGame(kPackage);
-        if (flow->getCurrentGameName() == kPackage)
-            game_ = flow->getCurrentGame();
-    }
-    if (game_ == nullptr)
-        ofLog(OF_LOG_WARNING, "ZuzavErur: there is no package \"%s\"; the game stays empty", kPackage);
+    game_ = takeMiniGamePackage(kPackage, "ZuzavErur");
     appearPending_ = true;
     shown_ = true;
     CommandDispatcher::instance().registerHandler(kPackage, this);
