@@ -265,8 +265,15 @@ def match_tool_bar(x, y, width, height, hidden_y):
 
 def match_tutorial_panel(x, y, width, height):
     """The tutorial's text panel: faded in on "e_bj_show_tutorial", out on
-    "e_bj_hide_tutorial" or two seconds after "e_bj_auto_hide_tutorial"; the
-    hiding stops a showing still under way, so "showed" never follows "hidden"."""
+    "e_bj_hide_tutorial" or two seconds after "e_bj_auto_hide_tutorial".
+
+    One controller fades the panel out and reports "e_bj_tutorial_hidden"; the
+    two hiding controllers only start it. The tutorial answers "hidden" at once
+    with the next step, whose auto-hide must find its controller stopped, not
+    finishing the chain that sent the word (a play while playing is no
+    restart), so the sender is never the auto-hide controller itself. The
+    fade stops a showing still under way, so "showed" never follows
+    "hidden"."""
     out = ('\t<Widget name="tutorial_panel" x="%d" y="%d" width="%d" height="%d" z="200" color="00FFFFFF">\n'
            '\t\t<ImageScale9 name="tutorial_back" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
            '\t\t<Text name="tutorial" x="12" y="8" width="%d" height="%d" font="small" align="C" color="%s"/>\n'
@@ -276,6 +283,13 @@ def match_tutorial_panel(x, y, width, height):
             '\t\t\t<ActionChain>\n'
             '\t\t\t\t<EfxAlpha from="0" to="1" duration="0.3"/>\n'
             '\t\t\t\t<EfxSendEvent event="e_bj_tutorial_showed"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="tutorial_fade" handler="bj_tutorial_fade" autoPlay="0">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxSendCmd cmd="stop" handler="bj_tutorial_show"/>\n'
+            '\t\t\t\t<EfxAlpha from="1" to="0" duration="0.3"/>\n'
+            '\t\t\t\t<EfxSendEvent event="e_bj_tutorial_hidden"/>\n'
             '\t\t\t</ActionChain>\n'
             '\t\t</AnimController>\n')
     # An early hide also drops a pending auto-hide, which would otherwise
@@ -288,9 +302,7 @@ def match_tutorial_panel(x, y, width, height):
             out += '\t\t\t\t<EfxWait duration="%d"/>\n' % wait
         else:
             out += '\t\t\t\t<EfxSendCmd cmd="stop" handler="bj_tutorial_auto_hide"/>\n'
-        out += ('\t\t\t\t<EfxSendCmd cmd="stop" handler="bj_tutorial_show"/>\n'
-                '\t\t\t\t<EfxAlpha from="1" to="0" duration="0.3"/>\n'
-                '\t\t\t\t<EfxSendEvent event="e_bj_tutorial_hidden"/>\n'
+        out += ('\t\t\t\t<EfxSendCmd cmd="play" handler="bj_tutorial_fade" param="force"/>\n'
                 '\t\t\t</ActionChain>\n'
                 '\t\t</AnimController>\n')
     return out + '\t</Widget>\n'

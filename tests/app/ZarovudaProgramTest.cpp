@@ -1,11 +1,13 @@
 // End to end: the direct-match game played by the script's swiping player and
 // the game's keys, as a player's swipes and keyboard reach it (through the
 // host's touch and key paths).
+#include "MiniGameProgramFixture.h"
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 TEST(ZarovudaProgram, SwipedMovesReactAndTheKeysHintAndPause)
@@ -38,4 +40,83 @@ TEST(ZarovudaProgram, SwipedMovesReactAndTheKeysHintAndPause)
     run = runProgram(dir, "--headless --fixed-step 20 --documents " + dir.file("E") + " --script " + dir.file("off.txt"));
     EXPECT_NE(run.code, 0);
     EXPECT_NE(run.err.find("swipe-move: no Zarovuda on the current screen"), std::string::npos) << run.err;
+}
+
+class ZarovudaMouseProgramTest : public MiniGameProgramFixture {};
+
+// Reached with the mouse on the tablet and played through the first level;
+// then resumed on the phone from the same documents.
+TEST_F(ZarovudaMouseProgramTest, TheTabletPlaysTheFirstLevelAndThePhoneResumesTheNext)
+{
+    quietBonuses(dir_.file("D"));
+    std::string script = pathIn("D", "tablet", "1024x768", "wait 12\ncmd - intro_showed\n", "item_MiniGamesMenu",
+                                "play_zarovuda", "probe");
+    script += "wait 60\nscreenshot " + dir_.file("D/tut.png") + "\n";
+    for (int i = 0; i < 120; ++i)
+        script += "swipe-move\nwait 15\n";
+    script += "wait 60\ndump " + dir_.file("D/end.txt") + "\nscreenshot " + dir_.file("D/end.png") + "\nquit\n";
+    ASSERT_EQ(run("D", "tablet", script), 0) << err_;
+
+    const std::string trace = file("D/t.txt");
+    EXPECT_NE(trace.find("\nlayout Zarovuda\n"), std::string::npos);
+    EXPECT_EQ(missingInOrder(trace, {"event e_start_mini_games { \"game\" : \"zarovuda\", ",
+                                     "event e_bj_open_element { \"value\" : [ 11, 30 ], \"playAni\" : false }",
+                                     "event e_finish_mini_games { \"game\" : \"zarovuda\", "}),
+              "");
+    EXPECT_EQ(missingInOrder(trace, {"event e_bj_hide_tool_bar", "event e_bj_hud_hidden", "event e_bj_show_tutorial",
+                                     "event e_bj_tutorial_showed", "event e_bj_hide_tutorial",
+                                     "event e_bj_tutorial_hidden"}),
+              "");
+    // Every step shown is hidden again before the next one shows: an
+    // auto-hide step that never hides would keep the field in slow motion.
+    size_t shown = 0, hidden = 0, reactions = 0, reports = 0;
+    for (const std::string& line : lines(trace)) {
+        if (line == "event e_bj_show_tutorial") {
+            EXPECT_EQ(shown, hidden) << "a step showed over another";
+            ++shown;
+        }
+        hidden += line == "event e_bj_tutorial_hidden" ? 1 : 0;
+        reactions += line.rfind("event event_element_reaction zarovuda ", 0) == 0 ? 1 : 0;
+        reports += line.rfind("event event_gamecenter_report_score { \"name\" : \"500212\", ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_GE(shown, 3u);
+    EXPECT_EQ(hidden, shown);
+    EXPECT_GE(reactions, 10u);
+    EXPECT_GT(reports, 0u);
+
+    // The run ends under the level-up box; the save holds the new level.
+    const std::string end = file("D/end.txt");
+    const std::string game = widgetLine(end, "zarovuda");
+    ASSERT_FALSE(game.empty()) << end;
+    EXPECT_EQ(dumpField(game, "mode"), "2") << game;
+    EXPECT_EQ(dumpField(game, "level"), "1") << game;
+    EXPECT_NE(end.find("Level complete!"), std::string::npos); // the English "LVL_UP"
+    const std::string save = file("D/zarovuda_save.xml");
+    EXPECT_NE(save.find("level = 1;"), std::string::npos) << save;
+    EXPECT_NE(save.find("tutorial_startup = 1;"), std::string::npos) << save;
+
+    // The phone on the same documents: the next level, no tutorial, the
+    // saved score, a full field inside the narrow screen; x hints, p pauses.
+    std::string phone = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "play_zarovuda", "probe");
+    phone += "wait 100\ndump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
+             "\nkey x\nwait 2\nkey p\nwait 2\ndump " + dir_.file("D/paused.txt") + "\nquit\n";
+    ASSERT_EQ(run("D", "phone", phone), 0) << err_;
+    const std::string again = widgetLine(file("D/phone.txt"), "zarovuda");
+    ASSERT_FALSE(again.empty()) << file("D/phone.txt");
+    EXPECT_EQ(dumpField(again, "mode"), "3") << again;
+    EXPECT_EQ(dumpField(again, "level"), "1") << again;
+    EXPECT_EQ(dumpField(again, "score"), dumpField(game, "score"));
+    EXPECT_EQ(dumpField(again, "resting"), "42") << again;
+    int opened = 0, needed = 0;
+    ASSERT_EQ(std::sscanf(dumpField(again, "opened").c_str(), "%d/%d", &opened, &needed), 2) << again;
+    EXPECT_GE(opened, 30);
+    EXPECT_EQ(needed, 60);
+    float x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(dumpField(again, "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h), 4) << again;
+    EXPECT_GE(x, 0.0f);
+    EXPECT_LE(x + w, 320.0f);
+    const std::string phoneTrace = file("D/t.txt");
+    EXPECT_EQ(phoneTrace.find("tutorial"), std::string::npos) << phoneTrace;
+    EXPECT_NE(traceLine(phoneTrace, "sound hint"), std::string::npos);
+    EXPECT_EQ(dumpField(widgetLine(file("D/paused.txt"), "zarovuda"), "paused"), "1");
 }

@@ -2,14 +2,13 @@
 // the mouse on the tablet and played until a box ends the run, then resumed
 // on the phone from the same documents. Fixed-step runs repeat exactly, so
 // places read from one run's dump serve the next run.
+#include "MiniGameProgramFixture.h"
 #include "ProgramSupport.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,58 +39,14 @@ Box gameFrame(const std::string& aspect)
     return Box{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
 }
 
-std::string centreOf(const std::string& dump, const std::string& name)
-{
-    float x = 0, y = 0;
-    EXPECT_TRUE(dumpCentre(dump, name, x, y)) << "no " << name;
-    return at(Point{x, y});
-}
-
-class ZuzavErurProgramTest : public ::testing::Test {
-protected:
-    // Runs the script in a documents folder "NAME" (made when missing).
-    int run(const std::string& documents, const std::string& profile, const std::string& script)
-    {
-        std::filesystem::create_directories(dir_.file(documents));
-        const std::string path = dir_.write(documents + ".script.txt", script);
-        ProgramRun program = runProgram(dir_, "--headless --profile " + profile + " --fixed-step 50 --documents " +
-                                                  dir_.file(documents) + " --trace " + dir_.file(documents + "/t.txt") +
-                                                  " --script " + path);
-        err_ = program.err;
-        return program.code;
-    }
-    std::string file(const std::string& name) { return TempDir::read(dir_.file(name)); }
-    // A copy of a documents folder under a new name (replacing it).
-    void copyDocuments(const std::string& from, const std::string& to)
-    {
-        std::filesystem::remove_all(dir_.file(to));
-        std::filesystem::copy(dir_.file(from), dir_.file(to), std::filesystem::copy_options::recursive);
-    }
-
-    // The way into the game from the main menu, found one screen at a time.
-    std::string pathIn(const std::string& documents, const std::string& profile, const std::string& aspect,
-                       const std::string& start, const std::string& menuEntry, const std::string& scratch)
-    {
-        std::string script = start + "tap " + at(buttonCentre(aspect, "main_menu.xml", "play")) + "\nwait 40\n";
-        copyDocuments(documents, scratch);
-        EXPECT_EQ(run(scratch, profile, script + "dump " + dir_.file(scratch + "/m1.txt") + "\nquit\n"), 0) << err_;
-        script += "tap " + centreOf(file(scratch + "/m1.txt"), menuEntry) + "\nwait 40\n";
-        copyDocuments(documents, scratch);
-        EXPECT_EQ(run(scratch, profile, script + "dump " + dir_.file(scratch + "/m2.txt") + "\nquit\n"), 0) << err_;
-        script += "tap " + centreOf(file(scratch + "/m2.txt"), "play_zuzaverur") + "\nwait 40\n";
-        return script;
-    }
-
-    TempDir dir_;
-    std::string err_;
-};
+class ZuzavErurProgramTest : public MiniGameProgramFixture {};
 
 TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABoxAndThePhoneResumesIt)
 {
     // The daily bonus box would greet the second run over the main menu.
     quietBonuses(dir_.file("D"));
     std::string script = pathIn("D", "tablet", "1024x768", "wait 12\ncmd - intro_showed\n", "item_MiniGamesMenu",
-                                "probe");
+                                "play_zuzaverur", "probe");
     const Box board = gameFrame("1024x768");
     // Taps and drops in the board's left part, above where a centred box comes.
     const int x = static_cast<int>(board.x + board.w / 5);
@@ -135,7 +90,7 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABoxAndThePhoneResumes
     // The phone on the same documents: the saved game comes back as it was
     // left (the save at quit keeps it), fits the narrow screen, and its score
     // reaches the mini-games menu.
-    std::string phone = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "probe");
+    std::string phone = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "play_zuzaverur", "probe");
     phone += "wait 40\ndump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
              "\nkey back\nwait 40\ndump " + dir_.file("D/menu.txt") + "\nquit\n";
     ASSERT_EQ(run("D", "phone", phone), 0) << err_;

@@ -3,8 +3,12 @@
 #include "DirectMatchTestSupport.h"
 
 #include "core/KeyValueRecord.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace directmatchtest;
 
@@ -32,6 +36,25 @@ void runUntilIdle(Bench& bench)
             return;
         bench.frame();
     }
+}
+
+// A copy of the fixture data whose element and reaction tables leave out
+// every line naming `name`.
+std::string fixtureDataWithout(TempDir& dir, const std::string& name)
+{
+    const std::string data = dir.file("data");
+    std::filesystem::copy(fixtureData(), data, std::filesystem::copy_options::recursive);
+    for (const char* table : {"/elements.xml", "/reactions.xml"}) {
+        std::ifstream in(data + table);
+        std::ostringstream kept;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(">" + name + "<") == std::string::npos && line.find("\"" + name + "\"") == std::string::npos)
+                kept << line << "\n";
+        }
+        in.close();
+        dir.write(std::string("data") + table, kept.str());
+    }
+    return data;
 }
 
 long boxes(Bench& bench)
@@ -84,6 +107,45 @@ TEST(DirectMatchLevelsTest, VoidComesWithTheHundredthElementButNotOnTheLastLevel
         const bool granted = std::find(opened.begin(), opened.end(), "Void") != opened.end();
         EXPECT_EQ(granted, level != 4) << level;
         EXPECT_EQ(opened.size(), level != 4 ? 101u : 100u) << level;
+    }
+}
+
+TEST(DirectMatchLevelsTest, APackageWithoutVoidCountsItWithoutDrawingIt)
+{
+    TempDir dir;
+    Bench bench(7, false, fixtureDataWithout(dir, "Void"));
+    ASSERT_EQ(bench.package()->findElement("Void"), nullptr);
+    bench.startWith(record(FieldBuilder().put(2, 3, "Fire").put(2, 4, "Water").cells, openedList(99), true, 2));
+    bench.game->tryMatch({2, 3}, {2, 4});
+    runUntilIdle(bench);
+    const auto& opened = bench.game->getOpenedList();
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "Void"), 1);
+    EXPECT_EQ(opened.size(), 101u);
+    bench.game->dialogDidClose(nullptr, LayoutMatchDirect::kLevelUpBoxTag);
+    bench.settle();
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 7; ++r)
+            EXPECT_NE(bench.at(c, r), "Void") << c << "," << r;
+    }
+}
+
+// Nothing to draw new tiles from and no "Fire" to fall back on: the cells
+// stay empty instead of holding a tile without an element.
+TEST(DirectMatchLevelsTest, AnEmptyPoolWithoutFireLeavesCellsEmpty)
+{
+    TempDir dir;
+    Bench bench(7, false, fixtureDataWithout(dir, "Fire"));
+    bench.startWith(record(std::vector<std::string>(42, "Pebble001"), "Pebble001,Pebble002"));
+    bench.seconds(5.0f);
+    int tiles = 0;
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 7; ++r)
+            tiles += bench.at(c, r).empty() ? 0 : 1;
+    }
+    EXPECT_LT(tiles, 42);
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 7; ++r)
+            EXPECT_TRUE(bench.at(c, r).empty() || bench.at(c, r).rfind("Pebble", 0) == 0) << bench.at(c, r);
     }
 }
 
