@@ -222,6 +222,11 @@ int main(int argc, char** argv)
         return startupError("cannot write the trace file " + options.trace);
 
     if (options.headless) {
+        // Test runs that look only at screenshots, dumps and traces: every
+        // frame still runs its draw steps, but only those a screenshot takes
+        // are drawn in full (the software renderer is most of their cost).
+        const char* draw = std::getenv("ZEMBLE_ORIN_DRAW");
+        options.fullFramesForShotsOnly = draw != nullptr && std::string(draw) == "shots";
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }

@@ -22,10 +22,11 @@ inline const std::string kBundle = BuildPaths::bundleDir();
 // TLS block of the GL driver's threads that the toolchain's sanitizer
 // misreads, and its tracer crashes now and then. No store: the traces stay as
 // they were without one (a test of the bank sets ZEMBLE_ORIN_STORE= to get the
-// local test store).
+// local test store). Only the frames a screenshot takes are drawn in full
+// (ZEMBLE_ORIN_DRAW=shots): the rest run their draw steps into one pixel.
 inline const std::string kEnv =
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen "
-    "ZEMBLE_ORIN_STORE=off "
+    "ZEMBLE_ORIN_STORE=off ZEMBLE_ORIN_DRAW=shots "
     "ZEMBLE_ORIN_REWARDED_VIDEO=none ";
 
 struct ProgramRun {

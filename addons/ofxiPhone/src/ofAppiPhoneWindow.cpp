@@ -150,8 +150,11 @@ void ofAppiPhoneWindow::drawFrame()
         view->startRender();
     int w = ofGetWidth();
     int h = ofGetHeight();
-    glViewport(0, 0, w, h);
-    if (ofbClearBg()) {
+    // A frame nobody sees still runs every draw step (widgets settle their
+    // texts and layouts there) but into a single pixel, which the renderer
+    // fills at almost no cost.
+    glViewport(0, 0, drawing_ ? w : 1, drawing_ ? h : 1);
+    if (drawing_ && ofbClearBg()) {
         float* bg = ofBgColorPtr();
         glClearColor(bg[0], bg[1], bg[2], bg[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -165,7 +168,7 @@ void ofAppiPhoneWindow::drawFrame()
     HostOverlay::instance().draw(w, h);
     if (beforePresent_)
         beforePresent_();
-    if (view != nullptr)
+    if (view != nullptr && drawing_)
         view->finishRender();
     if (delegate != nullptr)
         delegate->unlockGL();

@@ -47,6 +47,9 @@ public:
 
     // Called with the frame drawn, before it is presented (screenshots).
     void setBeforePresent(std::function<void()> hook) { beforePresent_ = std::move(hook); }
+    // Whether the next frames are drawn in full (a headless run may draw the
+    // frames nobody sees into a single pixel).
+    void setDrawing(bool drawing) { drawing_ = drawing; }
     // Forget cached sizes (tests that change the profile).
     void resetCaches();
 
@@ -59,6 +62,7 @@ private:
     double frameRate_ = 0.0;
     int frameCount_ = 0;
     bool setupScreen_ = true;
+    bool drawing_ = true;
     float smoothedFrameRate_ = 0.0f;
     float retinaScale_ = -1000000.0f;
     std::function<void()> beforePresent_;

@@ -109,6 +109,9 @@ void HostLoop::run()
         HostServices::update();
         HostOverlay::instance().updateItems(HostClock::monotonicMicros());
         if (active_ && delegate_->isAnimating()) {
+            if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
+                window->setDrawing(!(options_.fullFramesForShotsOnly && options_.headless &&
+                                     pendingScreenshot_.empty() && options_.screenshot.empty()));
             delegate_->timerLoop();
         }
         if (!overlayAttached_ && !options_.overlay.empty() && scriptMayStart())

@@ -16,4 +16,5 @@ struct HostOptions {
     std::string launchPush;     // the push payload (JSON text) the program is launched with
     bool seedGiven = false;     // seed the C library's generator with `seed`, else from the time
     unsigned seed = 0;
+    bool fullFramesForShotsOnly = false; // headless: frames nobody takes a screenshot of go into one pixel
 };
