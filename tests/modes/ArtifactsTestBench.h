@@ -129,7 +129,7 @@ inline const char* artifactDefinitions()
 {
     return "<Artifact id=\"a\"><Name>NAME_A</Name><Desc>DESC_A</Desc><Enigma>ENIGMA_A</Enigma>"
            "<Elements>E01,E01,E02</Elements><CloseImg>art/a_close.png</CloseImg><OpenImg>art/a_open.png</OpenImg>"
-           "<SortIndex>1</SortIndex></Artifact>"
+           "<SortIndex>1</SortIndex><Share><Facebook><Desc>SHARE_A</Desc></Facebook></Share></Artifact>"
            "<Artifact id=\"b\"><Name>NAME_B</Name><Desc>DESC_B</Desc><Elements>E03,E04,E05,E06,E07</Elements>"
            "<CloseImg>art/b_close.png</CloseImg><OpenImg>art/b_open.png</OpenImg><SortIndex>2</SortIndex></Artifact>"
            "<Artifact id=\"c\"><Name>NAME_C</Name><Elements>E08,E09</Elements><CloseImg>art/c_close.png</CloseImg>"
