@@ -2546,14 +2546,14 @@ def art_button(name, x, y, w, h, clicks, key, indent="\t", image="/menus/button_
     return text + '%s</Button>\n' % indent
 
 
-def art_element_slot(name, x, y, side, indent):
+def art_element_slot(name, x, y, side, indent, clear=True):
     return ('%s<ElementSlot name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (indent, name, x, y, side, side) +
             '%s\t<Image name="frame" image="/artifacts/slot_frame.png" width="%d" height="%d"/>\n'
             % (indent, side, side) +
             '%s\t<Widget name="element" x="4" y="4" width="%d" height="%d"/>\n' % (indent, side - 8, side - 8) +
             '%s\t<Button name="click" width="%d" height="%d"/>\n' % (indent, side, side) +
-            '%s\t<Button name="clear" image="/artifacts/slot_clear.png" x="%d" y="-6" width="28" height="28"/>\n'
-            % (indent, side - 22) +
+            ('%s\t<Button name="clear" image="/artifacts/slot_clear.png" x="%d" y="-6" width="28" height="28"/>\n'
+             % (indent, side - 22) if clear else '%s\t<Button name="clear" width="1" height="1"/>\n' % indent) +
             '%s</ElementSlot>\n' % indent)
 
 
@@ -2730,7 +2730,10 @@ def art_complete_box(width, height):
              art_text("msg", 24, 164, w - 48, 80, "", "medium", "C") +
              art_button("share_facebook", (w - 120) // 2, 240, 120, 40, [("share", "facebook", "art_complete")],
                         "ART_SHARE", image="/menus/button_back.png"))
-    return make_menus.dialog_box("art_complete_dlg", (width - w) // 2, (height - h) // 2, w, h, inner)
+    # The box lies in "artifacts/": its buttons take the message box pictures by full path.
+    return (make_menus.dialog_box("art_complete_dlg", (width - w) // 2, (height - h) // 2, w, h, inner)
+            .replace('image="button.png"', 'image="/message_box/button.png"')
+            .replace('image="close.png"', 'image="/message_box/close.png"'))
 
 
 def artifact_episode_box(width, height):
@@ -2873,7 +2876,7 @@ def artifacts_desc(width, height, landscape):
     text += '\t<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (
         (w - slots_w) // 2, top + picture + 112, slots_w, side)
     for i in range(4):
-        text += art_element_slot("slot_%d" % (i + 1), i * (side + 8), 0, side, "\t\t")
+        text += art_element_slot("slot_%d" % (i + 1), i * (side + 8), 0, side, "\t\t", clear=False)
     text += '\t</Widget>\n'
     share_y = top + picture + 112 + side + 16
     networks = [("facebook_button", "facebook"), ("twitter_button", "twitter"),
