@@ -2770,13 +2770,15 @@ def artifact_episode_box(width, height):
              % ((w - 120) // 2, h - 64) +
              art_text("middle_text", 0, 0, 120, 48, "", "small", "C", "FF3A2A14", "\t\t") +
              '\t</Button>\n'
-             '\t<Button name="right" image="button.png" x="%d" y="%d" width="120" height="48">\n'
-             % (w // 2 + 16, h - 64) +
-             art_text("right_text", 0, 0, 120, 48, "", "small", "C", "FF3A2A14", "\t\t") +
-             art_text("txt_skip2", 0, 30, 120, 18, "ART_SKIP_PAID", "verysmall", "C", "FF3A2A14", "\t\t",
+             # The right button's caption sits above the skip price row, which the
+             # box centres in the button; the row's text part stays blank.
+             '\t<Button name="right" image="button.png" x="%d" y="%d" width="%d" height="72">\n'
+             % (w // 2 + 8, h - 80, w // 2 - 24) +
+             art_text("right_text", 0, 2, w // 2 - 24, 26, "", "small", "C", "FF3A2A14", "\t\t") +
+             art_text("txt_skip2", 0, 38, w // 2 - 24, 22, "ART_SKIP_PAID", "verysmall", "C", "FF3A2A14", "\t\t",
                       ' visible="0"') +
-             '\t\t<Widget name="scip_content" width="120" height="20" visible="0">\n' +
-             art_text("txt_skip", 0, 0, 120, 20, "SKIP_FOR_MANA", "verysmall", "W", "FF3A2A14", "\t\t\t") +
+             '\t\t<Widget name="scip_content" y="34" width="120" height="20" visible="0">\n' +
+             art_text("txt_skip", 0, 0, 120, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
              '\t\t\t<Image name="icon_ligh" image="/menus/mana_icon.png" width="20" height="20"/>\n' +
              art_text("txt_mana", 0, 0, 40, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
              '\t\t</Widget>\n'
