@@ -2686,20 +2686,21 @@ def artifacts_screen(width, height, landscape):
         text += art_button("back", 8, height - 56, 96, 48, [("back", "", "cur_layout")], "BACK_TITLE",
                            image="/menus/button_back.png")
         pane_h = height - 200
-        text += ('\t<PaneController name="left" x="0" y="%d" width="%d" height="%d" z="300" visible="0">\n'
+        # The alphabet comes up over the lower part of the screen.
+        text += ('\t<Widget name="alphabet_box" x="0" y="%d" width="%d" height="%d" z="300" visible="0">\n'
                  % (height - pane_h, width, pane_h))
         text += '\t\t<ImageScale9 name="alphabet_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (
             width, pane_h)
-        text += make_menus.alphabet_panel("alphabet", width - 16, pane_h - 16, "\t\t").replace(
-            '<LayoutAlphabetView name="alphabet"', '<LayoutAlphabetView name="alphabet" x="8" y="8"', 1)
-        text += '\t</PaneController>\n'
+        text += '\t\t<PaneController name="left" x="8" y="8" width="%d" height="%d">\n' % (width - 16, pane_h - 16)
+        text += make_menus.alphabet_panel("alphabet", width - 16, pane_h - 16, "\t\t\t")
+        text += '\t\t</PaneController>\n\t</Widget>\n'
         text += ('\t<AnimController name="alphabet_show" autoPlay="0" events="show_alphabet">\n'
-                 '\t\t<EfxVisible path="../left" visible="1"/>\n'
+                 '\t\t<EfxVisible path="../alphabet_box" visible="1"/>\n'
                  '\t</AnimController>\n'
                  '\t<AnimController name="alphabet_hide" autoPlay="0" events="hide_alphabet">\n'
-                 '\t\t<EfxVisible path="../left" visible="0"/>\n'
+                 '\t\t<EfxVisible path="../alphabet_box" visible="0"/>\n'
                  '\t</AnimController>\n')
-        text += art_bar_panes(width - 168, 16)
+        text += art_bar_panes(width - 168, height - 48)
     text += art_controllers("right")
     text += '\t<Widget name="drag" width="%d" height="%d" z="500"/>\n' % (width, height)
     return text + '</Layout>\n'
