@@ -1,13 +1,14 @@
 #include "modes/ArtifactsLayout.h"
 
+#include "core/Angle.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventValue.h"
-#include "core/MessageQueue.h"
 #include "menus/AlphabetWidget.h"
 #include "model/GameFlow.h"
+#include "model/LogicElementInfo.h"
 #include "modes/ArtCompleteWidget.h"
 #include "modes/Artifact.h"
 #include "modes/ArtifactMng.h"
@@ -312,7 +313,6 @@ void ArtifactsLayout::submit()
                     manager->save();
                 sendNamedEvent("event_artifact_creation", EventValue(static_cast<Widget*>(this)),
                                EventValue(artifact));
-                // The box may have been answered meanwhile; look the artifact up again.
                 SocialManager::instance().postOpenGraphArtifact(artifactId_);
                 setParameter("back");
             }
