@@ -7,7 +7,9 @@ Source tables (UTF-8 CSV with a header row):
   packages.csv   one row per package: name, game_type, next, unlocked, reset,
                  inherit_progress, start (names, "Name:count" for a start count),
                  final_element (tested by the package's end condition), layout,
-                 save, en, de (display names)
+                 save, en, de (display names), need_artifacts (artifact ids
+                 the package needs before it opens, space-separated; such a
+                 package is written with canopened="0")
   groups.csv     name, colour (AARRGGBB), en, de
   elements.csv   name, group, packages (space-separated; a main package stands
                  for itself and every main package after it), flags ("adult",
@@ -168,6 +170,8 @@ def game_file(content):
             attributes.append(("inherit_progress", p["inherit_progress"]))
         if p["game_type"] == "main":
             attributes.append(("main", "1"))
+        if p["need_artifacts"].split():
+            attributes.append(("canopened", "0"))
         lines.append("\t<Package %s/>" % " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes))
     lines.append("</Game>")
     return xml_file(lines)
@@ -298,6 +302,11 @@ def episode_file(content, p):
         count_attribute = ' count="%s"' % count if count else ""
         lines.append("\t\t<Element%s>%s</Element>" % (count_attribute, escape(element)))
     lines.append("\t</Start>")
+    if p["need_artifacts"].split():
+        lines.append("\t<NeedArtifacts>")
+        for artifact in p["need_artifacts"].split():
+            lines.append("\t\t<Artifact>%s</Artifact>" % escape(artifact))
+        lines.append("\t</NeedArtifacts>")
     lines += script(content, p)
 
     properties = [("gameName", "EPISODE_NAME_" + name.upper())]
@@ -628,6 +637,23 @@ ART_MESSAGES = [
     ("ART_SHARE_DESC", "I have assembled the artifact %s!", "Я собрал артефакт %s!"),
     ("ARTIFACT_SCREEN_TITLE", "Assemble the artifact", "Соберите артефакт"),
     ("ARTIFACT_DESC_TITLE", "Artifact", "Артефакт"),
+    ("ART_COMPLETE_MSG", "You have assembled %s!", "Вы собрали артефакт «%s»!"),
+    ("ART_HINT_BUY", "Buy %d hints?", "Купить подсказки (%d)?"),
+    ("ART_HINT_NO_MANA", "Not enough mana for hints. Go to the bank?", "Не хватает маны на подсказки. Перейти в банк?"),
+    ("ART_HINT_DESC_HA_FIFTY_FIFTY", "Removes half of the other elements from the list",
+     "Убирает из списка половину лишних элементов"),
+    ("ART_HINT_DESC_HA_SHOW_GROUP", "Shows the group of every element", "Показывает группу каждого элемента"),
+    ("ART_HINT_DESC_HA_SHOW_ELE", "Puts one right element into a slot", "Ставит в ячейку один верный элемент"),
+    ("ART_SUBMIT", "Assemble", "Собрать"),
+    ("ART_BUY_ATTEMPTS", "More attempts", "Ещё попытки"),
+    ("ART_RESET", "Clear", "Очистить"),
+    ("ART_HINTS", "Hints", "Подсказки"),
+    ("ART_ATTEMPTS", "Attempts:", "Попытки:"),
+    ("ART_ATTEMPTS_TIMER", "New attempts in", "Новые попытки через"),
+    ("ART_MANA", "Mana", "Мана"),
+    ("ART_SHARE", "Share", "Поделиться"),
+    ("ART_WIKI", "Encyclopedia", "Энциклопедия"),
+    ("ART_SKIP_PAID", "without the artifacts", "без артефактов"),
 ]
 
 

@@ -480,7 +480,9 @@ def share_box(width, height):
     w, h = (480, 360) if width > height else (300, 340)
     inner = ('\t<Text name="message" x="24" y="24" width="%d" height="40" font="medium" align="C" color="FFF4E6B0"/>\n'
              % (w - 48) +
-             '\t<Widget name="artifact" x="24" y="72" width="96" height="96"/>\n'
+             '\t<Widget name="artifact" x="24" y="72" width="96" height="96">\n'
+             '\t\t<Image name="icon" width="96" height="96"/>\n'
+             '\t</Widget>\n'
              '\t<Widget name="element" x="%d" y="72" width="96" height="96" visible="0">\n' % ((w - 96) // 2) +
              '\t\t<Widget name="element_placeholder" x="0" y="0" width="96" height="96"/>\n'
              '\t</Widget>\n')

@@ -103,7 +103,7 @@ MINIGAME_SCREENS = [("ZuzavErur", "zuzaverur.xml", "Layout"), ("Zarovuda", "zaro
 def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
-                   for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens()
+                   for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens(landscape)
                    + MINIGAME_SCREENS)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
@@ -1861,13 +1861,13 @@ LIGHT_BAR = (96, 10)
 ITEM_SIDE = 40
 
 
-def status_screens():
+def status_screens(landscape=True):
     return [
         ("Log", "log.xml", "Layout"),
         ("MainGameMenu", "main_game_menu.xml", "TreeMainGame"),
         ("GameOver", "game_over.xml", "Layout"),
         ("ShopMoney", "shop_money.xml", "Layout"),
-    ] + ARTIFACT_SCREENS
+    ] + artifact_screens(landscape)
 
 
 def status_counter(tag, name, key, x, y, width, indent="\t"):
@@ -2490,21 +2490,303 @@ def write_status_screens():
 # "name", "lock"). Tablet: "artifacts" holds the side groups "group_left" and
 # "group_right" of two slots each, and the containers "left" and "right" lie
 # over them for the description shown beside the list. Phone: "artifacts" is
-# a scroll view of four slots. "Artifacts" (the assembly) and "ArtifactsDesc"
-# (the description; on the tablet a half-screen panel) are plain screens with
-# a title and "back". The play menu leads there through a button "artifacts"
-# with an "ArtifactsBadge" of the new artifacts ("NEW_ARTIFACTS").
-ARTIFACT_SCREENS = [
-    ("ArtifactsMenu", "artifacts_menu.xml", "ArtifactsMenu"),
-    ("Artifacts", "artifacts.xml", "Layout"),
-    ("ArtifactsDesc", "artifacts_desc.xml", "Layout"),
-]
+# a scroll view of four slots. The play menu leads there through a button
+# "artifacts" with an "ArtifactsBadge" of the new artifacts ("NEW_ARTIFACTS").
+#
+# "Artifacts" assembles one artifact ("ArtifactsLandscapeLayout" on the
+# tablet, "ArtifactsPortraitLayout" on the phone): "icon" and "enigma", three
+# `ElementSlot`s in "slots" ("frame", "element", "click", "clear"), a group
+# placeholder per slot in "groups", the attempt counter "right" ("attempts",
+# "timer", each with "value"), "submit" ("disabled", "normal", "buy"),
+# "reset_all" ("disabled", "normal"), "back", the drag layer "drag", the pane
+# controller "left" with the alphabetical list ("alphabet" holding "search")
+# and, on the tablet, the hint goods pane "hints", and a status pane
+# controller on "bar_pane" ("empty", "mana"). The phone keeps "left" hidden
+# until "show_alphabet" and opens its hint panel "artifacts/artifacts_hint.xml"
+# from the button "hints". "ArtifactsDesc" shows an opened artifact: "desc",
+# "icon", four slots, "share_widget" with the share buttons, "wiki", "back".
+# The completion box "artifacts/art_complete_dlg.xml" celebrates an opened
+# artifact; the episode box "message_box/message_box_artifact_episode.xml"
+# lists the artifacts an episode needs.
+def artifact_screens(landscape):
+    return [
+        ("ArtifactsMenu", "artifacts_menu.xml", "ArtifactsMenu"),
+        ("Artifacts", "artifacts.xml", "ArtifactsLandscapeLayout" if landscape else "ArtifactsPortraitLayout"),
+        ("ArtifactsDesc", "artifacts_desc.xml", "ArtifactsDesc"),
+    ]
+
+
 ART_SLOT_TABLET = (176, 224)
 ART_SLOT_PHONE = (280, 92)
 ART_GROUP_TABLET = (400, 272)
 ART_PICTURE_TABLET = 96
 ART_PICTURE_PHONE = 80
 ART_LOCK = 48
+ART_TEXT = "FFF4E6B0"
+ART_DARK = "FF302010"
+# The hint goods of the artifacts screen: (good, price key, icon colour).
+ART_HINTS = [("ha_fifty_fifty", "price_fifty_fifty", (220, 120, 60)),
+             ("ha_show_group", "price_show_group", (90, 160, 220)),
+             ("ha_show_ele", "price_show_ele", (120, 200, 110))]
+
+
+def art_text(name, x, y, w, h, key="", font="medium", align="C", color=ART_TEXT, indent="\t", extra=""):
+    return ('%s<Text name="%s" x="%d" y="%d" width="%d" height="%d" font="%s" align="%s" color="%s"%s%s/>\n'
+            % (indent, name, x, y, w, h, font, align, color, (' text="%s"' % key) if key else "", extra))
+
+
+def art_button(name, x, y, w, h, clicks, key, indent="\t", image="/menus/button_menu.png", extra=""):
+    text = '%s<Button name="%s" image="%s" x="%d" y="%d" width="%d" height="%d"%s>\n' % (
+        indent, name, image, x, y, w, h, extra)
+    for cmd, param, handler in clicks:
+        text += '%s\t<Click cmd="%s"%s%s/>\n' % (indent, cmd, (' param="%s"' % param) if param else "",
+                                                  (' handler="%s"' % handler) if handler else "")
+    if key:
+        text += art_text(name + "_text", 0, 0, w, h, key, "small", "C", ART_DARK, indent + "\t")
+    return text + '%s</Button>\n' % indent
+
+
+def art_element_slot(name, x, y, side, indent, clear=True):
+    return ('%s<ElementSlot name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (indent, name, x, y, side, side) +
+            '%s\t<Image name="frame" image="/artifacts/slot_frame.png" width="%d" height="%d"/>\n'
+            % (indent, side, side) +
+            '%s\t<Widget name="element" x="4" y="4" width="%d" height="%d"/>\n' % (indent, side - 8, side - 8) +
+            '%s\t<Button name="click" width="%d" height="%d"/>\n' % (indent, side, side) +
+            ('%s\t<Button name="clear" image="/artifacts/slot_clear.png" x="%d" y="-6" width="28" height="28"/>\n'
+             % (indent, side - 22) if clear else '%s\t<Button name="clear" width="1" height="1"/>\n' % indent) +
+            '%s</ElementSlot>\n' % indent)
+
+
+def art_hint_item(good, price, x, y, width, indent):
+    """One hint good: the count, its use and buy buttons."""
+    return ('%s<HintItem name="%s" commodity="%s" price="%s" qty="3" msg_buy="ART_HINT_BUY" '
+            'msg_no_mana="ART_HINT_NO_MANA" desc="ART_HINT_DESC_%s" x="%d" y="%d" width="%d" height="64">\n'
+            % (indent, good, good, price, good.upper(), x, y, width) +
+            '%s\t<ImageScale9 name="border_enable" image="/dialogs/panel.png" width="%d" height="64"/>\n'
+            % (indent, width) +
+            '%s\t<ImageScale9 name="border_disable" image="/dialogs/panel.png" width="%d" height="64" '
+            'color="FF707070"/>\n' % (indent, width) +
+            '%s\t<Image name="icon" image="/artifacts/%s.png" x="8" y="8" width="48" height="48"/>\n'
+            % (indent, good) +
+            art_text("remain", 8, 40, 48, 24, "", "small", "C", ART_TEXT, indent + "\t") +
+            art_text("desc", 64, 4, width - 64 - 104, 56, "", "verysmall", "W", ART_TEXT, indent + "\t") +
+            art_button("use", width - 100, 4, 92, 28, [], "HINT_USE", indent + "\t") +
+            art_button("buy", width - 100, 34, 92, 28, [], "SHOP_BUY", indent + "\t",
+                       image="/menus/button_back.png") +
+            '%s</HintItem>\n' % indent)
+
+
+def art_bar_panes(x, y, indent="\t"):
+    """The status panes the hint panel switches ("bar_pane"): nothing, or the mana."""
+    return ('%s<PaneController name="bar_panes" events="bar_pane" x="%d" y="%d" width="160" height="32">\n'
+            % (indent, x, y) +
+            '%s\t<Widget name="empty" width="160" height="32"/>\n' % indent +
+            '%s\t<Widget name="mana" width="160" height="32">\n' % indent +
+            '%s\t\t<Image name="mana_icon" image="/menus/mana_icon.png" width="24" height="24" y="4"/>\n' % indent +
+            art_text("mana_text", 32, 0, 128, 32, "ART_MANA", "small", "W", ART_TEXT, indent + "\t\t") +
+            '%s\t</Widget>\n%s</PaneController>\n' % (indent, indent))
+
+
+def art_controllers(target):
+    """The screen's animations: the attempt counter fades in on appearance and
+    out under the completion box; the slots blink on a miss."""
+    return ('\t<AnimController name="right_show" autoPlay="0" events="EFF_ART_RIGHT_SHOW">\n'
+            '\t\t<EfxAlpha path="../%s" duration="0.3" from="0" to="1"/>\n'
+            '\t</AnimController>\n'
+            '\t<AnimController name="right_hide" autoPlay="0" events="EFF_ART_RIGHT_HIDE">\n'
+            '\t\t<EfxAlpha path="../%s" duration="0.3" from="1" to="0"/>\n'
+            '\t</AnimController>\n'
+            '\t<AnimController name="submit_failed" autoPlay="0" events="EFF_SUBMIT_FAILED">\n'
+            '\t\t<ActionChain>\n'
+            '\t\t\t<EfxAlpha path="../slots" duration="0.1" from="1" to="0.3"/>\n'
+            '\t\t\t<EfxAlpha path="../slots" duration="0.1" from="0.3" to="1"/>\n'
+            '\t\t\t<EfxAlpha path="../slots" duration="0.1" from="1" to="0.3"/>\n'
+            '\t\t\t<EfxAlpha path="../slots" duration="0.1" from="0.3" to="1"/>\n'
+            '\t\t</ActionChain>\n'
+            '\t</AnimController>\n' % (target, target))
+
+
+def art_state_buttons(x, y, w, h):
+    """"submit" and "reset_all" with their states."""
+    gap = 16
+    bw = (w - gap) // 2
+    return ('\t<Widget name="submit" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, bw, h) +
+            art_button("disabled", 0, 0, bw, h, [], "ART_SUBMIT", "\t\t", image="/menus/button_back.png",
+                       extra=' color="FF909090"') +
+            art_button("normal", 0, 0, bw, h, [("submit", "", "cur_layout")], "ART_SUBMIT", "\t\t") +
+            art_button("buy", 0, 0, bw, h, [("buy", "", "submit")], "ART_BUY_ATTEMPTS", "\t\t") +
+            '\t</Widget>\n'
+            '\t<Widget name="reset_all" x="%d" y="%d" width="%d" height="%d">\n' % (x + bw + gap, y, bw, h) +
+            art_button("disabled", 0, 0, bw, h, [], "ART_RESET", "\t\t", image="/menus/button_back.png",
+                       extra=' color="FF909090"') +
+            art_button("normal", 0, 0, bw, h, [("slot_clear", "", "cur_layout")], "ART_RESET", "\t\t") +
+            '\t</Widget>\n')
+
+
+def art_assembly(x, y, side, gap, group, indent="\t"):
+    """The slots and, under each, its group placeholder."""
+    width = 3 * side + 2 * gap
+    text = '%s<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (indent, x, y, width, side)
+    for i in range(3):
+        text += art_element_slot("slot_%d" % (i + 1), i * (side + gap), 0, side, indent + "\t")
+    text += '%s</Widget>\n' % indent
+    text += '%s<Widget name="groups" x="%d" y="%d" width="%d" height="%d">\n' % (indent, x, y + side + 8, width, group)
+    for i in range(3):
+        text += '%s\t<Widget name="group_%d" x="%d" y="0" width="%d" height="%d"/>\n' % (
+            indent, i + 1, i * (side + gap) + (side - group) // 2, group, group)
+    return text + '%s</Widget>\n' % indent
+
+
+def art_attempts(x, y, w):
+    return ('\t<ArtifactSubmit name="right" x="%d" y="%d" width="%d" height="32">\n' % (x, y, w) +
+            '\t\t<Widget name="attempts" width="%d" height="32">\n' % w +
+            art_text("label", 0, 0, w // 2, 32, "ART_ATTEMPTS", "small", "E", ART_TEXT, "\t\t\t") +
+            art_text("value", w // 2 + 8, 0, w // 2 - 8, 32, "", "small", "W", ART_TEXT, "\t\t\t") +
+            '\t\t</Widget>\n'
+            '\t\t<Widget name="timer" width="%d" height="32" visible="0">\n' % w +
+            art_text("label", 0, 0, w // 2, 32, "ART_ATTEMPTS_TIMER", "small", "E", ART_TEXT, "\t\t\t") +
+            art_text("value", w // 2 + 8, 0, w // 2 - 8, 32, "", "small", "W", ART_TEXT, "\t\t\t") +
+            '\t\t</Widget>\n'
+            '\t</ArtifactSubmit>\n')
+
+
+def artifacts_screen(width, height, landscape):
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Artifacts">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            title("ARTIFACT_SCREEN_TITLE", width, 8))
+    if landscape:
+        side, gap, left = 112, 24, 64
+        text += '\t<Image name="icon" x="%d" y="80" width="128" height="128"/>\n' % left
+        text += art_text("enigma", left + 144, 80, 280, 128, "", "medium", "NW")
+        text += art_assembly(left, 240, side, gap, 48)
+        text += art_attempts(left, 420, 3 * side + 2 * gap)
+        text += art_state_buttons(left, 464, 3 * side + 2 * gap, 56)
+        text += art_button("hints_button", left, 536, 3 * side + 2 * gap, 48, [("change_pane", "", "cur_layout")],
+                           "ART_HINTS")
+        text += art_button("back", 8, height - 64, 96, 48, [("back", "", "cur_layout")], "BACK_TITLE",
+                           image="/menus/button_back.png")
+        pane_x, pane_w, pane_h = 560, 440, height - 120
+        text += '\t<PaneController name="left" x="%d" y="72" width="%d" height="%d">\n' % (pane_x, pane_w, pane_h)
+        text += make_menus.alphabet_panel("alphabet", pane_w, pane_h, "\t\t")
+        text += '\t\t<Widget name="hints" width="%d" height="%d">\n' % (pane_w, pane_h)
+        for i, (good, price, _colour) in enumerate(ART_HINTS):
+            text += art_hint_item(good, price, 8, 8 + i * 76, pane_w - 16, "\t\t\t")
+        text += '\t\t</Widget>\n\t</PaneController>\n'
+        text += art_bar_panes(width - 176, 16)
+    else:
+        side, gap, left = 88, 12, 16
+        text += '\t<Image name="icon" x="%d" y="60" width="80" height="80"/>\n' % left
+        text += art_text("enigma", left + 92, 60, width - left - 108, 80, "", "small", "NW")
+        text += art_assembly(left, 156, side, gap, 36)
+        text += art_attempts(left, 300, 3 * side + 2 * gap)
+        text += art_state_buttons(left, 340, 3 * side + 2 * gap, 48)
+        text += art_button("hints", left, 400, 3 * side + 2 * gap, 44, [("toggle_hint_dlg", "", "cur_layout")],
+                           "ART_HINTS")
+        text += art_button("back", 8, height - 56, 96, 48, [("back", "", "cur_layout")], "BACK_TITLE",
+                           image="/menus/button_back.png")
+        pane_h = height - 200
+        # The alphabet comes up over the lower part of the screen.
+        text += ('\t<Widget name="alphabet_box" x="0" y="%d" width="%d" height="%d" z="300" visible="0">\n'
+                 % (height - pane_h, width, pane_h))
+        text += '\t\t<ImageScale9 name="alphabet_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (
+            width, pane_h)
+        text += '\t\t<PaneController name="left" x="8" y="8" width="%d" height="%d">\n' % (width - 16, pane_h - 16)
+        text += make_menus.alphabet_panel("alphabet", width - 16, pane_h - 16, "\t\t\t")
+        text += '\t\t</PaneController>\n\t</Widget>\n'
+        text += ('\t<AnimController name="alphabet_show" autoPlay="0" events="show_alphabet">\n'
+                 '\t\t<EfxVisible path="../alphabet_box" visible="1"/>\n'
+                 '\t</AnimController>\n'
+                 '\t<AnimController name="alphabet_hide" autoPlay="0" events="hide_alphabet">\n'
+                 '\t\t<EfxVisible path="../alphabet_box" visible="0"/>\n'
+                 '\t</AnimController>\n')
+        text += art_bar_panes(width - 168, height - 48)
+    text += art_controllers("right")
+    text += '\t<Widget name="drag" width="%d" height="%d" z="500"/>\n' % (width, height)
+    return text + '</Layout>\n'
+
+
+def artifacts_hint_panel():
+    """The phone's hint panel: its tail points at the button "hints"."""
+    w = 300
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<HintDialog name="hint_dialog" width="%d" height="260">\n' % w +
+            '\t<ImageScale9 name="bkg" image="/dialogs/panel.png" width="%d" height="240"/>\n' % w +
+            '\t<Image name="bkg_tail" image="/artifacts/hint_tail.png" x="%d" y="236" width="24" height="24"/>\n'
+            % (w // 2 - 12) +
+            '\t<Widget name="anchor" x="%d" y="260" width="1" height="1"/>\n' % (w // 2))
+    for i, (good, price, _colour) in enumerate(ART_HINTS):
+        text += art_hint_item(good, price, 8, 8 + i * 76, w - 16, "\t")
+    return text + '</HintDialog>\n'
+
+
+def art_complete_box(width, height):
+    """The completion box: the opened artifact's picture and the message."""
+    w, h = (480, 360) if width > height else (300, 340)
+    inner = ('\t<Properties>\n\t\t<Property key="show_right">1</Property>\n\t</Properties>\n'
+             '\t<Widget name="artifact" x="%d" y="24" width="128" height="128">\n' % ((w - 128) // 2) +
+             '\t\t<Image name="icon" width="128" height="128"/>\n'
+             '\t</Widget>\n'
+             '\t<Widget name="element" x="%d" y="24" width="128" height="128" visible="0"/>\n' % ((w - 128) // 2) +
+             art_text("msg", 24, 164, w - 48, 80, "", "medium", "C") +
+             art_button("share_facebook", (w - 120) // 2, 240, 120, 40, [("share", "facebook", "art_complete")],
+                        "ART_SHARE", image="/menus/button_back.png"))
+    # The box lies in "artifacts/": its buttons take the message box pictures by full path.
+    return (make_menus.dialog_box("art_complete_dlg", (width - w) // 2, (height - h) // 2, w, h, inner)
+            .replace('image="button.png"', 'image="/message_box/button.png"')
+            .replace('image="close.png"', 'image="/message_box/close.png"'))
+
+
+def artifact_episode_box(width, height):
+    """The box of an episode that needs artifacts: a cell per artifact, the
+    texts and the skip price row inside the right button."""
+    w, h = (480, 360) if width > height else (300, 340)
+    strip_w, cell = w - 48, (112 if width > height else 88)
+    picture = cell - 32
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="message_box_artifact_episode" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            % ((width - w) // 2, (height - h) // 2, w, h) +
+            '\t<Properties>\n\t\t<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>\n\t</Properties>\n'
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            art_text("text2", 24, 16, w - 48, 48, "", "small", "C") +
+            '\t<Widget name="artifacts_content" x="24" y="72" width="%d" height="%d">\n' % (strip_w, cell))
+    for i in range(1, 4):
+        text += ('\t\t<Widget name="artifact_%d" x="%d" y="0" width="%d" height="%d" visible="0">\n'
+                 % (i, (i - 1) * cell, cell, cell) +
+                 '\t\t\t<Image name="img_a" x="16" y="0" width="%d" height="%d"/>\n' % (picture, picture) +
+                 art_text("aname", 0, picture, cell, 32, "", "verysmall", "C", ART_TEXT, "\t\t\t") +
+                 '\t\t\t<Image name="img_check" image="/artifacts/check.png" x="%d" y="0" width="24" height="24" '
+                 'visible="0"/>\n' % (cell - 24) +
+                 '\t\t</Widget>\n')
+    text += ('\t</Widget>\n' +
+             art_text("text3", 24, 72 + cell + 8, w - 48, 40, "", "small", "C") +
+             '\t<Widget name="message_field" x="24" y="%d" width="%d" height="1">\n' % (h - 120, w - 48) +
+             '\t\t<Text name="message" width="%d" font="small" align="C" color="%s"/>\n' % (w - 48, ART_TEXT) +
+             '\t</Widget>\n'
+             '\t<Button name="left" image="button.png" x="%d" y="%d" width="120" height="48">\n'
+             % (w // 2 - 136, h - 64) +
+             art_text("left_text", 0, 0, 120, 48, "", "small", "C", "FF3A2A14", "\t\t") +
+             '\t</Button>\n'
+             '\t<Button name="middle" image="button.png" x="%d" y="%d" width="120" height="48">\n'
+             % ((w - 120) // 2, h - 64) +
+             art_text("middle_text", 0, 0, 120, 48, "", "small", "C", "FF3A2A14", "\t\t") +
+             '\t</Button>\n'
+             # The right button's caption sits above the skip price row, which the
+             # box centres in the button; the row's text part stays blank.
+             '\t<Button name="right" image="button.png" x="%d" y="%d" width="%d" height="72">\n'
+             % (w // 2 + 8, h - 80, w // 2 - 24) +
+             art_text("right_text", 0, 2, w // 2 - 24, 26, "", "small", "C", "FF3A2A14", "\t\t") +
+             art_text("txt_skip2", 0, 38, w // 2 - 24, 22, "ART_SKIP_PAID", "verysmall", "C", "FF3A2A14", "\t\t",
+                      ' visible="0"') +
+             '\t\t<Widget name="scip_content" y="34" width="120" height="20" visible="0">\n' +
+             art_text("txt_skip", 0, 0, 120, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
+             '\t\t\t<Image name="icon_ligh" image="/menus/mana_icon.png" width="20" height="20"/>\n' +
+             art_text("txt_mana", 0, 0, 40, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
+             '\t\t</Widget>\n'
+             '\t</Button>\n'
+             '\t<Button name="close" image="close.png" x="%d" y="8" width="40" height="40"/>\n' % (w - 48) +
+             '</Dialog>\n')
+    return text
 
 
 def artifact_slot(name, x, y, size, picture, phone):
@@ -2567,18 +2849,51 @@ def artifacts_menu(width, height, landscape):
 
 def artifacts_desc(width, height, landscape):
     """The description: on the tablet a panel as wide as a side group, shown
-    beside the list; on the phone a screen of its own."""
+    beside the list (its commands go to the side screen); on the phone a
+    screen of its own."""
     if landscape:
-        panel_w, panel_h = ART_GROUP_TABLET[0], height - (height // 12 + 72) - 80
-        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<Layout name="ArtifactsDesc" width="%d" height="%d">\n' % (panel_w, panel_h) +
+        w, h = ART_GROUP_TABLET[0], height - (height // 12 + 72) - 80
+        side, picture = 80, 112
+        handlers = ["cur_sublayout"]
+        text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<Layout name="ArtifactsDesc" width="%d" height="%d">\n' % (w, h) +
                 '\t<Image name="panel" image="/artifacts_menu/desc_panel.png" width="%d" height="%d" z="0"/>\n'
-                % (panel_w, panel_h) +
-                title("ARTIFACT_DESC_TITLE", panel_w, 16) +
-                small_button("back", (panel_w - 96) // 2, panel_h - 64, "BACK_TITLE",
-                             '<Click cmd="back" handler="cur_layout"/>') +
-                '</Layout>\n')
-    return status_plain_screen("ArtifactsDesc", "ARTIFACT_DESC_TITLE", width, height)
+                % (w, h) + title("ARTIFACT_DESC_TITLE", w, 8))
+        back = art_button("back", (w - 96) // 2, h - 56, 96, 48, [("back", "", "cur_sublayout")], "BACK_TITLE",
+                          image="/menus/button_back.png")
+    else:
+        w, h = width, height
+        side, picture = 64, 96
+        handlers = ["cur_layout"]
+        text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<Layout name="ArtifactsDesc">\n'
+                '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+                title("ARTIFACT_DESC_TITLE", w, 8))
+        back = art_button("back", 8, h - 56, 96, 48, [("layout", "back", "")], "BACK_TITLE",
+                          image="/menus/button_back.png")
+    top = 60
+    text += '\t<Image name="icon" x="%d" y="%d" width="%d" height="%d"/>\n' % ((w - picture) // 2, top, picture,
+                                                                               picture)
+    text += art_text("desc", 16, top + picture + 8, w - 32, 96, "", "small", "NW")
+    slots_w = 4 * side + 3 * 8
+    text += '\t<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (
+        (w - slots_w) // 2, top + picture + 112, slots_w, side)
+    for i in range(4):
+        text += art_element_slot("slot_%d" % (i + 1), i * (side + 8), 0, side, "\t\t", clear=False)
+    text += '\t</Widget>\n'
+    share_y = top + picture + 112 + side + 16
+    networks = [("facebook_button", "facebook"), ("twitter_button", "twitter"),
+                ("googleplus_button", "googleplus"), ("winshare_button", "ms_share")]
+    text += '\t<Widget name="share_widget" x="%d" y="%d" width="%d" height="40">\n' % ((w - 4 * 56) // 2, share_y,
+                                                                                        4 * 56)
+    for i, (name, network) in enumerate(networks):
+        text += art_button(name, i * 56, 0, 48, 40, [("share", network, handler) for handler in
+                                                      ["cur_sublayout", "cur_layout"]],
+                           "", "\t\t", image="/artifacts/share_%s.png" % network)
+    text += '\t</Widget>\n'
+    text += art_button("wiki", (w - 120) // 2, share_y + 48, 120, 40,
+                       [("wiki", "", handler) for handler in ["cur_sublayout", "cur_layout"]], "ART_WIKI")
+    return text + back + '</Layout>\n'
 
 
 def play_menu_artifacts_button(left, y):
@@ -2622,12 +2937,43 @@ def artifact_lock(size):
     return png(size, size, pixel, alpha=True)
 
 
+def art_disc(size, colour, mark=None):
+    """A round token in the colour; `mark` draws a white tick ("check") or cross ("clear")."""
+    def pixel(x, y):
+        u, v = (x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5
+        r = (u * u + v * v) ** 0.5
+        if r > 0.5:
+            return (0, 0, 0, 0)
+        if mark == "clear" and (abs(u - v) < 0.08 or abs(u + v) < 0.08) and r < 0.32:
+            return (255, 255, 255, 255)
+        if mark == "check" and ((abs(v - u * 0.9 - 0.08) < 0.07 and -0.3 < u < 0.02) or
+                                (abs(v + u * 1.4 - 0.05) < 0.07 and -0.02 < u < 0.3)):
+            return (255, 255, 255, 255)
+        return colour + (255,)
+    return png(size, size, pixel, alpha=True)
+
+
+def write_artifact_pictures(base, scale):
+    write(base + "slot_frame.png", episode_face(112 * scale, 112 * scale, (226, 214, 186), border=(120, 90, 40)))
+    write(base + "slot_clear.png", art_disc(28 * scale, (180, 60, 50), "clear"))
+    write(base + "check.png", art_disc(24 * scale, (60, 160, 70), "check"))
+    write(base + "hint_tail.png", art_disc(24 * scale, (60, 52, 80)))
+    for good, _price, colour in ART_HINTS:
+        write(base + good + ".png", art_disc(48 * scale, colour))
+    for network, colour in (("facebook", (60, 90, 160)), ("twitter", (80, 170, 230)),
+                            ("googleplus", (200, 70, 50)), ("ms_share", (90, 90, 90))):
+        write(base + "share_%s.png" % network, art_disc(40 * scale, colour))
+
+
 def write_artifact_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         write(base + "artifacts_menu.xml", artifacts_menu(width, height, landscape))
-        write(base + "artifacts.xml", status_plain_screen("Artifacts", "ARTIFACT_SCREEN_TITLE", width, height))
+        write(base + "artifacts.xml", artifacts_screen(width, height, landscape))
         write(base + "artifacts_desc.xml", artifacts_desc(width, height, landscape))
+        write(base + "artifacts/artifacts_hint.xml", artifacts_hint_panel())
+        write(base + "artifacts/art_complete_dlg.xml", art_complete_box(width, height))
+        write(base + "message_box/message_box_artifact_episode.xml", artifact_episode_box(width, height))
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/artifacts_menu/" % folder
         slot = ART_SLOT_TABLET if width > height else ART_SLOT_PHONE
@@ -2637,6 +2983,7 @@ def write_artifact_screens():
             panel = (ART_GROUP_TABLET[0], height - (height // 12 + 72) - 80)
             write(base + "desc_panel.png", episode_face(panel[0] * scale, panel[1] * scale, (60, 52, 80),
                                                         border=(200, 180, 120)))
+        write_artifact_pictures("resolution/%s/artifacts/" % folder, scale)
 
 
 def main():

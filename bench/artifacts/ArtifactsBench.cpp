@@ -1,7 +1,10 @@
 // The artifacts: the availability check after a reaction with 300 discovered
 // elements and 40 artifacts, writing the state file, an appearance of the
 // artifacts menu filling 40 slots, and a frame of the attempt counter counting
-// down (with the heap allocations of a frame whose text does not change).
+// down (with the heap allocations of a frame whose text does not change); on
+// the assembly screen a drag-move frame, the 50/50 hint with its list rebuild
+// over 500 discovered elements and the drop slot search over 8 slots; the
+// fill of the episode's artifacts box.
 #include "../../tests/support/NullDevice.cpp"
 
 #include "../AllocationCounter.h"
@@ -12,7 +15,11 @@
 #include "model/GameFlow.h"
 #include "modes/ArtifactMng.h"
 #include "modes/ArtifactSubmit.h"
+#include "modes/ArtifactsEpisodeMessageBox.h"
+#include "modes/ArtifactsLandscapeLayout.h"
 #include "modes/ArtifactsMenu.h"
+#include "modes/FiftyFiftyHintControl.h"
+#include "screens/ElementImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -152,5 +159,135 @@ void BM_ArtifactSubmitCountdownFrame(benchmark::State& state)
     device->gameType = Device::GAME_TYPE_DEBUG;
 }
 BENCHMARK(BM_ArtifactSubmitCountdownFrame)->Unit(benchmark::kMicrosecond);
+
+// The assembly screen of the world with its drag start open.
+class BenchAssembly : public ArtifactsLandscapeLayout {
+public:
+    using ArtifactsLayout::startDrag;
+};
+
+// The assembly screen: `slots` slots in a row and the list pane, showing art_0.
+std::unique_ptr<BenchAssembly> showAssembly(int slots)
+{
+    ArtifactsBenchWorld& bench = world();
+    std::string row;
+    for (int i = 0; i < slots; ++i)
+        row += "<ElementSlot name=\"slot_" + std::to_string(i) + "\" x=\"" + std::to_string(i * 110) +
+               "\" width=\"100\" height=\"100\"><Widget name=\"frame\" width=\"100\" height=\"100\"/>"
+               "<Widget name=\"element\" width=\"100\" height=\"100\"/><Button name=\"click\"/>"
+               "<Button name=\"clear\"/></ElementSlot>";
+    const std::string file = "bench_assembly_" + std::to_string(slots) + ".xml";
+    writeFile(bench.app->getAspectPath(file),
+              "<Layout><Widget name=\"slots\">" + row +
+                  "</Widget><Widget name=\"drag\" width=\"1024\" height=\"768\"/><PaneController name=\"left\" "
+                  "x=\"600\" width=\"400\" height=\"700\"><Widget name=\"alphabet\" width=\"400\" "
+                  "height=\"700\"><AlphabetWidget name=\"search\" width=\"400\" height=\"700\"/></Widget>"
+                  "</PaneController></Layout>");
+    auto screen = std::make_unique<BenchAssembly>();
+    screen->loadXmlFile(file);
+    bench.app->getMessageQueue().addMessage("artifactID", "art_0");
+    screen->willAppear();
+    screen->didAppear();
+    return screen;
+}
+
+void hideAssembly(BenchAssembly& screen)
+{
+    screen.willDisappear();
+    screen.didDisappear();
+}
+
+// A frame of a drag: the finger moves, the copy follows, the screen updates.
+void BM_ArtifactsDragMoveFrame(benchmark::State& state)
+{
+    auto screen = showAssembly(3);
+    auto* copy = new ElementImage(elementName(1), elementName(1));
+    copy->setFrame(ofRectangle(0, 0, 100, 100));
+    screen->startDrag(copy);
+    screen->touchMoved(ofPoint(300, 300));
+    screen->update(JTime::fromMilliseconds(16));
+    uint64_t before = benchAllocations.load();
+    uint64_t frames = 0;
+    float x = 300;
+    for (auto _ : state) {
+        x = x > 500 ? 300 : x + 1;
+        screen->touchMoved(ofPoint(x, 300));
+        screen->update(JTime::fromMilliseconds(16));
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        frames != 0 ? static_cast<double>(benchAllocations.load() - before) / static_cast<double>(frames) : 0.0;
+    hideAssembly(*screen);
+}
+BENCHMARK(BM_ArtifactsDragMoveFrame)->Unit(benchmark::kMicrosecond);
+
+// The 50/50 hint on a fresh list of 500 discovered elements, with the rebuild
+// of the list it narrows.
+void BM_ArtifactsFiftyFifty(benchmark::State& state)
+{
+    ArtifactsBenchWorld& bench = world();
+    std::string discovered = "<Elements>";
+    for (int i = 0; i < 500; ++i)
+        discovered += "<Element name=\"" + elementName(i) + "\"/>";
+    writeFile(bench.folder.path + "/docs/opened_elements_save.xml", discovered + "</Elements>");
+    bench.app->getGameFlow()->getOpenedElementsManager().loadFiles();
+    bench.app->getGameFlow()->getOpenedElementsManager().refresh();
+    auto screen = showAssembly(3);
+    std::srand(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FiftyFiftyHintControl control(screen.get());
+        control.willAppear();
+        state.ResumeTiming();
+        control.apply();
+        state.PauseTiming();
+        control.didDisappear();
+        state.ResumeTiming();
+    }
+    state.counters["listed"] = static_cast<double>(artifactElementFilter().size());
+    hideAssembly(*screen);
+}
+BENCHMARK(BM_ArtifactsFiftyFifty)->Unit(benchmark::kMicrosecond);
+
+// The drop slot search of a copy released among 8 slots.
+void BM_ArtifactsFindDropSlot(benchmark::State& state)
+{
+    auto screen = showAssembly(8);
+    auto* copy = new ElementImage(elementName(1), elementName(1));
+    copy->setFrame(ofRectangle(0, 0, 100, 100));
+    screen->startDrag(copy);
+    screen->touchMoved(ofPoint(600, 50));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(screen->findDropSlot());
+    hideAssembly(*screen);
+}
+BENCHMARK(BM_ArtifactsFindDropSlot)->Unit(benchmark::kNanosecond);
+
+// The fill of the episode's artifacts box at its appearance: three cells.
+void BM_ArtifactsEpisodeBoxFill(benchmark::State& state)
+{
+    ArtifactsBenchWorld& bench = world();
+    std::string cells;
+    for (int i = 1; i <= 3; ++i)
+        cells += "<Widget name=\"artifact_" + std::to_string(i) +
+                 "\" width=\"100\" height=\"100\"><Image name=\"img_a\"/><Text name=\"aname\"/>"
+                 "<Image name=\"img_check\"/></Widget>";
+    writeFile(bench.app->getAspectPath(ArtifactsEpisodeMessageBox::kDefaultLayout),
+              "<Dialog width=\"400\" height=\"300\"><Widget name=\"artifacts_content\" width=\"360\" "
+              "height=\"100\">" + cells + "</Widget><Text name=\"text2\"/><Text name=\"text3\"/>"
+              "<Widget name=\"scip_content\"><Text name=\"txt_skip\"/><Image name=\"icon_ligh\"/>"
+              "<Text name=\"txt_mana\"/></Widget><Button name=\"left\"/><Button name=\"middle\"/>"
+              "<Button name=\"right\"/></Dialog>");
+    ArtifactsEpisodeMessageBox box;
+    box.setArtifacts({"art_0", "art_1", "art_2"});
+    for (auto _ : state) {
+        box.willAppear();
+        state.PauseTiming();
+        box.willDisappear();
+        box.didDisappear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ArtifactsEpisodeBoxFill)->Unit(benchmark::kMicrosecond);
 
 } // namespace

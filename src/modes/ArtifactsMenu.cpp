@@ -301,8 +301,9 @@ void ArtifactsMenu::showCompletedArtifact()
     std::string showRight = ScreenServices::popMessage(kShowRight);
     if (showRight.empty())
         showRight = "1";
+    // Asked while appearing, before the menu answers as the current screen.
     if (ofToInt(showRight) != 0)
-        dispatchToScreen("right");
+        LayoutCustomChangeWidget::handleCommand("on_right", {kDescScreen, "right"});
     else
         changeScreen(kDescScreen);
 }

@@ -4,6 +4,9 @@
 #include "core/Factory.h"
 #include "modes/Artifact.h"
 #include "modes/ArtifactSubmit.h"
+#include "modes/ArtifactsDesc.h"
+#include "modes/ArtifactsLandscapeLayout.h"
+#include "modes/ArtifactsPortraitLayout.h"
 #include "modes/ArtifactsMenu.h"
 #include "modes/CommodityArtHint1.h"
 #include "modes/CommodityArtHint2.h"
@@ -28,5 +31,10 @@ void registerModeClasses()
     IM_FACTORY_REGISTER("ha_fifty_fifty", CommodityArtHint1);
     IM_FACTORY_REGISTER("ha_show_group", CommodityArtHint2);
     IM_FACTORY_REGISTER("ha_show_ele", CommodityArtHint3);
+
+    // The artifact screens.
+    IM_FACTORY_REGISTER("ArtifactsLandscapeLayout", ArtifactsLandscapeLayout);
+    IM_FACTORY_REGISTER("ArtifactsPortraitLayout", ArtifactsPortraitLayout);
+    IM_FACTORY_REGISTER("ArtifactsDesc", ArtifactsDesc);
     EventValue::setObjectText<Artifact>(&mode_classes_detail::artifactText);
 }

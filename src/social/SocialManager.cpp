@@ -1,6 +1,7 @@
 #include "social/SocialManager.h"
 
 #include "core/Factory.h"
+#include "core/Json.h"
 
 void SocialHandler::setRequest(const ShareInfo& info, SocialCallback callback)
 {
@@ -52,6 +53,22 @@ void SocialManager::post(const ShareInfo& info, SocialCallback callback)
         return;
     handler->setRequest(info, std::move(callback));
     enqueue(handler);
+}
+
+void SocialManager::postOpenGraphArtifact(const std::string& artifactId)
+{
+    // The host of the Open Graph object pages.
+    static const std::string kObjectHost = "https://opengraph.zemble-orin.example";
+    Json action("{}");
+    action.add("action", JSON_STRING).setString("zemble-orin:discover_elements");
+    action.add("params", JSON_OBJECT)
+        .add("artifact", JSON_STRING)
+        .setString(kObjectHost + "/release/assets/open_graph.php?type=artifact&id=" + artifactId);
+    ShareInfo info;
+    info.network = "facebook";
+    info.message = action.toString(std::string());
+    info.action = "opengraph";
+    post(info, nullptr);
 }
 
 void SocialManager::connect(const std::string& network, SocialCallback callback)

@@ -19,6 +19,9 @@ public:
     // Makes the handler of the record's network, hands it the record and the
     // completion and queues it (it starts at once when none runs).
     void post(const ShareInfo& info, SocialCallback callback);
+    // The Open Graph action of an opened artifact, posted to "facebook" as
+    // "opengraph" without a callback.
+    void postOpenGraphArtifact(const std::string& artifactId);
     // A "connect" request for the network.
     void connect(const std::string& network, SocialCallback callback);
     // Asks a temporary handler of the network; false without one.

@@ -14,6 +14,7 @@
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "modes/ArtifactsEpisodeMessageBox.h"
+#include "ui/Label.h"
 #include "screens/ZOTreeMainGame.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
@@ -55,7 +56,11 @@ protected:
         Device::setInstance(device);
         ScreenScaler::instance().setWindowSize(1024, 768);
         env.writeLayout(JMessageBox::kDefaultLayoutFile, messageBoxLayout());
-        env.writeLayout(ArtifactsEpisodeMessageBox::kDefaultLayout, messageBoxLayout());
+        std::string artifactsBox = messageBoxLayout();
+        artifactsBox.insert(artifactsBox.rfind("</"), "<Widget name=\"artifacts_content\" width=\"300\" height=\"80\">"
+                                                      "<Widget name=\"artifact_1\"><Image name=\"img_a\"/></Widget>"
+                                                      "</Widget><Text name=\"txt_mana\"/><Text name=\"text3\"/>");
+        env.writeLayout(ArtifactsEpisodeMessageBox::kDefaultLayout, artifactsBox);
         env.cache().addImage(JMessageBox::kBackdropImage, std::make_unique<SizedImage>(8, 8));
         env.makeCurrentGame(BuildPaths::fixturesDir() + "/screens/tree/data", "main_game_1");
         dialogs().setHost(&host);
@@ -127,7 +132,7 @@ TEST_F(EpisodeTreeTest, LockedEpisodeShowsTheBoxAndSkippingWithThePriceOpensIt)
     EXPECT_EQ(box, &tree.getArtifactsBox());
     EXPECT_EQ(box->getDialogId(), "adialog");
     EXPECT_EQ(box->getTexts().at(JMessageBox::kTextRight), "SKIP_FOR_MANA");
-    EXPECT_EQ(box->getPrice(), "100");
+    EXPECT_EQ(box->findChildAs<Label>("txt_mana", true)->getText(), "100");
     answer("right");
     EXPECT_EQ(mana->getAmount(), 0u);
     EXPECT_TRUE(flow().getGame("main_game_2")->canBeOpened());

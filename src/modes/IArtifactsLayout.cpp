@@ -1,0 +1,3 @@
+#include "modes/IArtifactsLayout.h"
+
+// The interface has no code of its own.
