@@ -9,6 +9,7 @@
 #include "modes/CommodityArtHint2.h"
 #include "modes/CommodityArtHint3.h"
 #include "modes/ElementSlot.h"
+#include "modes/PuzzleGame.h"
 
 namespace mode_classes_detail {
 
@@ -29,4 +30,8 @@ void registerModeClasses()
     IM_FACTORY_REGISTER("ha_show_group", CommodityArtHint2);
     IM_FACTORY_REGISTER("ha_show_ele", CommodityArtHint3);
     EventValue::setObjectText<Artifact>(&mode_classes_detail::artifactText);
+
+    // Puzzles.
+    IM_FACTORY_REGISTER("PuzzleGame", PuzzleGame);
+    IM_FACTORY_REGISTER("puzzle", PuzzleGame);
 }
