@@ -224,9 +224,6 @@ bool Game::load(const std::string& text)
                 if (game_save_detail::readReaction(entry, reaction))
                     lastReactions_.push_back(reaction);
             }
-            // A restored save may list any number; the newest ones are kept.
-            while (lastReactions_.size() > kMaxLastReactions)
-                lastReactions_.pop_front();
         } else if (tag == "AllReactions") {
             readMadeReactions(child);
         } else if (tag == "Actions") {

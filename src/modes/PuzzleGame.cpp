@@ -32,6 +32,9 @@ void PuzzleGame::load(int mode)
     for (auto& [name, element] : elements_)
         if (openedElements_.find(name) == openedElements_.end())
             element->setCount(0);
+    // A restored save may list any number of last reactions; the newest are kept.
+    while (lastReactions_.size() > kMaxLastReactions)
+        lastReactions_.pop_front();
     checker_.reset();
     checker_ = std::make_unique<PuzzleDeadEndChecker>(*this);
     checker_->run();
