@@ -2,6 +2,7 @@
 
 #include "ads/FullscreenPromoOperator.h"
 #include "core/CommandDispatcher.h"
+#include "model/Game.h"
 #include "screens/ScreenServices.h"
 #include "ui/PaneControllerWidget.h"
 
