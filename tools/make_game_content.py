@@ -255,6 +255,14 @@ def script(content, p):
     # A mini-game package has no story: no teasers, no end.
     if p["game_type"] in MINI_GAME_TYPES:
         return []
+    # A puzzle is won by making its target (the game's own rule), not by the script.
+    if p["game_type"] == "puzzle":
+        return [
+            "\t<Actions>",
+            '\t\t<Condition class="initial" id="intro" cmd="show_teaser" param=%s/>'
+            % quoteattr(teaser_path(name, "intro")),
+            "\t</Actions>",
+        ]
     actions = [("complete", "")]
     if p["next"]:
         actions.append(("unlock", p["next"]))
@@ -281,6 +289,80 @@ UNLOCK_PARAMS = {
     "quest_1": '{"game":"quest_1","sellMode":["free","f2p"],"unlockMsg":"QUEST_1_UNLOCK_MSG",'
                '"promoMsg":"QUEST_1_PROMO_MSG","buyMsg":"QUEST_1_BUY_MSG","bankMsg":"QUEST_1_BANK_MSG"}',
 }
+
+
+# The reactions the puzzles' dead-end search may use ("filtered.csv" beside
+# the episode), and how many reactions each needs from its start.
+PUZZLE_SEARCH = {
+    "puzzle_1": ([("Earth", "Fire", "Lava"), ("Air", "Lava", "Stone"), ("Fire", "Water", "Steam")], 2),
+}
+# The colour of a puzzle's win icon (RGB), which tests look for.
+PUZZLE_WIN_ICON_COLOUR = (230, 120, 40)
+
+
+def puzzle_win_icon(p):
+    return "/puzzles/%s_win.png" % p["name"]
+
+
+def puzzle_parameters(p):
+    name = p["name"]
+    return [
+        ("targetElement", p["final_element"]),
+        ("filteredReactions", "filtered.csv"),
+        ("minimumReactions", str(PUZZLE_SEARCH[name][1])),
+        ("winMsg", name.upper() + "_WIN_MSG"),
+        ("winIcon", puzzle_win_icon(p)),
+    ]
+
+
+def filtered_csv(p):
+    return "".join(",".join(csv_cell(cell) for cell in row) + "\n" for row in PUZZLE_SEARCH[p["name"]][0]).encode("utf-8")
+
+
+def win_icon_picture(size):
+    """A filled disc of the win colour on transparency."""
+    r = size / 2.0
+    data = bytearray()
+    for y in range(size):
+        for x in range(size):
+            inside = (x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2 <= r * r
+            data += bytes(PUZZLE_WIN_ICON_COLOUR + (255,)) if inside else bytes(4)
+    return png(size, size, bytes(data))
+
+
+# The puzzles' texts: key, English, Russian.
+PUZZLE_TEXTS = [
+    ("PUZZLE_1_WIN_MSG", "You made the Stone!", "Камень готов!"),
+    ("PUZ_NO_FREE_SLOT_MSG", "No free place: a group holds at most 10 elements.",
+     "Нет места: в группе не больше 10 элементов."),
+    ("PUZ_NO_ENOUGH_ELE_MSG", "Not enough elements for this reaction.", "Не хватает элементов для этой реакции."),
+    ("PUZ_NOTING_UNDO", "There is nothing to undo.", "Нечего отменять."),
+    ("UNDO_TITLE", "Undo", "Отмена"),
+    ("PUZ_UNDO_BUY_MSG", "Buy %d undos?", "Купить отмены: %d?"),
+    ("PUZ_UNDO_NO_MANA_MSG", "Not enough mana for more undos. Open the bank?",
+     "Не хватает маны на отмены. Открыть банк?"),
+]
+
+
+def puzzle_texts(language):
+    ru = language == "RU"
+    lines = ["<Localization>"]
+    for key, en, ru_text in PUZZLE_TEXTS:
+        lines.append('\t<String name="%s">%s</String>' % (key, escape(ru_text if ru else en)))
+    lines.append("</Localization>")
+    return xml_file(lines)
+
+
+def write_puzzles(content, bundle):
+    for p in content.packages:
+        if p["game_type"] != "puzzle":
+            continue
+        folder = os.path.join(bundle, "data", p["name"])
+        write(os.path.join(folder, "filtered.csv"), filtered_csv(p))
+        for resolution, scale in (("1024x768", 1), ("2048x1536", 2), ("640x1136", 2)):
+            write(os.path.join(bundle, "resolution", resolution) + puzzle_win_icon(p), win_icon_picture(64 * scale))
+    for language in ("EN", "RU"):
+        write(os.path.join(bundle, "localization", language, "puzzles.xml"), puzzle_texts(language))
 
 
 def episode_file(content, p):
@@ -315,10 +397,13 @@ def episode_file(content, p):
     if p["unlocked"] != "1":
         properties.append(("unlockNotificationMsg", "UNLOCK_NOTIFICATION_EPISODE"))
         properties.append(("unlockNotificationIcon", "/notifications/unlock_episode.png"))
-    if p["game_type"] == "puzzle":
-        properties.append(("targetElement", p["final_element"]))
     if name in UNLOCK_PARAMS:
         properties.append(("unlock_params", UNLOCK_PARAMS[name]))
+    if p["game_type"] == "puzzle":
+        lines.append("\t<Parameters>")
+        for key, value in puzzle_parameters(p):
+            lines.append("\t\t<Param name=%s>%s</Param>" % (quoteattr(key), escape(value)))
+        lines.append("\t</Parameters>")
     lines.append("\t<Properties>")
     for key, value in properties:
         lines.append("\t\t<Property key=%s>%s</Property>" % (quoteattr(key), escape(value)))
@@ -794,6 +879,7 @@ def main():
     write_teasers(content, args.bundle)
     write_pictures(content, args.bundle)
     write_artifacts(content, args.bundle)
+    write_puzzles(content, args.bundle)
 
 
 if __name__ == "__main__":

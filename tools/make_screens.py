@@ -104,7 +104,7 @@ def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
                    for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens(landscape)
-                   + MINIGAME_SCREENS)
+                   + MINIGAME_SCREENS + puzzle_screens(landscape))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -2986,7 +2986,88 @@ def write_artifact_screens():
         write_artifact_pictures("resolution/%s/artifacts/" % folder, scale)
 
 
+# ---- Puzzles
+
+def puzzle_screens(landscape):
+    """A puzzle is played on the game screen with an undo panel, under the puzzle classes."""
+    return [("Puzzle", "puzzle.xml", "PuzzleLayout" if landscape else "PuzzlePortraitLayout"),
+            ("UndoLayout", "undo.xml", "UndoLayout")]
+
+
+def undo_screen(width, height):
+    """The undo screen: a field the undone reaction plays in, and a "reaction" caption."""
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="UndoLayout">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
+            '\t</Properties>\n'
+            '\t<BkgImage name="background" image="/interface/reaction_bkg_groups.png" z="0"/>\n'
+            '\t<Widget name="field" x="0" y="%d" width="%d" height="%d"/>\n'
+            '\t<Widget name="reaction" x="0" y="16" width="%d" height="48">\n'
+            '\t\t<Text name="title" width="%d" height="48" font="medium" align="C" color="%s" text="UNDO_TITLE"/>\n'
+            '\t</Widget>\n'
+            '</Layout>\n' % (height // 8, width, height * 3 // 4, width, width, PUZZLE_TEXT))
+
+
+def undo_button(name, command):
+    return ('\t\t<Button name="%s" image="/menus/button_back.png" x="0" y="0" width="96" height="48">\n'
+            '\t\t\t<Click cmd="%s" handler="undo"/>\n'
+            '\t\t\t<Text name="%s_text" width="64" height="48" font="small" align="C" color="FF302010" '
+            'text="UNDO_TITLE"/>\n'
+            '\t\t\t<Text name="count" x="64" width="32" height="48" font="small" align="C" color="FF302010"/>\n'
+            '\t\t</Button>\n' % (name, command, name))
+
+
+def undo_panel(width, height, landscape):
+    """The undo button and its disabled twin, at the bottom right."""
+    x, y = (width - 112, height - 136) if landscape else (width - 104, height - 120)
+    return ('\t<PuzzleUndoWidget name="undo_panel" x="%d" y="%d" width="96" height="48" price="price_shop_undo" '
+            'qty="10" msg_buy="PUZ_UNDO_BUY_MSG" msg_no_mana="PUZ_UNDO_NO_MANA_MSG">\n'
+            '%s%s'
+            '\t</PuzzleUndoWidget>\n' % (x, y, undo_button("undo", "undo"), undo_button("undo_d", "noting_undo")))
+
+
+def puzzle_screen(width, height, landscape):
+    groups = landscape_groups_screen(width, height) if landscape else groups_screen(width, height)
+    end = groups.rindex("</Layout>")
+    return groups[:end] + undo_panel(width, height, landscape) + groups[end:]
+
+
+PUZZLE_TEXT = "FFF4E6B0"
+PUZZLE_DARK = "FF3A2A14"
+
+
+def puzzle_win_box(width, height, landscape):
+    """The win box: the episode's message above its icon, one button."""
+    box_w, box_h = (480, 340) if landscape else (300, 300)
+    x, y = (width - box_w) // 2, (height - box_h) // 2
+    icon = 64
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="msg_box_puzzle_win" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>\n'
+            '\t</Properties>\n'
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
+            '\t<Widget name="message_field" x="24" y="32" width="%d" height="%d">\n'
+            '\t\t<Text name="message" x="0" y="0" width="%d" font="medium" align="C" color="%s"/>\n'
+            '\t</Widget>\n'
+            '\t<Widget name="icon" x="%d" y="%d" width="%d" height="%d"/>\n'
+            '\t<Button name="middle" image="button.png" x="%d" y="%d" width="136" height="48">\n'
+            '\t\t<Text name="middle_text" width="136" height="48" font="medium" align="C" color="%s"/>\n'
+            '\t</Button>\n'
+            '</Dialog>\n' % (x, y, box_w, box_h, box_w, box_h, box_w - 48, 80, box_w - 48, PUZZLE_TEXT,
+                              (box_w - icon) // 2, 128, icon, icon, (box_w - 136) // 2, box_h - 72, PUZZLE_DARK))
+
+
+def write_puzzle_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        write("aspect/%s/message_box/msg_box_puzzle_win.xml" % folder, puzzle_win_box(width, height, landscape))
+        write("aspect/%s/puzzle.xml" % folder, puzzle_screen(width, height, landscape))
+        write("aspect/%s/undo.xml" % folder, undo_screen(width, height))
+
+
 def main():
+    write_puzzle_screens()
     write_artifact_screens()
     write_bank_pictures()
     write_play_screens()

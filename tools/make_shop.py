@@ -213,6 +213,8 @@ EXTRA_TEXTS = [
     ("QUEST_1_BANK_MSG", "You need %d more mana. Visit the bank?", "Не хватает маны: %d. Перейти в банк?"),
     ("QUEST_1_ADVERT", "A new adventure waits: Treasure Island!", "Новое приключение: Остров сокровищ!"),
     ("QUEST_1_BUTTON", "Quest", "Квест"),
+    ("SHOP_TITLE_UNDO", "Undo", "Отмена хода"),
+    ("SHOP_DESC_UNDO", "Takes back the last reaction of a puzzle.", "Отменяет последнюю реакцию в головоломке."),
 ]
 
 # The bank action box's product pictures ("data/inapp.xml"): product key, picture.
@@ -257,6 +259,9 @@ def commodities():
     for name, stem, price, _colour, *_texts in ART_HINT_GOODS:
         lines.append('\t<Commodity name="%s" title="SHOP_TITLE_%s" short_desc="SHOP_DESC_%s" long_desc="SHOP_DESC_%s" '
                      'icon="shop/icon_%s.png" price="%s"/>' % (name, stem, stem, stem, name, price))
+    # The puzzles' undos (their amount lives in the configuration).
+    lines.append('\t<Commodity name="undo1" title="SHOP_TITLE_UNDO" short_desc="SHOP_DESC_UNDO" '
+                 'long_desc="SHOP_DESC_UNDO" icon="shop/icon_hint1.png" price="price_shop_undo"/>')
     for pack in PACKS:
         lines.extend(pack_xml(*pack))
     for name, items in PRODUCT_PACKS:

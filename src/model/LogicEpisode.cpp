@@ -131,3 +131,16 @@ void LogicEpisode::load(const std::string& path)
     // well-formed file).
     StringStringProperty::load(episode != nullptr ? episode : document.RootElement());
 }
+
+std::string LogicEpisode::getParameter(const std::string& key, const std::string& def) const
+{
+    auto found = parameters_.find(key);
+    if (found != parameters_.end())
+        return found->second;
+    return has(key) ? getString(key) : def;
+}
+
+bool LogicEpisode::hasParameter(const std::string& key) const
+{
+    return parameters_.find(key) != parameters_.end() || has(key);
+}

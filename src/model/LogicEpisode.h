@@ -58,6 +58,12 @@ public:
     const std::set<std::string>& getStartElements() const { return startElements_; }
     const std::set<std::string>& getResetElements() const { return resetElements_; }
     const std::map<std::string, std::string>& getParameters() const { return parameters_; }
+    // A "Param" entry of the "Parameters" section, else the property of that
+    // key, else `def`.
+    std::string getParameter(const std::string& key, const std::string& def = std::string()) const;
+    bool hasParameter(const std::string& key) const;
+    // The bundle path the episode was read from.
+    const std::string& getPath() const { return path_; }
 
     void setUnlocked(bool unlocked) { unlocked_ = unlocked; }
     void setCanOpen(bool canOpen) { canOpen_ = canOpen; }

@@ -12,6 +12,12 @@
 #include "modes/CommodityArtHint2.h"
 #include "modes/CommodityArtHint3.h"
 #include "modes/ElementSlot.h"
+#include "modes/CommodityUndo.h"
+#include "modes/PuzzleGame.h"
+#include "modes/PuzzleLayout.h"
+#include "modes/PuzzlePortraitLayout.h"
+#include "modes/PuzzleUndoWidget.h"
+#include "modes/UndoLayout.h"
 
 namespace mode_classes_detail {
 
@@ -37,4 +43,13 @@ void registerModeClasses()
     IM_FACTORY_REGISTER("ArtifactsPortraitLayout", ArtifactsPortraitLayout);
     IM_FACTORY_REGISTER("ArtifactsDesc", ArtifactsDesc);
     EventValue::setObjectText<Artifact>(&mode_classes_detail::artifactText);
+
+    // Puzzles.
+    IM_FACTORY_REGISTER("PuzzleGame", PuzzleGame);
+    IM_FACTORY_REGISTER("puzzle", PuzzleGame);
+    IM_FACTORY_REGISTER("undo1", CommodityUndo);
+    IM_FACTORY_REGISTER("PuzzleUndoWidget", PuzzleUndoWidget);
+    IM_FACTORY_REGISTER("PuzzleLayout", PuzzleLayout);
+    IM_FACTORY_REGISTER("PuzzlePortraitLayout", PuzzlePortraitLayout);
+    IM_FACTORY_REGISTER("UndoLayout", UndoLayout);
 }

@@ -38,9 +38,9 @@ void StatusBarGoal::refresh()
 {
     Game* game = ScreenServices::currentGame();
     LogicEpisode* episode = game != nullptr ? game->getEpisode() : nullptr;
-    if (episode == nullptr || !episode->has("targetElement"))
+    if (episode == nullptr || !episode->hasParameter("targetElement"))
         return;
-    const std::string name = episode->getString("targetElement");
+    const std::string name = episode->getParameter("targetElement");
     if (JImage* icon = icon_.get()) {
         ScreenServices* services = ScreenServices::instance();
         ElementImagesManager2* pictures = services != nullptr ? services->getElementImagesManager() : nullptr;

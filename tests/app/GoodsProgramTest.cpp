@@ -41,8 +41,9 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
     const std::string dump = TempDir::read(dir.file("D/a.txt"));
     std::vector<std::string> goods = sectionLines(dump, "  good ");
     // The sample's eleven goods, the key and luck, the three artifact hint
-    // goods, and the surprise chest "bonuspack".
-    EXPECT_EQ(goods.size(), 17u) << dump;
+    // goods, the puzzles' undos "undo1", and the surprise chest "bonuspack".
+    EXPECT_EQ(goods.size(), 18u) << dump;
+    EXPECT_NE(dump.find("  good undo1 class=CommodityUndo free=10 paid=0 amount=10"), std::string::npos) << dump;
     EXPECT_NE(std::find(goods.begin(), goods.end(), "  good key class=CommodityKey free=0 paid=0 amount=0 trade=0"),
               goods.end());
     EXPECT_NE(std::find(goods.begin(), goods.end(),

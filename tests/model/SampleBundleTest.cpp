@@ -243,7 +243,7 @@ TEST_F(SampleBundleTest, QuestPuzzleAndSaveNames)
     EXPECT_FALSE(puzzle->getStartElements().empty());
     for (const std::string& start : puzzle->getStartElements())
         EXPECT_GE(puzzle->getElementList().findElement(start)->getCount(), 2) << start;
-    EXPECT_NE(puzzle->getElementList().findElement(puzzle->getString("targetElement")), nullptr);
+    EXPECT_NE(puzzle->getElementList().findElement(puzzle->getParameter("targetElement")), nullptr);
 
     std::set<std::string> saves;
     for (const std::string& name : game_.getPackageNames()) {
