@@ -105,6 +105,7 @@ public:
     JMessageBox* showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
                                       const std::string& text, const std::string& firstCaption,
                                       const std::string& secondCaption) override;
+    int getLaunchSource() const override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
     InAppManager* getInAppManager() const override;

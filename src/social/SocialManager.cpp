@@ -72,6 +72,16 @@ bool SocialManager::isConnected(const std::string& network)
     return connected;
 }
 
+std::string SocialManager::userName(const std::string& network)
+{
+    SocialHandler* handler = createHandler(network);
+    if (handler == nullptr)
+        return std::string();
+    std::string name = handler->userName();
+    delete handler;
+    return name;
+}
+
 void SocialManager::disconnect(const std::string& network)
 {
     SocialHandler* handler = createHandler(network);

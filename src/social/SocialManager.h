@@ -23,6 +23,8 @@ public:
     void connect(const std::string& network, SocialCallback callback);
     // Asks a temporary handler of the network; false without one.
     bool isConnected(const std::string& network);
+    // The player's name through a temporary handler of the network; empty without one.
+    std::string userName(const std::string& network);
     // Logs out through a temporary handler of the network; nothing without one.
     void disconnect(const std::string& network);
 
