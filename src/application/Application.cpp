@@ -64,6 +64,7 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/SocialHandlerClasses.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"
 #include "social/StatisticsManager.h"
@@ -103,6 +104,7 @@ Application::Application()
     ApplicationServices::install();
     registerMenuClasses();
     registerOnlineClasses();
+    registerSocialHandlerClasses();
     registerModeClasses();
     cheats_ = std::make_unique<CheatManager>();
     // The product object and its own screens and widgets.
