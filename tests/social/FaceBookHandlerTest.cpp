@@ -8,6 +8,7 @@
 #include "core/EventListener.h"
 #include "core/Json.h"
 #include "social/FaceBookHandler.h"
+#include "social/IOSFacebookEvents.h"
 #include "social/SocialHandlerClasses.h"
 #include "social/SocialManager.h"
 #include "support/HttpTestServer.h"
@@ -311,6 +312,21 @@ TEST_F(FaceBookTest, AFailedSignInLogsOut)
     EXPECT_GT(config_.getInt(cfgkey::facebook_last_logout), 0);
     EXPECT_EQ(failures.names,
               (std::vector<std::string>{"event_social_net_connection_fail", "event_social_net_id_received_fail"}));
+}
+
+TEST_F(FaceBookTest, AppEventsGoToTheApplicationsActivities)
+{
+    IOSFacebookEvents events("APP1");
+    events.logPurchase("pack_1", 1.99f);
+    std::string sent;
+    ASSERT_TRUE(pumpMainThreadUntil([&] {
+        for (const std::string& request : requestsHere())
+            if (request.rfind("POST APP1/activities", 0) == 0)
+                sent = request;
+        return !sent.empty();
+    }));
+    EXPECT_NE(sent.find("| event=CUSTOM_APP_EVENTS&custom_events=%5B"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("fb_mobile_purchase"), std::string::npos) << sent;
 }
 
 } // namespace
