@@ -20,11 +20,11 @@ void FBExtendListener::newResponse(ofxHttpResponse& response)
     } else {
         sendFailure("event_social_net_extension_fail");
     }
-    delete this;
+    release();
 }
 
 void FBExtendListener::newError(ofxHttpResponse&)
 {
     sendFailure("event_social_net_extension_fail");
-    delete this;
+    release();
 }

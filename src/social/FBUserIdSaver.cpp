@@ -7,6 +7,50 @@
 #include "resources/ofxHttpResponse.h"
 #include "screens/ScreenServices.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace fbuseridsaver_detail {
+
+struct Kept {
+    std::mutex lock;
+    std::vector<std::unique_ptr<FBUserIdSaver>> listeners;
+};
+
+Kept& kept()
+{
+    static Kept list;
+    return list;
+}
+
+} // namespace fbuseridsaver_detail
+
+using fbuseridsaver_detail::kept;
+
+FBUserIdSaver* FBUserIdSaver::keep(std::unique_ptr<FBUserIdSaver> listener)
+{
+    FBUserIdSaver* raw = listener.get();
+    std::lock_guard<std::mutex> guard(kept().lock);
+    kept().listeners.push_back(std::move(listener));
+    return raw;
+}
+
+void FBUserIdSaver::release()
+{
+    std::unique_ptr<FBUserIdSaver> gone;
+    std::lock_guard<std::mutex> guard(kept().lock);
+    auto& listeners = kept().listeners;
+    auto found = std::find_if(listeners.begin(), listeners.end(),
+                              [this](const std::unique_ptr<FBUserIdSaver>& held) { return held.get() == this; });
+    if (found != listeners.end()) {
+        gone = std::move(*found);
+        listeners.erase(found);
+    }
+    // `gone` deletes this listener when the lock is released.
+}
+
 void FBUserIdSaver::newResponse(ofxHttpResponse& response)
 {
     if (response.status == 200) {
@@ -17,13 +61,13 @@ void FBUserIdSaver::newResponse(ofxHttpResponse& response)
     } else {
         sendFailure("event_social_net_id_received_fail");
     }
-    delete this;
+    release();
 }
 
 void FBUserIdSaver::newError(ofxHttpResponse&)
 {
     sendFailure("event_social_net_id_received_fail");
-    delete this;
+    release();
 }
 
 void FBUserIdSaver::sendSuccess(const std::string& eventName)

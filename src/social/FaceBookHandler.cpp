@@ -14,10 +14,13 @@
 #include "resources/ofxHttpResponse.h"
 #include "resources/ofxHttpUtils.h"
 #include "screens/ScreenServices.h"
+#include "social/FBExtendListener.h"
+#include "social/FBUserIdSaver.h"
 #include "ui/WidgetServices.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace facebookhandler_detail {
@@ -222,7 +225,7 @@ void FaceBookHandler::onConnected()
     HttpForm me;
     me.method = HttpForm::kFieldsInQuery;
     me.addFormField("access_token", token());
-    sendGraph(std::move(me), "me", new FBUserIdSaver);
+    sendGraph(std::move(me), "me", FBUserIdSaver::keep(std::make_unique<FBUserIdSaver>()));
 
     HttpForm exchange;
     exchange.method = HttpForm::kFieldsInPostBody;
@@ -233,7 +236,7 @@ void FaceBookHandler::onConnected()
                           config != nullptr ? config->getString(cfgkey::social_net_facebook_account_id) : std::string());
     exchange.addFormField("client_secret", applicationSecret());
     exchange.addFormField("fb_exchange_token", token());
-    sendGraph(std::move(exchange), "oauth/access_token", new FBExtendListener);
+    sendGraph(std::move(exchange), "oauth/access_token", FBUserIdSaver::keep(std::make_unique<FBExtendListener>()));
 
     if (getShareInfo().action != "connect") {
         start();
