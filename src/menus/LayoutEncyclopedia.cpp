@@ -358,5 +358,6 @@ void LayoutEncyclopedia::shareElement(const std::string& network)
     info.message = formatText(localized(key), name);
     info.picture = SocialManager::elementPictureUrl(element->getName());
     info.link = makeSharePostLink();
+    info.action = "share";
     SocialManager::instance().post(info, nullptr);
 }
