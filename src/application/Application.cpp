@@ -64,6 +64,10 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/SocialHandlerClasses.h"
+#include "social/StatisticsEventListener.h"
+#include "social/StatisticsFreeEventListener.h"
+#include "social/StatisticsManager.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
 
@@ -100,6 +104,7 @@ Application::Application()
     ApplicationServices::install();
     registerMenuClasses();
     registerOnlineClasses();
+    registerSocialHandlerClasses();
     registerModeClasses();
     cheats_ = std::make_unique<CheatManager>();
     // The product object and its own screens and widgets.
@@ -131,6 +136,12 @@ Application::~Application()
     // The checker's boxes give their pictures back and its listeners go while
     // the goods, the configuration and the image cache still exist.
     bonusChecker_.reset();
+    // The statistics listeners forget the queue before it goes.
+    if (StatisticsEventListener* listener = StatisticsEventListener::peek())
+        listener->detach(statistics_.get());
+    if (StatisticsFreeEventListener* listener = StatisticsFreeEventListener::peek())
+        listener->detach(statistics_.get());
+    statistics_.reset();
     // Screens go before the fonts, images and texts they show.
     layoutSwitcher_.reset();
     layoutManager_.reset();
@@ -211,6 +222,8 @@ void Application::update(JTime frameTime)
         autoAction_->update(frameTime);
     if (networking_)
         networking_->update();
+    if (statistics_)
+        statistics_->update(frameTime);
     configRefreshTimer_ += frameTime;
     if (config_ != nullptr) {
         if (configRefreshTimer_.seconds() >= static_cast<double>(config_->getUInt(cfgkey::config_update_time))) {
@@ -380,6 +393,8 @@ void Application::lostFocus()
     planRemindersOnLeaving();
     focusState_ = 0;
     sounds_.stopAll();
+    if (statistics_)
+        statistics_->close();
 }
 
 void Application::gotFocus()
@@ -387,6 +402,8 @@ void Application::gotFocus()
     JMutexLock lock(focusLock_);
     if (focusState_ == 1 || focusState_ == 2)
         return;
+    if (statistics_)
+        statistics_->resume();
     focusState_ = 1;
     countLaunch();
     if (config_ != nullptr) {

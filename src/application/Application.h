@@ -50,6 +50,7 @@ class InAppManager;
 class AutoAction;
 class Networking;
 class RemoteNotificationManager;
+class StatisticsManager;
 class LocalNotificationManager;
 class NotificationMng;
 class Layout;
@@ -301,6 +302,9 @@ public:
     // The server client; made by init (createNetworking), null before.
     Networking* getNetworking() const { return networking_.get(); }
     void createNetworking();
+    // The statistics queue; made by set-up (createStatistics), null before.
+    StatisticsManager* getStatistics() const { return statistics_.get(); }
+    StatisticsManager* getStatisticsManager() const { return getStatistics(); }
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -465,6 +469,8 @@ private:
     std::unique_ptr<LocalNotificationManager> localNotifications_;
     std::unique_ptr<NotificationMng> notifications_;
     std::unique_ptr<Networking> networking_;
+    // Sends through the server client: it goes before it.
+    std::unique_ptr<StatisticsManager> statistics_;
     // Its boxes hold pictures and goods: it goes first when the application ends.
     std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.

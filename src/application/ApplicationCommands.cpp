@@ -9,6 +9,7 @@
 #include "core/Json.h"
 #include "model/Game.h"
 #include "model/LogicEpisode.h"
+#include "social/SocialManager.h"
 #include "ui/WidgetXmlSymbolResolver.h"
 #include <deque>
 #include <memory>
@@ -408,9 +409,10 @@ bool Application::wordInvite(const Params&)
     return false;
 }
 
-bool Application::wordSocialConnect(const Params&)
+bool Application::wordSocialConnect(const Params& p)
 {
-    ofLog(OF_LOG_VERBOSE, "social_connect: no social network service in this build");
+    if (!p.empty())
+        SocialManager::instance().connect(p[0], nullptr);
     return false;
 }
 

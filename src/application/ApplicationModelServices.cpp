@@ -4,6 +4,7 @@
 #include "application/Application.h"
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
+#include "social/SocialManager.h"
 #include "shop/Commodity.h"
 
 namespace {
@@ -87,6 +88,11 @@ void ApplicationServices::changeLayout(const std::string& name, const std::strin
 {
     if (Application* application = Application::instance())
         application->changeLayout(name, param);
+}
+
+void ApplicationServices::postCompletion(const std::string& objectType, const std::string& objectId)
+{
+    SocialManager::instance().postOpenGraphComplete(objectType, objectId);
 }
 
 void ApplicationServices::postFirstShowPlanet(const std::string& package)

@@ -100,6 +100,12 @@ void ApplicationServices::openWikipediaLink(const std::string& key)
         application->openWikipediaLink(key);
 }
 
+int ApplicationServices::getLaunchSource() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getLaunchSource() : 0;
+}
+
 int64_t ApplicationServices::getOfferSecondsLeft() const
 {
     return AutoOffers::instance()->getOfferTimeLeft();

@@ -8,6 +8,7 @@
 #include "resources/Localization.h"
 #include "resources/PlistReader.h"
 #include "social/SocialHandler.h"
+#include "social/SocialManager.h"
 #include "ui/TextEngine.h"
 
 ImageManager* ApplicationServices::getImageManager() const
@@ -181,6 +182,11 @@ std::string ApplicationServices::socialHandlerAction(SocialHandler* handler) con
 void ApplicationServices::finishSocialHandler(SocialHandler* handler)
 {
     handler->finish();
+}
+
+bool ApplicationServices::isSocialNetworkConnected(const std::string& network) const
+{
+    return SocialManager::instance().isConnected(network);
 }
 
 std::shared_ptr<const bool> ApplicationServices::videoDelegateLiveness(VideoPlaybackDelegate* delegate) const

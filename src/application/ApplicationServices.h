@@ -46,6 +46,7 @@ public:
     void socialLoginFailed(SocialHandler* handler) override;
     std::string socialHandlerAction(SocialHandler* handler) const override;
     void finishSocialHandler(SocialHandler* handler) override;
+    bool isSocialNetworkConnected(const std::string& network) const override;
     std::shared_ptr<const bool> videoDelegateLiveness(VideoPlaybackDelegate* delegate) const override;
     void videoStarted(VideoPlaybackDelegate* delegate) override;
     void videoFinished(VideoPlaybackDelegate* delegate, bool closedByUser) override;
@@ -76,6 +77,7 @@ public:
     // ModelServices (ApplicationModelServices.cpp)
     void changeLayout(const std::string& name, const std::string& param) override;
     void postFirstShowPlanet(const std::string& package) override;
+    void postCompletion(const std::string& objectType, const std::string& objectId) override;
     GameFlow* getGameFlow() const override;
     std::optional<int64_t> getFrameTime() const override;
     SchedulerTime* getScheduler() const override;
@@ -105,6 +107,7 @@ public:
     JMessageBox* showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
                                       const std::string& text, const std::string& firstCaption,
                                       const std::string& secondCaption) override;
+    int getLaunchSource() const override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
     InAppManager* getInAppManager() const override;

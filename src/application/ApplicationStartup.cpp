@@ -25,6 +25,7 @@
 #include "menus/NotificationMng.h"
 #include "online/LocalNotificationManager.h"
 #include "online/Networking.h"
+#include "resources/HttpForm.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
 #include "core/Factory.h"
@@ -53,6 +54,9 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/StatisticsEventListener.h"
+#include "social/StatisticsFreeEventListener.h"
+#include "social/StatisticsManager.h"
 #include "ui/WidgetClasses.h"
 #include "utils/ofUtils.h"
 #include <GLES/gl.h>
@@ -360,7 +364,24 @@ void Application::startNetworking()
     networking_->requestStartGame();
     networking_->requestConfig();
 }
-void Application::createStatistics() {}
+void Application::createStatistics()
+{
+    if (statistics_)
+        return;
+    Networking* networking = networking_.get();
+    statistics_ = std::make_unique<StatisticsManager>(
+        getDocumentsPath(StatisticsManager::kFileName), [networking](const HttpForm& form) {
+            if (networking == nullptr || networking->getScriptUrl().empty())
+                return false;
+            networking->sendStatForm(form);
+            return true;
+        });
+    statistics_->start();
+    StatisticsEventListener::instance().attach(statistics_.get());
+    Device* device = Device::instance();
+    if (device != nullptr && device->getGameType() == Device::GAME_TYPE_FREE)
+        StatisticsFreeEventListener::instance().attach(statistics_.get());
+}
 void Application::createAchievementsAndCloud() {}
 void Application::loadGroupImages()
 {

@@ -28,6 +28,7 @@
 #include "platform/ios/IOSWaitScreen.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/ImageManager.h"
+#include "social/IOSFacebookEvents.h"
 #include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
 
@@ -138,6 +139,10 @@ void ZOApp::setup()
     IOSAudioSession::activate(DeviceProfile::current().model);
     WaitScreen::setInstance(new IOSWaitScreen);
     lastFrameTime_ = zoAppFrameMillis();
+    // The app-event listener subscribes before the set-up thread sends its
+    // first event: the event bus is used by one thread at a time.
+    if (!facebookEvents_)
+        facebookEvents_ = std::make_unique<IOSFacebookEvents>();
     setupThread_ = std::make_unique<ZOAppThread>(application_);
     setupThread_->start();
 }

@@ -12,6 +12,7 @@
 
 class Application;
 class IOSAutoSplashView;
+class IOSFacebookEvents;
 class IOSExternalConfig;
 class ZOAppThread;
 
@@ -70,6 +71,8 @@ private:
     Application* application_ = nullptr;
     std::unique_ptr<IOSExternalConfig> settingsStore_;
     std::unique_ptr<IOSAutoSplashView> splash_;
+    // The social network's app events; lives as long as the shell.
+    std::unique_ptr<IOSFacebookEvents> facebookEvents_;
     uint64_t lastFrameTime_ = 0;
     JMutex payloadLock_;
     std::deque<std::string> payloads_;

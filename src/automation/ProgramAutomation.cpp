@@ -5,6 +5,8 @@
 #include "application/Application.h"
 #include "application/zoAutoPlayGame.h"
 #include "application/ZOApp.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
 #include "core/Json.h"
 #include "automation/ScreenDump.h"
 #include "automation/ScriptDevice.h"
@@ -87,6 +89,15 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
             return false;
         }
         app->queueRemoteNotification(command.rest);
+        return true;
+    });
+    // A statistics event of the script's own, through the generic statistics event.
+    ScriptPlayer::registerCommand("stat", [](const ScriptCommand& command, std::string&) {
+        const std::string& name = command.args[0];
+        if (command.args.size() > 1)
+            sendNamedEvent(kEventCommonSendStatCstring, EventValue(name.c_str()), EventValue(command.args[1].c_str()));
+        else
+            sendNamedEvent(kEventCommonSendStatCstring, EventValue(name.c_str()), EventValue());
         return true;
     });
     // Every desktop tool the game started has ended and its exit was handled.

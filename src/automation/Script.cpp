@@ -218,6 +218,9 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
         if (n != 1 || step.size() < 2 || step.size() > 12 || step[0] != '+' ||
             step.find_first_not_of("0123456789", 1) != std::string::npos)
             return fail("clock takes +SECONDS, a whole number of seconds to move the wall clock forward");
+    } else if (w == "stat") {
+        if (n < 1 || n > 2 || command.args[0].empty())
+            return fail("stat needs a statistics name and an optional amount");
     } else if (w == "quit" || w == "swipe-move") {
         if (n != 0)
             return fail(w + " takes nothing");

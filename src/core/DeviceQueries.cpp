@@ -1,5 +1,6 @@
 // The named device queries that condition expressions read as "$device.NAME".
 #include "core/Device.h"
+#include "core/ServiceHooks.h"
 
 #include <string>
 
@@ -18,6 +19,12 @@ std::string deviceQueryDeviceType(int type)
     case Device::DEVICE_TYPE_PHONE: return "PHONE";
     default: return "UNKNOWN";
     }
+}
+
+bool socialNetworkConnected(const std::string& network)
+{
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr && hooks->isSocialNetworkConnected(network);
 }
 
 } // namespace
@@ -50,10 +57,10 @@ Device::Device()
         {"canSendHTMLMail", [](Device& d) { return deviceQueryFlag(d.canSendHTMLMail()); }},
         {"hasLeaderboard", [](Device& d) { return deviceQueryFlag(d.hasLeaderboard()); }},
         {"hasSocialNetwork", [](Device& d) { return deviceQueryFlag(d.getSocialNetwork() != nullptr); }},
-        // The social manager does not exist yet: no network is connected.
-        {"isFacebookConnected", [](Device&) { return deviceQueryFlag(false); }},
-        {"isTwitterConnected", [](Device&) { return deviceQueryFlag(false); }},
-        {"isGooglePlusConnected", [](Device&) { return deviceQueryFlag(false); }},
+        // The social manager answers through the program's hooks.
+        {"isFacebookConnected", [](Device&) { return deviceQueryFlag(socialNetworkConnected("facebook")); }},
+        {"isTwitterConnected", [](Device&) { return deviceQueryFlag(socialNetworkConnected("twitter")); }},
+        {"isGooglePlusConnected", [](Device&) { return deviceQueryFlag(socialNetworkConnected("googleplus")); }},
         {"canReview", [](Device& d) { return deviceQueryFlag(!d.getReviewLink().empty()); }},
         {"hasInAppSupport", [](Device& d) { return deviceQueryFlag(d.hasInAppSupport()); }},
         {"hasNonConsumableInApps", [](Device& d) { return deviceQueryFlag(d.hasNonConsumableInApps()); }},

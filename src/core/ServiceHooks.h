@@ -117,6 +117,12 @@ public:
     virtual void socialLoginFailed(SocialHandler* handler) { (void)handler; }
     virtual std::string socialHandlerAction(SocialHandler* handler) const { (void)handler; return std::string(); }
     virtual void finishSocialHandler(SocialHandler* handler) { (void)handler; }
+    // Whether the player is logged in to the social network; false without a program.
+    virtual bool isSocialNetworkConnected(const std::string& network) const
+    {
+        (void)network;
+        return false;
+    }
 
     // A played video's delegate: its liveness token (null: the delegate counts
     // as gone), the start and the end of the video. Nothing without a program.

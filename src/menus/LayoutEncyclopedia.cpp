@@ -20,7 +20,6 @@
 #include "screens/ElementImage.h"
 #include "screens/GroupImage.h"
 #include "screens/ScreenServices.h"
-#include "social/ElementPictureLink.h"
 #include "social/ShareInfo.h"
 #include "social/SocialManager.h"
 #include "ui/JButton.h"
@@ -357,7 +356,8 @@ void LayoutEncyclopedia::shareElement(const std::string& network)
     info.network = network;
     // The translation is a format: formatted safely, with the name as its text.
     info.message = formatText(localized(key), name);
-    info.picture = makeElementPictureLink(element->getName());
+    info.picture = SocialManager::elementPictureUrl(element->getName());
     info.link = makeSharePostLink();
+    info.action = "share";
     SocialManager::instance().post(info, nullptr);
 }

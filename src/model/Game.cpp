@@ -439,7 +439,7 @@ void Game::setUnlocked(bool unlocked)
 void Game::setCompleted(bool completed)
 {
     if (completed) {
-        // The completion post of the social networks joins here once they exist.
+        postCompletion();
         completed_ = true;
         sendNamedEvent(kEventCheckAchievement, EventValue(this));
         sendNamedEvent(kEventGameComplete, EventValue(this), EventValue(this));
@@ -447,6 +447,17 @@ void Game::setCompleted(bool completed)
         completed_ = false;
     }
     saveToFile();
+}
+
+void Game::postCompletion() const
+{
+    const std::string& kind = getGameType();
+    const std::string word = kind == GameTypes::kMain ? "episode" : kind == "puzzle" ? "puzzle" : kind == "quest" ? "quest" : "";
+    const std::string id = episode_ != nullptr ? episode_->getString("openGraphId") : std::string();
+    if (word.empty() || id.empty())
+        return;
+    if (ModelServices* services = ModelServices::instance())
+        services->postCompletion(word, id);
 }
 
 bool Game::canBeOpened() const

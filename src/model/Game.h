@@ -197,6 +197,8 @@ public:
     void setUnlocked(bool unlocked);
     bool isCompleted() const { return completed_; }
     void setCompleted(bool completed);
+    // The completion action of the social networks, for packages that have an Open Graph id.
+    void postCompletion() const;
     bool canBeOpened() const;
     void setCanOpened(bool canOpen);
     const std::string& getRememberedElement() const { return rememberedElement_; }

@@ -57,6 +57,9 @@ public:
     // Marks the package's first showing of the planet when its episode asks
     // for one; nothing without a program.
     virtual void postFirstShowPlanet(const std::string& /*package*/) {}
+    // Posts the social networks' completion action of a package ("episode",
+    // "puzzle" or "quest" and its Open Graph id); nothing without a program.
+    virtual void postCompletion(const std::string& /*objectType*/, const std::string& /*objectId*/) {}
     // Adds a notice to the notification log: the message key (its first "%s"
     // takes the localised value) with the icon. Nothing without a log.
     virtual void addNotification(const std::string& /*messageKey*/, const std::string& /*value*/,

@@ -11,6 +11,7 @@
 #include "model/IZembleGame.h"
 #include "screens/ElementImage.h"
 #include "screens/ScreenServices.h"
+#include "social/SocialManager.h"
 #include "ui/Label.h"
 #include "ui/QuoteWidget.h"
 
@@ -120,9 +121,20 @@ void LayoutReactionResult::collectResults(Json& document)
         entries_.push_back({record, isNew});
         if (inserted && isNew) {
             game_->NewElementMng::add(record->getGroup(), 1);
+            shareDiscovery(name);
             ++newCount_;
         }
     }
+}
+
+void LayoutReactionResult::shareDiscovery(const std::string& name)
+{
+    SocialManager& social = SocialManager::instance();
+    social.postOpenGraphElement(name);
+    if (game_ == nullptr || game_->getGameType() != GameTypes::kMain)
+        return;
+    if (GameFlow* flow = ScreenServices::gameFlow())
+        social.postScore(static_cast<int>(flow->countMainChainElements(std::string(), true).first));
 }
 
 void LayoutReactionResult::setupButtons(Json& document)

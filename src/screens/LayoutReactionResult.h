@@ -52,6 +52,8 @@ protected:
 
 private:
     void collectResults(Json& document);
+    // The social networks hear of a new element (and, in the main game, the score).
+    void shareDiscovery(const std::string& name);
     void showTitle();
     void showNewBanner();
     void playResultSounds();

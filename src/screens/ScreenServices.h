@@ -92,6 +92,10 @@ public:
     // program's debug actions; nothing without a program.
     virtual void checkPinCodeCheat(const std::vector<int>& /*first*/, const std::vector<int>& /*confirmation*/) {}
 
+    // How the program was launched: 1 by a push message, 2 by a local
+    // notification, 0 otherwise.
+    virtual int getLaunchSource() const { return 0; }
+
     // Seconds until the running timed offer ends; 0 while none runs.
     virtual int64_t getOfferSecondsLeft() const { return 0; }
     // Seconds until the earliest store sale ends; 0 while none runs.

@@ -31,6 +31,8 @@ public:
     virtual void connect() { finish(); }
     // Whether the player is logged in to the network (not here).
     virtual bool isConnected() { return false; }
+    // The player's name on the network (none here).
+    virtual std::string userName() { return std::string(); }
     // Logs the player out of the network (nothing here).
     virtual void disconnect() {}
     // A login succeeded (nothing here; network handlers go on with their request).

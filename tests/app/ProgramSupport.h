@@ -9,12 +9,17 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 inline const std::string kProgram = BuildPaths::binaryDir() + "/zemble-orin";
 inline const std::string kBundle = BuildPaths::bundleDir();
@@ -61,6 +66,30 @@ inline ProgramRun runProgram(const TempDir& dir, const std::string& args, const 
     run.out = TempDir::read(out);
     run.err = TempDir::read(err);
     return run;
+}
+
+// Starts the program in the background (its output in the folder's stdout.txt
+// and stderr.txt); its process id, or -1.
+inline pid_t startProgram(const TempDir& dir, const std::string& args, const std::string& env = "")
+{
+    const std::string command = "exec env -u DISPLAY -u WAYLAND_DISPLAY " + kEnv + env + " " + kProgram + " " + args +
+                                " >" + dir.file("stdout.txt") + " 2>" + dir.file("stderr.txt");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Kills a program started by startProgram at once (SIGKILL) and reaps it.
+inline void killProgram(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
 }
 
 inline std::vector<std::string> lines(const std::string& text)

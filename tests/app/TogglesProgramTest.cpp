@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,7 +23,7 @@ struct ScriptRun {
 
 // Runs `script` headless at 20 ms a step over an empty documents folder; a
 // line "dump" writes the next numbered dump.
-ScriptRun runScript(const TempDir& dir, const std::string& script)
+ScriptRun runScript(const TempDir& dir, const std::string& script, const std::string& env = "")
 {
     std::string text;
     int dumps = 0;
@@ -35,7 +38,8 @@ ScriptRun runScript(const TempDir& dir, const std::string& script)
     result.documents = dir.file("D");
     quietBonuses(result.documents);
     result.run = runProgram(dir, "--headless --fixed-step 20 --documents " + result.documents + " --trace " +
-                                     dir.file("t.txt") + " --script " + dir.file("s.txt"));
+                                     dir.file("t.txt") + " --script " + dir.file("s.txt"),
+                            env);
     result.trace = TempDir::read(dir.file("t.txt"));
     for (int i = 0; i < dumps; ++i)
         result.dumps.push_back(TempDir::read(dir.file("dump" + std::to_string(i) + ".txt")));
@@ -90,8 +94,16 @@ std::string shownPane(const std::string& dump)
 TEST(TogglesProgram, CheckButtonWaitsAndTabsStaySelected)
 {
     TempDir dir;
+    // The sign-in the check starts waits for a browser that never answers.
+    const std::string bin = dir.file("bin");
+    ::mkdir(bin.c_str(), 0700);
+    dir.write("bin/xdg-open", "#!/bin/sh\nexit 0\n");
+    ::chmod(dir.file("bin/xdg-open").c_str(), 0755);
+    const char* path = std::getenv("PATH");
+    const std::string env = "PATH=" + bin + ":" + (path != nullptr ? path : "") +
+                            " ZEMBLE_ORIN_LOGIN_URL=http://127.0.0.1:9/login";
     ScriptRun r = runScript(dir, std::string("wait 12\ncmd - layout Options crossfade\nwait 30\ntap ") + kFacebook +
-                               "\nwait 2\ndump\ntap " + kTabAbout + "\nwait 30\ndump\nquit\n");
+                               "\nwait 2\ndump\ntap " + kTabAbout + "\nwait 30\ndump\nquit\n", env);
     ASSERT_EQ(r.run.code, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     const std::string& first = r.dumps[0];

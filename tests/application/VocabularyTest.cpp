@@ -198,6 +198,7 @@ const Row kRows[] = {
         {Family::Widget, "EpisodeControl", "EpisodeButton", ""},
         {Family::Widget, "ResetBtnAnim", "ResetBtnAnimator", ""},
         {Family::Widget, "Notification", "NotificationWidget", ""},
+        {Family::Object, "facebook", "FaceBookHandler", ""},
         {Family::Layout, "Layout", "Layout", ""},
         {Family::Layout, "LayoutGroups", "LayoutGroups", ""},
         {Family::Layout, "LayoutGroupsLandscape", "LayoutGroupsLandscape", ""},

@@ -37,6 +37,17 @@ Statistics server (base URL http://127.0.0.1:PORT):
        the query from "?cmd=" up to "&sig=" followed by the key, else 403.
        Without the key every signature is taken.
 
+Graph stand-in (base URL http://127.0.0.1:PORT/graph/):
+  GET  me                     -> {"id": "U100", "name": "Zo Player"}
+  POST me/feed, me/ACTION     -> {"id": "P1"}
+  POST me/scores              -> {"success": true}
+  GET  me/likes/PAGE          -> {"data": [{"id": PAGE}]} (liked)
+  GET  OBJECT (any other path)-> {"id": "O1", "username": "zo_game"}
+  POST oauth/access_token     -> {"access_token": "LONG-TOKEN", "token_type": "bearer"}
+  POST APP/activities         -> {"success": true}
+  Each request joins /log/server as {"method", "command": "graph", "path",
+  "query", "body"}.
+
 Control:
   POST /control  JSON, each key optional:
       {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
@@ -44,7 +55,11 @@ Control:
        "restore": "ok"|"fail", "login": "allow"|"deny"|"badstate"|"badtoken",
        "check_email": "1"|"0"|STATUS,
        "server": {COMMAND: {"status": N, "body": TEXT, "delay": SECONDS,
-                            "drop": true}}}
+                            "drop": true}},
+       "graph": {KEY: [{"status": N, "body": TEXT}, ...]}}
+      (a Graph key is the path after /graph/, "me/likes" for every page of
+      it, or "object" for the page objects; its replies are used once each,
+      in order, then the default answers again)
       ("drop" closes the connection without an answer; a command's settings
        replace its earlier ones.)
   GET  /log      every request so far, "METHOD PATH" a line (no query, no body)
@@ -90,6 +105,7 @@ payments = {}
 codes = {}
 server_settings = {}
 server_log = []
+graph_replies = {}
 SERVER_COMMANDS = ("start_game", "set_token", "get_config", "reward", "stat")
 DEFAULT_BODIES = {
     "start_game": '<?xml version="1.0"?>\n<Featured/>\n',
@@ -182,6 +198,8 @@ class Handler(BaseHTTPRequestHandler):
                 check_email_answer = control.get("check_email", check_email_answer)
                 for command, setting in control.get("server", {}).items():
                     server_settings[command] = setting if isinstance(setting, dict) else {}
+                for key, replies in control.get("graph", {}).items():
+                    graph_replies[key] = list(replies) if isinstance(replies, list) else []
             return self.reply(200, "{}")
         if path == "/zembleorin/stats.php" and urllib.parse.parse_qs(target.query).get("cmd", [""])[0] in SERVER_COMMANDS:
             return self.server_command(target.query)
@@ -195,7 +213,35 @@ class Handler(BaseHTTPRequestHandler):
             return self.store(path[len("/store/"):])
         if path.startswith("/login/"):
             return self.login(path[len("/login/"):], target.query)
+        if path.startswith("/graph/"):
+            return self.graph(urllib.parse.unquote(path[len("/graph/"):]), target.query)
         return self.reply(404, '{"error": "no such endpoint"}')
+
+    def graph(self, path, query):
+        """The social network's Graph API stand-in."""
+        body = self.body().decode("utf-8", "replace") if self.command == "POST" else ""
+        if path == "me":
+            key, answer = path, {"id": "U100", "name": "Zo Player"}
+        elif path.startswith("me/likes/"):
+            key, answer = "me/likes", {"data": [{"id": path[len("me/likes/"):]}]}
+        elif path == "me/scores":
+            key, answer = path, {"success": True}
+        elif path.startswith("me/"):
+            key, answer = path, {"id": "P1"}
+        elif path == "oauth/access_token":
+            key, answer = path, {"access_token": "LONG-TOKEN", "token_type": "bearer"}
+        elif path.endswith("/activities"):
+            key, answer = "activities", {"success": True}
+        else:
+            key, answer = "object", {"id": "O1", "username": "zo_game"}
+        with lock:
+            server_log.append({"method": self.command, "command": "graph", "path": path, "query": query,
+                               "body": body})
+            queued = graph_replies.get(key, [])
+            reply = queued.pop(0) if queued else None
+        if reply is not None:
+            return self.reply(int(reply.get("status", 200)), str(reply.get("body", "")))
+        return self.reply(200, json.dumps(answer))
 
     def server_command(self, query):
         """One command of the statistics and configuration server."""

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Writes the social texts of the sample bundle.
+
+bundle/localization/EN/social.xml and RU/social.xml: the reaction share
+templates ("SOCIAL_TEMPLATE_0" to "_3" for one result, "_4" for more; "{1}",
+"{2}" the sources, "{3}" the results, "%s" the player), the tweet template
+(three "%s": sources and results), the player's stand-in name and the
+answers of the Facebook and Twitter requests.
+"""
+
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "bundle")
+
+TEXTS = {
+    "SOCIAL_TEMPLATE_0": ("%s mixed {1} and {2} and got {3}!", "%s смешал {1} и {2} и получил {3}!"),
+    "SOCIAL_TEMPLATE_1": ("%s made {3} out of {1} and {2}.", "%s создал {3} из {1} и {2}."),
+    "SOCIAL_TEMPLATE_2": ("{1} + {2} = {3}: %s found it!", "{1} + {2} = {3}: %s открыл это!"),
+    "SOCIAL_TEMPLATE_3": ("%s discovered {3}. Can you?", "%s открыл {3}. А вы сможете?"),
+    "SOCIAL_TEMPLATE_4": ("%s mixed {1} and {2} and got {3} at once!",
+                          "%s смешал {1} и {2} и получил сразу {3}!"),
+    "SOCIAL_TWITTER_TEMPLATE": ("I mixed %s and %s and got %s!", "Я смешал %s и %s и получил %s!"),
+    "SOCIAL_USERNAME_DUMMY": ("A player", "Игрок"),
+    "FACEBOOK_SENT_SUCCESS": ("Posted to Facebook.", "Опубликовано в Facebook."),
+    "FACEBOOK_SENT_FAIL": ("Could not post to Facebook.", "Не удалось опубликовать в Facebook."),
+    "TWITTER_SENT_SUCCESS": ("Your tweet was sent.", "Твит отправлен."),
+    "TWITTER_SENT_FAIL": ("Could not send the tweet.", "Не удалось отправить твит."),
+}
+
+
+def write(relative, text):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+
+
+def texts(language):
+    ru = language == "RU"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru_text) in TEXTS.items():
+        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    for language in ("EN", "RU"):
+        write("localization/%s/social.xml" % language, texts(language))
+
+
+if __name__ == "__main__":
+    main()
