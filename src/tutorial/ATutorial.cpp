@@ -8,11 +8,11 @@
 
 #include <tinyxml.h>
 
-namespace {
+namespace atutorial_detail {
 
 int activeCount = 0;
 
-} // namespace
+} // namespace atutorial_detail
 
 ATutorial::ATutorial(const std::string& layout, const std::string& id) : id_(id)
 {
@@ -57,7 +57,7 @@ void ATutorial::activate()
         return;
     active_ = true;
     onActivate();
-    ++activeCount;
+    ++atutorial_detail::activeCount;
 }
 
 void ATutorial::deactivate()
@@ -66,7 +66,7 @@ void ATutorial::deactivate()
         return;
     active_ = false;
     onDeactivate();
-    activeCount = std::max(0, activeCount - 1);
+    atutorial_detail::activeCount = std::max(0, atutorial_detail::activeCount - 1);
 }
 
 void ATutorial::complete()
@@ -80,10 +80,10 @@ void ATutorial::complete()
 
 int ATutorial::getActiveCount()
 {
-    return activeCount;
+    return atutorial_detail::activeCount;
 }
 
 void ATutorial::resetActiveCount()
 {
-    activeCount = 0;
+    atutorial_detail::activeCount = 0;
 }

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace tut_frame_render_detail {
 
 const char* const kArrowFiles[4] = {"tutorial/dialog_help_arrow_left.png", "tutorial/dialog_help_arrow_right.png",
                                     "tutorial/dialog_help_arrow_up.png", "tutorial/dialog_help_arrow_down.png"};
@@ -22,28 +22,28 @@ ImageManager* imageCache()
     return hooks != nullptr ? hooks->getImageManager() : nullptr;
 }
 
-} // namespace
+} // namespace tut_frame_render_detail
 
 TutFrameRender::TutFrameRender()
 {
-    if (ImageManager* images = imageCache()) {
+    if (ImageManager* images = tut_frame_render_detail::imageCache()) {
         for (int i = 0; i < 4; ++i)
-            arrows_[i] = images->getImage(kArrowFiles[i]);
-        frame_ = images->getImage(kFrameFile);
+            arrows_[i] = images->getImage(tut_frame_render_detail::kArrowFiles[i]);
+        frame_ = images->getImage(tut_frame_render_detail::kFrameFile);
     }
 }
 
 TutFrameRender::~TutFrameRender()
 {
-    ImageManager* images = imageCache();
+    ImageManager* images = tut_frame_render_detail::imageCache();
     if (images == nullptr)
         return;
     for (int i = 0; i < 4; ++i) {
         if (arrows_[i] != nullptr)
-            images->releaseImage(kArrowFiles[i]);
+            images->releaseImage(tut_frame_render_detail::kArrowFiles[i]);
     }
     if (frame_ != nullptr)
-        images->releaseImage(kFrameFile);
+        images->releaseImage(tut_frame_render_detail::kFrameFile);
 }
 
 void TutFrameRender::draw(const std::string& text, float x, float y, float width, float height, int direction,

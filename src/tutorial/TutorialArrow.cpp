@@ -10,7 +10,7 @@
 
 #include <tinyxml.h>
 
-namespace {
+namespace tutorial_arrow_detail {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -21,7 +21,7 @@ std::string formatNumber(float value)
     return buffer;
 }
 
-} // namespace
+} // namespace tutorial_arrow_detail
 
 TutorialArrow::TutorialArrow() = default;
 
@@ -45,7 +45,7 @@ void TutorialArrow::loadFromXml(const std::string& xmlPath, const TiXmlElement* 
 void TutorialArrow::willAppear()
 {
     Widget::willAppear();
-    phaseTime_ = JTime::fromSeconds(ofRandom(0.0f, 100.0f) / 100.0f * kPi);
+    phaseTime_ = JTime::fromSeconds(ofRandom(0.0f, 100.0f) / 100.0f * tutorial_arrow_detail::kPi);
 }
 
 void TutorialArrow::update(JTime elapsed)
@@ -53,8 +53,8 @@ void TutorialArrow::update(JTime elapsed)
     Widget::update(elapsed);
     phaseTime_ += elapsed;
     const double t = phaseTime_.seconds();
-    const float x = amp_ * std::sin(static_cast<float>(t * speed_.x * kPi)) + (basePosition_.x + offset_.x);
-    const float y = amp_ * std::sin(static_cast<float>(t * speed_.y * kPi)) + (basePosition_.y + offset_.y);
+    const float x = amp_ * std::sin(static_cast<float>(t * speed_.x * tutorial_arrow_detail::kPi)) + (basePosition_.x + offset_.x);
+    const float y = amp_ * std::sin(static_cast<float>(t * speed_.y * tutorial_arrow_detail::kPi)) + (basePosition_.y + offset_.y);
     Widget::setPosition(ofPoint(x, y, basePosition_.z + offset_.z));
 }
 
@@ -87,7 +87,7 @@ void TutorialArrow::describe(std::string& out) const
     out += " key=";
     out += getTextKey();
     out += " base=";
-    out += formatNumber(basePosition_.x);
+    out += tutorial_arrow_detail::formatNumber(basePosition_.x);
     out += ",";
-    out += formatNumber(basePosition_.y);
+    out += tutorial_arrow_detail::formatNumber(basePosition_.y);
 }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace tutorial_popup_detail {
 
 struct Direction {
     const char* name;
@@ -51,7 +51,7 @@ constexpr int kArrowZ = 2000;
 // The z "animated_area" gets in portrait, under the arrows it hosts.
 constexpr int kAnimatedAreaZ = 999;
 
-} // namespace
+} // namespace tutorial_popup_detail
 
 TutorialPopup::TutorialPopup()
 {
@@ -71,7 +71,7 @@ void TutorialPopup::setArrowFiles(const std::vector<std::string>& files)
 {
     files_ = files;
     if (files_.empty()) {
-        for (const Direction& direction : kDirections)
+        for (const tutorial_popup_detail::Direction& direction : tutorial_popup_detail::kDirections)
             files_.push_back(direction.file);
     }
 }
@@ -135,7 +135,7 @@ void TutorialPopup::traceShown(TutorialArrow* arrow, const std::string& text)
 
 int TutorialPopup::directionFromName(const std::string& name)
 {
-    for (const Direction& direction : kDirections) {
+    for (const tutorial_popup_detail::Direction& direction : tutorial_popup_detail::kDirections) {
         if (name == direction.name)
             return direction.code;
     }
@@ -146,7 +146,7 @@ ofPoint TutorialPopup::shiftFor(int direction, float width, float height)
 {
     const double w = static_cast<double>(width) / 2.2;
     const double h = static_cast<double>(height) / 2.2;
-    switch (positionOf(direction)) {
+    switch (tutorial_popup_detail::positionOf(direction)) {
     case 1: // left
     case 8: // left_up
     case 9: // left_down
@@ -180,7 +180,7 @@ std::string TutorialPopup::fileFor(int direction, Widget* props) const
         if (!file.empty())
             return file;
     }
-    const int position = positionOf(direction);
+    const int position = tutorial_popup_detail::positionOf(direction);
     if (position >= 0 && position < static_cast<int>(files_.size()))
         return files_[static_cast<size_t>(position)];
     return files_.empty() ? std::string() : files_.front();
@@ -237,12 +237,12 @@ void TutorialPopup::showAtRect(const std::string& name, const std::string& text,
     if (host != nullptr) {
         LayoutManager* layouts = services->getLayoutManager();
         if (layouts == nullptr || !layouts->isLandscape())
-            host->setZOrder(kAnimatedAreaZ);
+            host->setZOrder(tutorial_popup_detail::kAnimatedAreaZ);
     } else {
         host = screen;
     }
     arrow->setOwnedByParent(true);
-    host->addChild(arrow, kArrowZ, true);
+    host->addChild(arrow, tutorial_popup_detail::kArrowZ, true);
     arrow->willAppear();
     const ofPoint own = arrow->getOffset();
     arrow->setPosition(ofPoint(rect.x + rect.width * 0.5f + shift.x + own.x, rect.y + rect.height * 0.5f + shift.y + own.y,
@@ -268,7 +268,7 @@ void TutorialPopup::showInWidget(const std::string& name, const std::string& tex
     const ofPoint extra = extraOffset(target);
     arrow->setText(true, text);
     arrow->setOwnedByParent(true);
-    target->addChild(arrow, kArrowZ, true);
+    target->addChild(arrow, tutorial_popup_detail::kArrowZ, true);
     arrow->willAppear();
     const ofPoint own = arrow->getOffset();
     arrow->setPosition(ofPoint(rect.width * 0.5f + shift.x + extra.x + offset.x + own.x,
