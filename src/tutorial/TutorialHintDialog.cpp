@@ -26,7 +26,8 @@ TutorialHintDialog::TutorialHintDialog()
 
 bool TutorialHintDialog::onEvent(const Event& event)
 {
-    if (getState() != kDone && event.name == kEventOpenHintDialog &&
+    // The box is shown once: a stage past waiting is never armed again.
+    if (getState() != kDone && dialogStage_ == kWaiting && event.name == kEventOpenHintDialog &&
         (tutorial_hint_dialog_detail::isEmptyAndRecharging("hint1") || tutorial_hint_dialog_detail::isEmptyAndRecharging("hint2") || tutorial_hint_dialog_detail::isEmptyAndRecharging("hint3")))
         dialogStage_ = kMessageDue;
     return TutorialCondition::onEvent(event);

@@ -7,6 +7,7 @@
 #include "../planet/PlanetTestSupport.h"
 
 #include "application/ApplicationServices.h"
+#include "resources/Localization.h"
 #include "tutorial/ATutorial.h"
 #include "tutorial/TurorialMng.h"
 #include "tutorial/TutorialArrow.h"
@@ -26,8 +27,10 @@ struct CurrentScreenServices : ApplicationServices {
     CurrentScreenServices() : installed(ScreenServices::instance()) { ScreenServices::setInstance(this); }
     ~CurrentScreenServices() override { ScreenServices::setInstance(installed); }
     Widget* getCurrentScreen() const override { return screen; }
+    Localization* getLocalization() const override { return localization; }
     ScreenServices* installed;
     Widget* screen = nullptr;
+    Localization* localization = nullptr;
 };
 
 class TutorialWorld {
