@@ -1018,8 +1018,14 @@ def landscape_groups_screen(width, height):
             field_side("left", 8, side_w, side_h) + field_side("right", width // 2 + 8, side_w, side_h) +
             search_button("left", 16, height - 60) + search_button("right", width - 112, height - 60) +
             '\t</GroupLandscapeGameWidget>\n' +
-            toolbar_buttons(width) + GROUPS_REWARD +
+            toolbar_buttons(width) + landscape_groups_goal(width) + GROUPS_REWARD +
             '</Layout>\n')
+
+
+def landscape_groups_goal(width):
+    """The count of opened elements in the top row, where the first-reaction
+    tutorial's goal arrow points."""
+    return status_counter("StatusBarElements", "status_bar_elements", "STATUSBAR_ELEMENTS", width // 2 - 70, 21, 140)
 
 
 def empty_element(size):
