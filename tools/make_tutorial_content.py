@@ -5,7 +5,8 @@
                           the twelve arrows of the tutorial popups: a
                           "TutorialArrow" whose picture "arrow" points its way
                           with the tip at the origin, and a "Text" "text" on a
-                          dark plate "plate" beyond the arrow's tail
+                          dark plate "plate" beyond the arrow's tail (below a
+                          sideways arrow on the phone)
   resolution/<folder>/tutorial/tutorial_arrow_<up|left|right|down>.png
                           the arrow pictures, 48 design units square, in one
                           colour (ARROW) that program tests look for
@@ -104,7 +105,8 @@ def help_frame(side):
     return png(side, side, pixel, alpha=True)
 
 
-def arrow_layout(name, plate_size):
+def arrow_layout(name, plate_size, narrow):
+    """`narrow`: the phone, whose sideways arrows carry the plate below them."""
     way, lean = DIRECTIONS[name]
     pw, ph = plate_size
     a = ARROW_SIDE
@@ -113,6 +115,9 @@ def arrow_layout(name, plate_size):
     # The plate beyond the tail, centred on the arrow's axis, then leaning.
     px, py = {"left": (a + GAP, -ph // 2), "right": (-a - GAP - pw, -ph // 2),
               "up": (-pw // 2, a + GAP), "down": (-pw // 2, -a - GAP - ph)}[way]
+    if narrow and way in ("left", "right"):
+        px = (a // 2 if way == "left" else -a // 2) - pw // 2
+        py = a // 2 + GAP
     if lean == "left":
         px -= pw // 2 - a // 2
     elif lean == "right":
@@ -142,7 +147,7 @@ def texts(language):
 def main():
     for aspect, plate_size in ASPECTS.items():
         for name in DIRECTIONS:
-            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name), arrow_layout(name, plate_size))
+            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name), arrow_layout(name, plate_size, aspect == "320x568"))
     for folder, scale in FOLDERS.items():
         for way in ("up", "left", "right", "down"):
             write("resolution/%s/tutorial/tutorial_arrow_%s.png" % (folder, way), arrow_picture(way, ARROW_SIDE * scale))

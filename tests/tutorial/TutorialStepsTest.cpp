@@ -478,3 +478,79 @@ TEST(TutorialCreateLava, AnotherGameClearsTheArrowsOnEveryEvent)
     EXPECT_TRUE(arrow->isMarkedForRemoval());
     EXPECT_EQ(step.getPopup().findArrow("arrow_group_expand"), nullptr);
 }
+
+// ---------------------------------------------------------------- the first reaction, landscape
+
+#include "../screens/LandscapeFixture.h"
+
+namespace {
+
+struct FieldWorld : TutorialWorld {
+    FieldWorld()
+    {
+        world.env.setLandscape(true);
+        world.env.addPicture("empty.png", 80, 100);
+        world.env.writeLayout("landscape_field.xml", landscapeFieldLayout());
+        world.env.writeLayout(GroupLandscapeWidgetGroups::kGridFile, landscapeGridLayout());
+        Layout& screen = makeScreen("Groups");
+        goal = &addWidget(screen, "status_bar_elements", ofRectangle(400, 10, 100, 22));
+        field = new GroupLandscapeGameWidget();
+        field->setOwnedByParent(true);
+        field->loadXmlFile("landscape_field.xml");
+        screen.addChild(field, 100, true);
+        field->willAppear();
+        frames(20);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            layout->update(JTime::fromMilliseconds(20));
+    }
+    Widget* goal = nullptr;
+    GroupLandscapeGameWidget* field = nullptr;
+};
+
+} // namespace
+
+TEST(TutorialCreateLava, LandscapeWaitsForAnIdlePaneThenPointsAtTheGoalAndTheFirstGroup)
+{
+    FieldWorld w;
+    TutorialCreateLava step;
+    step.check();
+    EXPECT_EQ(step.getPopup().findArrow("arrow_goal"), nullptr);
+    EXPECT_FALSE(step.isSettled());
+    EXPECT_FALSE(step.isPaneWasBusy());
+    step.check();
+    EXPECT_TRUE(step.isSettled());
+    TutorialArrow* goal = step.getPopup().findArrow("arrow_goal");
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->getTextKey(), "TUTORIAL_GOAL");
+    EXPECT_NEAR(goal->getBasePosition().x, 450 + 50, 1e-2);
+    EXPECT_NEAR(goal->getBasePosition().y, 21 + 22 / 2.2 - 5, 1e-2);
+    TutorialArrow* expand = step.getPopup().findArrow("arrow_group_expand");
+    ASSERT_NE(expand, nullptr);
+    EXPECT_EQ(expand->getTextKey(), "TUTORIAL_TAP_GROUP_TO_EXPAND_L");
+    Widget* fire = w.field->getGroupPane(0)->findChild("Fire", true);
+    ASSERT_NE(fire, nullptr);
+    const ofRectangle rect = TutorialPopup::screenRect(fire);
+    EXPECT_NEAR(expand->getBasePosition().x, rect.x + rect.width / 2 + rect.width / 2.2, 1e-2);
+}
+
+TEST(TutorialCreateLava, LandscapeNoteAtTheFirstGroupWithANewElement)
+{
+    FieldWorld w;
+    TutorialCreateLava step;
+    send(kEventElementReaction);
+    ASSERT_EQ(step.getState(), 1);
+    step.check();
+    EXPECT_TRUE(step.isSettled()) << "no group has a new element";
+    EXPECT_EQ(step.getPopup().findArrow("arrow_group_expand"), nullptr);
+    w.world.game("main_game_1").NewElementMng::add("Fire", 1);
+    send(kEventGroupLayoutChanged);
+    step.check();
+    TutorialArrow* note = step.getPopup().findArrow("arrow_group_expand");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->getTextKey(), "TUTORIAL_NOTE_NEW_ELEMENT");
+    EXPECT_EQ(step.getState(), 2);
+    EXPECT_TRUE(w.world.config().getBool(cfgkey::tutorial_complete));
+}
