@@ -275,12 +275,11 @@ def script(content, p):
 
 
 # The first episode's tutorial steps; their ids sort after "intro", so the
-# teaser comes first. The hint dialog's note ("tutorial_hint_dialog") is left
-# out for now: its box would stand over the hint menu whenever a level is
-# empty.
+# teaser comes first.
 TUTORIAL_STEPS = [
     ("tut_1_lava", "tutorial_create_lava"),
     ("tut_2_search", "tutorial_show_search"),
+    ("tut_3_hint_dialog", "tutorial_hint_dialog"),
     ("tut_4_hint", "tutorial_show_hint"),
 ]
 
