@@ -1,7 +1,8 @@
 // The first-reaction tutorial on the tablet window: arrows at the first group,
 // the second, the two elements, then the note at the new element's group,
-// each run growing the last one's script with places read from its dump; and
-// the shop's light arrow once the light has run out.
+// each run growing the last one's script with places read from its dump; the
+// first arrow on the phone; and the shop's light arrow once the light has run
+// out.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
@@ -77,7 +78,7 @@ protected:
             std::ofstream(dir_.file("D/config.txt"), std::ios::app) << config_;
         dir_.write("s.txt", script + "quit\n");
         ProgramRun program =
-            runProgram(dir_, std::string(bundle.empty() ? "" : "--bundle " + bundle + " ") + "--headless --fixed-step 20 --documents " +
+            runProgram(dir_, std::string(bundle.empty() ? "" : "--bundle " + bundle + " ") + options_ + "--headless --fixed-step 20 --documents " +
                                  dir_.file("D") + " --trace " + dir_.file("D/t.txt") + " --script " + dir_.file("s.txt"));
         err_ = program.err + program.out;
         return program.code;
@@ -88,6 +89,7 @@ protected:
     TempDir dir_;
     std::string err_;
     std::string config_;
+    std::string options_;
 };
 
 } // namespace
@@ -169,6 +171,29 @@ TEST_F(TutorialProgramTest, FirstReactionOnTheTablet)
     EXPECT_EQ(configValue(file("config.txt"), "tutorial_complete"), "1");
     EXPECT_NE(file("main_game_1_save.xml").find("id=\"tut_1_lava\" state=\"999\""), std::string::npos)
         << file("main_game_1_save.xml");
+}
+
+TEST_F(TutorialProgramTest, TheFirstArrowOnThePhonePointsAtFire)
+{
+    options_ = "--profile phone ";
+    ASSERT_EQ(run("wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\ndump " +
+                  path("a.txt") + "\n"),
+              0)
+        << err_;
+    EXPECT_EQ(missingInOrder(file("t.txt"), {"layout Groups",
+                                             "tutorial arrow arrow_group_expand TUTORIAL_TAP_GROUP_TO_EXPAND_L"}),
+              "")
+        << file("t.txt");
+    // The portrait groups list's buttons: "icon group=NAME screen=x,y,w,h".
+    const std::string a = file("a.txt");
+    Rect fire;
+    for (const std::string& line : lines(a))
+        if (line.rfind("  icon group=Fire ", 0) == 0)
+            fire = rectOf(dumpField(line, "screen"));
+    ASSERT_GT(fire.w, 0.0f) << a;
+    const std::string expand = arrowLine(a, "arrow_group_expand");
+    EXPECT_EQ(dumpField(expand, "visible"), "1") << expand;
+    expectBaseNear(expand, fire.x + fire.w / 2 + fire.w / 2.2f, fire.y + fire.h / 2);
 }
 
 TEST_F(TutorialProgramTest, TheShopPointsAtTheLightOnceItRanOut)
