@@ -279,8 +279,25 @@ def script(content, p):
     ]
     for word, param in actions:
         lines.append("\t\t\t<Action cmd=%s%s/>" % (quoteattr(word), " param=%s" % quoteattr(param) if param else ""))
-    lines += ["\t\t</Condition>", "\t</Actions>"]
+    lines.append("\t\t</Condition>")
+    if name == content.main_chain[0]:
+        lines += tutorial_steps()
+    lines.append("\t</Actions>")
     return lines
+
+
+# The first episode's tutorial steps; their ids sort after "intro", so the
+# teaser comes first.
+TUTORIAL_STEPS = [
+    ("tut_1_lava", "tutorial_create_lava"),
+    ("tut_2_search", "tutorial_show_search"),
+    ("tut_3_hint_dialog", "tutorial_hint_dialog"),
+    ("tut_4_hint", "tutorial_show_hint"),
+]
+
+
+def tutorial_steps():
+    return ['\t\t<Condition class=%s id=%s/>' % (quoteattr(cls), quoteattr(ident)) for ident, cls in TUTORIAL_STEPS]
 
 
 # Packages sold for mana while locked: their episode parameter "unlock_params"

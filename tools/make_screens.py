@@ -791,32 +791,42 @@ def groups_screen(width, height):
             '\t</Widget>\n' % (width, height, CELL, field_y, width - 2 * CELL, field_h) +
             small_button("pause", 8, 12, "PAUSE_TITLE", '<Click cmd="layout" param="MainMenu"/>') +
             small_button("back", 8, 12, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
-            groups_top_right(width, height) +
-            '\t<Widget name="toolbar" x="0" y="%d" width="%d" height="120">\n'
-            '\t\t%s name="log" x="%d" y="64" width="48" height="48">\n'
-            '%s'
-            '\t\t\t<Image name="badge" x="28" y="0" width="20" height="20"/>\n'
-            '\t\t%s>\n' % (height - 120, width, *groups_log_button(width, height)) +
-            shop_toolbar_button(width - 52, 8, 48, "\t\t") +
-            '\t</Widget>\n' +
+            groups_toolbar(width, height) +
             (groups_status_bar(width, height) if width < height else '') + GROUPS_REWARD +
             (small_button("alphabet", 8, height - 176, "ALPHABET_TITLE",
                           '<Click cmd="layout" param="AlphabetPortrait"/>') if width < height else '') +
             '</Layout>\n')
 
 
-def groups_top_right(width, height):
-    """The hints button; on the phone inside the next-package panel."""
+def groups_toolbar(width, height):
+    """The hints button and the toolbar with the log and the shop at the
+    bottom. On the phone the hints button sits in the next-package panel at
+    the top, and the toolbar spans the whole screen to hold that panel too (the
+    tutorial finds the hints button in the toolbar); its places on screen are
+    those of the top row and the bottom row."""
     hints = small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>')
-    return next_episode_panel(hints, width) if width < height else hints
+    portrait = width < height
+    row = height - 120
+    top = 0 if portrait else row
+    inner = row - top
+    panel = ''.join('\t' + line for line in next_episode_panel(hints, width).splitlines(True)) if portrait else ''
+    return ((hints if not portrait else '') +
+            '\t<Widget name="toolbar" x="0" y="%d" width="%d" height="%d">\n' % (top, width, height - top) +
+            panel +
+            '\t\t%s name="log" x="%d" y="%d" width="48" height="48">\n'
+            '%s'
+            '\t\t\t<Image name="badge" x="28" y="0" width="20" height="20"/>\n'
+            '\t\t%s>\n' % groups_log_button(width, height, inner + 64) +
+            shop_toolbar_button(width - 52, inner + 8, 48, "\t\t") +
+            '\t</Widget>\n')
 
 
-def groups_log_button(width, height):
+def groups_log_button(width, height, y):
     """The toolbar's log: on the phone a button that opens the screen "Log"."""
     if width < height:
-        return ('<Button image="/interface/log.png"', width - 64,
+        return ('<Button image="/interface/log.png"', width - 64, y,
                 '\t\t\t<Click cmd="layout" param="Log"/>\n', '</Button')
-    return ('<Widget', width - 64, '', '</Widget')
+    return ('<Widget', width - 64, y, '', '</Widget')
 
 
 # ---------------------------------------------------------------- landscape play
@@ -1018,8 +1028,14 @@ def landscape_groups_screen(width, height):
             field_side("left", 8, side_w, side_h) + field_side("right", width // 2 + 8, side_w, side_h) +
             search_button("left", 16, height - 60) + search_button("right", width - 112, height - 60) +
             '\t</GroupLandscapeGameWidget>\n' +
-            toolbar_buttons(width) + GROUPS_REWARD +
+            toolbar_buttons(width) + landscape_groups_goal(width) + GROUPS_REWARD +
             '</Layout>\n')
+
+
+def landscape_groups_goal(width):
+    """The count of opened elements in the top row, where the first-reaction
+    tutorial's goal arrow points."""
+    return status_counter("StatusBarElements", "status_bar_elements", "STATUSBAR_ELEMENTS", width // 2 - 70, 21, 140)
 
 
 def empty_element(size):

@@ -45,6 +45,7 @@
 #include "shop/CommodityClasses.h"
 #include "shop/CommodityManager.h"
 #include "shop/ShopClasses.h"
+#include "tutorial/TutorialClasses.h"
 #include "graphics/ofGraphics.h"
 #include "graphics/ofTexture.h"
 #include "platform/host/HostClock.h"
@@ -100,6 +101,8 @@ Application::Application()
     registerBonusClasses();
     registerSpineClasses();
     registerScreenClasses();
+    registerTutorialClasses();
+    registerTutorialConditions();
     registerMiniGameClasses();
     ApplicationServices::install();
     registerMenuClasses();

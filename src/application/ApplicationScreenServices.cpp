@@ -139,3 +139,13 @@ void ApplicationServices::hideWaitScreen()
     if (Application* application = Application::instance())
         application->hideWaitScreen();
 }
+
+JMessageBox* ApplicationServices::showMessageBoxNoParent(DialogDelegate* delegate, uint64_t tag,
+                                                        const std::string& text, const std::string& firstCaption,
+                                                        const std::string& secondCaption)
+{
+    Application* application = Application::instance();
+    return application != nullptr
+               ? application->showMessageBoxNoParent(delegate, tag, text, firstCaption, secondCaption)
+               : nullptr;
+}

@@ -104,6 +104,8 @@ public:
     JMessageBox* fillMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag, const std::string& text,
                                 const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* queueOwnMessageBox(JMessageBox* box, DialogDelegate* delegate, uint64_t tag) override;
+    JMessageBox* showMessageBoxNoParent(DialogDelegate* delegate, uint64_t tag, const std::string& text,
+                                        const std::string& firstCaption, const std::string& secondCaption) override;
     JMessageBox* showMessageBoxOfType(const std::string& layoutFile, DialogDelegate* delegate, uint64_t tag,
                                       const std::string& text, const std::string& firstCaption,
                                       const std::string& secondCaption) override;

@@ -22,6 +22,11 @@
 #include "screens/StatusBarArtDescHeader.h"
 #include "screens/ZOTreeMainGame.h"
 #include "social/MessageBoxRateNew.h"
+#include "tutorial/PlanetTutorial01.h"
+#include "tutorial/PlanetTutorial02.h"
+#include "tutorial/PlanetTutorial03.h"
+#include "tutorial/TurorialMng.h"
+#include "ui/Layout.h"
 
 #include <atomic>
 
@@ -77,6 +82,7 @@ void ZembleOrinGame::init()
     }
     subscribe(kEventWidgetDidChange);
     subscribe(kEventGameReset);
+    startTutorials();
 }
 
 void ZembleOrinGame::shutdown()
@@ -86,11 +92,14 @@ void ZembleOrinGame::shutdown()
         Application::instance()->getScheduler().cancel(this);
     scheduled_ = false;
     closePlanet();
+    closeTutorials();
 }
 
 bool ZembleOrinGame::onEvent(const Event& event)
 {
     forwardToPlanet(event);
+    if (event.name == kEventWidgetDidChange)
+        forwardToTutorials();
     if (event.name == kEventElementReaction)
         checkRatePrompt();
     return false;
@@ -112,7 +121,11 @@ void ZembleOrinGame::announceNewArtifacts()
 
 // ----------------------------------------------------------------
 
-void ZembleOrinGame::onTimer(const JTime& /*elapsed*/) {}
+void ZembleOrinGame::onTimer(const JTime& elapsed)
+{
+    if (TurorialMng* tutorials = TurorialMng::peek())
+        tutorials->update(elapsed);
+}
 
 void ZembleOrinGame::checkRatePrompt()
 {
@@ -184,4 +197,32 @@ void ZembleOrinGame::closePlanet()
         planet->save();
     PlanetLogic::destroy();
     PlanetMissionMng::destroy();
+}
+
+// ---- the screen tutorials
+
+void ZembleOrinGame::startTutorials()
+{
+    TurorialMng& tutorials = TurorialMng::instance();
+    tutorials.add(new PlanetTutorial01());
+    tutorials.add(new PlanetTutorial02());
+    tutorials.add(new PlanetTutorial03());
+    tutorials.load();
+}
+
+void ZembleOrinGame::forwardToTutorials()
+{
+    Application* application = Application::instance();
+    Layout* layout = application != nullptr ? application->getCurrentLayout() : nullptr;
+    if (layout != nullptr)
+        TurorialMng::instance().onLayoutChanged(layout->getLayoutName());
+}
+
+void ZembleOrinGame::closeTutorials()
+{
+    if (TurorialMng* tutorials = TurorialMng::peek()) {
+        tutorials->save();
+        tutorials->clear();
+    }
+    TurorialMng::destroy();
 }

@@ -18,9 +18,9 @@ class MessageBoxRateNew;
 // counts of opened elements, and ticks the product's per-frame helpers every
 // 1/30 s. Made by the set-up step through the factory under "current_game".
 // It owns the artifact model, made anew by each `init`; main-game
-// reactions and package resets update the planet and its missions. Its
-// subsystems that are still missing (tutorials, promotion slots) are
-// skipped. Main thread after `init`.
+// reactions and package resets update the planet and its missions; the
+// planet's screen tutorials follow the current screen and its timer. Its
+// promotion slots are still missing. Main thread after `init`.
 class ZembleOrinGame : public IZembleGame, public EventListener, public TimerListener, public IReload {
 public:
     ZembleOrinGame();
@@ -62,6 +62,13 @@ private:
     void forwardToPlanet(const Event& event);
     // Saves the planet and frees it and the missions.
     static void closePlanet();
+
+    // The planet's screen tutorials, registered in order, then their file read.
+    static void startTutorials();
+    // The current screen's name to the screen tutorials.
+    static void forwardToTutorials();
+    // Saves the screen tutorials and frees them and their manager.
+    static void closeTutorials();
 
     // After a reaction: queues the rate box when the count is one of the
     // configured ones and differs from the last prompt's.

@@ -63,6 +63,10 @@ inline const std::string kEventQuestOpen = "event_quest_open";
 inline const std::string kEventPuzzleOpen = "event_puzzle_open";
 inline const std::string kEventPuzzleUndoUse = "event_puzzle_undo_use";
 inline const std::string kEventTutorialComplete = "event_tutorial_complete";
+// The planet's appear effect finished (integer data: 1 in its overview mode,
+// else 0); the first planet tutorial hands over to the second.
+inline const std::string kEventShowerFinish = "e_shower_finish";
+inline const std::string kEventShowTut02 = "e_show_tut_02";
 
 // Hints and light
 inline const std::string kEventOpenHintDialog = "event_open_hint_dialog";

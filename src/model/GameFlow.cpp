@@ -15,6 +15,7 @@
 #include "core/TextFormat.h"
 #include "platform/audio/SoundManager.h"
 #include "model/Game.h"
+#include "model/GlowEndCount.h"
 #include "model/GotoBankHandler.h"
 #include "model/ModelServices.h"
 #include "model/conditions/ConditionClasses.h"
@@ -30,7 +31,6 @@
 namespace game_flow_detail {
 
 const char* const kLightTimer = "light_timer";
-const char* const kGlowEndCount = "glow_end_count";
 const char* const kEpisodeNameProperty = "initgame_params_episode_name";
 const std::string kChangeFlagNewEvent = "e_change_flag_new";
 const std::string kGameStatusChangeEvent = "game_status_change";
@@ -701,7 +701,7 @@ void GameFlow::setLightPower(uint64_t power)
     uint64_t now = std::min(power, max);
     store->setUInt(cfgkey::initgame_params_light_power, now);
     if (now == 0 && store->getBool(cfgkey::glow_tutorial_enable))
-        store->setUInt(kGlowEndCount, store->getUInt(kGlowEndCount) + 1);
+        incrementGlowEndCount();
     if (now == max)
         store->setUInt(kLightTimer, 0);
     else if (old == max || store->getUInt(kLightTimer) == 0)

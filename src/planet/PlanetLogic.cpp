@@ -14,6 +14,7 @@
 #include "planet/IPlanetControl.h"
 #include "planet/PlanetDocumentsFile.h"
 #include "screens/ScreenServices.h"
+#include "tutorial/TurorialMng.h"
 #include "ui/Layout.h"
 #include "ui/Widget.h"
 #include "ui/Transform.h"
@@ -136,9 +137,13 @@ void PlanetLogic::onGameReset(Game* game)
     if (game->getEpisode() != nullptr && game->getEpisode()->getName() == "main_game_1") {
         if (Config* config = ScreenServices::config())
             config->setBool(cfgkey::showed_intro, false);
-        const std::string path = PlanetDocumentsFile::path(kTutorialSaveFile);
+        // The tutorials in memory are reset too, or the next save would
+        // write their old completion back.
+        const std::string path = TurorialMng::getSavePath();
         if (Device* device = Device::instance(); device != nullptr && !path.empty())
             device->removeFile(path);
+        if (TurorialMng* tutorials = TurorialMng::peek())
+            tutorials->reset();
     }
 }
 

@@ -28,6 +28,7 @@
 #include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "graphics/ScreenScaler.h"
+#include "tutorial/GlowTutorialSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,7 @@ LayoutGroups::LayoutGroups()
 void LayoutGroups::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 {
     Layout::loadFromXml(xmlPath, element);
+    addGlowTutorialsToGroupsScreen(this);
     ActionNotification::ensure(this);
     CommodityPresenter::ensure(this);
 }

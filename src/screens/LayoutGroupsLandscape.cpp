@@ -14,6 +14,7 @@
 #include "shop/ActionNotification.h"
 #include "ui/JButton.h"
 #include "ui/WidgetServices.h"
+#include "tutorial/GlowTutorialSetup.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ LayoutGroupsLandscape::LayoutGroupsLandscape()
 void LayoutGroupsLandscape::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 {
     Layout::loadFromXml(xmlPath, element);
+    addGlowTutorialsToGroupsScreen(this);
     ActionNotification::ensure(this);
     CommodityPresenter::ensure(this);
 }

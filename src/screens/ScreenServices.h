@@ -76,6 +76,15 @@ public:
         return nullptr;
     }
 
+    // Queues a program message box over every screen that belongs to no
+    // screen (texts and captions as fillMessageBox); null without a program.
+    virtual JMessageBox* showMessageBoxNoParent(DialogDelegate* /*delegate*/, uint64_t /*tag*/,
+                                                const std::string& /*text*/, const std::string& /*firstCaption*/,
+                                                const std::string& /*secondCaption*/)
+    {
+        return nullptr;
+    }
+
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.

@@ -15,7 +15,7 @@
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "shop/ShopFlightEvent.h"
-#include "tutorial/GlowTutorialTwoAHalf.h"
+#include "tutorial/GlowTutorialSetup.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
 #include "ui/PriceTag.h"
@@ -61,7 +61,7 @@ LayoutShop::~LayoutShop() = default;
 void LayoutShop::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 {
     Layout::loadFromXml(xmlPath, element);
-    GlowTutorialTwoAHalf::attachToShop(*this);
+    addGlowTutorialToShop(this);
 }
 
 void LayoutShop::willAppear()

@@ -1,11 +1,30 @@
 #pragma once
 
-class Widget;
+#include "core/EventListener.h"
+#include "tutorial/GlowTutorialBase.h"
+#include "tutorial/TutorialPopup.h"
 
-// STAND-IN for the shop's glow tutorial until the tutorials land: attaching
-// it does nothing. Its owner replaces these files.
-class GlowTutorialTwoAHalf {
+#include <string>
+
+// On the shop screen: the first time the shop shows after the light first
+// ran out, points at the shop item that sells light, until an item is
+// clicked or bought or the shop goes.
+class GlowTutorialTwoAHalf : public GlowTutorialBase, public EventListener {
 public:
-    // Adds the shop's glow tutorial to the shop layout; nothing yet.
-    static void attachToShop(Widget& shop);
+    static constexpr const char* kName = "GlowTutorialTwoAHalf";
+
+    GlowTutorialTwoAHalf();
+    ~GlowTutorialTwoAHalf() override;
+
+    void start() override;
+    std::string getConfigKey() const override { return "glow_tutorial_two_a_half"; }
+    bool onEvent(const Event& event) override;
+    void didDisappear() override;
+
+    const std::string& getGoalName() const { return goalName_; }
+    TutorialPopup& getPopup() { return popup_; }
+
+private:
+    TutorialPopup popup_;
+    std::string goalName_;
 };

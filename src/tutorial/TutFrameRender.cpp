@@ -4,22 +4,17 @@
 #include "graphics/FontManager.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ScalingImage.h"
-#include "graphics/ScreenScaler.h"
 #include "graphics/ofGraphics.h"
 #include "resources/ImageManager.h"
 #include "types/ofRectangle.h"
 
-namespace {
+#include <algorithm>
+
+namespace tut_frame_render_detail {
 
 const char* const kArrowFiles[4] = {"tutorial/dialog_help_arrow_left.png", "tutorial/dialog_help_arrow_right.png",
                                     "tutorial/dialog_help_arrow_up.png", "tutorial/dialog_help_arrow_down.png"};
 const char* const kFrameFile = "tutorial/dialog_help_small.png";
-
-// The frame's size in design units; the text wraps inside it.
-constexpr float kFrameWidth = 220.0f;
-constexpr float kFrameHeight = 90.0f;
-constexpr float kPadding = 10.0f;
-constexpr float kArrowSize = 24.0f;
 
 ImageManager* imageCache()
 {
@@ -27,97 +22,126 @@ ImageManager* imageCache()
     return hooks != nullptr ? hooks->getImageManager() : nullptr;
 }
 
-} // namespace
+} // namespace tut_frame_render_detail
 
 TutFrameRender::TutFrameRender()
 {
-    if (ImageManager* images = imageCache()) {
+    if (ImageManager* images = tut_frame_render_detail::imageCache()) {
         for (int i = 0; i < 4; ++i)
-            arrows_[i] = images->getImage(kArrowFiles[i]);
-        frame_ = images->getImage(kFrameFile);
+            arrows_[i] = images->getImage(tut_frame_render_detail::kArrowFiles[i]);
+        frame_ = images->getImage(tut_frame_render_detail::kFrameFile);
     }
 }
 
 TutFrameRender::~TutFrameRender()
 {
-    ImageManager* images = imageCache();
+    ImageManager* images = tut_frame_render_detail::imageCache();
     if (images == nullptr)
         return;
     for (int i = 0; i < 4; ++i) {
         if (arrows_[i] != nullptr)
-            images->releaseImage(kArrowFiles[i]);
+            images->releaseImage(tut_frame_render_detail::kArrowFiles[i]);
     }
     if (frame_ != nullptr)
-        images->releaseImage(kFrameFile);
+        images->releaseImage(tut_frame_render_detail::kFrameFile);
 }
 
-void TutFrameRender::draw(const std::string& text, float x, float y, float width, float height, int arrow,
-                          float arrowPosition)
+void TutFrameRender::draw(const std::string& text, float x, float y, float width, float height, int direction,
+                          float anchor)
 {
     const float cx = x + width / 2.0f;
     const float cy = y + height / 2.0f;
-    if (arrowPosition < 0.0f)
-        arrowPosition = 0.0f;
-    if (arrowPosition > 1.0f)
-        arrowPosition = 1.0f;
-    // The frame lies on the side the arrow comes from, the arrow's tip on the
-    // anchor's centre.
-    float fx = 0.0f;
-    float fy = 0.0f;
-    float ax = cx;
-    float ay = cy;
-    switch (arrow) {
-    case kArrowLeft:
-        ax = cx;
-        ay = cy - kArrowSize / 2.0f;
-        fx = cx + kArrowSize;
-        fy = cy - kFrameHeight * arrowPosition;
-        break;
-    case kArrowRight:
-        ax = cx - kArrowSize;
-        ay = cy - kArrowSize / 2.0f;
-        fx = cx - kArrowSize - kFrameWidth;
-        fy = cy - kFrameHeight * arrowPosition;
-        break;
-    case kArrowUp:
-        ax = cx - kArrowSize / 2.0f;
-        ay = cy;
-        fx = cx - kFrameWidth * arrowPosition;
-        fy = cy + kArrowSize;
-        break;
-    default:
-        ax = cx - kArrowSize / 2.0f;
-        ay = cy - kArrowSize;
-        fx = cx - kFrameWidth * arrowPosition;
-        fy = cy - kArrowSize - kFrameHeight;
-        break;
-    }
-    ScreenScaler& scaler = ScreenScaler::instance();
-    const float designWidth = static_cast<float>(scaler.getDesignWidth());
-    const float designHeight = static_cast<float>(scaler.getDesignHeight());
-    if (designWidth > kFrameWidth) {
-        if (fx < 0.0f)
-            fx = 0.0f;
-        if (fx + kFrameWidth > designWidth)
-            fx = designWidth - kFrameWidth;
-    }
-    if (designHeight > kFrameHeight) {
-        if (fy < 0.0f)
-            fy = 0.0f;
-        if (fy + kFrameHeight > designHeight)
-            fy = designHeight - kFrameHeight;
-    }
-    ofSetColor(255, 255, 255, 255);
-    if (frame_ != nullptr)
-        frame_->draw(fx, fy, kFrameWidth, kFrameHeight);
-    const int kind = arrow >= 0 && arrow < 4 ? arrow : kArrowDown;
-    if (arrows_[kind] != nullptr)
-        arrows_[kind]->draw(ax, ay, kArrowSize, kArrowSize);
+    ScalingImage* arrow = direction >= 0 && direction < 4 ? arrows_[direction] : nullptr;
+    const float aw = arrow != nullptr ? arrow->getWidth() : 0.0f;
+    const float ah = arrow != nullptr ? arrow->getHeight() : 0.0f;
+
     ServiceHooks* hooks = ServiceHooks::instance();
     FontManager* fonts = hooks != nullptr ? hooks->getFontManager() : nullptr;
     ScalingFont* font = fonts != nullptr ? fonts->getFont("font") : nullptr;
-    if (font != nullptr) {
-        const ofRectangle box(fx + kPadding, fy + kPadding, kFrameWidth - 2 * kPadding, kFrameHeight - 2 * kPadding);
-        hooks->drawWrappedText(*font, box, text, 0xff202020u, 0);
+    ofRectangle box;
+    if (font != nullptr)
+        box = font->getStringBoundingBox(text, false, 0.0f, 0.0f, 0.0f);
+    const float tw = box.width;
+    const float th = box.height;
+
+    ofEnableAlphaBlending();
+    ofSetColor(255, 255, 255);
+
+    const float fw = frame_ != nullptr ? frame_->getWidth() : 0.0f;
+    const float fh = frame_ != nullptr ? frame_->getHeight() : 0.0f;
+    const float cw = fw / 3.0f;
+    const float ch = fh / 3.0f;
+    float W = 1.25f * tw;
+    float H = 1.25f * th;
+    if (frame_ != nullptr) {
+        W = std::max(1.25f * tw + cw, fw);
+        H = std::max(1.25f * th + ch, fh);
     }
+
+    // The frame reaches 0.145 of its size back over the far end of the arrow.
+    float left = cx;
+    float top = cy;
+    switch (direction) {
+    case kArrowLeft:
+        left = cx + aw - 0.145f * W;
+        top = cy - ah / 2.0f - anchor * H;
+        break;
+    case kArrowRight:
+        left = cx - aw - 0.855f * W;
+        top = cy - ah / 2.0f - anchor * H;
+        break;
+    case kArrowUp:
+        left = cx - aw / 2.0f - anchor * W;
+        top = cy + ah - 0.145f * H;
+        break;
+    case kArrowDown:
+        left = cx - aw / 2.0f - anchor * W;
+        top = cy - ah - 0.855f * H;
+        break;
+    default:
+        break;
+    }
+
+    if (frame_ != nullptr) {
+        const float midW = W - 2.0f * cw;
+        const float midH = H - 2.0f * ch;
+        const float srcMidW = fw - 2.0f * cw;
+        const float srcMidH = fh - 2.0f * ch;
+        // Corners.
+        frame_->drawSubsection(left, top, cw, ch, 0.0f, 0.0f, cw, ch);
+        frame_->drawSubsection(left + W - cw, top, cw, ch, fw - cw, 0.0f, cw, ch);
+        frame_->drawSubsection(left, top + H - ch, cw, ch, 0.0f, fh - ch, cw, ch);
+        frame_->drawSubsection(left + W - cw, top + H - ch, cw, ch, fw - cw, fh - ch, cw, ch);
+        // Top and bottom edges.
+        frame_->drawSubsection(left + cw, top, midW, ch, cw, 0.0f, srcMidW, ch);
+        frame_->drawSubsection(left + cw, top + H - ch, midW, ch, cw, fh - ch, srcMidW, ch);
+        // Left and right edges.
+        frame_->drawSubsection(left, top + ch, cw, midH, 0.0f, ch, cw, srcMidH);
+        frame_->drawSubsection(left + W - cw, top + ch, cw, midH, fw - cw, ch, cw, srcMidH);
+        // Centre.
+        frame_->drawSubsection(left + cw, top + ch, midW, midH, cw, ch, srcMidW, srcMidH);
+    }
+
+    if (arrow != nullptr) {
+        switch (direction) {
+        case kArrowLeft:
+            arrow->draw(cx, cy - ah / 2.0f);
+            break;
+        case kArrowRight:
+            arrow->draw(cx - aw, cy - ah / 2.0f);
+            break;
+        case kArrowUp:
+            arrow->draw(cx - aw / 2.0f, cy);
+            break;
+        default:
+            arrow->draw(cx - aw / 2.0f, cy - ah);
+            break;
+        }
+    }
+
+    if (font != nullptr) {
+        ofSetColor(105, 50, 1);
+        font->drawString(text, left + (W - tw) / 2.0f, top + (H - th) / 2.0f);
+    }
+    ofSetColor(255, 255, 255);
 }

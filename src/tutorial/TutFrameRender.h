@@ -4,25 +4,29 @@
 
 class ScalingImage;
 
-// Paints a help frame: a text in the font "font" inside a frame, placed on one
-// side of an anchor rectangle, with an arrow pointing at the anchor's centre.
-// The images come from the image cache and are released by the destructor.
+// Paints a help frame: a nine-slice frame around a centred text, placed on one
+// side of a target rectangle, with an arrow picture whose tip touches the
+// target's centre. The pictures come from the image cache and are given back
+// by the destructor. A picture that did not load counts as 0 x 0 and is not
+// drawn.
 class TutFrameRender {
 public:
-    // Arrow kinds: where the arrow points from the frame.
+    // Arrow kinds: where the arrow points from the frame; any other value
+    // draws no arrow.
     static constexpr int kArrowLeft = 0;
     static constexpr int kArrowRight = 1;
     static constexpr int kArrowUp = 2;
     static constexpr int kArrowDown = 3;
 
     TutFrameRender();
-    ~TutFrameRender();
+    virtual ~TutFrameRender();
     TutFrameRender(const TutFrameRender&) = delete;
     TutFrameRender& operator=(const TutFrameRender&) = delete;
 
-    // `arrowPosition`: where along the frame's edge the arrow sits (0..1).
-    void draw(const std::string& text, float x, float y, float width, float height, int arrow,
-              float arrowPosition);
+    // `text` is drawn as it stands (no localisation); the target rectangle is
+    // (x, y, width, height); `anchor` (a fraction) places the frame along the
+    // arrow's side.
+    void draw(const std::string& text, float x, float y, float width, float height, int direction, float anchor);
 
 private:
     ScalingImage* arrows_[4] = {nullptr, nullptr, nullptr, nullptr};

@@ -165,17 +165,29 @@ TEST_F(HintsProgramTest, TheMenuItsThreeLevelsAndTheShop)
     }
     const std::set<std::string> opened = savedElements(file("D", "main_game_1_save.xml"));
 
-    // Run 2, level 2 empty: level 1 to the hint screen and back, level 2 to
+    // Run 2, level 2 empty and recharging: the menu first brings the
+    // tutorial's note on it, a box with one button over the menu.
+    runCommand("mkdir -p " + dir_.file("E0"), err_);
+    dir_.write("E0/config.txt", "initgame_params_hint2 0\n");
+    ASSERT_EQ(run("F", start + "dump " + dir_.file("F/box.txt") + "\n", "E0"), 0) << err_;
+    const std::string boxDump = file("F", "box.txt");
+    const size_t overlay = boxDump.find("\noverlay\n");
+    ASSERT_NE(overlay, std::string::npos) << boxDump;
+    ASSERT_NE(widgetLine(boxDump.substr(overlay), "message_box").find("JMessageBox"), std::string::npos) << boxDump;
+    Point close;
+    ASSERT_TRUE(dumpCentre(boxDump.substr(overlay), "middle", close.x, close.y)) << boxDump;
+
+    // Run 3: the note closed, level 1 to the hint screen and back, level 2 to
     // the shop and back, level 3 reacts.
     const std::string menu = "cmd cur_layout show_hints\nwait 15\n";
-    std::string script = start + "tap " + at(use[0]) + "\nwait 40\ndump " + dir_.file("E/b.txt") + "\n" +
+    std::string script = start + "tap " + at(close) + "\nwait 30\n" + "tap " + at(use[0]) + "\nwait 40\ndump " +
+                         dir_.file("E/b.txt") + "\n" +
                          "screenshot " + dir_.file("E/hint1.png") + "\n" + "cmd cur_layout back\nwait 40\n" + menu +
                          "tap " + at(use[1]) + "\nwait 40\ndump " + dir_.file("E/s.txt") + "\n" +
                          "cmd - layout back\nwait 40\n" + menu + "tap " + at(use[2]) + "\nwait 60\n";
-    runCommand("mkdir -p " + dir_.file("E0"), err_);
-    dir_.write("E0/config.txt", "initgame_params_hint2 0\n");
     ASSERT_EQ(run("E", script, "E0"), 0) << err_;
     const std::string trace = file("E", "t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"tutorial step tut_3_hint_dialog 999", "event use_hint_1"}), "") << trace;
     const std::string element = traceRest(trace, "message HINT_ELEMENT ");
     ASSERT_FALSE(element.empty()) << trace;
     EXPECT_EQ(opened.count(element), 0u) << element;

@@ -16,6 +16,7 @@ public:
     bool payments = false;
     int baseGameType = GAME_TYPE_DEBUG;
     std::string gameId;
+    std::string shortGameId;
     std::string platform;
     std::vector<std::string> preferredLanguages;
     std::string version;
@@ -32,7 +33,7 @@ public:
     std::string getRegion() override { return {}; }
     std::string getPlatform() override { return platform; }
     std::string getGameID() override { return gameId; }
-    std::string getShortGameID() override { return {}; }
+    std::string getShortGameID() override { return shortGameId; }
     std::string getDeviceDesc() override { return {}; }
     std::string getTimeZone() override { return {}; }
     std::string getDeviceResolution() override { return {}; }

@@ -1,0 +1,211 @@
+// The first-reaction tutorial on the tablet window: arrows at the first group,
+// the second, the two elements, then the note at the new element's group,
+// each run growing the last one's script with places read from its dump; the
+// first arrow on the phone; and the shop's light arrow once the light has run
+// out.
+#include "ProgramSupport.h"
+#include "platform/host/PngImage.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::string centre() const
+    {
+        std::ostringstream out;
+        out << x + w / 2 << " " << y + h / 2;
+        return out.str();
+    }
+};
+
+Rect rectOf(const std::string& text)
+{
+    Rect r;
+    std::sscanf(text.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h);
+    return r;
+}
+
+// The `screen=` of the n-th widget of that class and name in the dump (the
+// left side's come before the right side's).
+Rect nthScreen(const std::string& dump, const std::string& kind, const std::string& name, int n)
+{
+    for (const std::string& line : lines(dump)) {
+        if (line.find(kind + " name=\"" + name + "\"") == std::string::npos || dumpField(line, "screen").empty())
+            continue;
+        if (n-- == 0)
+            return rectOf(dumpField(line, "screen"));
+    }
+    ADD_FAILURE() << kind << " " << name << "\n" << dump;
+    return Rect{};
+}
+
+// The arrow's line: its `base=` and its frame.
+std::string arrowLine(const std::string& dump, const std::string& name)
+{
+    for (const std::string& line : lines(dump))
+        if (line.find("TutorialArrow name=\"" + name + "\"") != std::string::npos)
+            return line;
+    return "";
+}
+
+void expectBaseNear(const std::string& line, float x, float y)
+{
+    float bx = 0, by = 0;
+    ASSERT_EQ(std::sscanf(dumpField(line, "base").c_str(), "%f,%f", &bx, &by), 2) << line;
+    EXPECT_NEAR(bx, x, 1.0f) << line;
+    EXPECT_NEAR(by, y, 1.0f) << line;
+}
+
+class TutorialProgramTest : public ::testing::Test {
+protected:
+    int run(const std::string& script, const std::string& bundle = "")
+    {
+        std::string ignored;
+        runCommand("rm -rf " + dir_.file("D"), ignored);
+        runCommand("mkdir -p " + dir_.file("D"), ignored);
+        quietBonuses(dir_.file("D"));
+        if (!config_.empty())
+            std::ofstream(dir_.file("D/config.txt"), std::ios::app) << config_;
+        dir_.write("s.txt", script + "quit\n");
+        ProgramRun program =
+            runProgram(dir_, std::string(bundle.empty() ? "" : "--bundle " + bundle + " ") + options_ + "--headless --fixed-step 20 --documents " +
+                                 dir_.file("D") + " --trace " + dir_.file("D/t.txt") + " --script " + dir_.file("s.txt"));
+        err_ = program.err + program.out;
+        return program.code;
+    }
+    std::string file(const std::string& name) { return TempDir::read(dir_.file("D/" + name)); }
+    std::string path(const std::string& name) { return dir_.file("D/" + name); }
+
+    TempDir dir_;
+    std::string err_;
+    std::string config_;
+    std::string options_;
+};
+
+} // namespace
+
+TEST_F(TutorialProgramTest, FirstReactionOnTheTablet)
+{
+    std::string script = "wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\ndump " +
+                         path("a.txt") + "\nscreenshot " + path("arrow.png") + "\n";
+    ASSERT_EQ(run(script), 0) << err_;
+    const std::string a = file("a.txt");
+    const Rect fireButton = nthScreen(a, "GroupImage", "Fire", 0);
+    const std::string expand = arrowLine(a, "arrow_group_expand");
+    EXPECT_EQ(dumpField(expand, "visible"), "1") << expand;
+    expectBaseNear(expand, fireButton.x + fireButton.w / 2 + fireButton.w / 2.2f, fireButton.y + fireButton.h / 2);
+
+    // The arrow's colour lies inside its frame; its plate covers neither Fire's
+    // button nor the element counter.
+    PngImage shot;
+    ASSERT_TRUE(shot.load(path("arrow.png")));
+    const Rect frame = rectOf(dumpField(expand, "frame"));
+    size_t coloured = 0;
+    for (int y = static_cast<int>(frame.y); y < static_cast<int>(frame.y + frame.h); ++y) {
+        for (int x = static_cast<int>(frame.x); x < static_cast<int>(frame.x + frame.w); ++x) {
+            if (x < 0 || y < 0 || x >= static_cast<int>(shot.width) || y >= static_cast<int>(shot.height))
+                continue;
+            const size_t at = (static_cast<size_t>(y) * shot.width + static_cast<size_t>(x)) * 4;
+            coloured += std::abs(shot.rgba[at] - 255) <= 24 && std::abs(shot.rgba[at + 1] - 64) <= 24 &&
+                        std::abs(shot.rgba[at + 2] - 200) <= 24;
+        }
+    }
+    EXPECT_GT(coloured, 100u);
+    for (const char* name : {"arrow_group_expand", "arrow_goal"}) {
+        float bx = 0, by = 0;
+        std::sscanf(dumpField(arrowLine(a, name), "base").c_str(), "%f,%f", &bx, &by);
+        const std::string plate = widgetLine(a.substr(a.find(arrowLine(a, name))), "plate");
+        const Rect p = rectOf(dumpField(plate, "frame"));
+        const Rect counter = rectOf(dumpField(widgetLine(a, "status_bar_elements"), "frame"));
+        for (const Rect& other : {fireButton, counter}) {
+            const bool overlap = bx + p.x < other.x + other.w && other.x < bx + p.x + p.w &&
+                                 by + p.y < other.y + other.h && other.y < by + p.y + p.h;
+            EXPECT_FALSE(overlap) << name << " " << plate;
+        }
+    }
+
+    script += "tap " + fireButton.centre() + "\nwait 20\ndump " + path("b.txt") + "\n";
+    ASSERT_EQ(run(script), 0) << err_;
+    const std::string b = file("b.txt");
+    const Rect earthButton = nthScreen(b, "GroupImage", "Earth", 1);
+    expectBaseNear(arrowLine(b, "arrow_group_expand"), earthButton.x + earthButton.w / 2 - earthButton.w / 2.2f,
+                   earthButton.y + earthButton.h / 2);
+
+    script += "tap " + earthButton.centre() + "\nwait 20\ndump " + path("c.txt") + "\n";
+    ASSERT_EQ(run(script), 0) << err_;
+    const std::string c = file("c.txt");
+    const Rect fire = nthScreen(c, "ElementImage", "Fire0", 0);
+    const Rect earth = nthScreen(c, "ElementImage", "Earth0", 0);
+    expectBaseNear(arrowLine(c, "arrow_element"), fire.x + fire.w / 2 + fire.w / 2.2f, fire.y + fire.h / 2);
+
+    script += "tap " + fire.centre() + "\nwait 10\ntap " + earth.centre() +
+              "\nwait 150\ncmd cur_layout back\nwait 60\ntap " + fireButton.centre() + "\nwait 20\n";
+    ASSERT_EQ(run(script), 0) << err_;
+    const std::string trace = file("t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"layout Groups", "tutorial arrow arrow_goal TUTORIAL_GOAL",
+                                     "tutorial arrow arrow_group_expand TUTORIAL_TAP_GROUP_TO_EXPAND_L",
+                                     "tutorial arrow arrow_group_expand TUTORIAL_TAP_GROUP_TO_EXPAND_R",
+                                     "tutorial arrow arrow_element TUTORIAL_TAP_ELEMENT",
+                                     "tutorial arrow arrow_element TUTORIAL_TAP_ELEMENT",
+                                     "event event_element_reaction main_game_1 Earth,Fire Lava 1",
+                                     "tutorial step tut_1_lava 1", "layout Reaction", "layout ReactionResult",
+                                     "layout Groups", "tutorial arrow arrow_group_expand TUTORIAL_NOTE_NEW_ELEMENT",
+                                     "tutorial step tut_1_lava 2", "tutorial step tut_1_lava 999",
+                                     "event event_tutorial_complete"}),
+              "")
+        << trace;
+    size_t completions = 0;
+    for (const std::string& line : lines(trace))
+        completions += line.rfind("event event_tutorial_complete", 0) == 0;
+    EXPECT_EQ(completions, 1u);
+    EXPECT_EQ(configValue(file("config.txt"), "tutorial_complete"), "1");
+    EXPECT_NE(file("main_game_1_save.xml").find("id=\"tut_1_lava\" state=\"999\""), std::string::npos)
+        << file("main_game_1_save.xml");
+}
+
+TEST_F(TutorialProgramTest, TheFirstArrowOnThePhonePointsAtFire)
+{
+    options_ = "--profile phone ";
+    ASSERT_EQ(run("wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\ndump " +
+                  path("a.txt") + "\n"),
+              0)
+        << err_;
+    EXPECT_EQ(missingInOrder(file("t.txt"), {"layout Groups",
+                                             "tutorial arrow arrow_group_expand TUTORIAL_TAP_GROUP_TO_EXPAND_L"}),
+              "")
+        << file("t.txt");
+    // The portrait groups list's buttons: "icon group=NAME screen=x,y,w,h".
+    const std::string a = file("a.txt");
+    Rect fire;
+    for (const std::string& line : lines(a))
+        if (line.rfind("  icon group=Fire ", 0) == 0)
+            fire = rectOf(dumpField(line, "screen"));
+    ASSERT_GT(fire.w, 0.0f) << a;
+    const std::string expand = arrowLine(a, "arrow_group_expand");
+    EXPECT_EQ(dumpField(expand, "visible"), "1") << expand;
+    expectBaseNear(expand, fire.x + fire.w / 2 + fire.w / 2.2f, fire.y + fire.h / 2);
+}
+
+TEST_F(TutorialProgramTest, TheShopPointsAtTheLightOnceItRanOut)
+{
+    const std::string bundle = f2pBundle(dir_);
+    ASSERT_FALSE(bundle.empty());
+    config_ = "glow_end_count 1\ninitgame_params_light_type 2\n";
+    ASSERT_EQ(run("wait 12\ncmd - layout Shop\nwait 30\ndump " + path("e.txt") + "\n", bundle), 0) << err_;
+    EXPECT_EQ(missingInOrder(file("t.txt"), {"tutorial arrow arrow_goal TUT_GLOW_END_SECOND_SHOP"}), "")
+        << file("t.txt");
+    const std::string e = file("e.txt");
+    const std::string arrow = arrowLine(e, "arrow_goal");
+    ASSERT_FALSE(arrow.empty()) << e;
+    EXPECT_EQ(configValue(file("config.txt"), "glow_end_count"), "2");
+}

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the sample tutorial pictures, arrow layouts and texts into bundle/:
+
+  aspect/<1024x768|320x568>/tutorial/tutorial_arrow_<direction>.xml
+                          the twelve arrows of the tutorial popups: a
+                          "TutorialArrow" whose picture "arrow" points its way
+                          with the tip at the origin, and a "Text" "text" on a
+                          dark plate "plate" beyond the arrow's tail (below a
+                          sideways arrow on the phone)
+  resolution/<folder>/tutorial/tutorial_arrow_<up|left|right|down>.png
+                          the arrow pictures, 48 design units square, in one
+                          colour (ARROW) that program tests look for
+  resolution/<folder>/tutorial/tutorial_plate.png   the text plate
+  resolution/<folder>/tutorial/dialog_help_small.png and
+  resolution/<folder>/tutorial/dialog_help_arrow_<left|right|up|down>.png
+                          the help frame and its four arrows
+  localization/<EN|RU>/tutorial.xml   the tutorials' texts
+
+Run from anywhere: python3 tools/make_tutorial_content.py. Standard library
+only, through the PNG writer of tools/make_bundle.py; running it again gives
+the same bytes.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_bundle import png, write  # noqa: E402
+
+# Pixel scale of each resolution folder.
+FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
+# Aspect folder -> text plate size (design units).
+ASPECTS = {"1024x768": (180, 44), "320x568": (140, 40)}
+ARROW = (255, 64, 200)
+PLATE = (24, 20, 40)
+ARROW_SIDE = 48
+# Gap between the arrow's tail and the plate.
+GAP = 4
+
+# Direction name -> (the way the arrow points, the side the plate leans to).
+DIRECTIONS = {
+    "up": ("up", None),
+    "left": ("left", None),
+    "right": ("right", None),
+    "down": ("down", None),
+    "down_left": ("down", "left"),
+    "down_right": ("down", "right"),
+    "up_left": ("up", "left"),
+    "up_right": ("up", "right"),
+    "left_up": ("left", "up"),
+    "left_down": ("left", "down"),
+    "right_up": ("right", "up"),
+    "right_down": ("right", "down"),
+}
+
+TEXTS = {
+    "TUTORIAL_GOAL": ("Open new elements!", "Открывайте новые элементы!"),
+    "TUTORIAL_TAP_GROUP_TO_EXPAND": ("Tap a group to open it", "Нажмите на группу, чтобы открыть её"),
+    "TUTORIAL_TAP_GROUP_TO_EXPAND_L": ("Tap to open this group", "Нажмите, чтобы открыть группу"),
+    "TUTORIAL_TAP_GROUP_TO_EXPAND_R": ("Now open the second group", "Теперь откройте вторую группу"),
+    "TUTORIAL_TAP_GROUP_TO_COLLAPSE": ("Tap the group to close it", "Нажмите на группу, чтобы закрыть её"),
+    "TUTORIAL_TAP_GROUP_TO_COLLAPSE_L": ("Close this group", "Закройте эту группу"),
+    "TUTORIAL_TAP_GROUP_TO_COLLAPSE_R": ("Close this group", "Закройте эту группу"),
+    "TUTORIAL_TAP_ELEMENT": ("Tap the element", "Нажмите на элемент"),
+    "TUTORIAL_NOTE_NEW_ELEMENT": ("Your new element is here", "Ваш новый элемент здесь"),
+    "HINT_DLG_USE_SEACRH": ("Looking for an element? Search!", "Ищете элемент? Воспользуйтесь поиском!"),
+    "HINT_DLG_USE_HINT": ("Stuck? Take a hint", "Не получается? Возьмите подсказку"),
+    "MESSAGEBOX_TUTORIAL_HINT_DIALOG_PAID": ("Hints come back by themselves: wait a little for the next one.",
+                                             "Подсказки восстанавливаются сами: подождите немного."),
+    "MESSAGEBOX_TUTORIAL_HINT_DIALOG_F2P": ("A free hint comes back after a while, or get more in the shop.",
+                                            "Бесплатная подсказка вернётся через некоторое время, "
+                                            "а больше можно взять в магазине."),
+    "TUT_GLOW_END_SECOND_SHOP": ("Out of light? Get more here", "Закончился свет? Он есть здесь"),
+    "PLANET_HINT1": ("Back to the elements", "Назад к элементам"),
+    "NEW_MISSION_AVAILABLE": ("A new mission is waiting", "Вас ждёт новое задание"),
+}
+
+
+def arrow_picture(way, side):
+    """A shaft and a head pointing `way`, the tip in the middle of that edge."""
+    def inside(x, y):
+        # Coordinates as if the arrow pointed left: u along, v across (0..1).
+        u, v = {"left": (x, y), "right": (1 - x, y), "up": (y, x), "down": (1 - y, x)}[way]
+        if u < 0.45:
+            return abs(v - 0.5) <= u * 1.05
+        return abs(v - 0.5) <= 0.14
+    def pixel(x, y):
+        on = inside((x + 0.5) / side, (y + 0.5) / side)
+        return ARROW + (255,) if on else (0, 0, 0, 0)
+    return png(side, side, pixel, alpha=True)
+
+
+def plate_picture(side):
+    def pixel(x, y):
+        edge = min(x, y, side - 1 - x, side - 1 - y)
+        return PLATE + (230 if edge > 0 else 160,)
+    return png(side, side, pixel, alpha=True)
+
+
+def help_frame(side):
+    def pixel(x, y):
+        edge = min(x, y, side - 1 - x, side - 1 - y)
+        if edge < 2:
+            return (120, 70, 20, 255)
+        return (250, 236, 200, 245)
+    return png(side, side, pixel, alpha=True)
+
+
+def arrow_layout(name, plate_size, narrow):
+    """`narrow`: the phone, whose sideways arrows carry the plate below them."""
+    way, lean = DIRECTIONS[name]
+    pw, ph = plate_size
+    a = ARROW_SIDE
+    # The arrow picture with its tip on the origin.
+    ax, ay = {"left": (0, -a // 2), "right": (-a, -a // 2), "up": (-a // 2, 0), "down": (-a // 2, -a)}[way]
+    # The plate beyond the tail, centred on the arrow's axis, then leaning.
+    px, py = {"left": (a + GAP, -ph // 2), "right": (-a - GAP - pw, -ph // 2),
+              "up": (-pw // 2, a + GAP), "down": (-pw // 2, -a - GAP - ph)}[way]
+    if narrow and way in ("left", "right"):
+        px = (a // 2 if way == "left" else -a // 2) - pw // 2
+        py = a // 2 + GAP
+    if lean == "left":
+        px -= pw // 2 - a // 2
+    elif lean == "right":
+        px += pw // 2 - a // 2
+    elif lean == "up":
+        py -= ph // 2
+    elif lean == "down":
+        py += ph // 2
+    speed = "1 0 0" if way in ("left", "right") else "0 1 0"
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<TutorialArrow speed="%s" amp="6">\n'
+            '\t<Image name="plate" image="/tutorial/tutorial_plate.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            '\t<Text name="text" x="%d" y="%d" width="%d" height="%d" font="small" align="C" color="FFF4E6B0"/>\n'
+            '\t<Image name="arrow" image="/tutorial/tutorial_arrow_%s.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            '</TutorialArrow>\n' % (speed, px, py, pw, ph, px + 4, py, pw - 8, ph, way, ax, ay, a, a))
+
+
+def texts(language):
+    ru = language == "RU"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru_text) in TEXTS.items():
+        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    for aspect, plate_size in ASPECTS.items():
+        for name in DIRECTIONS:
+            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name), arrow_layout(name, plate_size, aspect == "320x568"))
+    for folder, scale in FOLDERS.items():
+        for way in ("up", "left", "right", "down"):
+            write("resolution/%s/tutorial/tutorial_arrow_%s.png" % (folder, way), arrow_picture(way, ARROW_SIDE * scale))
+        write("resolution/%s/tutorial/tutorial_plate.png" % folder, plate_picture(16 * scale))
+        write("resolution/%s/tutorial/dialog_help_small.png" % folder, help_frame(48 * scale))
+        for way in ("left", "right", "up", "down"):
+            write("resolution/%s/tutorial/dialog_help_arrow_%s.png" % (folder, way), arrow_picture(way, 24 * scale))
+    for language in ("EN", "RU"):
+        write("localization/%s/tutorial.xml" % language, texts(language))
+
+
+if __name__ == "__main__":
+    main()
