@@ -23,7 +23,7 @@ constexpr size_t kTweetBytes = 510;
 constexpr size_t kPostBytes = 511;
 
 // The key's text; the key itself without a localisation or a text.
-std::string localized(const std::string& key)
+std::string socialLocalized(const std::string& key)
 {
     Localization* localization = Localization::instance();
     return localization != nullptr ? localization->getString(key) : key;
@@ -175,10 +175,10 @@ std::vector<std::string> SocialManager::reactionShareWords(const LogicReactionIn
 {
     std::vector<std::string> words;
     for (const std::string& name : reaction.getSources().getNames())
-        words.push_back(removeBarCharacters(localized(name)));
+        words.push_back(removeBarCharacters(socialLocalized(name)));
     std::string results;
     for (const std::string& name : reaction.getResults().getNames())
-        results += (results.empty() ? "" : ", ") + removeBarCharacters(localized(name));
+        results += (results.empty() ? "" : ", ") + removeBarCharacters(socialLocalized(name));
     words.push_back(results);
     return words;
 }
@@ -227,7 +227,7 @@ bool SocialManager::reactionShare(const std::string& network, const LogicReactio
             ofLog(OF_LOG_ERROR, "%s", "reaction parsed wrong");
             return false;
         }
-        message = cutAtCharacter(formatText(localized("SOCIAL_TWITTER_TEMPLATE"), words[0], words[1], words[2]),
+        message = cutAtCharacter(formatText(socialLocalized("SOCIAL_TWITTER_TEMPLATE"), words[0], words[1], words[2]),
                                  kTweetBytes);
     } else {
         const std::string key = reaction.getResults().getNames().size() == 1
@@ -235,7 +235,7 @@ bool SocialManager::reactionShare(const std::string& network, const LogicReactio
                                     : std::string("SOCIAL_TEMPLATE_4");
         // The user name goes in while the text is still the translator's
         // format; the element names go in afterwards as plain text.
-        const std::string withName = formatText(removeBarCharacters(localized(key)), localized("SOCIAL_USERNAME_DUMMY"));
+        const std::string withName = formatText(removeBarCharacters(socialLocalized(key)), socialLocalized("SOCIAL_USERNAME_DUMMY"));
         message = cutAtCharacter(fillPlaceholders(withName, words), kPostBytes);
     }
     out = ShareInfo();
