@@ -51,6 +51,7 @@ class AutoAction;
 class Networking;
 class RemoteNotificationManager;
 class LocalNotificationManager;
+class VideoAdManager;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -463,6 +464,8 @@ private:
     std::vector<std::string> remoteNotifications_;
     std::unique_ptr<RemoteNotificationManager> remoteNotificationManager_;
     std::unique_ptr<LocalNotificationManager> localNotifications_;
+    // The game's own video clips.
+    std::unique_ptr<VideoAdManager> videoAds_;
     std::unique_ptr<NotificationMng> notifications_;
     std::unique_ptr<Networking> networking_;
     // Its boxes hold pictures and goods: it goes first when the application ends.

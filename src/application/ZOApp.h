@@ -11,6 +11,7 @@
 #include <vector>
 
 class Application;
+class IOSAdvertisementManager;
 class IOSAutoSplashView;
 class IOSExternalConfig;
 class ZOAppThread;
@@ -69,6 +70,7 @@ private:
 
     Application* application_ = nullptr;
     std::unique_ptr<IOSExternalConfig> settingsStore_;
+    std::unique_ptr<IOSAdvertisementManager> adManager_;
     std::unique_ptr<IOSAutoSplashView> splash_;
     uint64_t lastFrameTime_ = 0;
     JMutex payloadLock_;
