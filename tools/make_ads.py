@@ -8,8 +8,10 @@ bundle/ads/house_video.seq: 10 frames at 10 fps (one second), flat magenta
 (200, 40, 160) with a light band moving down the upper part of the picture.
 bundle/ads/house_rewards.json: the rewards and achievement points of the
 house rewards platform.
-bundle/aspect/*/videoads/videoads.json and videoads/intro.seq: the game's own
-clip "Intro" (one second), stored without a screen of its own.
+bundle/aspect/*/videoads/videoads.json, videoads/intro_layout.xml and
+videoads/intro.seq: the game's own clip "Intro" (one second) and its screen,
+whose button plays it full screen.
+bundle/localization/EN|RU/ads.xml: the texts of these screens.
 """
 
 import json
@@ -20,7 +22,39 @@ from make_bundle import png, write
 MAGENTA = (200, 40, 160)
 FRAMES = 10
 SIDE = 64
-ASPECTS = ["1024x768", "320x568"]
+ASPECTS = {"1024x768": (1024, 768), "320x568": (320, 568)}
+
+INTRO_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<Layout name="videoad_intro_layout">
+	<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>
+	<Button name="play_intro" image="/menus/button_menu.png" x="{px}" y="{py}" width="{pw}" height="48">
+		<Event id="play_video_ad">["videoads/intro.seq"]</Event>
+		<Text name="play_intro_text" width="{pw}" height="48" font="medium" align="C" color="FF302010" text="VIDEOAD_INTRO_PLAY"/>
+	</Button>
+	<Button name="back" image="/menus/button_back.png" x="16" y="{by}" width="96" height="48">
+		<Click cmd="layout" param="back"/>
+		<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" text="BACK_TITLE"/>
+	</Button>
+</Layout>
+"""
+
+
+TEXTS = {
+    "VIDEOAD_INTRO_PLAY": ("Play the intro", "\u0421\u043c\u043e\u0442\u0440\u0435\u0442\u044c \u0437\u0430\u0441\u0442\u0430\u0432\u043a\u0443"),
+}
+
+
+def texts(language):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru) in sorted(TEXTS.items()):
+        lines.append('\t<String name="%s">%s</String>' % (key, ru if language == "RU" else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def intro_layout(width, height):
+    play_width = 192
+    return INTRO_LAYOUT.format(px=(width - play_width) // 2, py=height // 2 - 24, pw=play_width, by=height - 64)
 
 
 def frame(index, count, base):
@@ -69,11 +103,14 @@ def main():
     write("ads/interstitial_quest.png", png(SIDE, SIDE, lambda x, y: (40, 90, 160)))
     write("ads/interstitial_minigames.png", png(SIDE, SIDE, lambda x, y: (40, 140, 90)))
     write("ads/house_rewards.json", json.dumps(REWARDS, indent=2, sort_keys=True) + "\n")
-    for aspect in ASPECTS:
+    for aspect, (width, height) in sorted(ASPECTS.items()):
         folder = os.path.join("aspect", aspect, "videoads")
-        write(os.path.join(folder, "videoads.json"),
-              json.dumps({"Intro": {"files": ["/videoads/intro.seq"]}}, indent=2) + "\n")
+        catalogue = {"Intro": {"layout": "/videoads/intro_layout.xml", "files": ["/videoads/intro.seq"]}}
+        write(os.path.join(folder, "videoads.json"), json.dumps(catalogue, indent=2) + "\n")
+        write(os.path.join(folder, "intro_layout.xml"), intro_layout(width, height))
     sequence("videoads", "intro", FRAMES, (30, 30, 60))
+    for language in ("EN", "RU"):
+        write("localization/%s/ads.xml" % language, texts(language))
 
 
 if __name__ == "__main__":

@@ -114,6 +114,13 @@ bool VideoAdManager::onEvent(const Event& event)
             play(list->front());
         else if (const char* text = event.data.text())
             play(text);
+        else if (Json* json = event.data.json()) {
+            // A button's event: ["clip"] or "clip".
+            JsonNode root = json->root();
+            JsonNode clip = root.isArray() && root.childCount() > 0 ? root.at(0) : root;
+            if (clip.type() == JSON_STRING)
+                play(clip.asString());
+        }
     }
     return false;
 }

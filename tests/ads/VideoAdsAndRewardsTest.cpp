@@ -73,7 +73,11 @@ TEST(VideoAdsTest, CatalogueLinksAndPlaying)
     sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(outside));
     const std::vector<std::string> deeper{"videoads/../../x.seq"};
     sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(deeper));
-    EXPECT_EQ(device->played, (std::vector<std::string>{"videoads/intro.seq"}));
+    // A layout button's event carries the list as a document.
+    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"videoads/b.seq\"]");
+    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"../x.seq\"]");
+    sendJEvent(kEventPlayVideoAd, EventValue(), "{}");
+    EXPECT_EQ(device->played, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
 
     // A configuration update relinks.
     env.config().setString("video_ad_show_elements", "{\"Plain\": [\"Earth\"]}");
