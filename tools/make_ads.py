@@ -11,6 +11,8 @@ house rewards platform.
 bundle/aspect/*/videoads/videoads.json, videoads/intro_layout.xml and
 videoads/intro.seq: the game's own clip "Intro" (one second) and its screen,
 whose button plays it full screen.
+bundle/aspect/*/lootsie.xml: the rewards screen (the point counter, the
+account's address, the place of the reward page, back).
 bundle/localization/EN|RU/ads.xml: the texts of these screens.
 """
 
@@ -39,7 +41,34 @@ INTRO_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+LOOTSIE_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<Layout name="Lootsie">
+	<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>
+	<Text name="title" x="0" y="{ty}" width="{w}" height="48" font="big" align="C" color="FFF4E6B0" text="LOOTSIE_TITLE"/>
+	<Widget name="lootsieCounter" x="{cx}" y="{cy}" width="240" height="40" visible="0">
+		<Text name="lootsiePointText" x="0" y="0" width="120" height="40" font="medium" align="W" color="FFF4E6B0" text="LOOTSIE_POINTS"/>
+		<Text name="lootsiePointAmount" x="120" y="0" width="120" height="40" font="medium" align="E" color="FFF4E6B0" text=""/>
+	</Widget>
+	<Text name="loginText" x="{cx}" y="{ly}" width="240" height="32" font="small" align="C" color="FFF4E6B0" text="" visible="0"/>
+	<Widget name="lotosieRewarded" x="{px}" y="{py}" width="{pw}" height="{ph}"/>
+	<Button name="back" image="/menus/button_back.png" x="16" y="{by}" width="96" height="48">
+		<Click cmd="layout" param="back"/>
+		<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" text="BACK_TITLE"/>
+	</Button>
+</Layout>
+"""
+
+
+def lootsie_layout(width, height):
+    page_width = min(width - 32, 480)
+    return LOOTSIE_LAYOUT.format(w=width, ty=height // 8, cx=(width - 240) // 2, cy=height // 8 + 56,
+                                 ly=height // 8 + 100, px=(width - page_width) // 2, py=height // 8 + 140,
+                                 pw=page_width, ph=height - height // 8 - 140 - 80, by=height - 64)
+
+
 TEXTS = {
+    "LOOTSIE_TITLE": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
+    "LOOTSIE_POINTS": ("Points", "\u041e\u0447\u043a\u0438"),
     "VIDEOAD_INTRO_PLAY": ("Play the intro", "\u0421\u043c\u043e\u0442\u0440\u0435\u0442\u044c \u0437\u0430\u0441\u0442\u0430\u0432\u043a\u0443"),
 }
 
@@ -108,6 +137,7 @@ def main():
         catalogue = {"Intro": {"layout": "/videoads/intro_layout.xml", "files": ["/videoads/intro.seq"]}}
         write(os.path.join(folder, "videoads.json"), json.dumps(catalogue, indent=2) + "\n")
         write(os.path.join(folder, "intro_layout.xml"), intro_layout(width, height))
+        write(os.path.join("aspect", aspect, "lootsie.xml"), lootsie_layout(width, height))
     sequence("videoads", "intro", FRAMES, (30, 30, 60))
     for language in ("EN", "RU"):
         write("localization/%s/ads.xml" % language, texts(language))

@@ -46,6 +46,8 @@ SCREENS = [
     ("PinCode", "pin_code.xml", "PinCode"),
     # Drawn by tools/make_bonus.py.
     ("Fortune", "fortune.xml", "Fortune"),
+    # Drawn by tools/make_ads.py.
+    ("Lootsie", "lootsie.xml", "LootsieLayout"),
 ]
 
 
