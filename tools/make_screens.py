@@ -46,6 +46,8 @@ SCREENS = [
     ("PinCode", "pin_code.xml", "PinCode"),
     # Drawn by tools/make_bonus.py.
     ("Fortune", "fortune.xml", "Fortune"),
+    # Drawn by tools/make_ads.py.
+    ("Lootsie", "lootsie.xml", "LootsieLayout"),
 ]
 
 
@@ -718,6 +720,19 @@ def credits_spinner(width, height):
     return ('\t<SWFAnim name="spinner" ani="anim/spinner.xml" x="%d" y="%d">\n'
             '\t\t<Event id="e_swf_half" percent="0.5"/>\n'
             '\t</SWFAnim>\n' % CREDITS_PLACES[width > height]["spinner"])
+
+
+# ---------------------------------------------------------------- options: rewards and clips
+# Beside "back", below the panes: the rewards screen and the intro clip's
+# screen (both drawn by tools/make_ads.py, texts there too).
+def options_ad_buttons(height):
+    y = height - 64
+    rows = [("rewards", 120, '\t\t<Event id="event_lootsie_show"/>\n', "OPTIONS_REWARDS"),
+            ("intro", 216, '\t\t<Click cmd="layout" param="videoad_intro_layout"/>\n', "OPTIONS_INTRO")]
+    return "".join('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="88" height="48">\n%s'
+                   '\t\t<Text name="%s_text" width="88" height="48" font="small" align="C" color="FF302010" '
+                   'text="%s"/>\n\t</Button>\n' % (name, x, y, action, name, key)
+                   for name, x, action, key in rows)
 
 
 def plain_screen(name, picture, key, width, height, back, extra=""):
@@ -3094,7 +3109,8 @@ def main():
         write(base + "layouts.xml", layouts_file(landscape))
         write(base + "main_menu.xml", main_menu(width, height))
         write(base + "options.xml", plain_screen("Options", "bkg_options", "OPTIONS_TITLE", width, height, True,
-                                                 options_content(width, height, landscape)))
+                                                 options_content(width, height, landscape) +
+                                                 options_ad_buttons(height)))
         write(base + "credits.xml", plain_screen("Credits", "bkg_credits", "CREDITS_TITLE", width, height, True,
                                                  credits_content(width, height, landscape) +
                                                  blink(*CREDITS_PLACES[landscape]["blink"]) +

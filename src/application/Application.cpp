@@ -1,3 +1,6 @@
+#include "ads/AdClasses.h"
+#include "ads/LootsieImpl.h"
+#include "ads/VideoAdManager.h"
 #include "application/Application.h"
 #include "application/ApplicationServices.h"
 
@@ -103,6 +106,7 @@ Application::Application()
     registerScreenClasses();
     registerTutorialClasses();
     registerTutorialConditions();
+    registerAdClasses();
     registerMiniGameClasses();
     ApplicationServices::install();
     registerMenuClasses();
@@ -240,6 +244,9 @@ void Application::update(JTime frameTime)
     justLaunched_ = false;
     justReturned_ = false;
     playTime_ += static_cast<float>(frameTime.seconds());
+    // The rewards platform, last: it may switch to its screen.
+    if (LootsieImpl* rewards = LootsieImpl::peek())
+        rewards->update();
 }
 
 void Application::draw()

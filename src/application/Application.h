@@ -52,6 +52,7 @@ class Networking;
 class RemoteNotificationManager;
 class StatisticsManager;
 class LocalNotificationManager;
+class VideoAdManager;
 class NotificationMng;
 class Layout;
 class LayoutManager;
@@ -467,6 +468,8 @@ private:
     std::vector<std::string> remoteNotifications_;
     std::unique_ptr<RemoteNotificationManager> remoteNotificationManager_;
     std::unique_ptr<LocalNotificationManager> localNotifications_;
+    // The game's own video clips.
+    std::unique_ptr<VideoAdManager> videoAds_;
     std::unique_ptr<NotificationMng> notifications_;
     std::unique_ptr<Networking> networking_;
     // Sends through the server client: it goes before it.

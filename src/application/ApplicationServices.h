@@ -59,6 +59,7 @@ public:
     bool isSetupComplete() const override;
     bool canShowDialogs() const override;
     void showExitGameBox() override;
+    bool holdsDialogsBack() const override;
     DialogManager* getDialogManager() const override;
     bool getLastTouch(ofPoint& point) const override;
     void tapScreen(const ofPoint& point) override;

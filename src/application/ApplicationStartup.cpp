@@ -1,10 +1,11 @@
 #include "application/Application.h"
 
+#include "ads/VideoAdManager.h"
+
 #include "application/ApplicationDetail.h"
 #include "bonus/BonusChecker.h"
 #include "animation/EffectorClasses.h"
 #include "bonus/AutoAction.h"
-#include "ads/IOSAdvertisementManager.h"
 #include "bonus/AutoOffers.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -430,7 +431,8 @@ void Application::planLocalNotifications()
 }
 void Application::loadVideoAds()
 {
-    IOSAdvertisementManager::install();
+    videoAds_ = std::make_unique<VideoAdManager>();
+    videoAds_->load("videoads/videoads.json");
 }
 void Application::startOffersAndPromotions()
 {

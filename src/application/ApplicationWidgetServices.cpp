@@ -1,6 +1,8 @@
 // The application's answers to the WidgetServices table.
 #include "application/ApplicationServices.h"
 
+#include "ads/LootsieImpl.h"
+
 #include "application/Application.h"
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
@@ -62,6 +64,12 @@ bool ApplicationServices::canShowDialogs() const
 {
     Application* application = Application::instance();
     return application != nullptr && application->canShowDialogs();
+}
+
+bool ApplicationServices::holdsDialogsBack() const
+{
+    LootsieImpl* rewards = LootsieImpl::peek();
+    return rewards != nullptr && !rewards->isRewardPageHidden();
 }
 
 DialogManager* ApplicationServices::getDialogManager() const

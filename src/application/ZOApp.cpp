@@ -1,5 +1,8 @@
 #include "application/ZOApp.h"
 
+#include "ads/IOSAdvertisementManager.h"
+#include "ads/LootsieImpl.h"
+
 #include "application/Application.h"
 #include "bonus/BonusChecker.h"
 #include "online/RemoteNotificationPayload.h"
@@ -92,6 +95,7 @@ ZOApp::~ZOApp()
     WaitScreen::setInstance(nullptr);
     if (application_ != nullptr && application_->getConfig() != nullptr)
         application_->getConfig()->setExternalConfig(nullptr);
+    adManager_.reset();
 }
 
 void ZOApp::setup()
@@ -121,6 +125,8 @@ void ZOApp::setup()
     ScreenScaler::instance().setWindowSize(static_cast<unsigned>(ofGetWidth()), static_cast<unsigned>(ofGetHeight()));
     ofEnableAlphaBlending();
     application_->init();
+    // The rewards platform starts once the program's folders are known.
+    LootsieImpl::instance().start();
     if (auto* platform = dynamic_cast<iOSDevice*>(device)) {
         // The support mail's save archive: text mode, secret keys left out.
         Application* app = application_;
@@ -137,6 +143,9 @@ void ZOApp::setup()
     // Without an audio device the game goes on silent.
     SoundFactory::setInstance(new IOSSoundFactory);
     IOSAudioSession::activate(DeviceProfile::current().model);
+    // The ad networks wait for the first configuration request's end.
+    adManager_ = std::make_unique<IOSAdvertisementManager>();
+    IOSAdvertisementManager::install(adManager_.get());
     WaitScreen::setInstance(new IOSWaitScreen);
     lastFrameTime_ = zoAppFrameMillis();
     // The app-event listener subscribes before the set-up thread sends its
@@ -296,6 +305,8 @@ void ZOApp::doGotFocus()
     CrashReporter::instance().setKeyValue("gotFocus", ofVAArgsToString("%f", entry));
     if (application_ != nullptr)
         application_->gotFocus();
+    if (adManager_ != nullptr)
+        adManager_->resume();
     if (Device* device = Device::instance())
         device->cancelLocalNotifications();
     if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()))

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Application;
+class IOSAdvertisementManager;
 class IOSAutoSplashView;
 class IOSFacebookEvents;
 class IOSExternalConfig;
@@ -70,6 +71,7 @@ private:
 
     Application* application_ = nullptr;
     std::unique_ptr<IOSExternalConfig> settingsStore_;
+    std::unique_ptr<IOSAdvertisementManager> adManager_;
     std::unique_ptr<IOSAutoSplashView> splash_;
     // The social network's app events; lives as long as the shell.
     std::unique_ptr<IOSFacebookEvents> facebookEvents_;

@@ -138,12 +138,14 @@ inline const std::string kEventAdChestClicked = "event_ad_chest_clicked";
 inline const std::string kEventAdChestResultOk = "event_ad_chest_result_ok";
 inline const std::string kEventAdChestResultFail = "event_ad_chest_result_fail";
 inline const std::string kEventAdShowDebug = "event_ad_show_debug";
+inline const std::string kEventPlayVideoAd = "play_video_ad";
 inline const std::string kEventBannerClick = "event_banner_click";
 inline const std::string kEventOpenUniverse = "event_open_universe";
 inline const std::string kEventOpenGameUniverse = "event_open_game_universe";
 inline const std::string kEventUniverseBannerClick = "event_universe_banner_click";
 inline const std::string kEventZembleUniverseClick = "event_zemble_universe_click";
 inline const std::string kEventLootsieShow = "event_lootsie_show";
+inline const std::string kEventUpdateLootsiePoint = "event_update_lootsie_point";
 inline const std::string kEventChangeOptionsAds = "event_change_options_ads";
 inline const std::string kEventFullMarketLinkClicked = "event_full_market_link_clicked";
 inline const std::string kEventReviewClick = "event_review_click";
@@ -278,12 +280,14 @@ inline const std::string* const kAllEventNames[] = {
     &kEventAdChestResultOk,
     &kEventAdChestResultFail,
     &kEventAdShowDebug,
+    &kEventPlayVideoAd,
     &kEventBannerClick,
     &kEventOpenUniverse,
     &kEventOpenGameUniverse,
     &kEventUniverseBannerClick,
     &kEventZembleUniverseClick,
     &kEventLootsieShow,
+    &kEventUpdateLootsiePoint,
     &kEventChangeOptionsAds,
     &kEventFullMarketLinkClicked,
     &kEventReviewClick,

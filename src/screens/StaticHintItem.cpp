@@ -199,4 +199,11 @@ void StaticHintItem::describe(std::string& out) const
         // screenRectText gives " screen=x,y,w,h".
         out += " use=" + rect.substr(rect.find('=') + 1);
     }
+    if (adShown_ && adPanel_.get() != nullptr) {
+        const JButton* adButton = adPanel_.get()->findChildAs<JButton>("ad_button", true);
+        if (adButton != nullptr && adButton->isVisible()) {
+            const std::string rect = screenRectText(*adButton);
+            out += " adbutton=" + rect.substr(rect.find('=') + 1);
+        }
+    }
 }

@@ -57,6 +57,12 @@ bool DialogManager::mayMove() const
     return services != nullptr && services->getCurrentScreen() != nullptr;
 }
 
+bool DialogManager::holdsBack() const
+{
+    WidgetServices* services = WidgetServices::instance();
+    return services != nullptr && services->holdsDialogsBack();
+}
+
 bool DialogManager::dialogsAllowed() const
 {
     if (host_ != nullptr)
@@ -72,7 +78,7 @@ void DialogManager::update(JTime)
     dropDestroyedCurrent();
     switch (state_) {
     case kSettled:
-        if (currentRequest_ != nullptr)
+        if (currentRequest_ != nullptr || holdsBack())
             return;
         currentRequest_ = popNext();
         if (currentRequest_ == nullptr)

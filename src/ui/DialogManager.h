@@ -79,6 +79,8 @@ private:
     RequestPtr popNext();
     static bool isSettled(const DialogRequest* request);
     bool mayMove() const;
+    // The program holds new dialogs back (a page over the game).
+    bool holdsBack() const;
     bool dialogsAllowed() const;
     // The current request, when its dialog was destroyed, counts as dismissed.
     void dropDestroyedCurrent();

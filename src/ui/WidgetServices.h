@@ -38,6 +38,8 @@ public:
     virtual bool canShowDialogs() const { return false; }
     // Offers to leave the program (its exit box); nothing without a program.
     virtual void showExitGameBox() {}
+    // A page over the game (the rewards page) holds new dialogs back; false without a program.
+    virtual bool holdsDialogsBack() const { return false; }
     // The queue of dialogs shown over every screen; null without a program.
     virtual DialogManager* getDialogManager() const { return nullptr; }
 

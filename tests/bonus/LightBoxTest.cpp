@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 using namespace bonustest;
@@ -62,10 +63,21 @@ protected:
                        {cfgkey::lightpower_inc_by_regular_new, "10"},
                        {cfgkey::lightpower_max_power, "100"},
                        {"price_light3", "500"}};
+        // The ad networks as the program makes them, initialised as after the
+        // first configuration request; the house video is ready.
+        setenv("ZEMBLE_ORIN_REWARDED_VIDEO", "ok", 1);
+        ads = std::make_unique<IOSAdvertisementManager>();
+        IOSAdvertisementManager::install(ads.get());
+        ads->onEvent(Event(kEventConfigFileUpdate));
         env.start();
-        IOSAdvertisementManager::instance().setMode(IOSAdvertisementManager::VideoMode::Ok);
     }
-    void TearDown() override { IOSAdvertisementManager::instance().setMode(IOSAdvertisementManager::VideoMode::Ok); }
+    void TearDown() override
+    {
+        ads.reset();
+        unsetenv("ZEMBLE_ORIN_REWARDED_VIDEO");
+    }
+
+    std::unique_ptr<IOSAdvertisementManager> ads;
 
     MessageBoxPentagram* openBox()
     {
@@ -181,7 +193,7 @@ TEST_F(LightBoxTest, WatchedVideosAddLightOnlyForPositiveGlowTags)
 TEST_F(LightBoxTest, VideoButtonsFollowThePresenceOfAVideo)
 {
     EventLog clicks({kEventAdGlowClicked, kEventAdPresenceResponse});
-    IOSAdvertisementManager::instance().setMode(IOSAdvertisementManager::VideoMode::None);
+    setenv("ZEMBLE_ORIN_REWARDED_VIDEO", "none", 1);
     MessageBoxPentagram* box = openBox();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isAdAvailable());
@@ -201,7 +213,7 @@ TEST_F(LightBoxTest, VideoButtonsFollowThePresenceOfAVideo)
     EXPECT_LE(asked, 2u);
 
     // A video comes: the buttons work; the close button shows once one started.
-    IOSAdvertisementManager::instance().setMode(IOSAdvertisementManager::VideoMode::Ok);
+    setenv("ZEMBLE_ORIN_REWARDED_VIDEO", "ok", 1);
     env.frames(60);
     EXPECT_TRUE(box->isAdAvailable());
     EXPECT_FALSE(box->findChild("close", true)->isVisible());

@@ -51,6 +51,35 @@ std::string BundleInfo::getString(const std::string& key) const
     return value ? value->asText() : std::string();
 }
 
+const PlistValue* BundleInfo::getDotted(const std::string& key) const
+{
+    return findDotted(settings_, key);
+}
+
+std::string BundleInfo::mainDottedText(const std::string& key)
+{
+    std::shared_ptr<const BundleInfo> bundle = main();
+    const PlistValue* value = bundle != nullptr ? bundle->getDotted(key) : nullptr;
+    return value != nullptr ? value->asText() : std::string();
+}
+
+const PlistValue* BundleInfo::findDotted(const PlistValue& dictionary, const std::string& key)
+{
+    if (key.empty())
+        return nullptr;
+    const PlistValue* value = &dictionary;
+    size_t start = 0;
+    while (true) {
+        if (value->kind() != PlistValue::Kind::Dict)
+            return nullptr;
+        size_t dot = key.find('.', start);
+        value = value->find(key.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (value == nullptr || dot == std::string::npos)
+            return value;
+        start = dot + 1;
+    }
+}
+
 bool BundleInfo::getBool(const std::string& key, bool fallback) const
 {
     const PlistValue* value = settings_.find(key);

@@ -21,6 +21,14 @@ public:
     // The setting as a flag; `fallback` when absent.
     bool getBool(const std::string& key, bool fallback) const;
     bool has(const std::string& key) const;
+    // The value at a dotted key ("A.B.C": the entry C of the dictionary B of
+    // the dictionary A); null for an empty key, a missing part or a value
+    // before the last part that is not a dictionary.
+    const PlistValue* getDotted(const std::string& key) const;
+    // The dotted value as text ("" when absent) in the running program's bundle.
+    static std::string mainDottedText(const std::string& key);
+    // The same lookup starting from any dictionary.
+    static const PlistValue* findDotted(const PlistValue& dictionary, const std::string& key);
     const PlistValue& settings() const { return settings_; }
 
     // The bundle of the running program: read from "Info.plist" under the data

@@ -125,7 +125,7 @@ bool iOSDevice::playVideo(const std::string& path, VideoPlaybackDelegate* delega
         ServiceHooks* ends = ServiceHooks::instance();
         if (alive != nullptr && *alive && ends != nullptr)
             ends->videoFinished(delegate, closedByUser);
-    });
+    }, path);
     Trace::write("device", "video " + name + " started");
     if (alive != nullptr && *alive && hooks != nullptr)
         hooks->videoStarted(delegate);

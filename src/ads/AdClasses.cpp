@@ -1,0 +1,31 @@
+#include "ads/AdClasses.h"
+
+#include "ads/AdManaCost.h"
+#include "ads/IOSHeyzap.h"
+#include "ads/IOSNativeX.h"
+#include "ads/IOSNativeXBonusHandler.h"
+#include "ads/IOSSupersonic.h"
+#include "ads/IOSSupersonicBonusHandler.h"
+#include "ads/LootsieLayout.h"
+#include "core/EventValue.h"
+#include "core/Factory.h"
+
+namespace {
+
+std::string adManaCostText(const AdManaCost& cost)
+{
+    return AdManaCost::kindName(cost.kind) + " " + std::to_string(cost.amount) + " " + cost.network;
+}
+
+} // namespace
+
+void registerAdClasses()
+{
+    IM_FACTORY_REGISTER("heyzap", IOSHeyzap);
+    IM_FACTORY_REGISTER("supersonic", IOSSupersonic);
+    IM_FACTORY_REGISTER("nativex", IOSNativeX);
+    IM_FACTORY_REGISTER("bonus_supersonic", IOSSupersonicBonusHandler);
+    IM_FACTORY_REGISTER("bonus_nativex", IOSNativeXBonusHandler);
+    IM_FACTORY_REGISTER("LootsieLayout", LootsieLayout);
+    EventValue::setObjectText<AdManaCost>(&adManaCostText);
+}

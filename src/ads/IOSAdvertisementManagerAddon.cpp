@@ -1,0 +1,3 @@
+#include "ads/IOSAdvertisementManagerAddon.h"
+
+IOSAdvertisementManagerAddon::~IOSAdvertisementManagerAddon() = default;

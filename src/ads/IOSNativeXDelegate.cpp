@@ -1,0 +1,51 @@
+#include "ads/IOSNativeXDelegate.h"
+
+#include "ads/AdManaCost.h"
+#include "bonus/Rewarder.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+void IOSNativeXDelegate::connectionOpened()
+{
+    isOfferWallAvailable = true;
+    isInitialized = true;
+    if (client_ != nullptr)
+        client_->redeemCurrency();
+    sendNamedEvent(kEventShopBonusUpdateButtons);
+}
+
+void IOSNativeXDelegate::connectionFailed()
+{
+    isOfferWallAvailable = false;
+    isInitialized = false;
+    sendNamedEvent(kEventShopBonusUpdateButtons);
+}
+
+void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances)
+{
+    // Summed in 64 bits and capped: a credit never wraps to a wrong amount.
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    int64_t sum = 0;
+    for (int64_t balance : balances)
+        sum = std::clamp<int64_t>(sum + std::clamp<int64_t>(balance, -kMax, kMax), -kMax, kMax);
+    if (rewarder == nullptr || balances.empty() || sum <= 0)
+        return;
+    rewarder->load();
+    const int64_t temp = std::min<int64_t>(static_cast<int64_t>(rewarder->getTemp()) + sum, kMax);
+    rewarder->setTemp(static_cast<int32_t>(temp));
+    rewarder->setActive(false);
+    rewarder->save();
+    sendNamedEvent(kEventForceCheckBonus, EventValue(), EventValue("bonus_nativex"));
+    AdManaCost cost{2, static_cast<int>(sum), "nativex"};
+    sendNamedEvent(kEventAdManaCost, EventValue(), EventValue(&cost));
+}
+
+void IOSNativeXDelegate::wallWillClose()
+{
+    if (client_ != nullptr)
+        client_->redeemCurrency();
+}

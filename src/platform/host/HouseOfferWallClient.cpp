@@ -1,0 +1,155 @@
+#include "platform/host/HouseOfferWallClient.h"
+
+#include "core/Json.h"
+#include "core/Trace.h"
+#include "platform/host/HostFiles.h"
+#include "platform/host/HostOverlay.h"
+#include "platform/host/HouseAdPanel.h"
+#include "platform/host/MainThreadQueue.h"
+#include "utils/ofUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredit, const std::string& settingsPath,
+                                           std::string balancesPath, std::vector<HouseOfferWallPanel::Offer> offers)
+    : network_(std::move(network)), deviceCredit_(deviceCredit), settings_(settingsPath),
+      balancesPath_(std::move(balancesPath)), offers_(std::move(offers)),
+      self_(std::make_shared<HouseOfferWallClient*>(this))
+{
+}
+
+HouseOfferWallClient::~HouseOfferWallClient()
+{
+    *self_ = nullptr;
+    if (HouseAdPanel::isOnOverlay(panel_))
+        panel_->close();
+}
+
+template <typename Fn>
+void HouseOfferWallClient::later(Fn fn)
+{
+    std::weak_ptr<HouseOfferWallClient*> weak = self_;
+    MainThreadQueue::instance().post([weak, fn] {
+        std::shared_ptr<HouseOfferWallClient*> alive = weak.lock();
+        if (alive != nullptr && *alive != nullptr)
+            fn(**alive);
+    });
+}
+
+void HouseOfferWallClient::start(const std::string& /*appId*/, const std::string& /*userId*/)
+{
+    started_ = true;
+    if (!deviceCredit_)
+        return;
+    later([](HouseOfferWallClient& client) {
+        const bool failed = client.settings_.get(client.network_, "on") == "fail";
+        client.connected_ = !failed;
+        if (client.delegate_ == nullptr)
+            return;
+        failed ? client.delegate_->connectionFailed() : client.delegate_->connectionOpened();
+    });
+}
+
+void HouseOfferWallClient::fetch(int /*placement*/) {}
+
+bool HouseOfferWallClient::isReady(int placement) const
+{
+    if (!connected_ || HouseAdPanel::isOnOverlay(panel_) || settings_.get(network_, "on") != "on")
+        return false;
+    std::istringstream list(settings_.get(network_ + "_placements", "9,1"));
+    for (std::string item; std::getline(list, item, ',');)
+        if (ofToInt(item) == placement)
+            return true;
+    return false;
+}
+
+bool HouseOfferWallClient::isAvailable() const
+{
+    return started_ && !HouseAdPanel::isOnOverlay(panel_) && settings_.get(network_, "on") == "on";
+}
+
+void HouseOfferWallClient::show(int placement)
+{
+    if (deviceCredit_ ? !isReady(placement) : !isAvailable())
+        return;
+    std::weak_ptr<HouseOfferWallClient*> weak = self_;
+    HouseOfferWallPanel::Completed completed;
+    if (deviceCredit_) {
+        completed = [weak](const HouseOfferWallPanel::Offer& offer) {
+            std::shared_ptr<HouseOfferWallClient*> alive = weak.lock();
+            if (alive == nullptr || *alive == nullptr)
+                return;
+            const int64_t balance = (*alive)->storedBalance();
+            const int64_t room = std::numeric_limits<int64_t>::max() - balance;
+            (*alive)->storeBalance(balance + std::min(offer.credit, room));
+        };
+    }
+    auto panel = std::make_unique<HouseOfferWallPanel>(network_, offers_, completed, [weak] {
+        std::shared_ptr<HouseOfferWallClient*> alive = weak.lock();
+        if (alive == nullptr || *alive == nullptr)
+            return;
+        HouseOfferWallClient& client = **alive;
+        client.panel_ = nullptr;
+        Trace::write("ad", "wall " + client.network_ + " closed");
+        client.later([](HouseOfferWallClient& again) {
+            if (again.delegate_ != nullptr) {
+                again.delegate_->wallWillClose();
+                if (again.delegate_ != nullptr)
+                    again.delegate_->wallClosed();
+            }
+        });
+    });
+    panel_ = static_cast<HouseOfferWallPanel*>(HostOverlay::instance().push(std::move(panel)));
+    Trace::write("ad", "wall " + network_ + " shown");
+}
+
+void HouseOfferWallClient::redeemCurrency()
+{
+    if (!deviceCredit_ || !connected_)
+        return;
+    later([](HouseOfferWallClient& client) {
+        std::vector<int64_t> balances;
+        const int64_t balance = client.storedBalance();
+        if (balance != 0) {
+            balances.push_back(balance);
+            client.storeBalance(0);
+        }
+        if (client.delegate_ != nullptr)
+            client.delegate_->currencyRedeemed(balances);
+    });
+}
+
+int64_t HouseOfferWallClient::storedBalance() const
+{
+    std::string text;
+    if (balancesPath_.empty() || !HostFiles::readAll(balancesPath_, text))
+        return 0;
+    Json document(text);
+    JsonNode value = document.get(network_);
+    if (value.isNull())
+        return 0;
+    return std::max<int64_t>(std::strtoll(value.asString().c_str(), nullptr, 10), 0);
+}
+
+void HouseOfferWallClient::storeBalance(int64_t balance) const
+{
+    if (balancesPath_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(balancesPath_).parent_path(), ignored);
+    std::string text;
+    HostFiles::readAll(balancesPath_, text);
+    Json document(text.empty() ? std::string("{}") : text);
+    if (document.isEmpty() || !document.root().isObject()) {
+        ofLog(OF_LOG_WARNING, "house walls: %s is not a JSON object; balances start again", balancesPath_.c_str());
+        Json fresh("{}");
+        fresh.add(network_, JSON_STRING).setString(std::to_string(balance));
+        HostFiles::writeAtomic(balancesPath_, fresh.toString(std::string()));
+        return;
+    }
+    document.add(network_, JSON_STRING).setString(std::to_string(balance));
+    HostFiles::writeAtomic(balancesPath_, document.toString(std::string()));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/host/HouseAdSettings.h"
+#include "platform/host/HouseOfferWallPanel.h"
+#include "platform/host/OfferWallClient.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The local stand-in of an offer-wall network. With device credit (the first
+// kind) it connects a frame after start (settings "nativex on|off|fail",
+// "nativex_placements 9,1"), its wall's "Complete" buttons add each offer's
+// credit to the player's balance in a small documents file (written
+// atomically, owner-only) and a redemption reports and clears that balance.
+// Without device credit (the second kind, "supersonic on|off") the wall only
+// shows and closes. Nothing else of the player is recorded; nothing reaches a
+// network. Main thread only.
+class HouseOfferWallClient : public OfferWallClient {
+public:
+    HouseOfferWallClient(std::string network, bool deviceCredit, const std::string& settingsPath,
+                         std::string balancesPath, std::vector<HouseOfferWallPanel::Offer> offers);
+    ~HouseOfferWallClient() override;
+
+    void setDelegate(Delegate* delegate) override { delegate_ = delegate; }
+    void start(const std::string& appId, const std::string& userId) override;
+    void fetch(int placement) override;
+    bool isReady(int placement) const override;
+    bool isAvailable() const override;
+    void show(int placement) override;
+    void redeemCurrency() override;
+
+    HouseOfferWallPanel* getPanel() const { return panel_; }
+    // The balance kept for the network in the file; 0 when none.
+    int64_t storedBalance() const;
+
+private:
+    void storeBalance(int64_t balance) const;
+    // Runs `fn` with the delegate in a later frame, unless the client is gone.
+    template <typename Fn>
+    void later(Fn fn);
+
+    std::string network_;
+    bool deviceCredit_;
+    mutable HouseAdSettings settings_;
+    std::string balancesPath_;
+    std::vector<HouseOfferWallPanel::Offer> offers_;
+    Delegate* delegate_ = nullptr;
+    bool started_ = false;
+    bool connected_ = false;
+    HouseOfferWallPanel* panel_ = nullptr;
+    std::shared_ptr<HouseOfferWallClient*> self_;
+};

@@ -1,0 +1,79 @@
+#include "platform/host/HouseOfferWallPanel.h"
+
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/HostOverlay.h"
+#include "platform/host/HouseAdPanel.h"
+
+
+HouseOfferWallPanel::HouseOfferWallPanel(std::string network, std::vector<Offer> offers, Completed completed,
+                                         Closed closed)
+    : network_(std::move(network)), offers_(std::move(offers)), completed_(std::move(completed)),
+      closed_(std::move(closed)), widthPoints_(DeviceProfile::current().screenWidth)
+{
+}
+
+void HouseOfferWallPanel::close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    finish();
+    completed_ = nullptr;
+    Closed closed = std::move(closed_);
+    closed_ = nullptr;
+    if (closed)
+        closed();
+}
+
+void HouseOfferWallPanel::complete(size_t index)
+{
+    if (open_ && completed_ && index < offers_.size())
+        completed_(offers_[index]);
+}
+
+void HouseOfferWallPanel::touch(Touch phase, float x, float y)
+{
+    if (phase != Touch::Up)
+        return;
+    if (HouseAdPanel::isOnCloseButton(widthPoints_, x, y)) {
+        close();
+        return;
+    }
+    if (y >= kTop && x >= widthPoints_ * 0.6f) {
+        const size_t row = static_cast<size_t>((y - kTop) / kRowHeight);
+        complete(row);
+    }
+}
+
+void HouseOfferWallPanel::back()
+{
+    close();
+}
+
+void HouseOfferWallPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale)
+{
+    widthPoints_ = widthPoints;
+    overlay.fillRect(0.0f, 0.0f, widthPoints * scale, heightPoints * scale, 0.1f, 0.12f, 0.18f, 1.0f);
+    const std::string title = "Offers (" + network_ + ")";
+    overlay.drawText(title, 12.0f * scale, 40.0f * scale, scale, 1.0f, 1.0f);
+    for (size_t i = 0; i < offers_.size(); ++i) {
+        const float y = (kTop + kRowHeight * static_cast<float>(i)) * scale;
+        overlay.drawText(offers_[i].title + ": " + std::to_string(offers_[i].credit), 12.0f * scale,
+                         y + 26.0f * scale, scale, 1.0f, 1.0f);
+        if (completed_) {
+            overlay.fillRect(widthPoints * 0.6f * scale, y + 4.0f * scale, widthPoints * 0.35f * scale,
+                             (kRowHeight - 8.0f) * scale, 0.2f, 0.5f, 0.3f, 1.0f);
+            overlay.drawText("Complete", widthPoints * 0.63f * scale, y + 26.0f * scale, scale, 1.0f, 1.0f);
+        }
+    }
+    const std::string caption = HouseAdPanel::kCaption;
+    overlay.drawText(caption, (widthPoints * scale - overlay.textWidth(caption, scale)) * 0.5f,
+                     (heightPoints - 24.0f) * scale, scale, 1.0f, 1.0f);
+    HouseAdPanel::drawCloseButton(overlay, widthPoints, scale);
+}
+
+std::string HouseOfferWallPanel::dumpLine() const
+{
+    return "housead kind=wall tag=" + network_ + " state=" + (open_ ? "playing" : "closing") + " frame=1/1 close=" +
+           HouseAdPanel::closeRectText(widthPoints_);
+}

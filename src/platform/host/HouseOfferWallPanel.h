@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/host/HostOverlayItem.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The house offer wall on screen: its offers listed with their credit, a
+// "Complete" button each (when the wall credits on the device), the caption of
+// a local ad and a close button (the back key closes too). Modal.
+class HouseOfferWallPanel : public HostOverlayItem {
+public:
+    static constexpr float kRowHeight = 44.0f;
+    static constexpr float kTop = 80.0f;
+
+    struct Offer {
+        std::string title;
+        int64_t credit = 0;
+    };
+    using Completed = std::function<void(const Offer& offer)>;
+    using Closed = std::function<void()>;
+
+    HouseOfferWallPanel(std::string network, std::vector<Offer> offers, Completed completed, Closed closed);
+
+    void close();
+    // Completes the offer at the index (as its button does).
+    void complete(size_t index);
+
+    void touch(Touch phase, float x, float y) override;
+    void back() override;
+    void draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale) override;
+    std::string dumpLine() const override;
+
+private:
+    std::string network_;
+    std::vector<Offer> offers_;
+    Completed completed_;
+    Closed closed_;
+    bool open_ = true;
+    float widthPoints_;
+};

@@ -1,0 +1,217 @@
+// The game's own clips (catalogue, element links, playing a named clip) and
+// the rewards platform bridge (activity, points, achievements, the reward
+// page holding dialogs back).
+#include "AdTestSupport.h"
+
+#include "ads/LootsieImpl.h"
+#include "ads/LootsieLayout.h"
+#include "ads/VideoAdManager.h"
+#include "core/EventDispatcher.h"
+#include "core/EventNames.h"
+#include "platform/host/RewardsClient.h"
+#include "ui/Label.h"
+
+using namespace adtest;
+
+namespace {
+
+// A device that reads resources from memory and records the clips it plays.
+class ClipDevice : public NullDevice {
+public:
+    bool canShowVideoAd(const std::string&) override { return true; }
+    bool readResource(const std::string& path, std::string& out) override
+    {
+        auto found = files.find(path);
+        out = found != files.end() ? found->second : std::string();
+        return found != files.end();
+    }
+    bool playVideo(const std::string& path, VideoPlaybackDelegate*, bool) override
+    {
+        played.push_back(path);
+        return true;
+    }
+    std::map<std::string, std::string> files;
+    std::vector<std::string> played;
+};
+
+class ClipServices : public AdServices {
+public:
+    std::string getAspectPath(const std::string& relative) const override { return "aspect/" + relative; }
+};
+
+TEST(VideoAdsTest, CatalogueLinksAndPlaying)
+{
+    AdEnvironment env;
+    auto* device = new ClipDevice;
+    Device::setInstance(device);
+    ClipServices services;
+    services.config = &env.config();
+    ScreenServices::setInstance(&services);
+    device->files["aspect/videoads/videoads.json"] =
+        "{\"Intro\": {\"layout\": \"intro_layout.xml\", \"files\": [\"/videoads/intro.seq\", \"b.seq\"]},"
+        " \"NoFiles\": {\"layout\": \"x.xml\"},"
+        " \"Plain\": {\"files\": [\"plain.seq\"]}}";
+    env.config().setString("video_ad_show_elements",
+                           "{\"Intro\": [\"Fire\", \"\", \"Water\"], \"Plain\": [\"Fire\", \"Air\"], \"Gone\": [\"Earth\"]}");
+    VideoAdManager videos;
+    videos.load("videoads/videoads.json");
+
+    ASSERT_EQ(videos.getVideos().size(), 2u);
+    const VideoAdManager::Video& intro = videos.getVideos().at("Intro");
+    EXPECT_EQ(intro.layout, "videoads/intro_layout.xml");
+    EXPECT_EQ(intro.files, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
+    EXPECT_EQ(videos.getVideos().at("Plain").layout, "");
+    EXPECT_EQ(videos.getElementTriggers(),
+              (std::map<std::string, std::string>{{"Air", "Plain"}, {"Fire", "Intro"}, {"Water", "Intro"}}));
+    EXPECT_EQ(env.config().getUInt("video_ad_show_interval"), 3600u);
+
+    const std::vector<std::string> clip{"videoads/intro.seq"};
+    sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(clip));
+    // No data, or a path out of the data folder: nothing plays.
+    sendNamedEvent(kEventPlayVideoAd);
+    const std::vector<std::string> outside{"../x.seq"};
+    sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(outside));
+    const std::vector<std::string> deeper{"videoads/../../x.seq"};
+    sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(deeper));
+    // A layout button's event carries the list as a document.
+    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"videoads/b.seq\"]");
+    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"../x.seq\"]");
+    sendJEvent(kEventPlayVideoAd, EventValue(), "{}");
+    EXPECT_EQ(device->played, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
+
+    // A configuration update relinks.
+    env.config().setString("video_ad_show_elements", "{\"Plain\": [\"Earth\"]}");
+    sendNamedEvent(kEventConfigFileUpdate);
+    EXPECT_EQ(videos.getElementTriggers(), (std::map<std::string, std::string>{{"Earth", "Plain"}}));
+    ScreenServices::setInstance(&env.services());
+}
+
+// A rewards client the test drives.
+class ScriptedRewardsClient : public RewardsClient {
+public:
+    void initialise(const std::string& key, std::function<void(bool)> started) override
+    {
+        enabled = !key.empty();
+        startedCallback = std::move(started);
+    }
+    void setRewardRedeemed(std::function<void()>) override {}
+    void setShowPageRequested(std::function<void()>) override {}
+    void reportAchievement(const std::string& id, const std::string&, std::function<void()> done) override
+    {
+        reported.push_back(id);
+        points += 20;
+        if (done)
+            done();
+    }
+    bool account(int64_t& total, std::string& email) const override
+    {
+        total = points;
+        email.clear();
+        return enabled;
+    }
+    bool isEnabled() const override { return enabled; }
+    size_t rewardCount() const override { return 1; }
+    std::vector<std::pair<std::string, int64_t>> achievements() const override { return {{"605982", 20}}; }
+    void showRewardPage(bool visible, const Rect&) override { pages.push_back(visible); }
+
+    bool enabled = false;
+    int64_t points = 120;
+    std::function<void(bool)> startedCallback;
+    std::vector<std::string> reported;
+    std::vector<bool> pages;
+};
+
+class RewardsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LootsieImpl::instance().reset();
+        LootsieImpl::setClientMaker([this] {
+            auto made = std::make_unique<ScriptedRewardsClient>();
+            client = made.get();
+            return made;
+        });
+    }
+    void TearDown() override
+    {
+        LootsieImpl::instance().reset();
+        LootsieImpl::setClientMaker(nullptr);
+    }
+    void start(const std::string& bundleKey)
+    {
+        BundleInfo::setMain(std::make_shared<BundleInfo>(BundleInfo::fromText(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>LootsieKey</key><string>" + bundleKey +
+            "</string></dict></plist>")));
+        LootsieImpl::instance().start();
+        ASSERT_NE(client, nullptr);
+        if (client->startedCallback)
+            client->startedCallback(true);
+    }
+
+    AdEnvironment env;
+    ScriptedRewardsClient* client = nullptr;
+};
+
+TEST_F(RewardsTest, PointsAndAchievementsWhenActive)
+{
+    start("key");
+    LootsieImpl& bridge = LootsieImpl::instance();
+    EXPECT_TRUE(bridge.isActive());
+    EXPECT_EQ(bridge.getPoints(), 120);
+    EXPECT_EQ(bridge.getAchievementPoints(), (std::map<std::string, std::string>{{"605982", "20"}}));
+    bridge.reportAchievement("605982");
+    EXPECT_EQ(client->reported, (std::vector<std::string>{"605982"}));
+    EXPECT_EQ(bridge.getPoints(), 140);
+    EXPECT_EQ(env.trace("ad"), (std::vector<std::string>{"rewards report 605982"}));
+    bridge.setPoints(-5);
+    EXPECT_EQ(bridge.getPoints(), 140);
+
+    // The screen holds its children without owning them.
+    Label label;
+    label.setName("lootsiePointAmount");
+    LootsieLayout screen;
+    screen.addChild(&label, 0, false);
+    screen.refresh();
+    EXPECT_EQ(label.getText(), "140 ZQ");
+}
+
+TEST_F(RewardsTest, InactiveWithoutAKeyOrOnAPaidTabletBuild)
+{
+    start("");
+    LootsieImpl& bridge = LootsieImpl::instance();
+    EXPECT_FALSE(bridge.isActive());
+    bridge.reportAchievement("605982");
+    EXPECT_TRUE(client->reported.empty());
+    // A request while inactive is dropped at the next frame, not kept.
+    sendNamedEvent(kEventLootsieShow);
+    bridge.update();
+    client->enabled = true;
+    bridge.update();
+    EXPECT_TRUE(bridge.isActive());
+
+    struct PaidTablet : NullDevice {
+        std::string getPlatform() override { return "IPAD"; }
+    };
+    auto* tablet = new PaidTablet;
+    tablet->gameType = Device::GAME_TYPE_PAID;
+    Device::setInstance(tablet);
+    EXPECT_FALSE(bridge.isActive());
+}
+
+TEST_F(RewardsTest, ADeletedScreenStillHidesItsPage)
+{
+    start("key");
+    LootsieImpl& bridge = LootsieImpl::instance();
+    Widget page;
+    page.setName("lotosieRewarded");
+    {
+        LootsieLayout screen;
+        screen.addChild(&page, 0, false);
+        screen.didAppear();
+        EXPECT_FALSE(bridge.isRewardPageHidden());
+    }
+    EXPECT_TRUE(bridge.isRewardPageHidden());
+    EXPECT_EQ(client->pages, (std::vector<bool>{true, false}));
+}
+
+} // namespace

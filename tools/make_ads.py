@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Writes the sample bundle's house ads: local pictures and a short animated
+"video" that stand in for the ad networks; nothing here reaches a network.
+
+bundle/ads/house_ads.xml: the catalogue (the video sequence, the interstitial
+pictures of the game's own quest and mini-games, the offers of each wall).
+bundle/ads/house_video.seq: 10 frames at 10 fps (one second), flat magenta
+(200, 40, 160) with a light band moving down the upper part of the picture.
+bundle/ads/house_rewards.json: the rewards and achievement points of the
+house rewards platform.
+bundle/aspect/*/videoads/videoads.json, videoads/intro_layout.xml and
+videoads/intro.seq: the game's own clip "Intro" (one second) and its screen,
+whose button plays it full screen.
+bundle/aspect/*/lootsie.xml: the rewards screen (the point counter, the
+account's address, the place of the reward page, back).
+bundle/localization/EN|RU/ads.xml: the texts of these screens.
+"""
+
+import json
+import os
+
+from make_bundle import png, write
+
+MAGENTA = (200, 40, 160)
+FRAMES = 10
+SIDE = 64
+ASPECTS = {"1024x768": (1024, 768), "320x568": (320, 568)}
+
+INTRO_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<Layout name="videoad_intro_layout">
+	<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>
+	<Button name="play_intro" image="/menus/button_menu.png" x="{px}" y="{py}" width="{pw}" height="48">
+		<Event id="play_video_ad">["videoads/intro.seq"]</Event>
+		<Text name="play_intro_text" width="{pw}" height="48" font="medium" align="C" color="FF302010" text="VIDEOAD_INTRO_PLAY"/>
+	</Button>
+	<Button name="back" image="/menus/button_back.png" x="16" y="{by}" width="96" height="48">
+		<Click cmd="layout" param="back"/>
+		<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" text="BACK_TITLE"/>
+	</Button>
+</Layout>
+"""
+
+
+LOOTSIE_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
+<Layout name="Lootsie">
+	<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>
+	<Text name="title" x="0" y="{ty}" width="{w}" height="48" font="big" align="C" color="FFF4E6B0" text="LOOTSIE_TITLE"/>
+	<Widget name="lootsieCounter" x="{cx}" y="{cy}" width="240" height="40" visible="0">
+		<Text name="lootsiePointText" x="0" y="0" width="120" height="40" font="medium" align="W" color="FFF4E6B0" text="LOOTSIE_POINTS"/>
+		<Text name="lootsiePointAmount" x="120" y="0" width="120" height="40" font="medium" align="E" color="FFF4E6B0" text=""/>
+	</Widget>
+	<Text name="loginText" x="{cx}" y="{ly}" width="240" height="32" font="small" align="C" color="FFF4E6B0" text="" visible="0"/>
+	<Widget name="lotosieRewarded" x="{px}" y="{py}" width="{pw}" height="{ph}"/>
+	<Button name="back" image="/menus/button_back.png" x="16" y="{by}" width="96" height="48">
+		<Click cmd="layout" param="back"/>
+		<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" text="BACK_TITLE"/>
+	</Button>
+</Layout>
+"""
+
+
+def lootsie_layout(width, height):
+    page_width = min(width - 32, 480)
+    return LOOTSIE_LAYOUT.format(w=width, ty=height // 8, cx=(width - 240) // 2, cy=height // 8 + 56,
+                                 ly=height // 8 + 100, px=(width - page_width) // 2, py=height // 8 + 140,
+                                 pw=page_width, ph=height - height // 8 - 140 - 80, by=height - 64)
+
+
+TEXTS = {
+    "OPTIONS_REWARDS": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
+    "OPTIONS_INTRO": ("Intro", "\u0417\u0430\u0441\u0442\u0430\u0432\u043a\u0430"),
+    "LOOTSIE_TITLE": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
+    "LOOTSIE_POINTS": ("Points", "\u041e\u0447\u043a\u0438"),
+    "VIDEOAD_INTRO_PLAY": ("Play the intro", "\u0421\u043c\u043e\u0442\u0440\u0435\u0442\u044c \u0437\u0430\u0441\u0442\u0430\u0432\u043a\u0443"),
+}
+
+
+def texts(language):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru) in sorted(TEXTS.items()):
+        lines.append('\t<String name="%s">%s</String>' % (key, ru if language == "RU" else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
+def intro_layout(width, height):
+    play_width = 192
+    return INTRO_LAYOUT.format(px=(width - play_width) // 2, py=height // 2 - 24, pw=play_width, by=height - 64)
+
+
+def frame(index, count, base):
+    band_top = int(index * SIDE * 0.4 / count)
+
+    def pixel(x, y):
+        if band_top <= y < band_top + 5:
+            return (255, 220, 245)
+        return base
+    return png(SIDE, SIDE, pixel)
+
+
+def sequence(folder, name, count, base):
+    lines = ['<Sequence fps="10">']
+    for i in range(count):
+        file_name = "%s_%02d.png" % (name, i)
+        write(os.path.join(folder, file_name), frame(i, count, base))
+        lines.append('  <Frame file="%s"/>' % file_name)
+    lines.append("</Sequence>")
+    write(os.path.join(folder, name + ".seq"), "\n".join(lines) + "\n")
+
+
+CATALOGUE = """<HouseAds>
+  <Video file="house_video.seq"/>
+  <Interstitial file="interstitial_quest.png" title="The quest of the game"/>
+  <Interstitial file="interstitial_minigames.png" title="The mini-games of the game"/>
+  <Wall name="nativex">
+    <Offer title="Play the quest" credit="25"/>
+    <Offer title="Try a mini-game" credit="15"/>
+  </Wall>
+  <Wall name="supersonic">
+    <Offer title="Open ten elements" credit="12"/>
+  </Wall>
+</HouseAds>
+"""
+
+REWARDS = {
+    "rewards": ["Wallpaper", "Sound pack"],
+    "achievements": {"605982": 20, "605983": 50},
+}
+
+
+def main():
+    sequence("ads", "house_video", FRAMES, MAGENTA)
+    write("ads/house_ads.xml", CATALOGUE)
+    write("ads/interstitial_quest.png", png(SIDE, SIDE, lambda x, y: (40, 90, 160)))
+    write("ads/interstitial_minigames.png", png(SIDE, SIDE, lambda x, y: (40, 140, 90)))
+    write("ads/house_rewards.json", json.dumps(REWARDS, indent=2, sort_keys=True) + "\n")
+    for aspect, (width, height) in sorted(ASPECTS.items()):
+        folder = os.path.join("aspect", aspect, "videoads")
+        catalogue = {"Intro": {"layout": "/videoads/intro_layout.xml", "files": ["/videoads/intro.seq"]}}
+        write(os.path.join(folder, "videoads.json"), json.dumps(catalogue, indent=2) + "\n")
+        write(os.path.join(folder, "intro_layout.xml"), intro_layout(width, height))
+        write(os.path.join("aspect", aspect, "lootsie.xml"), lootsie_layout(width, height))
+    sequence("videoads", "intro", FRAMES, (30, 30, 60))
+    for language in ("EN", "RU"):
+        write("localization/%s/ads.xml" % language, texts(language))
+
+
+if __name__ == "__main__":
+    main()
