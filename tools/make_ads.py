@@ -19,7 +19,7 @@ bundle/localization/EN|RU/ads.xml: the texts of these screens.
 import json
 import os
 
-from make_bundle import png, write
+from make_bundle import localization_file, png, write
 
 MAGENTA = (200, 40, 160)
 FRAMES = 10
@@ -76,11 +76,7 @@ TEXTS = {
 
 
 def texts(language):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
-    for key, (en, ru) in sorted(TEXTS.items()):
-        lines.append('\t<String name="%s">%s</String>' % (key, ru if language == "RU" else en))
-    lines.append("</Localization>")
-    return "\n".join(lines) + "\n"
+    return localization_file(TEXTS, language, sort=True)
 
 
 def intro_layout(width, height):

@@ -37,7 +37,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_bundle import png, write  # noqa: E402
+from make_bundle import localization_file, png, write  # noqa: E402
 from make_shop import GOODS  # noqa: E402
 
 # Pixel scale of each resolution folder.
@@ -426,12 +426,7 @@ def unlimited(scale):
 
 
 def texts(language):
-    ru = language == "RU"
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
-    for key, (en, ru_text) in TEXTS.items():
-        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
-    lines.append("</Localization>")
-    return "\n".join(lines) + "\n"
+    return localization_file(TEXTS, language)
 
 
 def offer_presets():

@@ -28,6 +28,15 @@ def write(rel, data):
         f.write(data)
 
 
+def localization_file(texts, language, sort=False):
+    """A localisation file of `texts` (key -> (English, Russian)) in EN or RU."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
+    for key, (en, ru) in (sorted(texts.items()) if sort else texts.items()):
+        lines.append('\t<String name="%s">%s</String>' % (key, ru if language == "RU" else en))
+    lines.append("</Localization>")
+    return "\n".join(lines) + "\n"
+
+
 def png(width, height, pixel, alpha=False):
     """An 8-bit RGB or RGBA PNG; pixel(x, y) gives the channel tuple."""
     rows = bytearray()

@@ -8,9 +8,7 @@ their open-button texts, the hint and light notices, the server reward box and
 the push switch boxes.
 """
 
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "bundle")
+from make_bundle import localization_file, write
 
 INTERVALS = [86400, 259200]
 
@@ -52,13 +50,6 @@ TEXTS = {
 }
 
 
-def write(relative, text):
-    path = os.path.join(ROOT, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(text)
-
-
 def plan():
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Notifications>"]
     for seconds in INTERVALS:
@@ -73,12 +64,7 @@ def plan():
 
 
 def texts(language):
-    ru = language == "RU"
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
-    for key, (en, ru_text) in TEXTS.items():
-        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
-    lines.append("</Localization>")
-    return "\n".join(lines) + "\n"
+    return localization_file(TEXTS, language)
 
 
 def main():

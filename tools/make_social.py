@@ -8,9 +8,7 @@ templates ("SOCIAL_TEMPLATE_0" to "_3" for one result, "_4" for more; "{1}",
 answers of the Facebook and Twitter requests.
 """
 
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "bundle")
+from make_bundle import localization_file, write
 
 TEXTS = {
     "SOCIAL_TEMPLATE_0": ("%s mixed {1} and {2} and got {3}!", "%s смешал {1} и {2} и получил {3}!"),
@@ -28,20 +26,8 @@ TEXTS = {
 }
 
 
-def write(relative, text):
-    path = os.path.join(ROOT, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as out:
-        out.write(text)
-
-
 def texts(language):
-    ru = language == "RU"
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
-    for key, (en, ru_text) in TEXTS.items():
-        lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
-    lines.append("</Localization>")
-    return "\n".join(lines) + "\n"
+    return localization_file(TEXTS, language)
 
 
 def main():
