@@ -42,7 +42,26 @@ class AdHintProgramTest : public ::testing::Test {
 protected:
     // A fresh profile with no level-1 hints left, into the groups screen
     // through the intro teaser, the hint menu open, dumped to D/a.txt.
+    // The first time the menu shows an empty, recharging level, the
+    // tutorial's note on it comes up over the menu: it is closed by its one
+    // button (found once from a probe run's dump).
     int run(const std::string& docs, const std::string& rest, const std::string& env = "")
+    {
+        if (close_.empty()) {
+            const int code = start("P", "wait 15\ndump " + dir_.file("P") + "/box.txt\n", env);
+            const std::string box = file("P", "box.txt");
+            const size_t overlay = box.find("\noverlay\n");
+            Point middle;
+            if (code != 0 || overlay == std::string::npos ||
+                !dumpCentre(box.substr(overlay), "middle", middle.x, middle.y)) {
+                ADD_FAILURE() << "no tutorial note over the hint menu\n" << box;
+                return code != 0 ? code : 1;
+            }
+            close_ = "tap " + at(middle) + "\nwait 30\n";
+        }
+        return start(docs, close_ + "dump " + dir_.file(docs) + "/a.txt\n" + rest, env);
+    }
+    int start(const std::string& docs, const std::string& rest, const std::string& env)
     {
         const std::string d = dir_.file(docs);
         std::string ignored;
@@ -50,8 +69,8 @@ protected:
         dir_.write(docs + "/config.txt", "initgame_params_hint1 0\n");
         quietBonuses(d);
         const std::string script = "wait 12\ntap 160 474\nwait 60\ntap 160 406\nwait 5\ntap 160 406\nwait 60\n"
-                                   "cmd cur_layout show_hints\nwait 15\ndump " +
-                                   d + "/a.txt\n" + rest + "quit\n";
+                                   "cmd cur_layout show_hints\nwait 15\n" +
+                                   rest + "quit\n";
         dir_.write(docs + ".txt", script);
         ProgramRun program = runProgram(dir_,
                                         "--headless --profile phone --fixed-step 20 --documents " + d + " --trace " +
@@ -67,6 +86,7 @@ protected:
 
     TempDir dir_;
     std::string err_;
+    std::string close_;
 };
 
 } // namespace

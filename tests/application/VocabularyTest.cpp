@@ -225,7 +225,7 @@ const Row kRows[] = {
         {Family::Layout, "PuzzlePortraitLayout", "PuzzlePortraitLayout", ""},
         {Family::Layout, "UndoLayout", "UndoLayout", ""},
         {Family::Layout, "UniverseGameLayout", "UniverseGameLayout", "advertising and cross-promotion"},
-        {Family::Layout, "LootsieLayout", "LootsieLayout", "advertising and cross-promotion"},
+        {Family::Layout, "LootsieLayout", "LootsieLayout", ""},
         {Family::Layout, "Teaser", "LayoutTeaser", ""},
         {Family::Layout, "PinCode", "LayoutPinCode", ""},
         {Family::Layout, "LayoutAchievements", "AchievementsLayout", "social, achievements and statistics"},

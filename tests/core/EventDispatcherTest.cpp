@@ -288,8 +288,8 @@ TEST(EventDispatcher, NamesAreDistinct)
     std::set<std::string> names;
     for (const std::string* name : kAllEventNames)
         names.insert(*name);
-    EXPECT_EQ(names.size(), 135u);
-    EXPECT_EQ(std::size(kAllEventNames), 135u);
+    EXPECT_EQ(names.size(), 137u);
+    EXPECT_EQ(std::size(kAllEventNames), 137u);
 }
 
 TEST(EventDispatcher, UnsubscribingBeforeAnyBusCreatesNone)

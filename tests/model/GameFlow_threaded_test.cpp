@@ -61,7 +61,9 @@ TEST(GameFlowThreads, LoadedOnTheSetUpThreadWithTheTraceOn)
     for (std::string line; std::getline(in, line);) {
         loadTraced = loadTraced || line == "event event_element_opened main_game_1 Air";
         reactionTraced = reactionTraced || line == "event event_element_reaction main_game_1 Fire,Water Steam 1";
-        EXPECT_TRUE(line.rfind("event ", 0) == 0 || line == "layout Splash") << line;
+        // The episode's tutorial steps start waiting as the package loads.
+        EXPECT_TRUE(line.rfind("event ", 0) == 0 || line == "layout Splash" || line.rfind("tutorial step ", 0) == 0)
+            << line;
     }
     EXPECT_TRUE(loadTraced);
     EXPECT_TRUE(reactionTraced);

@@ -39,8 +39,11 @@ void writeAttemptPackages(const TempDir& dir)
                              "<Start><Element>Fire</Element><Element>Water</Element><Element>Earth</Element>"
                              "</Start>";
     dir.write("data/episodes/main.xml", "<Episode>" + body + "<Save>main_save.xml</Save></Episode>");
+    // The puzzle holds two of each, enough for the same pair twice.
     dir.write("data/episodes/puzzle.xml",
-              "<Episode><GameType>puzzle</GameType>" + body + "<Save>puzzle_save.xml</Save></Episode>");
+              "<Episode><GameType>puzzle</GameType><Elements>../elements.xml</Elements><Reactions>../reactions.xml"
+              "</Reactions><Start><Element count=\"2\">Fire</Element><Element count=\"2\">Water</Element>"
+              "<Element count=\"2\">Earth</Element></Start><Save>puzzle_save.xml</Save></Episode>");
     dir.write("data/elements.xml", "<Elements><Element group=\"Basic\">Fire</Element>"
                                    "<Element group=\"Basic\">Water</Element><Element group=\"Basic\">Earth</Element>"
                                    "<Element group=\"Basic\">Mud</Element><Element group=\"Vapour\">Steam</Element>"
