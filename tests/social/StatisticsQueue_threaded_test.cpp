@@ -55,13 +55,17 @@ TEST(StatisticsQueueThreads, EventsFromAnotherThreadWhileFramesRun)
                 queue.sendEvent("STAT_T" + std::to_string(i), "x");
         });
         int answered = 0;
-        for (int frame = 0; frame < 100000 && answered < kEvents; ++frame) {
+        // Frames run until every event is answered: the producer may hold the
+        // queue (writing its file) for many frames, which then send nothing.
+        for (long frame = 0; frame < 20000000L && answered < kEvents; ++frame) {
             queue.update(JTime::fromMilliseconds(400));
             if (queue.isInFlight()) {
                 ofxHttpResponse response;
                 response.status = 200;
                 queue.newResponse(response);
                 ++answered;
+            } else {
+                std::this_thread::yield();
             }
         }
         producer.join();
