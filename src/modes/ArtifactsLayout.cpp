@@ -153,15 +153,8 @@ void ArtifactsLayout::willAppear()
 
 void ArtifactsLayout::collectSlots()
 {
-    if (!slots_.empty())
-        return;
-    Widget* holder = findChild("slots", true);
-    if (holder == nullptr)
-        return;
-    for (Widget* child : holder->getChildren()) {
-        if (auto* slot = dynamic_cast<ElementSlot*>(child))
-            slots_.push_back(slot);
-    }
+    if (slots_.empty())
+        slots_ = ElementSlot::collectUnder(this, "slots");
 }
 
 void ArtifactsLayout::loadArtifact()

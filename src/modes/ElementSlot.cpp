@@ -169,3 +169,16 @@ void ElementSlot::describe(std::string& out) const
         out += " element=" + quoteField(picture != nullptr ? picture->getElementName() : element->getName());
     }
 }
+
+std::vector<ElementSlot*> ElementSlot::collectUnder(Widget* screen, const std::string& holder)
+{
+    std::vector<ElementSlot*> slots;
+    Widget* parent = screen != nullptr ? screen->findChild(holder, true) : nullptr;
+    if (parent == nullptr)
+        return slots;
+    for (Widget* child : parent->getChildren()) {
+        if (auto* slot = dynamic_cast<ElementSlot*>(child))
+            slots.push_back(slot);
+    }
+    return slots;
+}

@@ -6,6 +6,7 @@
 #include "ui/Widget.h"
 
 #include <string>
+#include <vector>
 
 class Json;
 
@@ -23,6 +24,9 @@ class ElementSlot : public Widget, public JButtonDelegate, public EventListener 
 public:
     ElementSlot();
     ~ElementSlot() override;
+
+    // The slots that are direct children of `screen`'s child "holder", in order.
+    static std::vector<ElementSlot*> collectUnder(Widget* screen, const std::string& holder);
 
     // "event", after the common attributes.
     void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;

@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,19 @@ inline const std::string kEnv =
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen "
     "ZEMBLE_ORIN_STORE=off ZEMBLE_ORIN_DRAW=shots "
     "ZEMBLE_ORIN_REWARDED_VIDEO=none ";
+
+// Polls until `done` holds, at most `seconds` (for outcomes that depend on
+// another process: a server, a tool).
+inline bool waitFor(const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
 
 struct ProgramRun {
     int code = -1;

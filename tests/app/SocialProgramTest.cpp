@@ -22,17 +22,6 @@ namespace {
 
 const char* const kKey = "TestKey123456789";
 
-bool waitFor(const std::function<bool()>& done, int seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
 } // namespace
 
 TEST(SocialProgramTest, StatisticsAndTheFacebookSignIn)

@@ -21,18 +21,6 @@ namespace {
 
 const char* const kKey = "TestKey123456789";
 
-// Polls until `done` holds, at most `seconds`.
-bool waitFor(const std::function<bool()>& done, int seconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-}
-
 // The "event=" of each "stat" request the stub logged, from entry `from` on.
 std::vector<std::string> statEvents(HttpTestServer& server, size_t from, bool* allSigned = nullptr)
 {
