@@ -48,6 +48,15 @@ Graph stand-in (base URL http://127.0.0.1:PORT/graph/):
   Each request joins /log/server as {"method", "command": "graph", "path",
   "query", "body"}.
 
+Twitter REST stand-in (base URL http://127.0.0.1:PORT/twitter/), each with
+"Authorization: Bearer TOKEN", TOKEN one the login gave (else 401):
+  GET  1.1/friendships/show.json?target_screen_name&source_screen_name
+                        -> {"relationship": {"source": {...},
+                            "target": {"screen_name", "followed_by": true}}}
+  POST 1.1/statuses/update.json   form: status -> {"id_str": "T1", "text"}
+  Each request joins /log/server as {"method", "command": "twitter", "path",
+  "query", "body", "auth_ok"}.
+
 Control:
   POST /control  JSON, each key optional:
       {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
@@ -56,10 +65,14 @@ Control:
        "check_email": "1"|"0"|STATUS,
        "server": {COMMAND: {"status": N, "body": TEXT, "delay": SECONDS,
                             "drop": true}},
-       "graph": {KEY: [{"status": N, "body": TEXT}, ...]}}
+       "graph": {KEY: [{"status": N, "body": TEXT}, ...]},
+       "twitter": {KEY: [{"status": N, "body": TEXT}, ...]},
+       "username": TEXT}
       (a Graph key is the path after /graph/, "me/likes" for every page of
-      it, or "object" for the page objects; its replies are used once each,
-      in order, then the default answers again)
+      it, or "object" for the page objects; a Twitter key is
+      "friendships/show" or "statuses/update"; their replies are used once
+      each, in order, then the default answers again. "username" names the
+      account in the login's token answers; "" leaves it out.)
       ("drop" closes the connection without an answer; a command's settings
        replace its earlier ones.)
   GET  /log      every request so far, "METHOD PATH" a line (no query, no body)
@@ -106,6 +119,9 @@ codes = {}
 server_settings = {}
 server_log = []
 graph_replies = {}
+twitter_replies = {}
+login_username = [""]
+issued_tokens = set()
 SERVER_COMMANDS = ("start_game", "set_token", "get_config", "reward", "stat")
 DEFAULT_BODIES = {
     "start_game": '<?xml version="1.0"?>\n<Featured/>\n',
@@ -200,6 +216,10 @@ class Handler(BaseHTTPRequestHandler):
                     server_settings[command] = setting if isinstance(setting, dict) else {}
                 for key, replies in control.get("graph", {}).items():
                     graph_replies[key] = list(replies) if isinstance(replies, list) else []
+                for key, replies in control.get("twitter", {}).items():
+                    twitter_replies[key] = list(replies) if isinstance(replies, list) else []
+                if isinstance(control.get("username"), str):
+                    login_username[0] = control["username"]
             return self.reply(200, "{}")
         if path == "/zembleorin/stats.php" and urllib.parse.parse_qs(target.query).get("cmd", [""])[0] in SERVER_COMMANDS:
             return self.server_command(target.query)
@@ -215,6 +235,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.login(path[len("/login/"):], target.query)
         if path.startswith("/graph/"):
             return self.graph(urllib.parse.unquote(path[len("/graph/"):]), target.query)
+        if path.startswith("/twitter/"):
+            return self.twitter(path[len("/twitter/"):], target.query)
         return self.reply(404, '{"error": "no such endpoint"}')
 
     def graph(self, path, query):
@@ -238,6 +260,34 @@ class Handler(BaseHTTPRequestHandler):
             server_log.append({"method": self.command, "command": "graph", "path": path, "query": query,
                                "body": body})
             queued = graph_replies.get(key, [])
+            reply = queued.pop(0) if queued else None
+        if reply is not None:
+            return self.reply(int(reply.get("status", 200)), str(reply.get("body", "")))
+        return self.reply(200, json.dumps(answer))
+
+    def twitter(self, path, query):
+        """The Twitter REST API stand-in."""
+        body = self.body().decode("utf-8", "replace") if self.command == "POST" else ""
+        auth = self.headers.get("Authorization", "")
+        with lock:
+            auth_ok = auth.startswith("Bearer ") and auth[len("Bearer "):] in issued_tokens
+            server_log.append({"method": self.command, "command": "twitter", "path": path, "query": query,
+                               "body": body, "auth_ok": auth_ok})
+        fields = dict(urllib.parse.parse_qsl(query))
+        if path == "1.1/friendships/show.json" and self.command == "GET":
+            key = "friendships/show"
+            answer = {"relationship": {
+                "source": {"screen_name": fields.get("source_screen_name", ""), "following": True},
+                "target": {"screen_name": fields.get("target_screen_name", ""), "followed_by": True}}}
+        elif path == "1.1/statuses/update.json" and self.command == "POST":
+            key = "statuses/update"
+            answer = {"id_str": "T1", "text": dict(urllib.parse.parse_qsl(body)).get("status", "")}
+        else:
+            return self.reply(404, '{"errors": [{"code": 34, "message": "Sorry, that page does not exist."}]}')
+        if not auth_ok:
+            return self.reply(401, '{"errors": [{"code": 89, "message": "Invalid or expired token."}]}')
+        with lock:
+            queued = twitter_replies.get(key, [])
             reply = queued.pop(0) if queued else None
         if reply is not None:
             return self.reply(int(reply.get("status", 200)), str(reply.get("body", "")))
@@ -354,7 +404,12 @@ class Handler(BaseHTTPRequestHandler):
             if challenge is None or made != challenge or outcome == "badtoken":
                 return self.reply(400, '{"error": "invalid_grant"}')
             token = "TOKEN-" + hashlib.sha256(verifier).hexdigest()[:24]
-            return self.reply(200, json.dumps({"access_token": token, "token_type": "bearer"}))
+            answer = {"access_token": token, "token_type": "bearer"}
+            with lock:
+                issued_tokens.add(token)
+                if login_username[0]:
+                    answer["username"] = login_username[0]
+            return self.reply(200, json.dumps(answer))
         return self.reply(404, '{"error": "no such endpoint"}')
 
     do_GET = do_POST = handle_any
