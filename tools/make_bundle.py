@@ -116,6 +116,8 @@ INFO_PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 \t<string>900000001</string>
 \t<key>FacebookAppID</key>
 \t<string>100000000000009</string>
+\t<key>TwitterClientID</key>
+\t<string>zemble-orin-twitter</string>
 \t<key>Achievement_Sharing_Ready</key>
 \t<true/>
 \t<key>Advertisement</key>
