@@ -35,7 +35,7 @@ bool scriptIsCount(const std::string& text)
 // The conditions `wait until` knows.
 bool scriptIsWaitCondition(const std::string& word)
 {
-    return word == "tools";
+    return word == "tools" || word == "social";
 }
 
 // A "device" line: the service word and its fields.

@@ -171,10 +171,11 @@ void HostTwitterComposer::draw(HostOverlay& overlay, float widthPoints, float he
         overlay.drawText(line, (x + 12.0f) * scale, top * scale, scale, 0.2f, 1.0f);
         top += 18.0f;
     }
-    const std::vector<std::string> link = wrapLines(link_, inner, 1, measure);
-    if (!link.empty())
-        overlay.drawText(link.front(), (x + 12.0f) * scale, (y + 44.0f + 18.0f * kMessageLines) * scale, scale, 0.45f,
-                         1.0f);
+    top = y + 46.0f + 18.0f * kMessageLines;
+    for (const std::string& line : wrapLines(link_, inner, kLinkLines, measure)) {
+        overlay.drawText(line, (x + 12.0f) * scale, top * scale, scale, 0.45f, 1.0f);
+        top += 18.0f;
+    }
     centred("Cancel", frames[0][0], frames[0][2], frames[0][1] + 13.0f, posting_ ? 0.6f : 0.1f);
     centred("Tweet", frames[1][0], frames[1][2], frames[1][1] + 13.0f, posting_ ? 0.6f : 0.1f);
 }

@@ -21,7 +21,8 @@ public:
     static constexpr float kMaxWidth = 300.0f;
     static constexpr float kHeight = 220.0f;
     static constexpr float kButtonHeight = 44.0f;
-    static constexpr size_t kMessageLines = 6;
+    static constexpr size_t kMessageLines = 5;
+    static constexpr size_t kLinkLines = 2;
 
     HostTwitterComposer(std::string message, std::string link, Sender sender, Completion completion);
     ~HostTwitterComposer() override;
