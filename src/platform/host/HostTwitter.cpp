@@ -132,6 +132,15 @@ void HostTwitter::requestAccess(bool maySignIn, AccessHandler handler)
     login_->start();
 }
 
+void HostTwitter::answerUnreplied(ReplyHandler handler)
+{
+    std::shared_ptr<std::atomic<bool>> alive = alive_;
+    MainThreadQueue::instance().post([alive, handler = std::move(handler)] {
+        if (alive->load() && handler)
+            handler(false, 0, std::string());
+    });
+}
+
 std::string HostTwitter::statusBody(const std::string& status)
 {
     return "status=" + HostMail::percentEncode(status);
@@ -142,11 +151,7 @@ void HostTwitter::showFriendship(const Account& account, const std::string& targ
 {
     const std::string base = apiBase();
     if (base.empty()) {
-        std::shared_ptr<std::atomic<bool>> alive = alive_;
-        MainThreadQueue::instance().post([alive, handler = std::move(handler)] {
-            if (alive->load() && handler)
-                handler(false, 0, std::string());
-        });
+        answerUnreplied(std::move(handler));
         return;
     }
     exchange("GET",
@@ -159,11 +164,7 @@ void HostTwitter::updateStatus(const Account& account, const std::string& status
 {
     const std::string base = apiBase();
     if (base.empty()) {
-        std::shared_ptr<std::atomic<bool>> alive = alive_;
-        MainThreadQueue::instance().post([alive, handler = std::move(handler)] {
-            if (alive->load() && handler)
-                handler(false, 0, std::string());
-        });
+        answerUnreplied(std::move(handler));
         return;
     }
     exchange("POST", base + "1.1/statuses/update.json", account.token, statusBody(status), kTweetSeconds,

@@ -76,6 +76,8 @@ public:
 private:
     void storeAccount(const Account& account);
     void deliverAccess(AccessHandler handler, bool granted, const std::string& reason);
+    // Without an API address: no reply, on the main thread.
+    void answerUnreplied(ReplyHandler handler);
     void exchange(const std::string& method, const std::string& url, const std::string& token,
                   const std::string& body, long idleSeconds, ReplyHandler handler);
 
