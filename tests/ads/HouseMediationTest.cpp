@@ -80,11 +80,13 @@ TEST_F(HouseMediationTest, TheOutcomeDecidesPresenceAndAnswers)
             const std::string line = HostOverlay::instance().items()[0]->dumpLine();
             EXPECT_EQ(line.rfind("housead kind=rewarded tag=chest_bonus_for_ad state=playing frame=1/10 close=", 0), 0u)
                 << line;
-            // Half a second in, nothing has ended.
+            // Half a second in, nothing has ended; the music is silent.
             runFor(500000);
             EXPECT_TRUE(answers.lines.empty());
+            EXPECT_FALSE(env.music().isSwitchOn("house_ad"));
         }
         runFor(1000001);
+        EXPECT_TRUE(env.music().isSwitchOn("house_ad")) << c.mode;
         EXPECT_TRUE(HostOverlay::instance().items().empty()) << c.mode;
         EXPECT_EQ(answers.take(), c.answers) << c.mode;
         if (!c.trace.empty()) {
@@ -100,7 +102,9 @@ TEST_F(HouseMediationTest, ClosingEarlyPaysNothing)
     sendNamedEvent(kEventAdHintClicked, EventValue(), EventValue("hint1"));
     ASSERT_EQ(HostOverlay::instance().items().size(), 1u);
     runFor(0);
+    EXPECT_FALSE(env.music().isSwitchOn("house_ad"));
     EXPECT_TRUE(HostOverlay::instance().back());
+    EXPECT_TRUE(env.music().isSwitchOn("house_ad"));
     runFor(2000000);
     EXPECT_TRUE(answers.lines.empty());
     EXPECT_EQ(env.trace("ad").back(), "video hint1 closed");
@@ -115,6 +119,8 @@ TEST_F(HouseMediationTest, NoCallbackReachesADestroyedAdapter)
     unsetenv("ZEMBLE_ORIN_REWARDED_VIDEO");
     sendNamedEvent(kEventAdHintClicked, EventValue(), EventValue("hint1"));
     env.dropManager();
+    // The video went with its client, and the music is back.
+    EXPECT_TRUE(env.music().isSwitchOn("house_ad"));
     runFor(2000000);
     EXPECT_TRUE(answers.lines.empty());
 }

@@ -1,5 +1,7 @@
 #include "platform/host/HouseMediationClient.h"
 
+#include "core/ServiceHooks.h"
+#include "platform/audio/MusicManager.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
@@ -9,6 +11,14 @@ namespace {
 
 constexpr int kVideoFrames = 10;
 constexpr int kVideoFps = 10;
+
+// The game's music is silent while a house video plays.
+void setVideoMusic(bool on)
+{
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (MusicManager* music = hooks != nullptr ? hooks->getMusicManager() : nullptr)
+        music->setSwitch("house_ad", on);
+}
 
 } // namespace
 
@@ -23,6 +33,7 @@ HouseMediationClient::~HouseMediationClient()
     if (HouseAdPanel::isOnOverlay(panel_)) {
         panel_->setEnded(nullptr);
         panel_->close(false);
+        setVideoMusic(true);
     }
 }
 
@@ -82,6 +93,7 @@ void HouseMediationClient::play(bool rewarded, const std::string& label)
         });
         return;
     }
+    setVideoMusic(false);
     panel_ = HouseAdPanel::show(
         rewarded ? HouseAdPanel::Kind::Rewarded : HouseAdPanel::Kind::Video, label, kVideoFrames, kVideoFps,
         [delegateOf, name] {
@@ -90,6 +102,7 @@ void HouseMediationClient::play(bool rewarded, const std::string& label)
                 delegate->didShow();
         },
         [weak, delegateOf, rewarded, name](bool completed) {
+            setVideoMusic(true);
             std::shared_ptr<HouseMediationClient*> alive = weak.lock();
             if (alive == nullptr || *alive == nullptr)
                 return;

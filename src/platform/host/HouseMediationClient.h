@@ -12,7 +12,8 @@ class HouseAdPanel;
 // a network and records nothing of the player. The settings file chooses
 // the outcomes ("video rewarded|plain|none|fail", "interstitial on|off").
 // The publisher id is not used. Each video leaves trace lines "ad video
-// LABEL started|ok|failed|closed" ("-" without a label). Main thread only.
+// LABEL started|ok|failed|closed" ("-" without a label). While a video is up
+// the music switch "house_ad" is off. Main thread only.
 class HouseMediationClient : public MediationClient {
 public:
     explicit HouseMediationClient(const std::string& settingsPath);
