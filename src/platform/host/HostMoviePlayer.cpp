@@ -38,15 +38,23 @@ bool HostMoviePlayer::readSequence(const std::string& path, std::vector<std::str
 {
     frames.clear();
     std::string text;
-    if (!HostFiles::readAll(path, text) || text.size() > 256 * 1024)
+    if (!HostFiles::readAll(path, text))
+        return false;
+    return parseSequence(text, path.substr(0, path.rfind('/') + 1), frames, fps);
+}
+
+bool HostMoviePlayer::parseSequence(const std::string& text, const std::string& folder,
+                                    std::vector<std::string>& frames, int& fps)
+{
+    frames.clear();
+    if (text.size() > kMaxSequenceBytes)
         return false;
     TiXmlDocument document;
-    if (!xmlParseDocument(document, text, path) || document.RootElement() == nullptr ||
+    if (!xmlParseDocument(document, text, "sequence") || document.RootElement() == nullptr ||
         std::string(document.RootElement()->Value()) != "Sequence")
         return false;
     int rate = 10;
     document.RootElement()->QueryIntAttribute("fps", &rate);
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
     std::vector<std::string> found;
     for (const TiXmlElement* frame = document.RootElement()->FirstChildElement("Frame"); frame != nullptr;
          frame = frame->NextSiblingElement("Frame")) {
