@@ -28,6 +28,11 @@ HostMoviePlayer::HostMoviePlayer(std::string file, uint64_t nowMicros, Ended end
     lengthMicros_ = static_cast<uint64_t>(frames_.size()) * 1000000 / static_cast<uint64_t>(fps_);
 }
 
+HostMoviePlayer::~HostMoviePlayer()
+{
+    HostOverlay::instance().forgetTexture(picture_);
+}
+
 HostMoviePlayer* HostMoviePlayer::play(const std::string& file, Ended ended, const std::string& path)
 {
     return static_cast<HostMoviePlayer*>(HostOverlay::instance().push(
@@ -115,6 +120,7 @@ void HostMoviePlayer::draw(HostOverlay& overlay, float widthPoints, float height
         const size_t index = std::min<size_t>(elapsed * static_cast<uint64_t>(fps_) / 1000000, frames_.size() - 1);
         if (index != shownFrame_) {
             shownFrame_ = index;
+            overlay.forgetTexture(picture_);
             if (!picture_.load(frames_[index]) || picture_.width > kMaxFrameSide || picture_.height > kMaxFrameSide)
                 picture_ = PngImage();
         }

@@ -30,6 +30,7 @@ public:
 
     // `path`: the file to play (a sequence is read from it); `file` names it.
     HostMoviePlayer(std::string file, uint64_t nowMicros, Ended ended, const std::string& path = std::string());
+    ~HostMoviePlayer() override;
     // Puts a player on the host overlay (main thread).
     static HostMoviePlayer* play(const std::string& file, Ended ended, const std::string& path = std::string());
     // Reads a sequence's frame paths and rate; false (nothing kept) when it is

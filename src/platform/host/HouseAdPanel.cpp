@@ -15,6 +15,11 @@ HouseAdPanel::HouseAdPanel(Kind kind, std::string tag, int frames, int fps, uint
 {
 }
 
+HouseAdPanel::~HouseAdPanel()
+{
+    HostOverlay::instance().forgetTexture(picture_);
+}
+
 HouseAdPanel* HouseAdPanel::show(Kind kind, const std::string& tag, int frames, int fps, Shown shown, Ended ended,
                                  std::vector<std::string> pictures)
 {
@@ -121,7 +126,9 @@ void HouseAdPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoi
         overlay.drawText(title, (w - overlay.textWidth(title, scale)) * 0.5f, top + pictureHeight * 0.3f, scale, 1.0f,
                          1.0f);
     }
-    overlay.drawText(kCaption, (w - overlay.textWidth(kCaption, scale)) * 0.5f, top + pictureHeight * 0.75f, scale,
+    // Made once: a frame allocates nothing.
+    static const std::string caption = kCaption;
+    overlay.drawText(caption, (w - overlay.textWidth(caption, scale)) * 0.5f, top + pictureHeight * 0.75f, scale,
                      1.0f, 1.0f);
     drawCloseButton(overlay, widthPoints, scale);
 }
@@ -133,6 +140,7 @@ bool HouseAdPanel::drawPicture(HostOverlay& overlay, float left, float top, floa
     const size_t index = std::min<size_t>(static_cast<size_t>(currentFrame()), pictures_.size() - 1);
     if (index != loaded_) {
         loaded_ = index;
+        overlay.forgetTexture(picture_);
         if (!picture_.load(pictures_[index]) || picture_.width > kMaxPictureSide || picture_.height > kMaxPictureSide)
             picture_ = PngImage();
     }

@@ -29,6 +29,7 @@ public:
     using Ended = std::function<void(bool completed)>;
 
     HouseAdPanel(Kind kind, std::string tag, int frames, int fps, uint64_t nowMicros);
+    ~HouseAdPanel() override;
     // Puts a panel on the host overlay (main thread).
     static HouseAdPanel* show(Kind kind, const std::string& tag, int frames, int fps, Shown shown, Ended ended,
                               std::vector<std::string> pictures = {});
