@@ -12,6 +12,7 @@
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/RewardsClient.h"
 #include "ui/Label.h"
+#include "ui/LayoutManager.h"
 
 using namespace adtest;
 
@@ -39,6 +40,8 @@ public:
 class ClipServices : public AdServices {
 public:
     std::string getAspectPath(const std::string& relative) const override { return "aspect/" + relative; }
+    LayoutManager* getLayoutManager() const override { return &layouts; }
+    mutable LayoutManager layouts;
 };
 
 TEST(VideoAdsTest, CatalogueLinksAndPlaying)
@@ -63,6 +66,11 @@ TEST(VideoAdsTest, CatalogueLinksAndPlaying)
     EXPECT_EQ(intro.layout, "videoads/intro_layout.xml");
     EXPECT_EQ(intro.files, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
     EXPECT_EQ(videos.getVideos().at("Plain").layout, "");
+    // Only a stored clip with a screen registers one, named in lower case.
+    std::vector<std::string> screens;
+    for (const auto& entry : services.layouts.getRegistry())
+        screens.push_back(entry.first);
+    EXPECT_EQ(screens, (std::vector<std::string>{"videoad_intro_layout"}));
     EXPECT_EQ(videos.getElementTriggers(),
               (std::map<std::string, std::string>{{"Air", "Plain"}, {"Fire", "Intro"}, {"Water", "Intro"}}));
     EXPECT_EQ(env.config().getUInt("video_ad_show_interval"), 3600u);
