@@ -71,6 +71,7 @@ TEXTS = {
     "OPTIONS_INTRO": ("Intro", "\u0417\u0430\u0441\u0442\u0430\u0432\u043a\u0430"),
     "LOOTSIE_TITLE": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
     "LOOTSIE_POINTS": ("Points", "\u041e\u0447\u043a\u0438"),
+    "SHOP_BONUS_BTN_VIEWOFFERS": ("Offers", "\u041f\u0440\u0435\u0434\u043b\u043e\u0436\u0435\u043d\u0438\u044f"),
     "VIDEOAD_INTRO_PLAY": ("Play the intro", "\u0421\u043c\u043e\u0442\u0440\u0435\u0442\u044c \u0437\u0430\u0441\u0442\u0430\u0432\u043a\u0443"),
 }
 

@@ -116,6 +116,8 @@ void iOSDevice::openLink(const std::string& name)
         HostLinkOpener::open(canOpenScheme("twitter") ? app : getLink("twitter"));
         return;
     }
+    if (Device::isLinkHandled(name))
+        return;
     HostLinkOpener::open(getLink(name));
 }
 
