@@ -1,16 +1,21 @@
 #include "PlanetScreenSupport.h"
 
 #include "application/Application.h"
+#include "application/ApplicationServices.h"
 #include "core/ConfigKeys.h"
 #include "core/EventDispatcher.h"
 #include "core/MessageQueue.h"
 #include "planet/DoubleTapDetector.h"
+#include "platform/host/HostLoop.h"
 #include "planet/PlanetLayout.h"
 #include "planet/PlanetWidget.h"
 #include "screens/ScreenServices.h"
 #include "ui/ChangeWidgetController.h"
 #include "ui/JButton.h"
 #include "ui/WidgetPath.h"
+#include "ui/WidgetServices.h"
+#include "tutorial/TutorialArrow.h"
+#include "tutorial/TutorialCreateLava.h"
 #include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
@@ -340,4 +345,61 @@ TEST(PlanetScreen, CinemaCommands)
     EXPECT_EQ(events.seen.size(), hides);
     sendJEvent("e_show_planet_cinema", nullptr, "{\"cmd\":\"bogus\"}");
     sendJEvent("e_show_planet_cinema", nullptr, "{broken");
+}
+
+namespace {
+
+struct LavaStep : TutorialCreateLava {
+    using TutorialCreateLava::setState;
+};
+
+// The application's services with the test's planet screen current.
+struct CurrentPlanet : ApplicationServices {
+    explicit CurrentPlanet(Widget* screen) : installed(WidgetServices::instance()), screen(screen)
+    {
+        WidgetServices::setInstance(this);
+    }
+    ~CurrentPlanet() override { WidgetServices::setInstance(installed); }
+    Widget* getCurrentScreen() const override { return screen; }
+    WidgetServices* installed;
+    Widget* screen;
+};
+
+} // namespace
+
+TEST(PlanetScreen, TheLavaStepPointsDownAtBackOnceTheInterfaceIsShown)
+{
+    PlanetScreen screen;
+    screen.env.writeLayout("planet_back.xml", std::string(kScreen).replace(
+                                                    std::string(kScreen).find("</Layout>"), 9,
+                                                    "<Button name=\"back\" x=\"8\" y=\"8\" width=\"96\" height=\"48\"/>"
+                                                    "</Layout>"));
+    screen.layout = std::make_unique<PlanetLayout>();
+    screen.layout->setLayoutName("Planet");
+    screen.layout->loadXmlFile("planet_back.xml");
+    screen.appear();
+    CurrentPlanet current(screen.layout.get());
+    LavaStep step;
+    step.setState(1);
+    step.step();
+    EXPECT_EQ(step.getPopup().findArrow("arrow_group_expand"), nullptr);
+    sendNamedEvent("e_appear_anim_finish");
+    ASSERT_TRUE(screen.layout->isUiShown());
+    step.step();
+    TutorialArrow* arrow = step.getPopup().findArrow("arrow_group_expand");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getParent(), screen.layout->findChild("back", true));
+    EXPECT_EQ(arrow->getXmlFile(), "tutorial/tutorial_arrow_down.xml");
+    EXPECT_TRUE(step.isSettled());
+}
+
+TEST(PlanetScreen, ARightButtonDragIsTwoFingersMirroredThroughTheWindowCentre)
+{
+    const std::vector<HostTouch> touches = HostLoop::pinchTouches(100, 50, 1024, 768);
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].x, 100.0f);
+    EXPECT_EQ(touches[0].y, 50.0f);
+    EXPECT_EQ(touches[1].x, 924.0f);
+    EXPECT_EQ(touches[1].y, 718.0f);
+    EXPECT_NE(touches[0].key, touches[1].key);
 }
