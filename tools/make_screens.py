@@ -3185,7 +3185,7 @@ def planet_screen(width, height):
             '\t<Widget name="ui" x="0" y="0" width="%d" height="%d">\n'
             '\t\t<Button name="rot_left" image="/planet/rot_left.png" x="8" y="%d" width="56" height="56"/>\n'
             '\t\t<Button name="rot_right" image="/planet/rot_right.png" x="%d" y="%d" width="56" height="56"/>\n'
-            '\t\t<PlanetMissionWidget name="missions" direction="R" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t<PlanetMissionWidget name="missions" direction="L" x="%d" y="%d" width="%d" height="%d">\n'
             % (width, height, bottom - 8, width - 64, bottom - 8, slots_x, slots_y, PLANET_SLOT,
                4 * (PLANET_SLOT + 12)) +
             slots +
@@ -3208,10 +3208,7 @@ def planet_screen(width, height):
             '\t\t\t<EfxVisible visible="1"/>\n'
             '\t\t</AnimController>\n'
             '\t\t<AnimController name="cinema_hide" autoPlay="0" events="e_cinema_hide">\n'
-            '\t\t\t<ActionChain>\n'
-            '\t\t\t\t<EfxSendEvent event="e_show_planet_cinema" param="finish"/>\n'
-            '\t\t\t\t<EfxVisible visible="0"/>\n'
-            '\t\t\t</ActionChain>\n'
+            '\t\t\t<EfxVisible visible="0"/>\n'
             '\t\t</AnimController>\n' % ((width - 320) // 2, 72) +
             planet_event_button("pause", 0, 0, 96, "PLANET_PAUSE", "pause") +
             planet_event_button("play", 0, 0, 96, "PLANET_PLAY", "play").replace('height="48">', 'height="48" visible="0">', 1) +
