@@ -10,6 +10,7 @@
 #include "core/Geometry.h"
 #include "core/Json.h"
 #include "core/MessageQueue.h"
+#include "core/PathUtils.h"
 #include "model/GameFlow.h"
 #include "planet/PlanetElement.h"
 #include "planet/PlanetLogic.h"
@@ -160,7 +161,10 @@ void PlanetLayout::takeReturnTarget()
         return;
     Json json(text);
     const std::string layout = json.get("layout").asString();
-    if (ScreenServices* services = ScreenServices::instance(); services != nullptr && !layout.empty())
+    // Only a plain screen name goes into the history.
+    if (layout.empty() || !isContainedRelativePath(layout))
+        return;
+    if (ScreenServices* services = ScreenServices::instance())
         services->pushBackHistory(layout);
 }
 

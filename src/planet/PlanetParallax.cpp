@@ -50,17 +50,9 @@ void PlanetParallax::rotate(const JTime& time, int mode, float delta)
         return;
     const Angle current = Angle::fromDegrees(layer->getRotation().getDegrees());
     layer->setRotation(current);
-    state_.start = current.getDegrees();
-    state_.target = state_.start + rotateFactor_ * delta;
-    state_.mode = mode;
-    state_.progress = 0.0f;
-    state_.duration = static_cast<float>(time.seconds());
-    if (state_.duration != 0.0f) {
-        state_.rate = 1.0f / state_.duration;
-    } else {
-        state_.rate = 0.0f;
-        layer->setRotation(Angle::fromDegrees(state_.target));
-    }
+    const float target = current.getDegrees() + rotateFactor_ * delta;
+    if (!PlanetRotate::begin(state_, current.getDegrees(), target, mode, time))
+        layer->setRotation(Angle::fromDegrees(target));
 }
 
 float PlanetParallax::step(PlanetRotate::State& state, float dt)
