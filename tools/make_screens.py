@@ -106,7 +106,7 @@ def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
                    for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens(landscape)
-                   + MINIGAME_SCREENS + puzzle_screens(landscape))
+                   + MINIGAME_SCREENS + puzzle_screens(landscape) + PLANET_SCREENS)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -1200,10 +1200,10 @@ def write_play_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         if landscape:
-            write(base + "groups.xml", landscape_groups_screen(width, height))
+            write(base + "groups.xml", with_planet_button(landscape_groups_screen(width, height), width, height))
             write(base + "interface/closed_groups_widget.xml", closed_groups_widget(sample_group_count()))
         else:
-            write(base + "groups.xml", groups_screen(width, height))
+            write(base + "groups.xml", with_planet_button(groups_screen(width, height), width, height))
         write(base + "reaction.xml", reaction_screen(width, height))
         write(base + "reaction_result.xml", result_screen(width, height, landscape))
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -3097,7 +3097,203 @@ def write_puzzle_screens():
         write("aspect/%s/undo.xml" % folder, undo_screen(width, height))
 
 
+# ---------------------------------------------------------------- the planet
+# The planet screen: two parallax backgrounds, the planet in the middle with
+# its clouds, the fog that clears when the screen's opening animation ends,
+# the rotate buttons, the toolbar with "back" and the cinema button, the
+# cinema's bar, the mission row on the left and the announced element's card.
+# The middle of the screen stays free of interface (tests look at the globe's
+# centre there). Pictures: tools/make_planet.py.
+PLANET_SCREENS = [("Planet", "planet_screen.xml", "PlanetLayout")]
+PLANET = 560
+PLANET_SLOT = 72
+PLANET_TEXT = "FFF4E6B0"
+
+
+def planet_layer(name, width, height, offset, rotate):
+    return ('\t<Image name="%s" image="/planet/%s.png" x="-100" y="-100" width="%d" height="%d">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="offset_factor">%s</Property>\n'
+            '\t\t\t<Property key="rotate_factor">%s</Property>\n'
+            '\t\t</Properties>\n'
+            '\t</Image>\n' % (name, name, width + 200, height + 200, offset, rotate))
+
+
+def planet_event_button(name, x, y, size, key, cmd, event="e_show_planet_cinema"):
+    data = '{"cmd":"%s"}' % cmd if cmd else ''
+    return ('\t\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
+            '\t\t\t<Event id="%s">%s</Event>\n'
+            '\t\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
+            '\t\t</Button>\n' % (name, x, y, size, event, data, name, size, key))
+
+
+def planet_slot(n, x, y):
+    return ('\t\t<Button name="slot_%d" image="/planet/slot.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
+            '\t\t\t<ElementWidget name="element" x="8" y="4" width="56" height="56"/>\n'
+            '\t\t\t<Text name="timer" x="0" y="56" width="%d" height="16" font="verysmall" align="C" color="%s" '
+            'visible="0"/>\n'
+            '\t\t\t<AnimController name="ani" autoPlay="0">\n'
+            '\t\t\t\t<ActionChain>\n'
+            '\t\t\t\t\t<EfxWait duration="%.2f"/>\n'
+            '\t\t\t\t\t<EfxVisible visible="1"/>\n'
+            '\t\t\t\t\t<EfxScaleXY duration="0.3" from_x="0.2" from_y="0.2" to_x="1" to_y="1"/>\n'
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t\t</AnimController>\n'
+            '\t\t</Button>\n' % (n, x, y, PLANET_SLOT, PLANET_SLOT, PLANET_SLOT, PLANET_TEXT, 0.1 + 0.15 * n))
+
+
+def planet_fog(width, height):
+    """The fog over the planet and the screen's opening animations."""
+    fade = '\t\t\t\t\t<EfxColor duration="1" from="FFFFFFFF" to="00FFFFFF"/>\n'
+    send = '\t\t\t\t\t<EfxSendEvent event="%s"/>\n'
+    return ('\t<Image name="fog" image="/planet/fog.png" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t<AnimController name="intro_ani" autoPlay="0" events="e_planet_show_intro">\n'
+            '\t\t\t\t<ActionChain>\n' + fade +
+            '\t\t\t\t\t<EfxWait duration="3"/>\n' + send % "e_stop_show_intro" +
+            '\t\t\t\t\t<EfxWait duration="3"/>\n' + send % "e_stop_twist_planet" + send % "e_appear_anim_finish" +
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="init_ani" autoPlay="0" events="e_planet_init">\n'
+            '\t\t\t\t<ActionChain>\n' + fade + send % "e_stop_show_intro" + send % "e_appear_anim_finish" +
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="show_ani" autoPlay="0" events="e_planet_show">\n'
+            '\t\t\t\t<ActionChain>\n' + fade + send % "e_appear_anim_finish" +
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t</Image>\n') % (width, height)
+
+
+def planet_screen(width, height):
+    x, y = (width - PLANET) // 2, (height - PLANET) // 2
+    landscape = width > height
+    bottom = height - 64
+    slots_x, slots_y = (16, 96) if landscape else (8, 72)
+    slots = ''.join(planet_slot(n, 0, n * (PLANET_SLOT + 12)) for n in range(4))
+    card_x, card_y = (width - 112, 96) if landscape else (width - 88, 72)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Planet">\n'
+            '\t<BkgImage name="bkg" image="/planet/bkg_planet.png" z="0"/>\n' +
+            planet_layer("parallax_far", width, height, "0.3", "0.2") +
+            planet_layer("parallax_near", width, height, "0.6", "0.5") +
+            '\t<PlanetWidget name="Planet" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t<Image name="cloud_01" image="/planet/cloud_01.png" x="60" y="110" width="160" height="64"/>\n'
+            '\t\t<Image name="cloud_02" image="/planet/cloud_02.png" x="330" y="380" width="128" height="52"/>\n'
+            '\t</PlanetWidget>\n' % (x, y, PLANET, PLANET) +
+            planet_fog(width, height) +
+            '\t<Widget name="planet_ani" x="0" y="0" width="%d" height="%d" visible="0"/>\n' % (width, height) +
+            '\t<Widget name="ui" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t<Button name="rot_left" image="/planet/rot_left.png" x="8" y="%d" width="56" height="56"/>\n'
+            '\t\t<Button name="rot_right" image="/planet/rot_right.png" x="%d" y="%d" width="56" height="56"/>\n'
+            '\t\t<PlanetMissionWidget name="missions" direction="L" x="%d" y="%d" width="%d" height="%d">\n'
+            % (width, height, bottom - 8, width - 64, bottom - 8, slots_x, slots_y, PLANET_SLOT,
+               4 * (PLANET_SLOT + 12)) +
+            slots +
+            '\t\t</PlanetMissionWidget>\n'
+            '\t\t<PlanetCinemaElement name="cinema_card" x="%d" y="%d" width="80" height="80">\n'
+            '\t\t\t<ElementWidget name="element" x="12" y="12" width="56" height="56"/>\n'
+            '\t\t</PlanetCinemaElement>\n'
+            '\t</Widget>\n' % (card_x, card_y) +
+            '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
+            planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back") +
+            '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
+            '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
+            '\t\t\t<Image name="icon" image="/planet/cinema_icon.png" x="4" y="8" width="32" height="32"/>\n'
+            '\t\t\t<Text name="cinema_text" x="32" width="64" height="48" font="small" align="C" color="FF302010" '
+            'text="PLANET_CINEMA"/>\n'
+            '\t\t</Button>\n' % (width - 104) +
+            '\t</Widget>\n'
+            '\t<Widget name="cinema" x="%d" y="%d" width="320" height="48" visible="0">\n'
+            '\t\t<AnimController name="cinema_show" autoPlay="0" events="e_show_planet_cinema">\n'
+            '\t\t\t<EfxVisible visible="1"/>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="cinema_hide" autoPlay="0" events="e_cinema_hide">\n'
+            '\t\t\t<EfxVisible visible="0"/>\n'
+            '\t\t</AnimController>\n' % ((width - 320) // 2, 72) +
+            planet_event_button("pause", 0, 0, 96, "PLANET_PAUSE", "pause") +
+            planet_event_button("play", 0, 0, 96, "PLANET_PLAY", "play").replace('height="48">', 'height="48" visible="0">', 1) +
+            planet_event_button("next", 112, 0, 96, "PLANET_NEXT", "next") +
+            planet_event_button("stop", 224, 0, 96, "PLANET_STOP", "finish") +
+            '\t</Widget>\n'
+            '\t<Widget name="planet_show_intro" visible="0">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="duration_will_appear_intro">4</Property>\n'
+            '\t\t\t<Property key="d_alfa_showed_element">30</Property>\n'
+            '\t\t</Properties>\n'
+            '\t</Widget>\n'
+            '</Layout>\n')
+
+
+def planet_message_box(name, width, height, title):
+    """A mission box: the title (the mission box only), the target element,
+    the reward pack and one button."""
+    box_w, box_h = (480, 360) if width > height else (300, 340)
+    x, y = (width - box_w) // 2, (height - box_h) // 2
+    title_text = ('\t<Text name="title" x="24" y="24" width="%d" height="40" font="medium" align="C" color="%s"/>\n'
+                  % (box_w - 48, PUZZLE_TEXT)) if title else ''
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>\n'
+            '\t</Properties>\n'
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (
+                name, x, y, box_w, box_h, box_w, box_h) +
+            title_text +
+            '\t<ElementWidget name="element" x="%d" y="68" width="64" height="64"/>\n' % ((box_w - 64) // 2) +
+            '\t<Widget name="message_field" x="24" y="140" width="%d" height="80">\n'
+            '\t\t<Text name="message" x="0" y="0" width="%d" font="small" align="C" color="%s"/>\n'
+            '\t</Widget>\n' % (box_w - 48, box_w - 48, PUZZLE_TEXT) +
+            '\t<BonusPackWidget name="box" x="%d" y="%d" width="200" height="32">\n'
+            '\t\t<Widget name="small" width="200" height="32">\n'
+            '\t\t\t<Text name="mana" width="200" height="32" font="medium" align="C" color="%s"/>\n'
+            '\t\t\t<CommodityWidget name="bonus" width="200" height="32"/>\n'
+            '\t\t</Widget>\n'
+            '\t\t<Widget name="big" width="200" height="32">\n'
+            '\t\t\t<Text name="mana" width="96" height="32" font="medium" align="C" color="%s"/>\n'
+            '\t\t\t<CommodityWidget name="bonus1" x="100" width="100" height="32"/>\n'
+            '\t\t\t<CommodityWidget name="bonus2" x="100" width="100" height="32"/>\n'
+            '\t\t</Widget>\n'
+            '\t</BonusPackWidget>\n' % ((box_w - 200) // 2, box_h - 128, PUZZLE_TEXT, PUZZLE_TEXT) +
+            '\t<Button name="middle" image="button.png" x="%d" y="%d" width="160" height="56">\n'
+            '\t\t<Text name="middle_text" width="160" height="56" font="medium" align="C" color="%s"/>\n'
+            '\t</Button>\n'
+            '</Dialog>\n' % ((box_w - 160) // 2, box_h - 80, PUZZLE_DARK))
+
+
+def planet_toolbar_button(x, y):
+    """The Groups toolbars' way to the planet, with the new-mission badge."""
+    return ('\t\t<Button name="planet" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t\t<Click cmd="layout" param="Planet"><Param value="crossfade"/></Click>\n'
+            '\t\t\t<Text name="planet_text" width="96" height="48" font="small" align="C" color="FF302010" '
+            'text="PLANET_TITLE"/>\n'
+            '\t\t\t<PlanetNewMissionBadge name="badge" x="76" y="0" width="20" height="20">\n'
+            '%s'
+            '\t\t\t</PlanetNewMissionBadge>\n'
+            '\t\t</Button>\n' % (x, y, badge_files("badge").replace("\t\t<File>", "\t\t\t\t<File>")))
+
+
+def with_planet_button(groups, width, height):
+    """Adds the planet button to a Groups screen's toolbar: the tablet's
+    between "back" and "next_episode", the phone's at the left of its bottom
+    row."""
+    x, y = (112, 8) if width > height else (8, height - 120 + 8)
+    end = groups.index('\t<Widget name="toolbar"')
+    end = groups.index('\n', end) + 1
+    return groups[:end] + planet_toolbar_button(x, y) + groups[end:]
+
+
+def write_planet_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "planet_screen.xml", planet_screen(width, height))
+        write(base + "message_box/message_box_mission.xml",
+              planet_message_box("message_box_mission", width, height, True))
+        write(base + "message_box/message_box_mission_congratulation.xml",
+              planet_message_box("message_box_mission_congratulation", width, height, False))
+
+
 def main():
+    write_planet_screens()
     write_puzzle_screens()
     write_artifact_screens()
     write_bank_pictures()

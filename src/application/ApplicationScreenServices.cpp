@@ -116,6 +116,16 @@ int64_t ApplicationServices::getSaleSecondsLeft() const
     return getInappBonusTimeLeft();
 }
 
+void ApplicationServices::pushBackHistory(const std::string& name)
+{
+    Application* application = Application::instance();
+    if (application == nullptr || name.empty())
+        return;
+    std::deque<std::string>& history = application->getLayoutSwitcher().getBackHistory();
+    if (history.empty() || history.back() != name)
+        history.push_back(name);
+}
+
 InAppManager* ApplicationServices::getInAppManager() const
 {
     Application* application = Application::instance();

@@ -113,6 +113,7 @@ public:
     int getLaunchSource() const override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
+    void pushBackHistory(const std::string& name) override;
     InAppManager* getInAppManager() const override;
     AutoAction* getAutoAction() const override;
     void showWaitScreen() override;

@@ -241,8 +241,10 @@ void Application::reloadLanguage(bool withWaitScreen)
 
 void Application::showWaitScreen()
 {
-    if (WaitScreen* screen = WaitScreen::instance())
+    if (WaitScreen* screen = WaitScreen::instance()) {
+        screen->setShownMark(true);
         screen->show();
+    }
 }
 
 void Application::loadStringTables()
@@ -302,8 +304,10 @@ void Application::loadFonts()
 void Application::languageStepsDone() {}
 void Application::hideWaitScreen()
 {
-    if (WaitScreen* screen = WaitScreen::instance())
+    if (WaitScreen* screen = WaitScreen::instance()) {
+        screen->setShownMark(false);
         screen->hide();
+    }
 }
 
 // ------------------------------------------------------------------ game model steps

@@ -15,6 +15,7 @@
 #include "model/ProgressCounts.h"
 #include "modes/ArtifactMng.h"
 #include "modes/ModeClasses.h"
+#include "planet/PlanetClasses.h"
 #include "planet/PlanetLogic.h"
 #include "planet/PlanetMissionMng.h"
 #include "screens/ArtifactsBadge.h"
@@ -50,6 +51,7 @@ ZembleOrinGame::~ZembleOrinGame()
 
 void ZembleOrinGame::registerClasses()
 {
+    registerPlanetTypes();
     IM_FACTORY_REGISTER("current_game", ZembleOrinGame);
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);

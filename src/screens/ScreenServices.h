@@ -110,6 +110,10 @@ public:
     // Seconds until the earliest store sale ends; 0 while none runs.
     virtual int64_t getSaleSecondsLeft() const { return 0; }
 
+    // Appends the screen name to the screen switcher's back history unless the
+    // history already ends with it; nothing without a program.
+    virtual void pushBackHistory(const std::string& /*name*/) {}
+
     // The installed object (not owned); null before one is installed.
     // Installing it installs it as the layers' below too.
     static ScreenServices* instance();
