@@ -500,7 +500,7 @@ private:
 // "zemble" or its "id".
 bool parseNotificationPayload(const std::string& payload, std::string& id, unsigned& number, std::string& params);
 
-// The save converter registered under the name when it is one, else a plain one.
+// The save converter registered under the name when it is one, else null.
 std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name);
 
 std::string expandInviteBody(const std::string& text, const std::string& path);

@@ -15,6 +15,7 @@
 #include "model/ProgressCounts.h"
 #include "modes/ArtifactMng.h"
 #include "modes/ModeClasses.h"
+#include "online/ZOSaveConverter.h"
 #include "planet/PlanetLogic.h"
 #include "planet/PlanetMissionMng.h"
 #include "screens/ArtifactsBadge.h"
@@ -54,6 +55,7 @@ void ZembleOrinGame::registerClasses()
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+    IM_FACTORY_REGISTER("ZembleOrinSaveConverter", ZOSaveConverter);
     // Artifacts, their screens and goods.
     registerModeClasses();
 }

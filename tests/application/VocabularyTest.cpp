@@ -281,7 +281,7 @@ const Row kRows[] = {
         {Family::Game, "current_game", "ZembleOrinGame", ""},
         {Family::Object, "achievements_checker", "AchievementsCheckerZembleOrin", "social, achievements and statistics"},
         {Family::Widget, "CloudSyncProgressLabel", "ZOCloudSyncProgressLabel", "saves and online services"},
-        {Family::Object, "ZembleOrinSaveConverter", "ZOSaveConverter", "saves and online services"},
+        {Family::Object, "ZembleOrinSaveConverter", "ZOSaveConverter", ""},
         {Family::Widget, "GroupLandscapeGameWidget", "GroupLandscapeGameWidget", ""},
         {Family::Widget, "StatusBarArtDescHeader", "StatusBarArtDescHeader", ""},
         {Family::Widget, "ArtifactSubmit", "ArtifactSubmit", ""},
