@@ -89,7 +89,7 @@ void CloudSaveDialog::backHook()
 
 void CloudSaveDialog::buttonClicked(JButton* button)
 {
-    if (isDismissing() || button == nullptr)
+    if (isDismissing() || isDismissed() || button == nullptr)
         return;
     if (button == closeButton_)
         result_ = kClose;
