@@ -3160,7 +3160,7 @@ def cloud_dialog(width, height, counts, upload, download, facebook):
     if width > height:
         left, right, top = (24, 64), (24 + half, 64), 200
     else:
-        left, right, top = (24, 56), (24, 56 + 128), 320
+        left, right, top = (24, 56), (24, 56 + 128), 296
     text += cloud_progress("current_progress", left[0], left[1], half if width > height else w - 48,
                            "MESSAGEBOX_CLOUD_LOCAL")
     if counts:

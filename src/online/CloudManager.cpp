@@ -57,7 +57,7 @@ CloudManager::CloudManager() : http_(std::make_unique<ofxHttpUtils>())
     handler_.setDelegate(this);
     subscribe(kSystemAspectChangingEvent);
     subscribe(kEventSocialNetIdReceivedSuccess);
-    subscribe("event_social_net_id_received_fail");
+    subscribe(kEventSocialNetIdReceivedFail);
     sender_ = [this](const Request& request) {
         http_->sendRequest(request.method, request.host, request.path, request.headers, request.body,
                            request.listened ? &handler_ : nullptr, request.scheme);

@@ -19,13 +19,27 @@ bool CloudSyncControl::badgeWanted(const std::string& gameId, size_t opened)
     return true;
 }
 
+void CloudSyncControl::claimButtons()
+{
+    for (const char* name : {"cloud_steam", "cloud"})
+        if (auto* button = findChildAs<JButton>(name, true))
+            if (button->getDelegate() != this)
+                button->setDelegate(this);
+}
+
 void CloudSyncControl::willAppear()
 {
     Widget::willAppear();
-    for (const char* name : {"cloud_steam", "cloud"})
-        if (auto* button = findChildAs<JButton>(name, true))
-            button->setDelegate(this);
+    claimButtons();
     updateBadge();
+}
+
+void CloudSyncControl::update(JTime elapsed)
+{
+    Widget::update(elapsed);
+    // A screen may make itself the delegate of all its buttons after its
+    // children appeared; the cloud buttons stay this control's.
+    claimButtons();
 }
 
 void CloudSyncControl::updateBadge()

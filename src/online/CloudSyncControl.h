@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/JTime.h"
 #include "ui/JButtonDelegate.h"
 #include "ui/Widget.h"
 
@@ -10,9 +11,13 @@
 class CloudSyncControl : public Widget, public JButtonDelegate {
 public:
     void willAppear() override;
+    void update(JTime elapsed) override;
     void buttonClicked(JButton* button) override;
     virtual void updateBadge();
 
     // Whether the badge invites at this many opened main-chain elements.
     static bool badgeWanted(const std::string& gameId, size_t opened);
+
+private:
+    void claimButtons();
 };
