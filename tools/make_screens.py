@@ -142,6 +142,7 @@ def main_menu(width, height):
             encyclopedia_button(width, height) +
             chest_button(width, height) +
             notification_popup(width, height) +
+            cloud_button(width, height) +
             '</Layout>\n')
 
 
@@ -3292,8 +3293,109 @@ def write_planet_screens():
               planet_message_box("message_box_mission_congratulation", width, height, False))
 
 
+# ---- the cloud save: its button on the main menu and the six dialog layouts
+
+CLOUD_TEXT = "FFF4E6B0"
+CLOUD_DARK = "FF3A2A14"
+# (layout name, cloud counts shown, upload button, download button, facebook button)
+CLOUD_DIALOGS = [
+    ("message_box_cloud_sync_no_facebook", False, "upload_button_gray", "download_button_gray", True),
+    ("message_box_cloud_sync_no_steam_connect", False, "upload_button_gray", "download_button_gray", False),
+    ("message_box_cloud_sync_server", True, "upload_button", "download_button", False),
+    ("message_box_cloud_sync_server_steam", True, "upload_button", "download_button", False),
+    ("message_box_cloud_sync_no_server", True, "upload_button", "download_button_gray", False),
+    ("message_box_cloud_sync_no_server_steam", True, "upload_button_gray", "download_button_gray", False),
+]
+
+
+def cloud_button(width, height):
+    """Above the fortune button on the phone, in the free bottom-left corner on
+    the tablet; the badge sits on its top-right corner."""
+    x, y, side = (16, height - 88, 72) if width > height else (8, height - 112, 48)
+    badge = side // 3
+    return ('\t<CloudSyncControl name="cloud_control" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, side, side) +
+            '\t\t<Button name="cloud" image="/menus/cloud.png" width="%d" height="%d"/>\n' % (side, side) +
+            '\t\t<Image name="badge" image="/menus/cloud_badge.png" x="%d" y="0" width="%d" height="%d" '
+            'visible="0"/>\n' % (side - badge, badge, badge) +
+            '\t</CloudSyncControl>\n')
+
+
+def cloud_progress(name, x, y, w, title_key):
+    text = ('\t<CloudSyncProgressLabel name="%s" x="%d" y="%d" width="%d" height="120">\n' % (name, x, y, w) +
+            '\t\t<Text name="title" width="%d" height="28" font="medium" align="C" color="%s" text="%s"/>\n'
+            % (w, CLOUD_TEXT, title_key))
+    for i, child in enumerate(("main_game", "quests", "puzzles")):
+        text += ('\t\t<Text name="%s" y="%d" width="%d" height="28" font="small" align="C" color="%s" '
+                 'visible="0"/>\n' % (child, 32 + i * 28, w, CLOUD_TEXT))
+    return text + '\t</CloudSyncProgressLabel>\n'
+
+
+def cloud_dialog_button(name, x, y, w, key, gray=False):
+    picture = "/message_box/button_gray.png" if gray else "/message_box/button.png"
+    return ('\t<Button name="%s" image="%s" x="%d" y="%d" width="%d" height="48">\n' % (name, picture, x, y, w) +
+            '\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="%s" text="%s"/>\n'
+            % (name, w, CLOUD_DARK, key) +
+            '\t</Button>\n')
+
+
+def cloud_dialog(width, height, counts, upload, download, facebook):
+    """Local progress on the left, the cloud's on the right (a question when
+    unknown), upload and download under them, close in the corner."""
+    w, h = (560, 360) if width > height else (300, 420)
+    x, y = (width - w) // 2, (height - h) // 2
+    half = (w - 48) // 2
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="cloud_save_dialog" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            % (x, y, w, h) +
+            '\t<Image name="black" image="/message_box/semiblack.png" x="%d" y="%d" width="%d" height="%d" '
+            'z="-10"/>\n' % (-x, -y, width, height) +
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t<Text name="title" x="24" y="16" width="%d" height="32" font="medium" align="C" color="%s" '
+            'text="MESSAGEBOX_CLOUD_TITLE"/>\n' % (w - 48, CLOUD_TEXT))
+    if width > height:
+        left, right, top = (24, 64), (24 + half, 64), 200
+    else:
+        left, right, top = (24, 56), (24, 56 + 128), 296
+    text += cloud_progress("current_progress", left[0], left[1], half if width > height else w - 48,
+                           "MESSAGEBOX_CLOUD_LOCAL")
+    if counts:
+        text += cloud_progress("cloud_progress", right[0], right[1], half if width > height else w - 48,
+                               "MESSAGEBOX_CLOUD_REMOTE")
+    else:
+        text += ('\t<Text name="cloud_unknown" x="%d" y="%d" width="%d" height="96" font="small" align="C" '
+                 'color="%s" text="MESSAGEBOX_CLOUD_UNKNOWN"/>\n'
+                 % (right[0], right[1], half if width > height else w - 48, CLOUD_TEXT))
+    button_w = (w - 72) // 2
+    text += cloud_dialog_button(upload, 24, top + (0 if width > height else 0), button_w, "MESSAGEBOX_CLOUD_UPLOAD",
+                                upload.endswith("_gray"))
+    text += cloud_dialog_button(download, 48 + button_w, top, button_w, "MESSAGEBOX_CLOUD_DOWNLOAD",
+                                download.endswith("_gray"))
+    if facebook:
+        text += cloud_dialog_button("facebook_button", (w - 200) // 2, top + 64, 200, "MESSAGEBOX_CLOUD_SIGN_IN")
+    text += ('\t<Button name="close_button" image="/message_box/close.png" x="%d" y="8" width="40" height="40"/>\n'
+             % (w - 48) +
+             '</Dialog>\n')
+    return text
+
+
+def cloud_pictures(base, scale):
+    write(base + "menus/cloud.png", badge_disc(72 * scale, (90, 140, 210), dots=3))
+    write(base + "menus/cloud_badge.png", badge_disc(24 * scale, (220, 60, 50)))
+    write(base + "message_box/button_gray.png", bar(136 * scale, 48 * scale, (150, 150, 150)))
+
+
+def write_cloud_screens():
+    for folder, (width, height, _landscape) in ASPECTS.items():
+        for name, counts, upload, download, facebook in CLOUD_DIALOGS:
+            write("aspect/%s/message_box/%s.xml" % (folder, name),
+                  cloud_dialog(width, height, counts, upload, download, facebook))
+    for folder, (scale, _width, _height) in RESOLUTIONS.items():
+        cloud_pictures("resolution/%s/" % folder, scale)
+
+
 def main():
     write_planet_screens()
+    write_cloud_screens()
     write_puzzle_screens()
     write_artifact_screens()
     write_bank_pictures()

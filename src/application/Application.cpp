@@ -39,6 +39,7 @@
 #include "online/LocalNotificationManager.h"
 #include "online/OnlineClasses.h"
 #include "online/RemoteNotificationManager.h"
+#include "online/CloudManager.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
 #include "bonus/BonusChecker.h"
@@ -140,6 +141,8 @@ void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
 
 Application::~Application()
 {
+    // The cloud flow's dialog and requests go before the dialogs and the screens.
+    cloudManager_.reset();
     // The checker's boxes give their pictures back and its listeners go while
     // the goods, the configuration and the image cache still exist.
     bonusChecker_.reset();

@@ -59,6 +59,7 @@ class LayoutManager;
 class Localization;
 class QuoteManager;
 class SaveConverterCommon;
+class CloudManager;
 
 // The one application object: owns the managers, hands them out by getters,
 // knows the data and documents folders, and drives start-up (init on the main
@@ -305,6 +306,8 @@ public:
     void createNetworking();
     // The statistics queue; made by set-up (createStatistics), null before.
     StatisticsManager* getStatistics() const { return statistics_.get(); }
+    // The cloud save; made by set-up (createAchievementsAndCloud), null before.
+    CloudManager* getCloudManager() const { return cloudManager_.get(); }
     StatisticsManager* getStatisticsManager() const { return getStatistics(); }
 
     // Save archives. The archive holds the documents folder's ".xml" and
@@ -474,6 +477,7 @@ private:
     std::unique_ptr<Networking> networking_;
     // Sends through the server client: it goes before it.
     std::unique_ptr<StatisticsManager> statistics_;
+    std::unique_ptr<CloudManager> cloudManager_;
     // Its boxes hold pictures and goods: it goes first when the application ends.
     std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
@@ -500,7 +504,7 @@ private:
 // "zemble" or its "id".
 bool parseNotificationPayload(const std::string& payload, std::string& id, unsigned& number, std::string& params);
 
-// The save converter registered under the name when it is one, else a plain one.
+// The save converter registered under the name when it is one, else null.
 std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name);
 
 std::string expandInviteBody(const std::string& text, const std::string& path);

@@ -118,4 +118,10 @@ public:
     AutoAction* getAutoAction() const override;
     void showWaitScreen() override;
     void hideWaitScreen() override;
+    std::string packSaveFiles(const std::vector<std::string>& names, bool withText) override;
+    bool unpackSaveArchive(const std::string& archive) override;
+    void resetToMainMenu() override;
+    void reloadAchievementsAfterRestore() override;
+    void queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag) override;
+    CloudManager* getCloudManager() const override;
 };

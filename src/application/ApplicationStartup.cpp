@@ -33,6 +33,7 @@
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
+#include "online/CloudManager.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "shop/InAppManager.h"
@@ -387,7 +388,11 @@ void Application::createStatistics()
     if (device != nullptr && device->getGameType() == Device::GAME_TYPE_FREE)
         StatisticsFreeEventListener::instance().attach(statistics_.get());
 }
-void Application::createAchievementsAndCloud() {}
+void Application::createAchievementsAndCloud()
+{
+    if (!cloudManager_)
+        cloudManager_ = std::make_unique<CloudManager>();
+}
 void Application::loadGroupImages()
 {
     if (!groupImages_->isLoaded())

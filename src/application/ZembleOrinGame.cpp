@@ -15,6 +15,8 @@
 #include "model/ProgressCounts.h"
 #include "modes/ArtifactMng.h"
 #include "modes/ModeClasses.h"
+#include "online/ZOCloudSyncProgressLabel.h"
+#include "online/ZOSaveConverter.h"
 #include "planet/PlanetClasses.h"
 #include "planet/PlanetLogic.h"
 #include "planet/PlanetMissionMng.h"
@@ -56,6 +58,8 @@ void ZembleOrinGame::registerClasses()
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+    IM_FACTORY_REGISTER("ZembleOrinSaveConverter", ZOSaveConverter);
+    IM_FACTORY_REGISTER("CloudSyncProgressLabel", ZOCloudSyncProgressLabel);
     // Artifacts, their screens and goods.
     registerModeClasses();
 }

@@ -9,6 +9,8 @@
 
 class AutoAction;
 class BonusPack;
+class CloudManager;
+class Dialog;
 class Commodity;
 class CommodityManager;
 class Config;
@@ -84,6 +86,23 @@ public:
     {
         return nullptr;
     }
+
+    // Saves and the cloud. The archive of the named documents files (text files
+    // with `withText`, their secrets left out); empty when nothing was packed.
+    virtual std::string packSaveFiles(const std::vector<std::string>& /*names*/, bool /*withText*/) { return {}; }
+    // Replaces the saves by the archive's entries, all or none, and converts
+    // them; false (nothing written) for an archive that is refused.
+    virtual bool unpackSaveArchive(const std::string& /*archive*/) { return false; }
+    // Back to the main menu with nothing of the old screens kept.
+    virtual void resetToMainMenu() {}
+    // After the saves were replaced: the achievements reload and announce the
+    // unlocked ones again.
+    virtual void reloadAchievementsAfterRestore() {}
+    // Queues a dialog of the caller's with the program's dialog layout; nothing
+    // without a program.
+    virtual void queueDialog(Dialog* /*dialog*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/) {}
+    // The cloud save; null before the set-up step that creates it.
+    virtual CloudManager* getCloudManager() const { return nullptr; }
 
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
