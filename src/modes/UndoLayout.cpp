@@ -107,6 +107,7 @@ void UndoLayout::willAppear()
             if (game->findElement(name) == nullptr)
                 continue;
             Widget* image = createElementImage(field, i, name);
+            created_.emplace_back(image);
             auto* particle = new ParticleWidget("par_" + std::to_string(i));
             particle->setOwnedByParent(true);
             particle->setFile(particleFile);
@@ -155,7 +156,7 @@ void UndoLayout::addSpiral(Widget* target, const ofPoint& centre, float startDeg
                             centre.y + radius * static_cast<float>(std::sin(angle)));
     }
     points.push_back(centre);
-    effectors_.add(path, true);
+    effectors_.addNamed("path_" + target->getName(), path, true);
 }
 
 void UndoLayout::animateReactionWidget()
@@ -188,7 +189,6 @@ Widget* UndoLayout::createElementImage(Widget* field, int index, const std::stri
         image->setElement(name);
     image->willAppear();
     field->addChild(image, undo_layout_detail::kImageZ, true);
-    created_.emplace_back(image);
     return image;
 }
 
@@ -229,8 +229,10 @@ void UndoLayout::showResults()
         JsonNode results = document.get("results");
         const int count = results.isNull() ? 0 : results.childCount();
         std::vector<Widget*> images;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             images.push_back(createElementImage(field, i, results.at(i).get("name").asString()));
+            created_.emplace_back(images.back());
+        }
         const float width = images.empty() ? 0.0f : images.front()->getFrame().width;
         const float rowLeft = centre_.x - (static_cast<float>(count) * width + 4.0f * static_cast<float>(count - 1)) / 2.0f;
         for (int i = 0; i < count; ++i) {

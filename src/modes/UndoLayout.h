@@ -34,11 +34,13 @@ public:
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
     void dumpState(std::string& out) const override;
 
-    // One picture of the element, named "ele_" + index, added to the field.
+    // One picture of the element, named "ele_" + index, added to the field
+    // (which owns it); the screen removes it again when its stage ends.
     virtual Widget* createElementImage(Widget* field, int index, const std::string& name);
 
     int getStage() const { return stage_; }
     const std::string& getMessage() const { return message_; }
+    // The spiral of a picture or particle is named "path_" + its name.
     const EffectorGroup& getEffectors() const { return effectors_; }
     const ofPoint& getCentre() const { return centre_; }
     // The pictures and particles still shown.
