@@ -37,6 +37,13 @@ float easeSinArc(float t)
     return static_cast<float>(std::sin(kPi * t));
 }
 
+// An entry of "sources" or "results": the element's name, or an object
+// holding it under "name".
+std::string entryName(const JsonNode& entry)
+{
+    return entry.isObject() ? entry.get("name").asString() : entry.asString();
+}
+
 ActionSendCmd* sendAfter(const char* word, double milliseconds)
 {
     auto* send = new ActionSendCmd();
@@ -103,7 +110,7 @@ void UndoLayout::willAppear()
         const int count = sources.isNull() ? 0 : sources.childCount();
         const std::string particleFile = getString("particleSystemName");
         for (int i = 0; i < count; ++i) {
-            const std::string name = sources.at(i).get("name").asString();
+            const std::string name = undo_layout_detail::entryName(sources.at(i));
             if (game->findElement(name) == nullptr)
                 continue;
             Widget* image = createElementImage(field, i, name);
@@ -230,7 +237,7 @@ void UndoLayout::showResults()
         const int count = results.isNull() ? 0 : results.childCount();
         std::vector<Widget*> images;
         for (int i = 0; i < count; ++i) {
-            images.push_back(createElementImage(field, i, results.at(i).get("name").asString()));
+            images.push_back(createElementImage(field, i, undo_layout_detail::entryName(results.at(i))));
             created_.emplace_back(images.back());
         }
         const float width = images.empty() ? 0.0f : images.front()->getFrame().width;

@@ -62,9 +62,9 @@ protected:
     Widget* field_ = nullptr;
 };
 
-// The sources "C", "D", "T" (a reaction of three results taken back); "X" is
-// no element of the package.
-const char* const kThree = "{\"game\":\"puz_fix\",\"sources\":[{\"name\":\"C\"},{\"name\":\"D\"},{\"name\":\"T\"}],"
+// The sources "C", "D", "T" (a reaction of three results taken back), as the
+// game writes them; "X" is no element of the package.
+const char* const kThree = "{\"game\":\"puz_fix\",\"sources\":[\"C\",\"D\",\"T\"],"
                            "\"results\":[{\"name\":\"A\",\"new\":false},{\"name\":\"B\",\"new\":false},"
                            "{\"name\":\"A\",\"new\":false}],\"isUndo\":true}";
 
