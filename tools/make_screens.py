@@ -3021,13 +3021,107 @@ def write_artifact_screens():
 # ---- Puzzles
 
 def puzzle_screens(landscape):
-    """A puzzle is played on the game screen with an undo panel, under the puzzle classes."""
+    """A puzzle is played on the game screen with an undo panel, under the puzzle
+    classes; two event progress screens show the current package's progress."""
     return [("Puzzle", "puzzle.xml", "PuzzleLayout" if landscape else "PuzzlePortraitLayout"),
-            ("UndoLayout", "undo.xml", "UndoLayout")]
+            ("UndoLayout", "undo.xml", "UndoLayout"),
+            ("EventCrosses", "event_crosses.xml", "LayoutPrincessProgress"),
+            ("EventGauge", "event_gauge.xml", "LayoutOrinVsVaskProgress")]
+
+
+EVENT_CROSSES = 4
+EVENT_CELL = 64
+EVENT_GAUGE = (240, 160)
+EVENT_ARROW = (16, 120)
+
+
+def event_completion(width, y):
+    """The two captions every progress screen switches: still to do, or done."""
+    return ''.join('\t<Text name="%s" x="0" y="%d" width="%d" height="32" font="medium" align="C" color="%s" '
+                   'text="%s"/>\n' % (name, y, width, PUZZLE_TEXT, key)
+                   for name, key in (("objectives", "EVENT_OBJECTIVES"), ("complete", "EVENT_COMPLETE")))
+
+
+def event_screen(name, key, width, height, content):
+    return plain_screen(name, "bkg_options", key, width, height, True, content + event_completion(width, height // 2 + 140))
+
+
+def event_crosses_screen(width, height):
+    """A row of four cells, each an empty box ("_1") or a crossed one ("_2")."""
+    row_w = EVENT_CROSSES * EVENT_CELL + (EVENT_CROSSES - 1) * 16
+    text = '\t<Widget name="crosses" x="%d" y="%d" width="%d" height="%d">\n' % (
+        (width - row_w) // 2, height // 2 - EVENT_CELL // 2, row_w, EVENT_CELL)
+    for i in range(EVENT_CROSSES):
+        for part in (1, 2):
+            text += ('\t\t<Image name="cross_%02d_%d" image="/events/cross_%d.png" x="%d" y="0" width="%d" '
+                     'height="%d"/>\n' % (i, part, part, i * (EVENT_CELL + 16), EVENT_CELL, EVENT_CELL))
+    return event_screen("EventCrosses", "EVENT_CROSSES_TITLE", width, height, text + '\t</Widget>\n')
+
+
+def event_gauge_screen(width, height):
+    """A dial with an arrow turned by the package's progress."""
+    dial_w, dial_h = EVENT_GAUGE
+    arrow_w, arrow_h = EVENT_ARROW
+    x, y = (width - dial_w) // 2, height // 2 - dial_h
+    return event_screen("EventGauge", "EVENT_GAUGE_TITLE", width, height,
+                        '\t<Image name="dial" image="/events/dial.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+                        '\t<Image name="arrow" image="/events/arrow.png" x="%d" y="%d" width="%d" height="%d" '
+                        'center_x="%d" center_y="%d"/>\n'
+                        % (x, y, dial_w, dial_h, (width - arrow_w) // 2, y + dial_h - arrow_h, arrow_w, arrow_h,
+                           arrow_w // 2, arrow_h))
+
+
+def cross_picture(size, crossed):
+    """A light box; the crossed one has a red cross over it."""
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        if edge < max(2, size // 24):
+            return (60, 40, 20, 255)
+        if crossed and min(abs(x - y), abs(x + y - size + 1)) < max(3, size // 10):
+            return (200, 40, 40, 255)
+        return (236, 226, 200, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def dial_picture(width, height):
+    """Half a disc, red on the left turning green on the right."""
+    def pixel(x, y):
+        dx, dy = x + 0.5 - width / 2, height - (y + 0.5)
+        if dx * dx + dy * dy > (width / 2) ** 2 or dy < 0:
+            return (0, 0, 0, 0)
+        share = (dx / (width / 2) + 1) / 2
+        return (int(200 * (1 - share)) + 30, int(170 * share) + 30, 50, 255)
+    return png(width, height, pixel, alpha=True)
+
+
+def arrow_picture(width, height):
+    return png(width, height, lambda x, y: (30, 30, 40, 255) if abs(x + 0.5 - width / 2) < width / 2 * (1 - y / height / 2) else (0, 0, 0, 0),
+               alpha=True)
+
+
+def write_event_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        write("aspect/%s/event_crosses.xml" % folder, event_crosses_screen(width, height))
+        write("aspect/%s/event_gauge.xml" % folder, event_gauge_screen(width, height))
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/events/" % folder
+        write(base + "cross_1.png", cross_picture(EVENT_CELL * scale, False))
+        write(base + "cross_2.png", cross_picture(EVENT_CELL * scale, True))
+        write(base + "dial.png", dial_picture(EVENT_GAUGE[0] * scale, EVENT_GAUGE[1] * scale))
+        write(base + "arrow.png", arrow_picture(EVENT_ARROW[0] * scale, EVENT_ARROW[1] * scale))
+
+
+def puzzle_goal(x, y, width, indent="\t"):
+    """The puzzle's goal in the status bar: the target's picture and PUZ_TARGET_MSG."""
+    return ('%s<StatusBarGoal name="goal" icon_height="40" x="%d" y="%d" width="%d" height="48">\n'
+            '%s\t<Image name="icon" width="40" height="40"/>\n'
+            '%s\t<Text name="text" x="48" y="8" width="%d" height="24" font="small" align="W" color="%s"/>\n'
+            '%s</StatusBarGoal>\n' % (indent, x, y, width, indent, indent, width - 48, STATUS_TEXT, indent))
 
 
 def undo_screen(width, height):
-    """The undo screen: a field the undone reaction plays in, and a "reaction" caption."""
+    """The undo screen: a field the undone reaction plays in, a "reaction"
+    caption, and the status bar with the puzzle's goal."""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="UndoLayout">\n'
             '\t<Properties>\n'
@@ -3035,10 +3129,16 @@ def undo_screen(width, height):
             '\t</Properties>\n'
             '\t<BkgImage name="background" image="/interface/reaction_bkg_groups.png" z="0"/>\n'
             '\t<Widget name="field" x="0" y="%d" width="%d" height="%d"/>\n'
-            '\t<Widget name="reaction" x="0" y="16" width="%d" height="48">\n'
+            '\t<Widget name="reaction" x="0" y="64" width="%d" height="48">\n'
             '\t\t<Text name="title" width="%d" height="48" font="medium" align="C" color="%s" text="UNDO_TITLE"/>\n'
             '\t</Widget>\n'
-            '</Layout>\n' % (height // 8, width, height * 3 // 4, width, width, PUZZLE_TEXT))
+            '\t<PaneController name="status_bar" x="0" y="0" width="%d" height="56" z="150">\n'
+            '\t\t<Widget name="puzzle" width="%d" height="56">\n'
+            '%s'
+            '\t\t</Widget>\n'
+            '\t</PaneController>\n'
+            '</Layout>\n' % (height // 8, width, height * 3 // 4, width, width, PUZZLE_TEXT, width, width,
+                              puzzle_goal(8, 4, min(width - 16, 360), "\t\t\t")))
 
 
 def undo_button(name, command):
@@ -3051,8 +3151,9 @@ def undo_button(name, command):
 
 
 def undo_panel(width, height, landscape):
-    """The undo button and its disabled twin, at the bottom right."""
-    x, y = (width - 112, height - 136) if landscape else (width - 104, height - 120)
+    """The undo button and its disabled twin: at the bottom right on the
+    tablet, at the bottom left on the phone (clear of the shop's mana button)."""
+    x, y = (width - 112, height - 136) if landscape else (8, height - 120)
     return ('\t<PuzzleUndoWidget name="undo_panel" x="%d" y="%d" width="96" height="48" price="price_shop_undo" '
             'qty="10" msg_buy="PUZ_UNDO_BUY_MSG" msg_no_mana="PUZ_UNDO_NO_MANA_MSG">\n'
             '%s%s'
@@ -3060,7 +3161,17 @@ def undo_panel(width, height, landscape):
 
 
 def puzzle_screen(width, height, landscape):
+    """The game screen with the puzzle's goal in place of the element counters, and the undo panel."""
     groups = landscape_groups_screen(width, height) if landscape else groups_screen(width, height)
+    if landscape:
+        counters = landscape_groups_goal(width)
+        goal = puzzle_goal(width // 2 - 150, 8, 300)
+    else:
+        counters = (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 108, 10, 104) +
+                    status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 108, 36, 104))
+        goal = puzzle_goal(108, 12, 104)
+    assert counters in groups
+    groups = groups.replace(counters, goal)
     end = groups.rindex("</Layout>")
     return groups[:end] + undo_panel(width, height, landscape) + groups[end:]
 
@@ -3397,6 +3508,7 @@ def main():
     write_planet_screens()
     write_cloud_screens()
     write_puzzle_screens()
+    write_event_screens()
     write_artifact_screens()
     write_bank_pictures()
     write_play_screens()

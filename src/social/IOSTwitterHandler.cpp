@@ -16,7 +16,7 @@
 
 namespace twitterhandler_detail {
 
-const char* const kNetwork = "twitter";
+const char* const kTwitterNetwork = "twitter";
 
 void twitterLostFocusType(unsigned type)
 {
@@ -147,7 +147,7 @@ void IOSTwitterHandler::askAgain()
             finish();
             return;
         }
-        sendNamedEvent("event_social_net_connection_success", EventValue(), EventValue(kNetwork));
+        sendNamedEvent("event_social_net_connection_success", EventValue(), EventValue(kTwitterNetwork));
         onConnected();
     });
 }
@@ -163,7 +163,7 @@ void IOSTwitterHandler::disconnect()
 {
     accountStore().setConnectedFlag(false);
     ShareInfo info;
-    info.network = kNetwork;
+    info.network = kTwitterNetwork;
     info.action = "disconnect";
     setShareInfo(info);
     complete(0, std::string());
