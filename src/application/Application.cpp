@@ -68,6 +68,7 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/AchievementsMng.h"
 #include "social/SocialHandlerClasses.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"

@@ -54,6 +54,7 @@ class StatisticsManager;
 class LocalNotificationManager;
 class VideoAdManager;
 class NotificationMng;
+class AchievementsMng;
 class Layout;
 class LayoutManager;
 class Localization;
@@ -306,6 +307,8 @@ public:
     // The statistics queue; made by set-up (createStatistics), null before.
     StatisticsManager* getStatistics() const { return statistics_.get(); }
     StatisticsManager* getStatisticsManager() const { return getStatistics(); }
+    // The player's achievements; made by set-up (createAchievementsAndCloud), null before.
+    AchievementsMng* getAchievementsMng() const { return achievementsMng_.get(); }
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -398,6 +401,7 @@ private:
     void startNetworking();
     void createStatistics();
     void createAchievementsAndCloud();
+    void startAchievementsTimer();
     void loadGroupImages();
     void loadElementImages();
     void prepareShowcase();
@@ -474,6 +478,8 @@ private:
     std::unique_ptr<Networking> networking_;
     // Sends through the server client: it goes before it.
     std::unique_ptr<StatisticsManager> statistics_;
+    // Adds to the notification log and runs on the scheduler: it goes before both.
+    std::unique_ptr<AchievementsMng> achievementsMng_;
     // Its boxes hold pictures and goods: it goes first when the application ends.
     std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.

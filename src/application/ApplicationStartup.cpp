@@ -55,6 +55,7 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/AchievementsMng.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"
 #include "social/StatisticsManager.h"
@@ -383,7 +384,19 @@ void Application::createStatistics()
     if (device != nullptr && device->getGameType() == Device::GAME_TYPE_FREE)
         StatisticsFreeEventListener::instance().attach(statistics_.get());
 }
-void Application::createAchievementsAndCloud() {}
+void Application::createAchievementsAndCloud()
+{
+    if (!achievementsMng_) {
+        achievementsMng_ = std::make_unique<AchievementsMng>();
+        // The scheduler belongs to the main thread.
+        enqueue(&Application::startAchievementsTimer);
+    }
+}
+void Application::startAchievementsTimer()
+{
+    if (achievementsMng_)
+        achievementsMng_->startTimer(scheduler_);
+}
 void Application::loadGroupImages()
 {
     if (!groupImages_->isLoaded())

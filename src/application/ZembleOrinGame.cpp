@@ -21,6 +21,7 @@
 #include "screens/GroupLandscapeGameWidget.h"
 #include "screens/StatusBarArtDescHeader.h"
 #include "screens/ZOTreeMainGame.h"
+#include "social/AchievementsCheckerZembleOrin.h"
 #include "social/MessageBoxRateNew.h"
 #include "tutorial/PlanetTutorial01.h"
 #include "tutorial/PlanetTutorial02.h"
@@ -51,6 +52,7 @@ ZembleOrinGame::~ZembleOrinGame()
 void ZembleOrinGame::registerClasses()
 {
     IM_FACTORY_REGISTER("current_game", ZembleOrinGame);
+    registerAchievementsChecker();
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
