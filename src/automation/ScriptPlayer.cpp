@@ -12,12 +12,10 @@
 #include "ui/Layout.h"
 #include "ui/Widget.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -60,27 +58,6 @@ Zarovuda* currentZarovuda()
 {
     Application* application = Application::instance();
     return application != nullptr ? findZarovuda(application->getCurrentLayout()) : nullptr;
-}
-
-// A JSON string standing alone ("Water,Water,Sea,\n"): its text.
-bool readJsonString(const std::string& value, std::string& text)
-{
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        return false;
-    Json list("[" + value + "]");
-    JsonNode item = list.root().at(0);
-    if (list.root().childCount() != 1 || item.type() != JSON_STRING)
-        return false;
-    text = item.asString();
-    return true;
-}
-
-// A decimal integer standing alone, within 64 bits.
-bool readInteger(const std::string& value, int64_t& integer)
-{
-    const char* end = value.data() + value.size();
-    auto [stop, error] = std::from_chars(value.data(), end, integer);
-    return error == std::errc() && stop == end;
 }
 
 } // namespace script_player_detail
@@ -215,14 +192,12 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
         std::vector<std::string> params(c.args.begin() + 2, c.args.end());
         CommandDispatcher::instance().dispatch(Command(c.args[1], params, handler));
     } else if (w == "event") {
-        std::string text;
-        int64_t integer = 0;
-        if (c.rest.empty()) {
+        if (c.data == ScriptCommand::Data::None) {
             sendNamedEvent(c.args[0]);
-        } else if (script_player_detail::readJsonString(c.rest, text)) {
-            sendNamedEvent(c.args[0], EventValue(), EventValue(text));
-        } else if (script_player_detail::readInteger(c.rest, integer)) {
-            sendNamedEvent(c.args[0], EventValue(), EventValue(integer));
+        } else if (c.data == ScriptCommand::Data::Text) {
+            sendNamedEvent(c.args[0], EventValue(), EventValue(c.text));
+        } else if (c.data == ScriptCommand::Data::Integer) {
+            sendNamedEvent(c.args[0], EventValue(), EventValue(c.integer));
         } else {
             Json check(c.rest);
             if (check.errorDescription() != nullptr) {
