@@ -309,6 +309,9 @@ public:
     StatisticsManager* getStatisticsManager() const { return getStatistics(); }
     // The player's achievements; made by set-up (createAchievementsAndCloud), null before.
     AchievementsMng* getAchievementsMng() const { return achievementsMng_.get(); }
+    // Creates the achievements manager unless it exists; its timer starts
+    // from the set-up queue on the main thread.
+    void createAchievementsAndCloud();
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -400,7 +403,6 @@ private:
     void loadGameFlow();
     void startNetworking();
     void createStatistics();
-    void createAchievementsAndCloud();
     void startAchievementsTimer();
     void loadGroupImages();
     void loadElementImages();
