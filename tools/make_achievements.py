@@ -7,7 +7,8 @@ identifiers, all ids but two), the texts (localization/EN and RU,
 achievements.xml), the pictures of every resolution folder
 (achievements/<id>.png, achievements/2x/<id>.png at twice the size, and
 achievements/lock_achievement.png) and the achievement box of each aspect
-(message_box/message_box_achievement.xml). The screen "Achievements" and the
+(message_box/message_box_achievement.xml) and the reaction share box
+(message_box/message_box_share_reaction.xml). The screen "Achievements" and the
 main menu's button come from tools/make_screens.py.
 
 Run from anywhere: python3 tools/make_achievements.py. Running it again gives
@@ -69,6 +70,7 @@ TEXTS = {
     "RESET_TITLE": ("Reset", "Сброс"),
     "GAME_CENTER_TITLE": ("Network", "Сеть"),
     "SHARE_ACHIEVEMENT": ("Share it?", "Поделиться?"),
+    "SHARE_REACTION": ("Share this reaction?", "Поделиться этой реакцией?"),
     "SOCIAL_ACHIEVEMENT_TEMPLATE_0": ("I earned the achievement \"%s\"!", "Я получил достижение «%s»!"),
     "SOCIAL_ACHIEVEMENT_TEMPLATE_1": ("New achievement: %s.", "Новое достижение: %s."),
     "SOCIAL_ACHIEVEMENT_TWITTER_TEMPLATE_0": ("Achievement \"%s\" earned!", "Достижение «%s» получено!"),
@@ -196,6 +198,45 @@ def achievement_box(landscape):
             '</Dialog>\n')
 
 
+def share_reaction_box(landscape):
+    """The reaction share box: the reaction line (a log item, its touches
+    off) centred on "reaction_line_center", the four network switches (each
+    with its "ON" and "OFF" picture) and yes and no."""
+    w, h = (480, 340) if landscape else (300, 320)
+    x, y = ((1024 - w) // 2, (768 - h) // 2) if landscape else ((320 - w) // 2, (568 - h) // 2)
+    button_w = 160 if landscape else 120
+    slots = ""
+    for slot, sx in (("1", 0), ("2", 60), ("3", 120), ("4", 180), ("5", 240)):
+        slots += '\t\t<Widget name="%s" x="%d" y="4" width="48" height="48" visible="0"/>\n' % (slot, sx)
+    switches = ""
+    for index, (name, letter) in enumerate((("facebook_button", "F"), ("twitter_button", "T"),
+                                            ("googleplus_button", "G"), ("winshare_button", "W"))):
+        sx = (w - 4 * 48 - 3 * 8) // 2 + index * 56
+        switches += ('\t<Button name="%s" x="%d" y="%d" width="48" height="48">\n' % (name, sx, h - 150) +
+                     '\t\t<Image name="ON" image="/menus/button_menu.png" width="48" height="48"/>\n'
+                     '\t\t<Image name="OFF" image="/menus/button_back.png" width="48" height="48" visible="0"/>\n'
+                     '\t\t<Text name="%s_text" width="48" height="48" font="small" align="C" color="FF302010" '
+                     'text="%s"/>\n' % (name, letter) +
+                     '\t</Button>\n')
+    buttons = ""
+    for name, bx in (("left", w // 2 - button_w - 8), ("right", w // 2 + 8)):
+        buttons += ('\t<Button name="%s" image="button.png" x="%d" y="%d" width="%d" height="48">\n'
+                    '\t\t<Text name="%s_text" width="%d" height="48" font="medium" align="C" color="FF3A2A14"/>\n'
+                    '\t</Button>\n' % (name, bx, h - 72, button_w, name, button_w))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="share_reaction_box" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            % (x, y, w, h) +
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t<Text name="message" x="16" y="16" width="%d" height="40" font="medium" align="C" color="FFF4E6B0" '
+            'text="SHARE_REACTION"/>\n' % (w - 32) +
+            '\t<Widget name="reaction_line_center" x="%d" y="%d" width="0" height="0"/>\n' % (w // 2, 100) +
+            '\t<ReactionLogItem name="reaction_line" width="300" height="56">\n' + slots +
+            '\t</ReactionLogItem>\n' +
+            switches + buttons +
+            '\t<Button name="close" image="close.png" x="%d" y="8" width="40" height="40"/>\n' % (w - 48) +
+            '</Dialog>\n')
+
+
 def main():
     write("data/achievements.xml", definitions())
     write("data/achievements.plist", id_list())
@@ -209,6 +250,7 @@ def main():
         write(base + "lock_achievement.png", lock(ICON * scale))
     for folder, landscape in (("1024x768", True), ("320x568", False)):
         write("aspect/%s/message_box/message_box_achievement.xml" % folder, achievement_box(landscape))
+        write("aspect/%s/message_box/message_box_share_reaction.xml" % folder, share_reaction_box(landscape))
 
 
 if __name__ == "__main__":

@@ -156,6 +156,7 @@ auto_action_enable 1
 inapp3_x2 {"id":"mana1000_x2","what":"x2_mana1000"}
 inapp4_x2 {"id":"mana3000_x2","what":"x2_mana3000"}
 chest_enable 1
+social_net_config_hidden 0
 shop_bonus_1 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
 """
 
