@@ -158,6 +158,7 @@ auto_action_enable 1
 inapp3_x2 {"id":"mana1000_x2","what":"x2_mana1000"}
 inapp4_x2 {"id":"mana3000_x2","what":"x2_mana3000"}
 chest_enable 1
+social_net_config_hidden 0
 shop_bonus_1 {"type":"custom","class":"bonus_nativex","action":"checked","timeout":0}
 shop_bonus_2 {"type":"custom","class":"bonus_supersonic","action":"checked","timeout":0}
 shop_bonus_4 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}

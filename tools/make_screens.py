@@ -13,6 +13,7 @@ import math
 import make_menus
 
 from make_bundle import png, write
+import make_achievements
 
 # The flat colours of the screen backgrounds (tests look for them).
 BACKGROUNDS = {
@@ -48,6 +49,8 @@ SCREENS = [
     ("Fortune", "fortune.xml", "Fortune"),
     # Drawn by tools/make_ads.py.
     ("Lootsie", "lootsie.xml", "LootsieLayout"),
+    # The achievements list (tools/make_achievements.py makes its data and pictures).
+    ("Achievements", "achievements.xml", "LayoutAchievements"),
 ]
 
 
@@ -143,6 +146,63 @@ def main_menu(width, height):
             chest_button(width, height) +
             notification_popup(width, height) +
             cloud_button(width, height) +
+            achievements_button(width, height) +
+            '</Layout>\n')
+
+
+# ---- the achievements: the main menu's button and the list screen
+def achievements_button(width, height):
+    """The way to the achievements: under the encyclopedia's button on the
+    tablet; on the phone at the left edge between the logo and the menu
+    buttons, left of the title (the bottom row is full)."""
+    x, y = (width - 112, height // 2 + 128) if width > height else (8, 192)
+    return small_button("achievements", x, y, "ACHIEVEMENTS_BUTTON",
+                        '<Click cmd="layout" param="Achievements"/>')
+
+
+def achievements_screen(width, height):
+    """Every achievement's entry (picture, name, description, the rewards
+    service's points) in a scrolled list, the progress text, "reset" and
+    "game_center" beside "back", and the controller "crossfade"."""
+    landscape = width > height
+    list_x, list_y = (112, 132) if landscape else (8, 128)
+    list_w, list_h = (width - 224, height - 132 - 88) if landscape else (width - 16, height - 128 - 72)
+    entry_h, icon = (88, 64) if landscape else (80, 56)
+    entries = ""
+    for index, (achievement_id, *_) in enumerate(make_achievements.ACHIEVEMENTS):
+        text_x = icon + 20
+        entries += ('		<Button name="a%s" image="/artifacts_menu/slot.png" x="0" y="%d" width="%d" height="%d">\n'
+                    % (achievement_id, index * (entry_h + 8), list_w, entry_h) +
+                    '\t\t\t<Image name="icon" x="8" y="%d" width="%d" height="%d"/>\n'
+                    % ((entry_h - icon) // 2, icon, icon) +
+                    '\t\t\t<Text name="atext_name" x="%d" y="6" width="%d" height="30" font="medium" align="W" '
+                    'color="FF302010"/>\n' % (text_x, list_w - text_x - 72) +
+                    '\t\t\t<Text name="atext" x="%d" y="36" width="%d" height="%d" font="small" align="W" '
+                    'color="FF504030"/>\n' % (text_x, list_w - text_x - 72, entry_h - 42) +
+                    '\t\t\t<Image name="lootsieRewarded" image="/shop/icon_key.png" x="%d" y="8" width="24" '
+                    'height="24" visible="0"/>\n' % (list_w - 64) +
+                    '\t\t\t<Text name="lootsiePointAmount" x="%d" y="36" width="60" height="24" font="small" '
+                    'align="C" color="FF302010"/>\n' % (list_w - 68) +
+                    '\t\t</Button>\n')
+    bottom = height - 56
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Achievements">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            title("ACHIEVEMENTS_TITLE", width, 24 if landscape else 20) +
+            '\t<Text name="achi_percent" x="0" y="%d" width="%d" height="32" font="medium" align="C" '
+            'color="FFFFFFFF"/>\n' % (80 if landscape else 76, width) +
+            '\t<ScrollView name="list" x="%d" y="%d" width="%d" height="%d" slider="/interface/scroller.png" '
+            'sliderx="%d">\n' % (list_x, list_y, list_w, list_h, list_w - 12) +
+            entries +
+            '\t</ScrollView>\n' +
+            small_button("back", 8, bottom, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
+            small_button("reset", width - 104, bottom, "RESET_TITLE",
+                         '<Click cmd="reset" handler="cur_layout" param="1"/>') +
+            small_button("game_center", (width - 96) // 2, bottom, "GAME_CENTER_TITLE",
+                         '<Click cmd="goto_game_center" handler="cur_layout"/>') +
+            '\t<AnimController name="crossfade" autoPlay="0">\n'
+            '\t\t<EfxAlpha path="../list" duration="0.3" from="0" to="1"/>\n'
+            '\t</AnimController>\n'
             '</Layout>\n')
 
 
@@ -3530,6 +3590,7 @@ def main():
                                                  make_menus.credits_stage(landscape)))
         write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
         write(base + "play_menu.xml", play_menu(width, height, landscape))
+        write(base + "achievements.xml", achievements_screen(width, height))
         for name, content in gallery_row_files().items():
             write(base + name, content)
     for folder, (scale, width, height) in RESOLUTIONS.items():

@@ -69,6 +69,8 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/AchievementsMng.h"
+#include "social/SocialClasses.h"
 #include "social/SocialHandlerClasses.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"
@@ -105,6 +107,7 @@ Application::Application()
     registerBonusClasses();
     registerSpineClasses();
     registerScreenClasses();
+    registerSocialClasses();
     registerTutorialClasses();
     registerTutorialConditions();
     registerAdClasses();

@@ -54,6 +54,7 @@ class StatisticsManager;
 class LocalNotificationManager;
 class VideoAdManager;
 class NotificationMng;
+class AchievementsMng;
 class Layout;
 class LayoutManager;
 class Localization;
@@ -309,6 +310,11 @@ public:
     // The cloud save; made by set-up (createAchievementsAndCloud), null before.
     CloudManager* getCloudManager() const { return cloudManager_.get(); }
     StatisticsManager* getStatisticsManager() const { return getStatistics(); }
+    // The player's achievements; made by set-up (createAchievementsAndCloud), null before.
+    AchievementsMng* getAchievementsMng() const { return achievementsMng_.get(); }
+    // Creates the achievements manager unless it exists; its timer starts
+    // from the set-up queue on the main thread.
+    void createAchievementsAndCloud();
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -400,7 +406,7 @@ private:
     void loadGameFlow();
     void startNetworking();
     void createStatistics();
-    void createAchievementsAndCloud();
+    void startAchievementsTimer();
     void loadGroupImages();
     void loadElementImages();
     void prepareShowcase();
@@ -478,6 +484,8 @@ private:
     // Sends through the server client: it goes before it.
     std::unique_ptr<StatisticsManager> statistics_;
     std::unique_ptr<CloudManager> cloudManager_;
+    // Adds to the notification log and runs on the scheduler: it goes before both.
+    std::unique_ptr<AchievementsMng> achievementsMng_;
     // Its boxes hold pictures and goods: it goes first when the application ends.
     std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.

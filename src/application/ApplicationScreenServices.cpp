@@ -18,6 +18,12 @@ NotificationMng* ApplicationServices::getNotificationMng() const
     return application != nullptr ? application->getNotificationMng() : nullptr;
 }
 
+AchievementsMng* ApplicationServices::getAchievementsMng() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getAchievementsMng() : nullptr;
+}
+
 Networking* ApplicationServices::getNetworking() const
 {
     Application* application = Application::instance();

@@ -93,6 +93,7 @@ public:
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
+    AchievementsMng* getAchievementsMng() const override;
     Networking* getNetworking() const override;
     RemoteNotificationManager* getRemoteNotificationManager() const override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;

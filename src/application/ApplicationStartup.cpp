@@ -56,6 +56,7 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/AchievementsMng.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"
 #include "social/StatisticsManager.h"
@@ -392,6 +393,16 @@ void Application::createAchievementsAndCloud()
 {
     if (!cloudManager_)
         cloudManager_ = std::make_unique<CloudManager>();
+    if (!achievementsMng_) {
+        achievementsMng_ = std::make_unique<AchievementsMng>();
+        // The scheduler belongs to the main thread.
+        enqueue(&Application::startAchievementsTimer);
+    }
+}
+void Application::startAchievementsTimer()
+{
+    if (achievementsMng_)
+        achievementsMng_->startTimer(scheduler_);
 }
 void Application::loadGroupImages()
 {

@@ -24,6 +24,7 @@
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/ios/GameCenterManager.h"
 #include "platform/ios/IOSAudioSession.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "platform/ios/IOSExternalConfig.h"
@@ -31,6 +32,7 @@
 #include "platform/ios/IOSWaitScreen.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/ImageManager.h"
+#include "social/IOSAchievementsHandler.h"
 #include "social/IOSFacebookEvents.h"
 #include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
@@ -90,6 +92,10 @@ ZOApp::~ZOApp()
         application_->getImageManager()->stopLoader();
     IOSAudioSession::deactivate();
     ofxiPhoneAlerts.removeListener(this);
+    if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()); platform != nullptr && gameNetwork_)
+        if (platform->getSocialNetwork() == gameNetwork_.get())
+            platform->setSocialNetwork(nullptr);
+    gameNetwork_.reset();
     if (splash_ && HostOverlay::instance().getSplash() == splash_.get())
         HostOverlay::instance().setSplash(nullptr);
     WaitScreen::setInstance(nullptr);
@@ -122,6 +128,10 @@ void ZOApp::setup()
     application_ = Application::instance();
     application_->setDocumentsRoot(documents);
     application_->setDataRoot(ofToDataPath(".", true));
+    if (auto* platform = dynamic_cast<iOSDevice*>(device)) {
+        gameNetwork_ = std::make_unique<IOSAchievementsHandler>();
+        platform->setSocialNetwork(gameNetwork_.get());
+    }
     ScreenScaler::instance().setWindowSize(static_cast<unsigned>(ofGetWidth()), static_cast<unsigned>(ofGetHeight()));
     ofEnableAlphaBlending();
     application_->init();
@@ -303,6 +313,7 @@ void ZOApp::doGotFocus()
 {
     double entry = zoAppMediaTime();
     CrashReporter::instance().setKeyValue("gotFocus", ofVAArgsToString("%f", entry));
+    GameCenterManager::sharedGameCenterManager().authenticateLocalPlayer();
     if (application_ != nullptr)
         application_->gotFocus();
     if (adManager_ != nullptr)

@@ -24,6 +24,7 @@
 #include "screens/GroupLandscapeGameWidget.h"
 #include "screens/StatusBarArtDescHeader.h"
 #include "screens/ZOTreeMainGame.h"
+#include "social/AchievementsCheckerZembleOrin.h"
 #include "social/MessageBoxRateNew.h"
 #include "tutorial/PlanetTutorial01.h"
 #include "tutorial/PlanetTutorial02.h"
@@ -55,6 +56,7 @@ void ZembleOrinGame::registerClasses()
 {
     registerPlanetTypes();
     IM_FACTORY_REGISTER("current_game", ZembleOrinGame);
+    registerAchievementsChecker();
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class AchievementsMng;
 class AutoAction;
 class BonusPack;
 class CloudManager;
@@ -106,6 +107,8 @@ public:
 
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
+    // The player's achievements; null before the set-up step that creates them.
+    virtual AchievementsMng* getAchievementsMng() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.
     virtual AutoAction* getAutoAction() const { return nullptr; }
     // The modal wait indicator of a long step (a store purchase); nothing without one.
