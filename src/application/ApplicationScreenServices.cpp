@@ -10,6 +10,7 @@
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
+#include "social/AchievementsMng.h"
 #include "ui/Dialog.h"
 
 NotificationMng* ApplicationServices::getNotificationMng() const
@@ -191,7 +192,12 @@ void ApplicationServices::resetToMainMenu()
         application->resetToMainMenu();
 }
 
-void ApplicationServices::reloadAchievementsAfterRestore() {}
+void ApplicationServices::announceDoneAchievements()
+{
+    if (Application* application = Application::instance())
+        if (AchievementsMng* achievements = application->getAchievementsMng())
+            achievements->announceDone();
+}
 
 void ApplicationServices::queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag)
 {

@@ -122,7 +122,7 @@ public:
     std::string packSaveFiles(const std::vector<std::string>& names, bool withText) override;
     bool unpackSaveArchive(const std::string& archive) override;
     void resetToMainMenu() override;
-    void reloadAchievementsAfterRestore() override;
+    void announceDoneAchievements() override;
     void queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag) override;
     CloudManager* getCloudManager() const override;
 };

@@ -12,12 +12,14 @@
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/EventValue.h"
 #include "core/JMutexLock.h"
 #include "application/ZOAppThread.h"
 #include "graphics/ofGraphics.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneAlertsHandler.h"
 #include "ofxiPhoneAppDelegate.h"
+#include "social/Achievement.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/audio/SoundFactory.h"
 #include "platform/host/CrashReporter.h"
@@ -135,7 +137,16 @@ void ZOApp::setup()
     ScreenScaler::instance().setWindowSize(static_cast<unsigned>(ofGetWidth()), static_cast<unsigned>(ofGetHeight()));
     ofEnableAlphaBlending();
     application_->init();
-    // The rewards platform starts once the program's folders are known.
+    // The rewards platform starts once the program's folders are known; it
+    // reads reached achievements from the records the achievements send.
+    LootsieImpl::setAchievementReader([](const EventValue& data, std::string& id, bool& done) {
+        const Achievement* achievement = data.object<Achievement>();
+        if (achievement == nullptr)
+            return false;
+        id = achievement->id;
+        done = achievement->done;
+        return true;
+    });
     LootsieImpl::instance().start();
     if (auto* platform = dynamic_cast<iOSDevice*>(device)) {
         // The support mail's save archive: text mode, secret keys left out.

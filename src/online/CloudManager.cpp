@@ -600,7 +600,7 @@ void CloudManager::applyDownloadedSave()
     services->resetToMainMenu();
     if (GameFlow* flow = ScreenServices::gameFlow())
         flow->rebuildElementIndex();
-    services->reloadAchievementsAfterRestore();
+    services->announceDoneAchievements();
     handler_.setBoxShown(false);
     sendStat("STAT_CLOUD_REPLACE_SUCCESS", "local_replace_success");
     hideWaitScreen();

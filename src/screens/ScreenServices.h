@@ -98,7 +98,7 @@ public:
     virtual void resetToMainMenu() {}
     // After the saves were replaced: the achievements reload and announce the
     // unlocked ones again.
-    virtual void reloadAchievementsAfterRestore() {}
+    virtual void announceDoneAchievements() {}
     // Queues a dialog of the caller's with the program's dialog layout; nothing
     // without a program.
     virtual void queueDialog(Dialog* /*dialog*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/) {}
