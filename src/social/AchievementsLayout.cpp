@@ -44,7 +44,7 @@ ImageManager* images()
     return hooks != nullptr ? hooks->getImageManager() : nullptr;
 }
 
-std::string localized(const std::string& key)
+std::string achievementText(const std::string& key)
 {
     Localization* localization = Localization::instance();
     return localization != nullptr ? localization->getString(key) : key;
@@ -148,7 +148,7 @@ void AchievementsLayout::fillList()
     std::snprintf(count, sizeof count, "{{color=%08lx}}%lu{{/color}}", static_cast<unsigned long>(progressColor_),
                   static_cast<unsigned long>(done));
     if (progressLabel_ != nullptr)
-        progressLabel_->setText(false, formatText(localized(kProgressKey), std::string(count), std::to_string(total)));
+        progressLabel_->setText(false, formatText(achievementText(kProgressKey), std::string(count), std::to_string(total)));
     if (Widget* reset = findChild("reset", false))
         reset->setVisible(done > 0);
 }
@@ -285,7 +285,7 @@ std::vector<ShareInfo> AchievementsLayout::achievementShares(const Achievement& 
                                                              const std::vector<std::string>& networks)
 {
     std::vector<ShareInfo> shares;
-    const std::string name = localized(achievement.name);
+    const std::string name = achievementText(achievement.name);
     for (const std::string& network : networks) {
         ShareInfo info;
         info.network = network;
