@@ -152,10 +152,11 @@ def main_menu(width, height):
 
 # ---- the achievements: the main menu's button and the list screen
 def achievements_button(width, height):
-    """The way to the achievements: under the encyclopedia's button on the
-    tablet; on the phone at the left edge between the logo and the menu
-    buttons, left of the title (the bottom row is full)."""
-    x, y = (width - 112, height // 2 + 128) if width > height else (8, 192)
+    """The way to the achievements: left of the fortune button on the tablet
+    (the band below the quest buttons stays clear for the menu's sparks); on
+    the phone at the left edge between the logo and the menu buttons, left of
+    the title (the bottom row is full)."""
+    x, y = (width - 216, height // 2) if width > height else (8, 192)
     return small_button("achievements", x, y, "ACHIEVEMENTS_BUTTON",
                         '<Click cmd="layout" param="Achievements"/>')
 

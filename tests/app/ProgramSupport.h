@@ -194,8 +194,9 @@ inline std::string f2pBundle(const TempDir& dir)
 // Switches off the bonuses that come up by themselves (the daily bonus) in a
 // documents folder: its "config.txt" (made when missing) gets the switches
 // after the lines it holds (the daily bonus, the automatic offers and the
-// timed actions off, the shop's first-visit present given). For runs that
-// play reactions but are not about bonuses.
+// timed actions off, the shop's first-visit present given, the sign-in
+// invitations put off). For runs that play reactions but are not about
+// bonuses.
 inline void quietBonuses(const std::string& documents)
 {
     std::filesystem::create_directories(documents);
@@ -205,7 +206,8 @@ inline void quietBonuses(const std::string& documents)
     std::ofstream(documents + "/config.txt", std::ios::binary | std::ios::trunc) << config << "social_net_db_enabled 0\n"
                                                                                << "auto_offers_enabled 0\n"
                                                                                << "auto_action_enable 0\n"
-                                                                               << "first_visit_shop 1\n";
+                                                                               << "first_visit_shop 1\n"
+                                                                               << "social_net_messagebox_game_progress_next_show 1000000\n";
 }
 
 // The depth of a dump line: its leading spaces.

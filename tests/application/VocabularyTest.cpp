@@ -300,11 +300,11 @@ const Row kRows[] = {
         {Family::Widget, "LayoutQADProgress", "LayoutQADProgress", ""},
         {Family::Widget, "LayoutSurvivorProgress", "LayoutSurvivorProgress", ""},
         {Family::Widget, "Layout20thProgress", "Layout20thProgress", ""},
-        {Family::Widget, "PlanetWidget", "PlanetWidget", "planet"},
-        {Family::Widget, "PlanetLayout", "PlanetLayout", "planet"},
-        {Family::Widget, "PlanetMissionWidget", "PlanetMissionWidget", "planet"},
-        {Family::Widget, "PlanetNewMissionBadge", "PlanetNewMissionBadge", "planet"},
-        {Family::Widget, "PlanetCinemaElement", "PlanetCinemaElement", "planet"},
+        {Family::Widget, "PlanetWidget", "PlanetWidget", ""},
+        {Family::Widget, "PlanetLayout", "PlanetLayout", ""},
+        {Family::Widget, "PlanetMissionWidget", "PlanetMissionWidget", ""},
+        {Family::Widget, "PlanetNewMissionBadge", "PlanetNewMissionBadge", ""},
+        {Family::Widget, "PlanetCinemaElement", "PlanetCinemaElement", ""},
         // Tags match without regard to case; the teaser layouts' widgets; names
         // asked for in another family create nothing.
         {Family::Widget, "text", "Label", ""},
