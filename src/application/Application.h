@@ -458,6 +458,8 @@ private:
     int focusState_ = 0;
     bool justLaunched_ = false;
     bool justReturned_ = false;
+    // The promotion list request has been let go (first frame after set-up).
+    bool promotionsRequested_ = false;
     float playTime_ = 0.0f;
     // The launch source and the push payloads arrive on the main thread while
     // the set-up thread creates the push handler.

@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "ads/PromoManager.h"
 #include "ads/VideoAdManager.h"
 
 #include "application/ApplicationDetail.h"
@@ -120,6 +121,9 @@ void Application::init()
 
 void Application::setup()
 {
+    // The promotion list is applied on this thread; its request waits for the
+    // first frame after set-up.
+    PromoManager::holdRequests();
     loadFeatured();
     createRemoteNotifications();
     createLocalization();
@@ -436,6 +440,8 @@ void Application::loadVideoAds()
 }
 void Application::startOffersAndPromotions()
 {
+    // The saved promotion list applies now; the slots made later build from it.
+    PromoManager::instance();
     // The automatic offers read their presets and records and start their
     // timer before the bonus checker listens.
     AutoOffers::instance()->init();
