@@ -206,6 +206,7 @@ void PromoManager::newResponse(ofxHttpResponse& response)
 {
     if (requestUrl_.empty() || response.url != requestUrl_)
         return;
+    ++answers_;
     if (response.status != 200) {
         HostLog::line("promotions: the list request was answered with status " + std::to_string(response.status) +
                       "; nothing changed");
@@ -216,6 +217,7 @@ void PromoManager::newResponse(ofxHttpResponse& response)
 
 void PromoManager::newError(ofxHttpResponse&)
 {
+    ++answers_;
     HostLog::line("promotions: the list request failed; the saved list stays in force");
 }
 
@@ -289,7 +291,8 @@ void PromoManager::downloadResources()
         for (const auto& file : entry->getFiles()) {
             const std::string full = documentsPath(file->getLocalPath());
             keep.push_back(full);
-            if (device->fileExists(full))
+            // Present, or already waiting in the download queue.
+            if (device->fileExists(full) || downloads->addDelegate(full, this) != 0)
                 continue;
             if (!isWebAddress(file->getUrl())) {
                 HostLog::line("promotions: a file of promotion " + std::to_string(entry->getId()) +

@@ -70,6 +70,8 @@ public:
     const std::string& getRequestUrl() const { return requestUrl_; }
     const std::string& getJsonText() const { return jsonText_; }
     size_t getOperatorCount() const { return operators_.size(); }
+    // Replies and failures of the list request so far.
+    size_t getAnswerCount() const { return answers_; }
 
     // "promo_resources/ID/VERSION/NAME".
     static std::string makeLocalPath(int32_t id, int32_t version, const std::string& filename);
@@ -106,6 +108,7 @@ private:
     bool deferred_ = false;
     bool requestPending_ = false;
     int32_t holds_ = 0;
+    size_t answers_ = 0;
     std::vector<std::unique_ptr<PromoEntry>> entries_;
     std::vector<PromoOperator*> operators_;
 };
