@@ -157,6 +157,8 @@ inapp3_x2 {"id":"mana1000_x2","what":"x2_mana1000"}
 inapp4_x2 {"id":"mana3000_x2","what":"x2_mana3000"}
 chest_enable 1
 shop_bonus_1 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
+promo_2_0_reaction_show_element 3
+count_element_to_show_promo_after_reaction 3
 """
 
 FALLBACK = {

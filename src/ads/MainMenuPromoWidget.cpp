@@ -55,10 +55,8 @@ void MainMenuPromoWidget::willAppear()
     state_ = 0;
     elapsed_ = 0.0f;
     pressed_ = false;
-    if (!holdsLock_) {
-        PromoManager::instance().lock();
-        holdsLock_ = true;
-    }
+    item_ = nullptr;
+    releaseLock();
 }
 
 void MainMenuPromoWidget::didDisappear()
@@ -144,9 +142,15 @@ void MainMenuPromoWidget::update(JTime frameTime)
     const ofPoint start = getHiddenPosition();
     switch (state_) {
     case 0:
+        // The lock is held from taking an item until its cycle ends, so that
+        // a list arriving while the banner idles applies at once.
+        releaseLock();
         item_ = MainMenuPromoOperator::instance().nextItem();
-        if (item_ != nullptr)
+        if (item_ != nullptr) {
+            PromoManager::instance().lock();
+            holdsLock_ = true;
             setState(1);
+        }
         break;
     case 1:
         if (elapsed_ >= 2.0f)
@@ -210,7 +214,7 @@ bool MainMenuPromoWidget::touchDown(const ofPoint& point)
 
 void MainMenuPromoWidget::touchUp(const ofPoint& point)
 {
-    if (item_ == nullptr || !item_->isReady())
+    if (!holdsLock_ || item_ == nullptr || !item_->isReady())
         return;
     const bool wasPressed = pressed_;
     pressed_ = false;
@@ -220,11 +224,12 @@ void MainMenuPromoWidget::touchUp(const ofPoint& point)
 
 void MainMenuPromoWidget::click()
 {
-    PromoWidgetTools::click(item_, "promo_2_0_main_menu_promo_click");
+    if (holdsLock_)
+        PromoWidgetTools::click(item_, "promo_2_0_main_menu_promo_click");
 }
 
 void MainMenuPromoWidget::describe(std::string& out) const
 {
     Widget::describe(out);
-    out += " state=" + std::to_string(state_) + PromoWidgetTools::itemText(state_ != 0 ? item_ : nullptr);
+    out += " state=" + std::to_string(state_) + PromoWidgetTools::itemText(holdsLock_ ? item_ : nullptr);
 }

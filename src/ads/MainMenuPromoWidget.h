@@ -9,7 +9,8 @@ struct PromoSlotItem;
 // ready item stays 17 s: 2 s hidden while its picture loads, 1 s sliding in
 // from the side of "show_animation", 3 s still, 3 s pulsing its "promo_image"
 // by at most 5 %, 7 s still and 1 s sliding out. A tap opens the item's link.
-// Holds the promotion lock while on screen.
+// Holds the promotion lock while it holds an item (from taking it until its
+// cycle ends or the banner leaves the screen).
 class MainMenuPromoWidget : public Widget {
 public:
     enum Animation { kAutomatic = 0, kFromLeft = 1, kFromRight = 2, kFromTop = 3, kFromBottom = 4 };
@@ -28,7 +29,7 @@ public:
     void click();
     int getState() const { return state_; }
     int getShowAnimation() const { return showAnimation_; }
-    const PromoSlotItem* getItem() const { return item_; }
+    const PromoSlotItem* getItem() const { return holdsLock_ ? item_ : nullptr; }
     // Where the banner starts sliding in from (and slides out to).
     ofPoint getHiddenPosition() const;
 

@@ -69,11 +69,12 @@ TEST_F(PromoWidgetsTest, MainMenuBannerTimeline)
     image->setOwnedByParent(true);
     banner->addChild(image, 1, true);
     banner->willAppear();
-    EXPECT_EQ(PromoManager::instance().getHolds(), 1);
+    EXPECT_EQ(PromoManager::instance().getHolds(), 0) << "idle: no item, no lock";
     EXPECT_EQ(banner->getHiddenPosition(), ofPoint(320, 300));
 
     banner->update(JTime());
     ASSERT_EQ(banner->getState(), 1);
+    EXPECT_EQ(PromoManager::instance().getHolds(), 1);
     ASSERT_NE(banner->getItem(), nullptr);
     EXPECT_EQ(banner->getItem()->entryId(), 12);
     // Frames of 10 ms; each change of state starts its clock on the next frame.
@@ -204,6 +205,7 @@ TEST_F(PromoWidgetsTest, TwoWidgetsHoldTwoLocks)
     auto* banner = add<MainMenuPromoWidget>(R"(x="20" y="300" width="100" height="50")");
     auto* panel = add<EpisodePromoWidget>(R"(x="20" y="100" width="100" height="60")");
     banner->willAppear();
+    banner->update(JTime());
     panel->willAppear();
     EXPECT_EQ(PromoManager::instance().getHolds(), 2);
     const std::string next = list({entry(40, "main_menu", 1, 1, "")});
