@@ -53,8 +53,18 @@ void ReactionResultPromoWidget::didAppear()
             root = root->getParent();
         replaced = root->findChild(replacedName_, true);
     }
-    if (replaced != nullptr && replaced != this)
-        replaced->setVisible(!holdsLock_);
+    if (replaced == nullptr || replaced == this)
+        return;
+    // Shown again only where this button hid it: the screen may hide it for
+    // reasons of its own.
+    if (holdsLock_) {
+        hidReplaced_ = hidReplaced_ || replaced->isVisible();
+        replaced->setVisible(false);
+    }
+    else if (hidReplaced_) {
+        hidReplaced_ = false;
+        replaced->setVisible(true);
+    }
 }
 
 void ReactionResultPromoWidget::didDisappear()

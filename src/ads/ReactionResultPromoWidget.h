@@ -32,4 +32,6 @@ private:
     PromoSlotItem* item_ = nullptr;
     std::string replacedName_;
     bool holdsLock_ = false;
+    // The replaced widget was hidden by this button.
+    bool hidReplaced_ = false;
 };
