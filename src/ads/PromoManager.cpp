@@ -21,6 +21,7 @@
 #include <algorithm>
 
 std::atomic<bool> PromoManager::requestsHeld_{false};
+std::atomic<PromoManager*> PromoManager::made_{nullptr};
 
 namespace {
 
@@ -40,6 +41,7 @@ bool isWebAddress(const std::string& url)
 PromoManager& PromoManager::instance()
 {
     static PromoManager* manager = new PromoManager();
+    made_.store(manager);
     return *manager;
 }
 
@@ -146,6 +148,8 @@ void PromoManager::applyJson(const std::string& text, bool fromServer)
     jsonText_ = text;
     if (fromServer || hasPromoArray(text))
         writeSettings();
+    else
+        HostLog::line("promotions: the saved list cannot be read; none is used");
     parseEntries();
     downloadResources();
     for (PromoOperator* promoOperator : operators_)
@@ -359,6 +363,22 @@ void PromoManager::removeEmptyDirectories(const std::string& path) const
             device->removeFile(path + item.name);
     }
     device->removeDirectory(path);
+}
+
+std::string PromoManager::dumpSection() const
+{
+    std::string out = "promo entries=" + std::to_string(entries_.size()) + " locks=" + std::to_string(holds_) +
+                      " deferred=" + (deferred_ ? "1" : "0") + "\n";
+    Device* device = Device::instance();
+    for (const auto& entry : entries_) {
+        size_t ready = 0;
+        for (const auto& file : entry->getFiles())
+            if (device != nullptr && device->fileExists(documentsPath(file->getLocalPath())))
+                ++ready;
+        out += "  entry id=" + std::to_string(entry->getId()) + " type=" + entry->getType() +
+               " ready=" + std::to_string(ready) + "/" + std::to_string(entry->getFiles().size()) + "\n";
+    }
+    return out;
 }
 
 void PromoManager::resetForTesting()

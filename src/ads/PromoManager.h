@@ -33,6 +33,8 @@ public:
     static constexpr size_t kMaxFileNameLength = 128;
 
     static PromoManager& instance();
+    // The manager when it has been made; null before.
+    static PromoManager* peek() { return made_.load(); }
 
     // Requests made while held are sent at the release (set-up holds them).
     static void holdRequests();
@@ -73,6 +75,10 @@ public:
     // Replies and failures of the list request so far.
     size_t getAnswerCount() const { return answers_; }
 
+    // The dump section: "promo entries=N locks=N deferred=0|1", then one line
+    // "  entry id=ID type=T ready=N/M" per entry (files present / files).
+    std::string dumpSection() const;
+
     // "promo_resources/ID/VERSION/NAME".
     static std::string makeLocalPath(int32_t id, int32_t version, const std::string& filename);
     // A plain file name: no "/", "\", "..", leading "." or control character,
@@ -101,6 +107,7 @@ private:
     void removeEmptyDirectories(const std::string& path) const;
 
     static std::atomic<bool> requestsHeld_;
+    static std::atomic<PromoManager*> made_;
 
     std::string requestUrl_;
     std::string jsonText_;
