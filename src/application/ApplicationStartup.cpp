@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "ads/FullscreenPromoOperator.h"
 #include "ads/PromoManager.h"
 #include "ads/VideoAdManager.h"
 
@@ -442,6 +443,8 @@ void Application::startOffersAndPromotions()
 {
     // The saved promotion list applies now; the slots made later build from it.
     PromoManager::instance();
+    // The full-screen promotion counts the returns from the reaction screen.
+    FullscreenPromoOperator::instance();
     // The automatic offers read their presets and records and start their
     // timer before the bonus checker listens.
     AutoOffers::instance()->init();

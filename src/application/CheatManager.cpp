@@ -1,5 +1,6 @@
 #include "application/CheatManager.h"
 
+#include "ads/FullscreenPromoOperator.h"
 #include "ads/PromoManager.h"
 #include "application/MessageBoxDebugCheat.h"
 #include "core/Config.h"
@@ -79,8 +80,7 @@ void CheatManager::registerActions()
         services->showMessageBox(nullptr, 0, "+10000", "DISMISS", std::string());
     });
     add(packText(kRequestPromotions), [] { PromoManager::instance().refresh(); });
-    add(packText(kShowFullscreenPromo),
-        [] { ofLog(OF_LOG_NOTICE, "debug action: no full-screen promotion to show"); });
+    add(packText(kShowFullscreenPromo), [] { FullscreenPromoOperator::instance().show(); });
     add(packText(kShowGameOver), [] {
         if (ScreenServices* services = ScreenServices::instance())
             services->runProgramCommand("layout", {"GameOver", "crossfade"});
