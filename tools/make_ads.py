@@ -15,6 +15,9 @@ bundle/aspect/*/lootsie.xml: the rewards screen (the point counter, the
 account's address, the place of the reward page, back).
 bundle/aspect/*/message_box/fullscreen_promo.xml: the full-screen promotion's
 box (the promotion's background and logo, its text, one button, close).
+bundle/featured/feature.xml: the packaged featured banners, one with a local
+picture (resolution/*/featured/banner_local.png, flat amber (230, 150, 40),
+240 x 120 points) and one with a picture at a web address.
 bundle/localization/EN|RU/ads.xml: the texts of these screens.
 """
 
@@ -99,6 +102,14 @@ def fullscreen_promo_box(width, height):
                                        cx=width - 48)
 
 
+FEATURED = """<Banners>
+	<banner id="local1" url="https://promo.example/featured/local1" image="featured/banner_local.png" target="" reward="0" priority="1"/>
+	<banner id="web1" url="https://promo.example/featured/web1" image="https://promo.example/files/banner_web.png" target="" reward="0" priority="2"/>
+</Banners>
+"""
+FEATURED_SCALES = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
+
+
 TEXTS = {
     "OPTIONS_REWARDS": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
     "OPTIONS_INTRO": ("Intro", "\u0417\u0430\u0441\u0442\u0430\u0432\u043a\u0430"),
@@ -173,6 +184,10 @@ def main():
         write(os.path.join("aspect", aspect, "message_box", "fullscreen_promo.xml"),
               fullscreen_promo_box(width, height))
     sequence("videoads", "intro", FRAMES, (30, 30, 60))
+    write("featured/feature.xml", FEATURED)
+    for folder, scale in sorted(FEATURED_SCALES.items()):
+        write(os.path.join("resolution", folder, "featured", "banner_local.png"),
+              png(240 * scale, 120 * scale, lambda x, y: (230, 150, 40)))
     for language in ("EN", "RU"):
         write("localization/%s/ads.xml" % language, texts(language))
 

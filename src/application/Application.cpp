@@ -1,4 +1,5 @@
 #include "ads/AdClasses.h"
+#include "ads/FeaturedManager.h"
 #include "ads/LootsieImpl.h"
 #include "ads/PromoManager.h"
 #include "ads/VideoAdManager.h"

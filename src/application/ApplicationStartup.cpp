@@ -1,5 +1,6 @@
 #include "application/Application.h"
 
+#include "ads/FeaturedManager.h"
 #include "ads/FullscreenPromoOperator.h"
 #include "ads/PromoManager.h"
 #include "ads/VideoAdManager.h"
@@ -65,6 +66,7 @@
 #include <GLES/gl.h>
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -353,7 +355,20 @@ void Application::createDownloadManager()
     downloads->setChunkSize(0x60000);
     downloads->resume();
 }
-void Application::loadFeatured() {}
+void Application::loadFeatured()
+{
+    // The stored list with its tap times; the packaged one when that gives
+    // none. The pictures are fetched when the server's list arrives.
+    if (featured_ == nullptr)
+        featured_ = std::make_unique<FeaturedManager>();
+    featured_->setFilePath(getDocumentsPath(FeaturedManager::kFileName));
+    featured_->load();
+    if (featured_->isEmpty()) {
+        featured_->setFilePath(getDataPath("featured/feature.xml"));
+        featured_->load();
+    }
+}
+
 void Application::createLocalization()
 {
     if (getLocalization() != nullptr)
