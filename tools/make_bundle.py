@@ -116,6 +116,8 @@ INFO_PLIST = """<?xml version="1.0" encoding="UTF-8"?>
 \t<string>900000001</string>
 \t<key>FacebookAppID</key>
 \t<string>100000000000009</string>
+\t<key>TwitterClientID</key>
+\t<string>zemble-orin-twitter</string>
 \t<key>Achievement_Sharing_Ready</key>
 \t<true/>
 \t<key>Advertisement</key>
@@ -156,7 +158,10 @@ auto_action_enable 1
 inapp3_x2 {"id":"mana1000_x2","what":"x2_mana1000"}
 inapp4_x2 {"id":"mana3000_x2","what":"x2_mana3000"}
 chest_enable 1
-shop_bonus_1 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
+social_net_config_hidden 0
+shop_bonus_1 {"type":"custom","class":"bonus_nativex","action":"checked","timeout":0}
+shop_bonus_2 {"type":"custom","class":"bonus_supersonic","action":"checked","timeout":0}
+shop_bonus_4 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
 promo_2_0_reaction_show_element 3
 count_element_to_show_promo_after_reaction 3
 """

@@ -358,6 +358,11 @@ PUZZLE_TEXTS = [
     ("PUZ_UNDO_BUY_MSG", "Buy %d undos?", "Купить отмены: %d?"),
     ("PUZ_UNDO_NO_MANA_MSG", "Not enough mana for more undos. Open the bank?",
      "Не хватает маны на отмены. Открыть банк?"),
+    # The event progress screens.
+    ("EVENT_CROSSES_TITLE", "Crosses", "Крестики"),
+    ("EVENT_GAUGE_TITLE", "Gauge", "Шкала"),
+    ("EVENT_OBJECTIVES", "Find the elements of this package.", "Найдите элементы этого эпизода."),
+    ("EVENT_COMPLETE", "Package complete!", "Эпизод пройден!"),
 ]
 
 

@@ -5,7 +5,7 @@ bundle/data/notifications.xml: two intervals and the entries "0" (the package
 the player is on), "main_game_2", "quest_1" and the element entry "Steam".
 bundle/localization/EN/online.xml and RU/online.xml: the reminder bodies and
 their open-button texts, the hint and light notices, the server reward box and
-the push switch boxes.
+the push switch boxes, the cloud save's boxes and dialog texts.
 """
 
 from make_bundle import localization_file, write
@@ -49,6 +49,47 @@ TEXTS = {
                                    "Больше не получать бонусы и новости в уведомлениях?"),
 }
 
+# The cloud save: its boxes, its dialog and the plural forms of "ELEMENTS"
+# (a digit before the key for that last digit, "x" and a digit for the teens,
+# "1x" for every other count).
+CLOUD_TEXTS = {
+    "MESSAGEBOX_CLOUD_TITLE": ("Cloud save", "Облачное сохранение"),
+    "MESSAGEBOX_CLOUD_LOCAL": ("On this device", "На этом устройстве"),
+    "MESSAGEBOX_CLOUD_REMOTE": ("In the cloud", "В облаке"),
+    "MESSAGEBOX_CLOUD_UNKNOWN": ("Sign in to see your cloud save.", "Войдите, чтобы увидеть сохранение в облаке."),
+    "MESSAGEBOX_CLOUD_UPLOAD": ("Upload", "Загрузить"),
+    "MESSAGEBOX_CLOUD_DOWNLOAD": ("Restore", "Восстановить"),
+    "MESSAGEBOX_CLOUD_SIGN_IN": ("Sign in with Facebook", "Войти через Facebook"),
+    "MESSAGEBOX_CLOUD_ELEMENTS": ("elements", "элементов"),
+    "MESSAGEBOX_CLOUD_MAIN_GAME_ELEMENTS": ("in the main game", "в основной игре"),
+    "MESSAGEBOX_CLOUD_QUESTS_ELEMENTS": ("in quests", "в квестах"),
+    "MESSAGEBOX_CLOUD_PUZZLES_ELEMENTS": ("in puzzles", "в головоломках"),
+    "ELEMENTS": ("elements", "элементов"),
+    "1ELEMENTS": ("element", "элемент"),
+    "2ELEMENTS": ("elements", "элемента"),
+    "3ELEMENTS": ("elements", "элемента"),
+    "4ELEMENTS": ("elements", "элемента"),
+    "x1ELEMENTS": ("elements", "элементов"),
+    "1xELEMENTS": ("elements", "элементов"),
+    "MESSAGEBOX_CLOUD_UPLOAD_SUCCESS": ("Your progress is saved in the cloud.", "Ваш прогресс сохранён в облаке."),
+    "MESSAGEBOX_CLOUD_UPLOAD_ERROR": ("The progress could not be saved in the cloud. Try again?",
+                                      "Не удалось сохранить прогресс в облаке. Попробовать ещё раз?"),
+    "MESSAGEBOX_CLOUD_DOWNLOAD_ERROR": ("The cloud save could not be read. Try again?",
+                                        "Не удалось прочитать сохранение из облака. Попробовать ещё раз?"),
+    "MESSAGEBOX_CLOUD_REPLACE_SUCCESS": ("Your progress was restored from the cloud.",
+                                         "Ваш прогресс восстановлен из облака."),
+    "MESSAGEBOX_CLOUD_UPLOAD_WARNING": ("Replace the cloud save with the progress on this device?",
+                                        "Заменить сохранение в облаке прогрессом с этого устройства?"),
+    "MESSAGEBOX_CLOUD_DOWNLOAD_WARNING": ("Replace the progress on this device with the cloud save?",
+                                          "Заменить прогресс на этом устройстве сохранением из облака?"),
+    "MESSAGEBOX_CLOUD_FACEBOOK": ("Sign in with Facebook to use the cloud save.",
+                                  "Войдите через Facebook, чтобы пользоваться облачным сохранением."),
+    "MESSAGEBOX_CLOUD_STEAM": ("Sign in to Steam to use the cloud save.",
+                               "Войдите в Steam, чтобы пользоваться облачным сохранением."),
+    "MESSAGEBOX_FACEBOOK_CONNECT_ERROR": ("Could not sign in with Facebook. Try again?",
+                                          "Не удалось войти через Facebook. Попробовать ещё раз?"),
+}
+
 
 def plan():
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Notifications>"]
@@ -64,7 +105,7 @@ def plan():
 
 
 def texts(language):
-    return localization_file(TEXTS, language)
+    return localization_file(dict(TEXTS, **CLOUD_TEXTS), language)
 
 
 def main():

@@ -164,6 +164,28 @@ def embers():
             '</Effect>\n')
 
 
+# ---- the planet's element appearance: a short ring burst and a glitter over
+# the new element's picture.
+def planet_burst(pace, sprite, colour, speed, count):
+    r, g, b = colour
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Effect mandatory="1">\n' +
+            emitter([("name", "planet_burst"), ("maxParticles", count), ("timeForGenerate", 0.02),
+                     ("numGenerateParticle", count), ("minLifeTime", num(0.5 * life(pace))),
+                     ("maxLifeTime", num(0.9 * life(pace)))],
+                    [("partType", 1), ("posX", 0), ("posY", 0), ("startSize0", 10), ("startSize1", 16),
+                     ("endSize", 2), ("typeResp", 0), ("quadRespSizeX", 8), ("quadRespSizeY", 8),
+                     ("sphereRespRad", 0), ("respMaskName", ""), ("spriteName", sprite), ("numAnimFrame", 1),
+                     ("animSpeed", 0), ("bRndStartFrame", 0), ("blendType", 1)] +
+                    colours((1, 1, 1, 0), (r, g, b, 1), (r, g, b, 0)) + [("dtColor", 0.4), ("dtAlpha", 0.3)],
+                    [("startAngleMove0", 0), ("startAngleMove1", 6.28), ("startSpeed0", num(speed * pace)),
+                     ("startSpeed1", num(speed * pace / 2)), ("acceleration0", 0), ("acceleration1", 0),
+                     ("posType", 1), ("speedRotation", 1), ("bRotateMoveVector", 0)],
+                    [("gravityForce", 0), ("windDirX", 1), ("windDirY", 0), ("windForce", 0),
+                     ("bDestroyForCollision", 0)],
+                    '<collisionList size="0"/>') +
+            '</Effect>\n')
+
+
 def main():
     for folder, (scale, pace) in FOLDERS.items():
         base = "resolution/%s/particles/" % folder
@@ -173,6 +195,10 @@ def main():
         write(base + "mask_ring.png", ring(48 * scale))
         write(base + "sparks.ps", sparks(pace))
         write(base + "embers.ps", embers())
+        write(base + "planet_create_element_3.ps",
+              planet_burst(pace, "data/particles/gfx_spot_01.png", (1, 0.85, 0.4), 90, 40))
+        write(base + "planet_create_element_2.ps",
+              planet_burst(pace, "data/particles/spark_star.png", (0.7, 0.9, 1), 30, 16))
         # The shop's purchase burst: the sparks, emitted for a moment only.
         write("resolution/%s/shop/win8_buy_in_shop.ps" % folder, sparks(pace))
 

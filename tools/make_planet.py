@@ -7,9 +7,15 @@
                           named in lower case and set on two rings around the
                           globe's centre; coordinates in the folder's pixels
   planet/planet_meta.xml  <Planet scale="1.0"/>
-  planet/images/<file>.png  one picture per layer: the globe, the ocean, and
-                          for an element a disc of its group colour with its
-                          initial
+  planet/images/<file>.png  one picture per layer: the globe (with a flat
+                          spot of its own colour at its centre, which tests
+                          look for), the ocean, and for an element a disc of
+                          its group colour with its initial
+  planet/cloud_01.png, cloud_02.png  the planet screen's two clouds
+  planet/cloud_ani.xml    the clouds' slow endless turn
+  planet/bkg_planet.png, parallax_far.png, parallax_near.png, fog.png  the
+                          planet screen's background, parallax layers and fog
+  planet/slot.png, rot_left.png, rot_right.png, cinema_icon.png  its buttons
 
 The globe is 560 design units across, an element disc 56. Run from anywhere:
 python3 tools/make_planet.py. Standard library only, through the PNG writer
@@ -30,6 +36,9 @@ GLOBE = 560
 DISC = 56
 OCEAN = (200, 120)
 PACKAGES = ["main_game_1", "main_game_2"]
+# The flat spot at the globe's centre: its colour and radius (design units).
+CENTRE_SPOT = (230, 70, 170)
+CENTRE_RADIUS = 20
 # Ring radii (design units) the element discs alternate between.
 RINGS = (226, 150)
 
@@ -104,7 +113,7 @@ def disc(size, colour, letter):
     return png(size, size, pixel, alpha=True)
 
 
-def globe(size):
+def globe(size, scale):
     radius = size / 2.0
 
     def pixel(x, y):
@@ -112,6 +121,8 @@ def globe(size):
         d = math.hypot(dx, dy)
         if d > radius:
             return (0, 0, 0, 0)
+        if d <= CENTRE_RADIUS * scale:
+            return CENTRE_SPOT + (255,)
         light = 1.0 - 0.35 * max(0.0, (dx + dy) / (2.0 * radius) + 0.3)
         return (int(70 * light), int(150 * light), int(90 * light), 255)
     return png(size, size, pixel, alpha=True)
@@ -126,6 +137,82 @@ def ocean(width, height):
             return (0, 0, 0, 0)
         return (40, 110, 200, 230)
     return png(width, height, pixel, alpha=True)
+
+
+def soft_ellipse(width, height, colour, alpha):
+    rx, ry = width / 2.0, height / 2.0
+
+    def pixel(x, y):
+        u, v = (x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry
+        d = u * u + v * v
+        if d > 1.0:
+            return (0, 0, 0, 0)
+        return colour + (int(alpha * (1.0 - d)),)
+    return png(width, height, pixel, alpha=True)
+
+
+def starfield(width, height, base, stars, seed):
+    """A flat sky with a few bright dots at fixed places."""
+    points = set()
+    value = seed
+    for _ in range(stars):
+        value = (value * 1103515245 + 12345) % 2147483648
+        points.add((value % width, (value // width) % height))
+
+    def pixel(x, y):
+        if (x, y) in points:
+            return (230, 230, 255, 255)
+        return base + (255,)
+    return png(width, height, pixel, alpha=True)
+
+
+def fog(width, height):
+    """White at the edges, clear in the middle."""
+    rx, ry = width / 2.0, height / 2.0
+
+    def pixel(x, y):
+        u, v = (x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry
+        d = min(1.0, math.hypot(u, v))
+        return (255, 255, 255, int(255 * d * d))
+    return png(width, height, pixel, alpha=True)
+
+
+def arrow_button(size, left):
+    radius = size / 2.0
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - radius, y + 0.5 - radius
+        if math.hypot(dx, dy) > radius:
+            return (0, 0, 0, 0)
+        point = -dx if left else dx
+        if abs(dy) < radius * 0.5 - abs(point) * 0.6 and abs(point) < radius * 0.6:
+            return (250, 240, 200, 255)
+        return (90, 110, 170, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+CLOUD_ANIMATION = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                   '<Widget>\n'
+                   '\t<AnimController name="cloud_turn">\n'
+                   '\t\t<ActionRepeat>\n'
+                   '\t\t\t<EfxRotateBy duration="90" angle="360"/>\n'
+                   '\t\t</ActionRepeat>\n'
+                   '\t</AnimController>\n'
+                   '</Widget>\n')
+
+
+def screen_pictures(base, scale):
+    write(os.path.join(base, "cloud_01.png"), soft_ellipse(160 * scale, 64 * scale, (250, 250, 255), 200))
+    write(os.path.join(base, "cloud_02.png"), soft_ellipse(128 * scale, 52 * scale, (240, 245, 255), 180))
+    write(os.path.join(base, "cloud_ani.xml"), CLOUD_ANIMATION)
+    write(os.path.join(base, "bkg_planet.png"), starfield(64, 48, (12, 14, 40), 0, 1))
+    write(os.path.join(base, "parallax_far.png"), starfield(160, 120, (18, 20, 56), 60, 7))
+    write(os.path.join(base, "parallax_near.png"), starfield(120, 90, (24, 26, 70), 30, 11))
+    write(os.path.join(base, "fog.png"), fog(64, 48))
+    write(os.path.join(base, "slot.png"), soft_ellipse(72 * scale, 72 * scale, (60, 80, 140), 230))
+    write(os.path.join(base, "rot_left.png"), arrow_button(56 * scale, True))
+    write(os.path.join(base, "rot_right.png"), arrow_button(56 * scale, False))
+    write(os.path.join(base, "cinema_icon.png"), arrow_button(32 * scale, False))
 
 
 def layout(elements):
@@ -160,7 +247,8 @@ def main():
                                                                          fmt(y * scale)))
         write(os.path.join(base, "planet.xml"), "\n".join(lines) + "\n")
         write(os.path.join(base, "planet_meta.xml"), '<Planet scale="1.0"/>\n')
-        write(os.path.join(base, "images", "globe.png"), globe(GLOBE * scale))
+        write(os.path.join(base, "images", "globe.png"), globe(GLOBE * scale, scale))
+        screen_pictures(base, scale)
         write(os.path.join(base, "images", "ocean.png"), ocean(OCEAN[0] * scale, OCEAN[1] * scale))
         for name, group in elements:
             file = name.lower().replace(" ", "_")

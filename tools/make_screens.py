@@ -13,6 +13,7 @@ import math
 import make_menus
 
 from make_bundle import png, write
+import make_achievements
 
 # The flat colours of the screen backgrounds (tests look for them).
 BACKGROUNDS = {
@@ -48,6 +49,8 @@ SCREENS = [
     ("Fortune", "fortune.xml", "Fortune"),
     # Drawn by tools/make_ads.py.
     ("Lootsie", "lootsie.xml", "LootsieLayout"),
+    # The achievements list (tools/make_achievements.py makes its data and pictures).
+    ("Achievements", "achievements.xml", "LayoutAchievements"),
 ]
 
 
@@ -106,7 +109,7 @@ def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
                    for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens(landscape)
-                   + MINIGAME_SCREENS + puzzle_screens(landscape))
+                   + MINIGAME_SCREENS + puzzle_screens(landscape) + PLANET_SCREENS)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -143,6 +146,64 @@ def main_menu(width, height):
             chest_button(width, height) +
             notification_popup(width, height) +
             promo_banner(width, height) +
+            cloud_button(width, height) +
+            achievements_button(width, height) +
+            '</Layout>\n')
+
+
+# ---- the achievements: the main menu's button and the list screen
+def achievements_button(width, height):
+    """The way to the achievements: under the encyclopedia's button on the
+    tablet; on the phone at the left edge between the logo and the menu
+    buttons, left of the title (the bottom row is full)."""
+    x, y = (width - 112, height // 2 + 128) if width > height else (8, 192)
+    return small_button("achievements", x, y, "ACHIEVEMENTS_BUTTON",
+                        '<Click cmd="layout" param="Achievements"/>')
+
+
+def achievements_screen(width, height):
+    """Every achievement's entry (picture, name, description, the rewards
+    service's points) in a scrolled list, the progress text, "reset" and
+    "game_center" beside "back", and the controller "crossfade"."""
+    landscape = width > height
+    list_x, list_y = (112, 132) if landscape else (8, 128)
+    list_w, list_h = (width - 224, height - 132 - 88) if landscape else (width - 16, height - 128 - 72)
+    entry_h, icon = (88, 64) if landscape else (80, 56)
+    entries = ""
+    for index, (achievement_id, *_) in enumerate(make_achievements.ACHIEVEMENTS):
+        text_x = icon + 20
+        entries += ('		<Button name="a%s" image="/artifacts_menu/slot.png" x="0" y="%d" width="%d" height="%d">\n'
+                    % (achievement_id, index * (entry_h + 8), list_w, entry_h) +
+                    '\t\t\t<Image name="icon" x="8" y="%d" width="%d" height="%d"/>\n'
+                    % ((entry_h - icon) // 2, icon, icon) +
+                    '\t\t\t<Text name="atext_name" x="%d" y="6" width="%d" height="30" font="medium" align="W" '
+                    'color="FF302010"/>\n' % (text_x, list_w - text_x - 72) +
+                    '\t\t\t<Text name="atext" x="%d" y="36" width="%d" height="%d" font="small" align="W" '
+                    'color="FF504030"/>\n' % (text_x, list_w - text_x - 72, entry_h - 42) +
+                    '\t\t\t<Image name="lootsieRewarded" image="/shop/icon_key.png" x="%d" y="8" width="24" '
+                    'height="24" visible="0"/>\n' % (list_w - 64) +
+                    '\t\t\t<Text name="lootsiePointAmount" x="%d" y="36" width="60" height="24" font="small" '
+                    'align="C" color="FF302010"/>\n' % (list_w - 68) +
+                    '\t\t</Button>\n')
+    bottom = height - 56
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Achievements">\n'
+            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
+            title("ACHIEVEMENTS_TITLE", width, 24 if landscape else 20) +
+            '\t<Text name="achi_percent" x="0" y="%d" width="%d" height="32" font="medium" align="C" '
+            'color="FFFFFFFF"/>\n' % (80 if landscape else 76, width) +
+            '\t<ScrollView name="list" x="%d" y="%d" width="%d" height="%d" slider="/interface/scroller.png" '
+            'sliderx="%d">\n' % (list_x, list_y, list_w, list_h, list_w - 12) +
+            entries +
+            '\t</ScrollView>\n' +
+            small_button("back", 8, bottom, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
+            small_button("reset", width - 104, bottom, "RESET_TITLE",
+                         '<Click cmd="reset" handler="cur_layout" param="1"/>') +
+            small_button("game_center", (width - 96) // 2, bottom, "GAME_CENTER_TITLE",
+                         '<Click cmd="goto_game_center" handler="cur_layout"/>') +
+            '\t<AnimController name="crossfade" autoPlay="0">\n'
+            '\t\t<EfxAlpha path="../list" duration="0.3" from="0" to="1"/>\n'
+            '\t</AnimController>\n'
             '</Layout>\n')
 
 
@@ -1221,10 +1282,10 @@ def write_play_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         base = "aspect/%s/" % folder
         if landscape:
-            write(base + "groups.xml", landscape_groups_screen(width, height))
+            write(base + "groups.xml", with_planet_button(landscape_groups_screen(width, height), width, height))
             write(base + "interface/closed_groups_widget.xml", closed_groups_widget(sample_group_count()))
         else:
-            write(base + "groups.xml", groups_screen(width, height))
+            write(base + "groups.xml", with_planet_button(groups_screen(width, height), width, height))
         write(base + "reaction.xml", reaction_screen(width, height))
         write(base + "reaction_result.xml", result_screen(width, height, landscape))
     for folder, (scale, width, height) in RESOLUTIONS.items():
@@ -3041,13 +3102,107 @@ def write_artifact_screens():
 # ---- Puzzles
 
 def puzzle_screens(landscape):
-    """A puzzle is played on the game screen with an undo panel, under the puzzle classes."""
+    """A puzzle is played on the game screen with an undo panel, under the puzzle
+    classes; two event progress screens show the current package's progress."""
     return [("Puzzle", "puzzle.xml", "PuzzleLayout" if landscape else "PuzzlePortraitLayout"),
-            ("UndoLayout", "undo.xml", "UndoLayout")]
+            ("UndoLayout", "undo.xml", "UndoLayout"),
+            ("EventCrosses", "event_crosses.xml", "LayoutPrincessProgress"),
+            ("EventGauge", "event_gauge.xml", "LayoutOrinVsVaskProgress")]
+
+
+EVENT_CROSSES = 4
+EVENT_CELL = 64
+EVENT_GAUGE = (240, 160)
+EVENT_ARROW = (16, 120)
+
+
+def event_completion(width, y):
+    """The two captions every progress screen switches: still to do, or done."""
+    return ''.join('\t<Text name="%s" x="0" y="%d" width="%d" height="32" font="medium" align="C" color="%s" '
+                   'text="%s"/>\n' % (name, y, width, PUZZLE_TEXT, key)
+                   for name, key in (("objectives", "EVENT_OBJECTIVES"), ("complete", "EVENT_COMPLETE")))
+
+
+def event_screen(name, key, width, height, content):
+    return plain_screen(name, "bkg_options", key, width, height, True, content + event_completion(width, height // 2 + 140))
+
+
+def event_crosses_screen(width, height):
+    """A row of four cells, each an empty box ("_1") or a crossed one ("_2")."""
+    row_w = EVENT_CROSSES * EVENT_CELL + (EVENT_CROSSES - 1) * 16
+    text = '\t<Widget name="crosses" x="%d" y="%d" width="%d" height="%d">\n' % (
+        (width - row_w) // 2, height // 2 - EVENT_CELL // 2, row_w, EVENT_CELL)
+    for i in range(EVENT_CROSSES):
+        for part in (1, 2):
+            text += ('\t\t<Image name="cross_%02d_%d" image="/events/cross_%d.png" x="%d" y="0" width="%d" '
+                     'height="%d"/>\n' % (i, part, part, i * (EVENT_CELL + 16), EVENT_CELL, EVENT_CELL))
+    return event_screen("EventCrosses", "EVENT_CROSSES_TITLE", width, height, text + '\t</Widget>\n')
+
+
+def event_gauge_screen(width, height):
+    """A dial with an arrow turned by the package's progress."""
+    dial_w, dial_h = EVENT_GAUGE
+    arrow_w, arrow_h = EVENT_ARROW
+    x, y = (width - dial_w) // 2, height // 2 - dial_h
+    return event_screen("EventGauge", "EVENT_GAUGE_TITLE", width, height,
+                        '\t<Image name="dial" image="/events/dial.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+                        '\t<Image name="arrow" image="/events/arrow.png" x="%d" y="%d" width="%d" height="%d" '
+                        'center_x="%d" center_y="%d"/>\n'
+                        % (x, y, dial_w, dial_h, (width - arrow_w) // 2, y + dial_h - arrow_h, arrow_w, arrow_h,
+                           arrow_w // 2, arrow_h))
+
+
+def cross_picture(size, crossed):
+    """A light box; the crossed one has a red cross over it."""
+    def pixel(x, y):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        if edge < max(2, size // 24):
+            return (60, 40, 20, 255)
+        if crossed and min(abs(x - y), abs(x + y - size + 1)) < max(3, size // 10):
+            return (200, 40, 40, 255)
+        return (236, 226, 200, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def dial_picture(width, height):
+    """Half a disc, red on the left turning green on the right."""
+    def pixel(x, y):
+        dx, dy = x + 0.5 - width / 2, height - (y + 0.5)
+        if dx * dx + dy * dy > (width / 2) ** 2 or dy < 0:
+            return (0, 0, 0, 0)
+        share = (dx / (width / 2) + 1) / 2
+        return (int(200 * (1 - share)) + 30, int(170 * share) + 30, 50, 255)
+    return png(width, height, pixel, alpha=True)
+
+
+def arrow_picture(width, height):
+    return png(width, height, lambda x, y: (30, 30, 40, 255) if abs(x + 0.5 - width / 2) < width / 2 * (1 - y / height / 2) else (0, 0, 0, 0),
+               alpha=True)
+
+
+def write_event_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        write("aspect/%s/event_crosses.xml" % folder, event_crosses_screen(width, height))
+        write("aspect/%s/event_gauge.xml" % folder, event_gauge_screen(width, height))
+    for folder, (scale, width, height) in RESOLUTIONS.items():
+        base = "resolution/%s/events/" % folder
+        write(base + "cross_1.png", cross_picture(EVENT_CELL * scale, False))
+        write(base + "cross_2.png", cross_picture(EVENT_CELL * scale, True))
+        write(base + "dial.png", dial_picture(EVENT_GAUGE[0] * scale, EVENT_GAUGE[1] * scale))
+        write(base + "arrow.png", arrow_picture(EVENT_ARROW[0] * scale, EVENT_ARROW[1] * scale))
+
+
+def puzzle_goal(x, y, width, indent="\t"):
+    """The puzzle's goal in the status bar: the target's picture and PUZ_TARGET_MSG."""
+    return ('%s<StatusBarGoal name="goal" icon_height="40" x="%d" y="%d" width="%d" height="48">\n'
+            '%s\t<Image name="icon" width="40" height="40"/>\n'
+            '%s\t<Text name="text" x="48" y="8" width="%d" height="24" font="small" align="W" color="%s"/>\n'
+            '%s</StatusBarGoal>\n' % (indent, x, y, width, indent, indent, width - 48, STATUS_TEXT, indent))
 
 
 def undo_screen(width, height):
-    """The undo screen: a field the undone reaction plays in, and a "reaction" caption."""
+    """The undo screen: a field the undone reaction plays in, a "reaction"
+    caption, and the status bar with the puzzle's goal."""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="UndoLayout">\n'
             '\t<Properties>\n'
@@ -3055,10 +3210,16 @@ def undo_screen(width, height):
             '\t</Properties>\n'
             '\t<BkgImage name="background" image="/interface/reaction_bkg_groups.png" z="0"/>\n'
             '\t<Widget name="field" x="0" y="%d" width="%d" height="%d"/>\n'
-            '\t<Widget name="reaction" x="0" y="16" width="%d" height="48">\n'
+            '\t<Widget name="reaction" x="0" y="64" width="%d" height="48">\n'
             '\t\t<Text name="title" width="%d" height="48" font="medium" align="C" color="%s" text="UNDO_TITLE"/>\n'
             '\t</Widget>\n'
-            '</Layout>\n' % (height // 8, width, height * 3 // 4, width, width, PUZZLE_TEXT))
+            '\t<PaneController name="status_bar" x="0" y="0" width="%d" height="56" z="150">\n'
+            '\t\t<Widget name="puzzle" width="%d" height="56">\n'
+            '%s'
+            '\t\t</Widget>\n'
+            '\t</PaneController>\n'
+            '</Layout>\n' % (height // 8, width, height * 3 // 4, width, width, PUZZLE_TEXT, width, width,
+                              puzzle_goal(8, 4, min(width - 16, 360), "\t\t\t")))
 
 
 def undo_button(name, command):
@@ -3071,8 +3232,9 @@ def undo_button(name, command):
 
 
 def undo_panel(width, height, landscape):
-    """The undo button and its disabled twin, at the bottom right."""
-    x, y = (width - 112, height - 136) if landscape else (width - 104, height - 120)
+    """The undo button and its disabled twin: at the bottom right on the
+    tablet, at the bottom left on the phone (clear of the shop's mana button)."""
+    x, y = (width - 112, height - 136) if landscape else (8, height - 120)
     return ('\t<PuzzleUndoWidget name="undo_panel" x="%d" y="%d" width="96" height="48" price="price_shop_undo" '
             'qty="10" msg_buy="PUZ_UNDO_BUY_MSG" msg_no_mana="PUZ_UNDO_NO_MANA_MSG">\n'
             '%s%s'
@@ -3080,7 +3242,17 @@ def undo_panel(width, height, landscape):
 
 
 def puzzle_screen(width, height, landscape):
+    """The game screen with the puzzle's goal in place of the element counters, and the undo panel."""
     groups = landscape_groups_screen(width, height) if landscape else groups_screen(width, height)
+    if landscape:
+        counters = landscape_groups_goal(width)
+        goal = puzzle_goal(width // 2 - 150, 8, 300)
+    else:
+        counters = (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 108, 10, 104) +
+                    status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 108, 36, 104))
+        goal = puzzle_goal(108, 12, 104)
+    assert counters in groups
+    groups = groups.replace(counters, goal)
     end = groups.rindex("</Layout>")
     return groups[:end] + undo_panel(width, height, landscape) + groups[end:]
 
@@ -3118,8 +3290,306 @@ def write_puzzle_screens():
         write("aspect/%s/undo.xml" % folder, undo_screen(width, height))
 
 
+# ---------------------------------------------------------------- the planet
+# The planet screen: two parallax backgrounds, the planet in the middle with
+# its clouds, the fog that clears when the screen's opening animation ends,
+# the rotate buttons, the toolbar with "back" and the cinema button, the
+# cinema's bar, the mission row on the left and the announced element's card.
+# The middle of the screen stays free of interface (tests look at the globe's
+# centre there). Pictures: tools/make_planet.py.
+PLANET_SCREENS = [("Planet", "planet_screen.xml", "PlanetLayout")]
+PLANET = 560
+PLANET_SLOT = 72
+PLANET_TEXT = "FFF4E6B0"
+
+
+def planet_layer(name, width, height, offset, rotate):
+    return ('\t<Image name="%s" image="/planet/%s.png" x="-100" y="-100" width="%d" height="%d">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="offset_factor">%s</Property>\n'
+            '\t\t\t<Property key="rotate_factor">%s</Property>\n'
+            '\t\t</Properties>\n'
+            '\t</Image>\n' % (name, name, width + 200, height + 200, offset, rotate))
+
+
+def planet_event_button(name, x, y, size, key, cmd, event="e_show_planet_cinema"):
+    data = '{"cmd":"%s"}' % cmd if cmd else ''
+    return ('\t\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
+            '\t\t\t<Event id="%s">%s</Event>\n'
+            '\t\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
+            '\t\t</Button>\n' % (name, x, y, size, event, data, name, size, key))
+
+
+def planet_slot(n, x, y):
+    return ('\t\t<Button name="slot_%d" image="/planet/slot.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
+            '\t\t\t<ElementWidget name="element" x="8" y="4" width="56" height="56"/>\n'
+            '\t\t\t<Text name="timer" x="0" y="56" width="%d" height="16" font="verysmall" align="C" color="%s" '
+            'visible="0"/>\n'
+            '\t\t\t<AnimController name="ani" autoPlay="0">\n'
+            '\t\t\t\t<ActionChain>\n'
+            '\t\t\t\t\t<EfxWait duration="%.2f"/>\n'
+            '\t\t\t\t\t<EfxVisible visible="1"/>\n'
+            '\t\t\t\t\t<EfxScaleXY duration="0.3" from_x="0.2" from_y="0.2" to_x="1" to_y="1"/>\n'
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t\t</AnimController>\n'
+            '\t\t</Button>\n' % (n, x, y, PLANET_SLOT, PLANET_SLOT, PLANET_SLOT, PLANET_TEXT, 0.1 + 0.15 * n))
+
+
+def planet_fog(width, height):
+    """The fog over the planet and the screen's opening animations."""
+    fade = '\t\t\t\t\t<EfxColor duration="1" from="FFFFFFFF" to="00FFFFFF"/>\n'
+    send = '\t\t\t\t\t<EfxSendEvent event="%s"/>\n'
+    return ('\t<Image name="fog" image="/planet/fog.png" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t<AnimController name="intro_ani" autoPlay="0" events="e_planet_show_intro">\n'
+            '\t\t\t\t<ActionChain>\n' + fade +
+            '\t\t\t\t\t<EfxWait duration="3"/>\n' + send % "e_stop_show_intro" +
+            '\t\t\t\t\t<EfxWait duration="3"/>\n' + send % "e_stop_twist_planet" + send % "e_appear_anim_finish" +
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="init_ani" autoPlay="0" events="e_planet_init">\n'
+            '\t\t\t\t<ActionChain>\n' + fade + send % "e_stop_show_intro" + send % "e_appear_anim_finish" +
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="show_ani" autoPlay="0" events="e_planet_show">\n'
+            '\t\t\t\t<ActionChain>\n' + fade + send % "e_appear_anim_finish" +
+            '\t\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t</Image>\n') % (width, height)
+
+
+def planet_screen(width, height):
+    x, y = (width - PLANET) // 2, (height - PLANET) // 2
+    landscape = width > height
+    bottom = height - 64
+    slots_x, slots_y = (16, 96) if landscape else (8, 72)
+    slots = ''.join(planet_slot(n, 0, n * (PLANET_SLOT + 12)) for n in range(4))
+    card_x, card_y = (width - 112, 96) if landscape else (width - 88, 72)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Layout name="Planet">\n'
+            '\t<BkgImage name="bkg" image="/planet/bkg_planet.png" z="0"/>\n' +
+            planet_layer("parallax_far", width, height, "0.3", "0.2") +
+            planet_layer("parallax_near", width, height, "0.6", "0.5") +
+            '\t<PlanetWidget name="Planet" x="%d" y="%d" width="%d" height="%d">\n'
+            '\t\t<Image name="cloud_01" image="/planet/cloud_01.png" x="60" y="110" width="160" height="64"/>\n'
+            '\t\t<Image name="cloud_02" image="/planet/cloud_02.png" x="330" y="380" width="128" height="52"/>\n'
+            '\t</PlanetWidget>\n' % (x, y, PLANET, PLANET) +
+            planet_fog(width, height) +
+            '\t<Widget name="planet_ani" x="0" y="0" width="%d" height="%d" visible="0"/>\n' % (width, height) +
+            '\t<Widget name="ui" x="0" y="0" width="%d" height="%d">\n'
+            '\t\t<Button name="rot_left" image="/planet/rot_left.png" x="8" y="%d" width="56" height="56"/>\n'
+            '\t\t<Button name="rot_right" image="/planet/rot_right.png" x="%d" y="%d" width="56" height="56"/>\n'
+            '\t\t<PlanetMissionWidget name="missions" direction="L" x="%d" y="%d" width="%d" height="%d">\n'
+            % (width, height, bottom - 8, width - 64, bottom - 8, slots_x, slots_y, PLANET_SLOT,
+               4 * (PLANET_SLOT + 12)) +
+            slots +
+            '\t\t</PlanetMissionWidget>\n'
+            '\t\t<PlanetCinemaElement name="cinema_card" x="%d" y="%d" width="80" height="80">\n'
+            '\t\t\t<ElementWidget name="element" x="12" y="12" width="56" height="56"/>\n'
+            '\t\t</PlanetCinemaElement>\n'
+            '\t</Widget>\n' % (card_x, card_y) +
+            '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
+            planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back") +
+            '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
+            '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
+            '\t\t\t<Image name="icon" image="/planet/cinema_icon.png" x="4" y="8" width="32" height="32"/>\n'
+            '\t\t\t<Text name="cinema_text" x="32" width="64" height="48" font="small" align="C" color="FF302010" '
+            'text="PLANET_CINEMA"/>\n'
+            '\t\t</Button>\n' % (width - 104) +
+            '\t</Widget>\n'
+            '\t<Widget name="cinema" x="%d" y="%d" width="320" height="48" visible="0">\n'
+            '\t\t<AnimController name="cinema_show" autoPlay="0" events="e_show_planet_cinema">\n'
+            '\t\t\t<EfxVisible visible="1"/>\n'
+            '\t\t</AnimController>\n'
+            '\t\t<AnimController name="cinema_hide" autoPlay="0" events="e_cinema_hide">\n'
+            '\t\t\t<EfxVisible visible="0"/>\n'
+            '\t\t</AnimController>\n' % ((width - 320) // 2, 72) +
+            planet_event_button("pause", 0, 0, 96, "PLANET_PAUSE", "pause") +
+            planet_event_button("play", 0, 0, 96, "PLANET_PLAY", "play").replace('height="48">', 'height="48" visible="0">', 1) +
+            planet_event_button("next", 112, 0, 96, "PLANET_NEXT", "next") +
+            planet_event_button("stop", 224, 0, 96, "PLANET_STOP", "finish") +
+            '\t</Widget>\n'
+            '\t<Widget name="planet_show_intro" visible="0">\n'
+            '\t\t<Properties>\n'
+            '\t\t\t<Property key="duration_will_appear_intro">4</Property>\n'
+            '\t\t\t<Property key="d_alfa_showed_element">30</Property>\n'
+            '\t\t</Properties>\n'
+            '\t</Widget>\n'
+            '</Layout>\n')
+
+
+def planet_message_box(name, width, height, title):
+    """A mission box: the title (the mission box only), the target element,
+    the reward pack and one button."""
+    box_w, box_h = (480, 360) if width > height else (300, 340)
+    x, y = (width - box_w) // 2, (height - box_h) // 2
+    title_text = ('\t<Text name="title" x="24" y="24" width="%d" height="40" font="medium" align="C" color="%s"/>\n'
+                  % (box_w - 48, PUZZLE_TEXT)) if title else ''
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            '\t<Properties>\n'
+            '\t\t<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>\n'
+            '\t</Properties>\n'
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (
+                name, x, y, box_w, box_h, box_w, box_h) +
+            title_text +
+            '\t<ElementWidget name="element" x="%d" y="68" width="64" height="64"/>\n' % ((box_w - 64) // 2) +
+            '\t<Widget name="message_field" x="24" y="140" width="%d" height="80">\n'
+            '\t\t<Text name="message" x="0" y="0" width="%d" font="small" align="C" color="%s"/>\n'
+            '\t</Widget>\n' % (box_w - 48, box_w - 48, PUZZLE_TEXT) +
+            '\t<BonusPackWidget name="box" x="%d" y="%d" width="200" height="32">\n'
+            '\t\t<Widget name="small" width="200" height="32">\n'
+            '\t\t\t<Text name="mana" width="200" height="32" font="medium" align="C" color="%s"/>\n'
+            '\t\t\t<CommodityWidget name="bonus" width="200" height="32"/>\n'
+            '\t\t</Widget>\n'
+            '\t\t<Widget name="big" width="200" height="32">\n'
+            '\t\t\t<Text name="mana" width="96" height="32" font="medium" align="C" color="%s"/>\n'
+            '\t\t\t<CommodityWidget name="bonus1" x="100" width="100" height="32"/>\n'
+            '\t\t\t<CommodityWidget name="bonus2" x="100" width="100" height="32"/>\n'
+            '\t\t</Widget>\n'
+            '\t</BonusPackWidget>\n' % ((box_w - 200) // 2, box_h - 128, PUZZLE_TEXT, PUZZLE_TEXT) +
+            '\t<Button name="middle" image="button.png" x="%d" y="%d" width="160" height="56">\n'
+            '\t\t<Text name="middle_text" width="160" height="56" font="medium" align="C" color="%s"/>\n'
+            '\t</Button>\n'
+            '</Dialog>\n' % ((box_w - 160) // 2, box_h - 80, PUZZLE_DARK))
+
+
+def planet_toolbar_button(x, y):
+    """The Groups toolbars' way to the planet, with the new-mission badge."""
+    return ('\t\t<Button name="planet" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            '\t\t\t<Click cmd="layout" param="Planet"><Param value="crossfade"/></Click>\n'
+            '\t\t\t<Text name="planet_text" width="96" height="48" font="small" align="C" color="FF302010" '
+            'text="PLANET_TITLE"/>\n'
+            '\t\t\t<PlanetNewMissionBadge name="badge" x="76" y="0" width="20" height="20">\n'
+            '%s'
+            '\t\t\t</PlanetNewMissionBadge>\n'
+            '\t\t</Button>\n' % (x, y, badge_files("badge").replace("\t\t<File>", "\t\t\t\t<File>")))
+
+
+def with_planet_button(groups, width, height):
+    """Adds the planet button to a Groups screen's toolbar: the tablet's
+    between "back" and "next_episode", the phone's at the left of its bottom
+    row."""
+    x, y = (112, 8) if width > height else (8, height - 120 + 8)
+    end = groups.index('\t<Widget name="toolbar"')
+    end = groups.index('\n', end) + 1
+    return groups[:end] + planet_toolbar_button(x, y) + groups[end:]
+
+
+def write_planet_screens():
+    for folder, (width, height, landscape) in ASPECTS.items():
+        base = "aspect/%s/" % folder
+        write(base + "planet_screen.xml", planet_screen(width, height))
+        write(base + "message_box/message_box_mission.xml",
+              planet_message_box("message_box_mission", width, height, True))
+        write(base + "message_box/message_box_mission_congratulation.xml",
+              planet_message_box("message_box_mission_congratulation", width, height, False))
+
+
+# ---- the cloud save: its button on the main menu and the six dialog layouts
+
+CLOUD_TEXT = "FFF4E6B0"
+CLOUD_DARK = "FF3A2A14"
+# (layout name, cloud counts shown, upload button, download button, facebook button)
+CLOUD_DIALOGS = [
+    ("message_box_cloud_sync_no_facebook", False, "upload_button_gray", "download_button_gray", True),
+    ("message_box_cloud_sync_no_steam_connect", False, "upload_button_gray", "download_button_gray", False),
+    ("message_box_cloud_sync_server", True, "upload_button", "download_button", False),
+    ("message_box_cloud_sync_server_steam", True, "upload_button", "download_button", False),
+    ("message_box_cloud_sync_no_server", True, "upload_button", "download_button_gray", False),
+    ("message_box_cloud_sync_no_server_steam", True, "upload_button_gray", "download_button_gray", False),
+]
+
+
+def cloud_button(width, height):
+    """Above the fortune button on the phone, in the free bottom-left corner on
+    the tablet; the badge sits on its top-right corner."""
+    x, y, side = (16, height - 88, 72) if width > height else (8, height - 112, 48)
+    badge = side // 3
+    return ('\t<CloudSyncControl name="cloud_control" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, side, side) +
+            '\t\t<Button name="cloud" image="/menus/cloud.png" width="%d" height="%d"/>\n' % (side, side) +
+            '\t\t<Image name="badge" image="/menus/cloud_badge.png" x="%d" y="0" width="%d" height="%d" '
+            'visible="0"/>\n' % (side - badge, badge, badge) +
+            '\t</CloudSyncControl>\n')
+
+
+def cloud_progress(name, x, y, w, title_key):
+    text = ('\t<CloudSyncProgressLabel name="%s" x="%d" y="%d" width="%d" height="120">\n' % (name, x, y, w) +
+            '\t\t<Text name="title" width="%d" height="28" font="medium" align="C" color="%s" text="%s"/>\n'
+            % (w, CLOUD_TEXT, title_key))
+    for i, child in enumerate(("main_game", "quests", "puzzles")):
+        text += ('\t\t<Text name="%s" y="%d" width="%d" height="28" font="small" align="C" color="%s" '
+                 'visible="0"/>\n' % (child, 32 + i * 28, w, CLOUD_TEXT))
+    return text + '\t</CloudSyncProgressLabel>\n'
+
+
+def cloud_dialog_button(name, x, y, w, key, gray=False):
+    picture = "/message_box/button_gray.png" if gray else "/message_box/button.png"
+    return ('\t<Button name="%s" image="%s" x="%d" y="%d" width="%d" height="48">\n' % (name, picture, x, y, w) +
+            '\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="%s" text="%s"/>\n'
+            % (name, w, CLOUD_DARK, key) +
+            '\t</Button>\n')
+
+
+def cloud_dialog(width, height, counts, upload, download, facebook):
+    """Local progress on the left, the cloud's on the right (a question when
+    unknown), upload and download under them, close in the corner."""
+    w, h = (560, 360) if width > height else (300, 420)
+    x, y = (width - w) // 2, (height - h) // 2
+    half = (w - 48) // 2
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="cloud_save_dialog" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            % (x, y, w, h) +
+            '\t<Image name="black" image="/message_box/semiblack.png" x="%d" y="%d" width="%d" height="%d" '
+            'z="-10"/>\n' % (-x, -y, width, height) +
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t<Text name="title" x="24" y="16" width="%d" height="32" font="medium" align="C" color="%s" '
+            'text="MESSAGEBOX_CLOUD_TITLE"/>\n' % (w - 48, CLOUD_TEXT))
+    if width > height:
+        left, right, top = (24, 64), (24 + half, 64), 200
+    else:
+        left, right, top = (24, 56), (24, 56 + 128), 296
+    text += cloud_progress("current_progress", left[0], left[1], half if width > height else w - 48,
+                           "MESSAGEBOX_CLOUD_LOCAL")
+    if counts:
+        text += cloud_progress("cloud_progress", right[0], right[1], half if width > height else w - 48,
+                               "MESSAGEBOX_CLOUD_REMOTE")
+    else:
+        text += ('\t<Text name="cloud_unknown" x="%d" y="%d" width="%d" height="96" font="small" align="C" '
+                 'color="%s" text="MESSAGEBOX_CLOUD_UNKNOWN"/>\n'
+                 % (right[0], right[1], half if width > height else w - 48, CLOUD_TEXT))
+    button_w = (w - 72) // 2
+    text += cloud_dialog_button(upload, 24, top + (0 if width > height else 0), button_w, "MESSAGEBOX_CLOUD_UPLOAD",
+                                upload.endswith("_gray"))
+    text += cloud_dialog_button(download, 48 + button_w, top, button_w, "MESSAGEBOX_CLOUD_DOWNLOAD",
+                                download.endswith("_gray"))
+    if facebook:
+        text += cloud_dialog_button("facebook_button", (w - 200) // 2, top + 64, 200, "MESSAGEBOX_CLOUD_SIGN_IN")
+    text += ('\t<Button name="close_button" image="/message_box/close.png" x="%d" y="8" width="40" height="40"/>\n'
+             % (w - 48) +
+             '</Dialog>\n')
+    return text
+
+
+def cloud_pictures(base, scale):
+    write(base + "menus/cloud.png", badge_disc(72 * scale, (90, 140, 210), dots=3))
+    write(base + "menus/cloud_badge.png", badge_disc(24 * scale, (220, 60, 50)))
+    write(base + "message_box/button_gray.png", bar(136 * scale, 48 * scale, (150, 150, 150)))
+
+
+def write_cloud_screens():
+    for folder, (width, height, _landscape) in ASPECTS.items():
+        for name, counts, upload, download, facebook in CLOUD_DIALOGS:
+            write("aspect/%s/message_box/%s.xml" % (folder, name),
+                  cloud_dialog(width, height, counts, upload, download, facebook))
+    for folder, (scale, _width, _height) in RESOLUTIONS.items():
+        cloud_pictures("resolution/%s/" % folder, scale)
+
+
 def main():
+    write_planet_screens()
+    write_cloud_screens()
     write_puzzle_screens()
+    write_event_screens()
     write_artifact_screens()
     write_bank_pictures()
     write_play_screens()
@@ -3141,6 +3611,7 @@ def main():
                                                  make_menus.credits_stage(landscape)))
         write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
         write(base + "play_menu.xml", play_menu(width, height, landscape))
+        write(base + "achievements.xml", achievements_screen(width, height))
         for name, content in gallery_row_files().items():
             write(base + name, content)
     for folder, (scale, width, height) in RESOLUTIONS.items():

@@ -1,17 +1,21 @@
 // The planet after a main-game reaction: the model's refresh with its save
 // over the sample bundle's main chain; the mission manager's reaction that
 // searches a target, on "main_game_1" and on the generated 2,000-element
-// package; and one camera frame with all three motions running, with the heap
-// allocations of a frame.
+// package; one camera frame with all three motions running, with the heap
+// allocations of a frame; and a frame of the sample planet screen, at rest
+// and with ten overview effect groups running.
 #include "../AllocationCounter.h"
 #include "../GeneratedPackage.h"
 
 #include "application/Application.h"
+#include "core/Config.h"
 #include "core/JTime.h"
 #include "graphics/ScreenScaler.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "planet/PlanetAppearEffects.h"
 #include "planet/PlanetControl.h"
+#include "planet/PlanetLayout.h"
 #include "planet/PlanetLogic.h"
 #include "planet/PlanetMissionMng.h"
 #include "screens/ScreensTestSupport.h"
@@ -21,6 +25,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -141,5 +148,86 @@ void BM_PlanetCameraFrame(benchmark::State& state)
     ScreenScaler::instance().reset();
 }
 BENCHMARK(BM_PlanetCameraFrame)->Unit(benchmark::kNanosecond);
+
+// The sample planet screen on the sample planet, shown once intro and
+// appearance are over.
+struct ScreenWorld : SampleWorld {
+    std::unique_ptr<PlanetLayout> layout;
+    ScreenWorld()
+    {
+        ScreenScaler::instance().reset();
+        ScreenScaler::instance().setDesignSize(1024, 768);
+        std::ifstream in(BuildPaths::bundleDir() + "/aspect/1024x768/planet_screen.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        env.writeLayout("planet_screen.xml", text.str());
+        env.application().getConfig()->setBool("showed_intro", true);
+        layout = std::make_unique<PlanetLayout>();
+        layout->setLayoutName("Planet");
+        layout->loadXmlFile("planet_screen.xml");
+        layout->willAppear();
+        layout->didAppear();
+    }
+    ~ScreenWorld()
+    {
+        layout->willDisappear();
+        layout->didDisappear();
+        layout.reset();
+        PlanetAppearEffects::setRunning(false);
+        ScreenScaler::instance().reset();
+    }
+};
+
+const JTime kScreenFrame = JTime::fromSeconds(1.0 / 60.0);
+
+void BM_PlanetScreenFrame(benchmark::State& state)
+{
+    ScreenWorld world;
+    // Past the opening animations.
+    for (int i = 0; i < 600; ++i)
+        world.layout->update(kScreenFrame);
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = benchAllocations.load();
+        world.layout->update(kScreenFrame);
+        allocations += benchAllocations.load() - before;
+    }
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlanetScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// Ten elements of the chain brought in by the overview at once; a frame of the
+// screen while their groups run (started again whenever they have ended).
+void BM_PlanetOverviewEffects(benchmark::State& state)
+{
+    ScreenWorld world;
+    PlanetLogic& planet = PlanetLogic::instance();
+    std::vector<PlanetElement*> chosen;
+    for (const auto& entry : planet.getElements()) {
+        if (!entry.second->isInitial() && entry.second->getImage() != nullptr && chosen.size() < 10)
+            chosen.push_back(entry.second.get());
+    }
+    int64_t groups = 0;
+    for (auto _ : state) {
+        if (world.layout->getEffects().getGroupCount() == 0) {
+            state.PauseTiming();
+            for (PlanetElement* element : chosen) {
+                element->setOpened(true);
+                element->setShowedTime(0);
+            }
+            PlanetAppearEffects& effects = world.layout->getEffects();
+            effects.setMode(PlanetAppearEffects::Overview);
+            world.layout->getControl().getScaler()->zoomTo(JTime::zero, -1.0f);
+            for (size_t i = 0; i < chosen.size(); ++i)
+                effects.showNext();
+            state.ResumeTiming();
+        }
+        world.layout->update(kScreenFrame);
+        groups += static_cast<int64_t>(world.layout->getEffects().getGroupCount());
+    }
+    state.counters["groups"] = benchmark::Counter(static_cast<double>(groups), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlanetOverviewEffects)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -29,6 +29,11 @@ bool anyVideoAnswer()
     return gManager != nullptr && gManager->isAnyVideoAvailable();
 }
 
+bool linkAnswer(const std::string& name)
+{
+    return gManager != nullptr && gManager->handleLink(name);
+}
+
 bool isFreeGameType(int type)
 {
     return type == Device::GAME_TYPE_FREE || type == Device::GAME_TYPE_F2P;
@@ -80,6 +85,7 @@ void IOSAdvertisementManager::install(IOSAdvertisementManager* manager)
 {
     gManager = manager;
     Device::setVideoReadyAnswer(manager != nullptr ? &anyVideoAnswer : nullptr);
+    Device::setLinkHandler(manager != nullptr ? &linkAnswer : nullptr);
 }
 
 void IOSAdvertisementManager::initialise()

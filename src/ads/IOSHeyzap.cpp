@@ -6,6 +6,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "platform/host/BundleInfo.h"
+#include "platform/host/HouseAdCatalogue.h"
 #include "platform/host/HouseMediationClient.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
@@ -25,7 +26,8 @@ std::unique_ptr<MediationClient> makeClient()
         return clientMaker()();
     ScreenServices* services = ScreenServices::instance();
     return std::make_unique<HouseMediationClient>(
-        services != nullptr ? services->getDocumentsPath("host/house_ads.txt") : std::string());
+        services != nullptr ? services->getDocumentsPath("host/house_ads.txt") : std::string(),
+        HouseAdCatalogue::read(services != nullptr ? services->getDataPath("ads/house_ads.xml") : std::string()));
 }
 
 bool startsWith(const std::string& text, const char* prefix)

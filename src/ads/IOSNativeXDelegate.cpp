@@ -4,10 +4,12 @@
 #include "bonus/Rewarder.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/Trace.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 void IOSNativeXDelegate::connectionOpened()
 {
@@ -39,6 +41,7 @@ void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances)
     rewarder->setTemp(static_cast<int32_t>(temp));
     rewarder->setActive(false);
     rewarder->save();
+    Trace::write("ad", "reward nativex " + std::to_string(sum));
     sendNamedEvent(kEventForceCheckBonus, EventValue(), EventValue("bonus_nativex"));
     AdManaCost cost{2, static_cast<int>(sum), "nativex"};
     sendNamedEvent(kEventAdManaCost, EventValue(), EventValue(&cost));

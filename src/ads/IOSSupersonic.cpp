@@ -5,6 +5,7 @@
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/Trace.h"
 #include "core/SchedulerTime.h"
 #include "online/Networking.h"
 #include "platform/audio/MusicManager.h"
@@ -186,6 +187,7 @@ void IOSSupersonic::newResponse(ofxHttpResponse& response)
     rewarder_.save();
     rewarder_.setActive(false);
     rewarder_.save();
+    Trace::write("ad", "reward supersonic " + std::to_string(credit));
     sendNamedEvent(kEventForceCheckBonus, EventValue(this), EventValue("bonus_supersonic"));
     AdManaCost cost{2, credit, "supersonic"};
     sendNamedEvent(kEventAdManaCost, EventValue(), EventValue(&cost));

@@ -8,6 +8,7 @@
 #include "core/Trace.h"
 #include "graphics/ScreenScaler.h"
 #include "platform/host/BundleInfo.h"
+#include "platform/host/DeviceProfile.h"
 #include "platform/host/HouseRewardsClient.h"
 #include "screens/ScreenServices.h"
 
@@ -32,7 +33,14 @@ std::unique_ptr<RewardsClient> makeRewardsClient()
         catalogue, services != nullptr ? services->getDocumentsPath("host/rewards_account.json") : std::string());
 }
 
+LootsieImpl::AchievementReader gAchievementReader = nullptr;
+
 } // namespace
+
+void LootsieImpl::setAchievementReader(AchievementReader reader)
+{
+    gAchievementReader = reader;
+}
 
 void LootsieImpl::setClientMaker(ClientMaker maker)
 {
@@ -123,11 +131,12 @@ void LootsieImpl::showRewardPage(bool visible, float x, float y, float width, fl
         return;
     const ScreenScaler& scaler = ScreenScaler::instance();
     const float scale = scaler.getFitScale() * scaler.getPixelScale();
+    const float screenScale = DeviceProfile::current().scale > 0.0f ? DeviceProfile::current().scale : 1.0f;
     RewardsClient::Rect rect;
-    rect.x = x * scale + static_cast<float>(scaler.getOffsetX());
-    rect.y = y * scale + static_cast<float>(scaler.getOffsetY());
-    rect.width = width * scale;
-    rect.height = height * scale;
+    rect.x = (x * scale + static_cast<float>(scaler.getOffsetX())) / screenScale;
+    rect.y = (y * scale + static_cast<float>(scaler.getOffsetY())) / screenScale;
+    rect.width = width * scale / screenScale;
+    rect.height = height * scale / screenScale;
     client_->showRewardPage(visible, rect);
 }
 
@@ -167,8 +176,14 @@ bool LootsieImpl::onEvent(const Event& event)
 {
     if (!isActive())
         return false;
-    if (event.name == kEventLootsieShow)
+    if (event.name == kEventLootsieShow) {
         showRequested_ = true;
+    } else if (event.name == kEventAchievement && gAchievementReader != nullptr) {
+        std::string id;
+        bool done = false;
+        if (gAchievementReader(event.data, id, done) && done)
+            reportAchievement(id);
+    }
     return false;
 }
 

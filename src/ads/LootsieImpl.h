@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class EventValue;
 class RewardsClient;
 
 // The bridge between the game and the rewards platform's client: reports
@@ -18,6 +19,12 @@ class RewardsClient;
 class LootsieImpl : public EventListener, public Singleton<LootsieImpl> {
 public:
     using ClientMaker = std::function<std::unique_ptr<RewardsClient>()>;
+    // Reads the data of "event_achievement" (the achievement record of the
+    // layer that owns the achievements): its id and whether it is done; false
+    // when the data is no achievement. Installed by the application; without
+    // one, achievement events report nothing.
+    using AchievementReader = bool (*)(const EventValue& data, std::string& id, bool& done);
+    static void setAchievementReader(AchievementReader reader);
     // Replaces the house client (null restores it); takes effect at start.
     static void setClientMaker(ClientMaker maker);
 
@@ -31,7 +38,8 @@ public:
     bool isActive() const;
     void setPoints(int64_t points);
     int64_t getPoints() const { return points_; }
-    // Shows or hides the platform's page in a rectangle of design units.
+    // Shows or hides the platform's page in a rectangle of design units; the
+    // client gets it in window points (window pixels over the screen's scale).
     void showRewardPage(bool visible, float x, float y, float width, float height);
     bool isRewardPageHidden() const { return !rewardPageVisible_; }
     std::string userEmail() const;

@@ -41,6 +41,7 @@
 #include "online/LocalNotificationManager.h"
 #include "online/OnlineClasses.h"
 #include "online/RemoteNotificationManager.h"
+#include "online/CloudManager.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
 #include "bonus/BonusChecker.h"
@@ -70,6 +71,8 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/AchievementsMng.h"
+#include "social/SocialClasses.h"
 #include "social/SocialHandlerClasses.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"
@@ -106,6 +109,7 @@ Application::Application()
     registerBonusClasses();
     registerSpineClasses();
     registerScreenClasses();
+    registerSocialClasses();
     registerTutorialClasses();
     registerTutorialConditions();
     registerAdClasses();
@@ -142,6 +146,8 @@ void Application::setInAppManager(std::unique_ptr<InAppManager> manager)
 
 Application::~Application()
 {
+    // The cloud flow's dialog and requests go before the dialogs and the screens.
+    cloudManager_.reset();
     // The checker's boxes give their pictures back and its listeners go while
     // the goods, the configuration and the image cache still exist.
     bonusChecker_.reset();

@@ -55,11 +55,13 @@ class StatisticsManager;
 class LocalNotificationManager;
 class VideoAdManager;
 class NotificationMng;
+class AchievementsMng;
 class Layout;
 class LayoutManager;
 class Localization;
 class QuoteManager;
 class SaveConverterCommon;
+class CloudManager;
 
 // The one application object: owns the managers, hands them out by getters,
 // knows the data and documents folders, and drives start-up (init on the main
@@ -308,7 +310,14 @@ public:
     void createNetworking();
     // The statistics queue; made by set-up (createStatistics), null before.
     StatisticsManager* getStatistics() const { return statistics_.get(); }
+    // The cloud save; made by set-up (createAchievementsAndCloud), null before.
+    CloudManager* getCloudManager() const { return cloudManager_.get(); }
     StatisticsManager* getStatisticsManager() const { return getStatistics(); }
+    // The player's achievements; made by set-up (createAchievementsAndCloud), null before.
+    AchievementsMng* getAchievementsMng() const { return achievementsMng_.get(); }
+    // Creates the achievements manager unless it exists; its timer starts
+    // from the set-up queue on the main thread.
+    void createAchievementsAndCloud();
 
     // Save archives. The archive holds the documents folder's ".xml" and
     // ".json" files, and ".txt" files with the text flag (the configuration
@@ -400,7 +409,7 @@ private:
     void loadGameFlow();
     void startNetworking();
     void createStatistics();
-    void createAchievementsAndCloud();
+    void startAchievementsTimer();
     void loadGroupImages();
     void loadElementImages();
     void prepareShowcase();
@@ -480,6 +489,9 @@ private:
     std::unique_ptr<Networking> networking_;
     // Sends through the server client: it goes before it.
     std::unique_ptr<StatisticsManager> statistics_;
+    std::unique_ptr<CloudManager> cloudManager_;
+    // Adds to the notification log and runs on the scheduler: it goes before both.
+    std::unique_ptr<AchievementsMng> achievementsMng_;
     // Its boxes hold pictures and goods: it goes first when the application ends.
     std::unique_ptr<BonusChecker> bonusChecker_;
     // After the scheduler: the game flow's light timer leaves it when destroyed.
@@ -506,7 +518,7 @@ private:
 // "zemble" or its "id".
 bool parseNotificationPayload(const std::string& payload, std::string& id, unsigned& number, std::string& params);
 
-// The save converter registered under the name when it is one, else a plain one.
+// The save converter registered under the name when it is one, else null.
 std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name);
 
 std::string expandInviteBody(const std::string& text, const std::string& path);

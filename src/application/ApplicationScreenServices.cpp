@@ -3,17 +3,26 @@
 
 #include "application/Application.h"
 #include "application/CheatManager.h"
+#include "online/CloudManager.h"
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
 #include "platform/host/HostClock.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
+#include "social/AchievementsMng.h"
+#include "ui/Dialog.h"
 
 NotificationMng* ApplicationServices::getNotificationMng() const
 {
     Application* application = Application::instance();
     return application != nullptr ? application->getNotificationMng() : nullptr;
+}
+
+AchievementsMng* ApplicationServices::getAchievementsMng() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getAchievementsMng() : nullptr;
 }
 
 Networking* ApplicationServices::getNetworking() const
@@ -116,6 +125,16 @@ int64_t ApplicationServices::getSaleSecondsLeft() const
     return getInappBonusTimeLeft();
 }
 
+void ApplicationServices::pushBackHistory(const std::string& name)
+{
+    Application* application = Application::instance();
+    if (application == nullptr || name.empty())
+        return;
+    std::deque<std::string>& history = application->getLayoutSwitcher().getBackHistory();
+    if (history.empty() || history.back() != name)
+        history.push_back(name);
+}
+
 InAppManager* ApplicationServices::getInAppManager() const
 {
     Application* application = Application::instance();
@@ -148,4 +167,46 @@ JMessageBox* ApplicationServices::showMessageBoxNoParent(DialogDelegate* delegat
     return application != nullptr
                ? application->showMessageBoxNoParent(delegate, tag, text, firstCaption, secondCaption)
                : nullptr;
+}
+
+std::string ApplicationServices::packSaveFiles(const std::vector<std::string>& names, bool withText)
+{
+    Application* application = Application::instance();
+    if (application == nullptr)
+        return std::string();
+    size_t count = 0;
+    std::unique_ptr<unsigned char[]> bytes = application->zipSaveFiles(&count, names, withText);
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), count) : std::string();
+}
+
+bool ApplicationServices::unpackSaveArchive(const std::string& archive)
+{
+    Application* application = Application::instance();
+    return application != nullptr &&
+           application->unzipSaveFolder(reinterpret_cast<const unsigned char*>(archive.data()), archive.size());
+}
+
+void ApplicationServices::resetToMainMenu()
+{
+    if (Application* application = Application::instance())
+        application->resetToMainMenu();
+}
+
+void ApplicationServices::announceDoneAchievements()
+{
+    if (Application* application = Application::instance())
+        if (AchievementsMng* achievements = application->getAchievementsMng())
+            achievements->announceDone();
+}
+
+void ApplicationServices::queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag)
+{
+    if (Application* application = Application::instance())
+        application->getDialogManager()->enqueue(dialog, application, delegate, tag);
+}
+
+CloudManager* ApplicationServices::getCloudManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getCloudManager() : nullptr;
 }

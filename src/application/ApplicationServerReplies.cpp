@@ -19,7 +19,10 @@
 #include "online/Networking.h"
 #include "online/RemoteNotificationManager.h"
 #include "online/RemoteNotificationPayload.h"
+#include "online/SaveConverter.h"
 #include "online/SaveConverterCommon.h"
+#include "online/SaveConverterZO16xTo2x.h"
+#include "online/SaveConverterZV14xTo2x.h"
 #include "resources/ImageManager.h"
 #include "shop/CommodityManager.h"
 #include "utils/ofUtils.h"
@@ -150,22 +153,26 @@ bool Application::onEvent(const Event& event)
 
 std::unique_ptr<SaveConverterCommon> createSaveConverter(const std::string& name)
 {
-    if (SaveConverterCommon* registered = im::Factory::create<SaveConverterCommon>(name))
-        return std::unique_ptr<SaveConverterCommon>(registered);
-    return std::make_unique<SaveConverterCommon>();
+    return std::unique_ptr<SaveConverterCommon>(im::Factory::create<SaveConverterCommon>(name));
 }
 
 void Application::convertSaves(bool savesReplaced)
 {
     Device* device = Device::instance();
     const std::string gameId = device != nullptr ? device->getGameID() : std::string();
-    if (gameId == "ZembleOrin" || gameId == "ZembleVask")
-        ofLog(OF_LOG_VERBOSE, "Save conversion: no converter of older %s saves in this build", gameId.c_str());
-    std::unique_ptr<SaveConverterCommon> converter = createSaveConverter(gameId + "SaveConverter");
-    if (savesReplaced)
-        converter->onSavesReplaced();
-    converter->convertAllGames();
-    converter.reset();
+    if (gameId == "ZembleOrin") {
+        SaveConverterZO16xTo2x converter;
+        SaveConverter::run(converter, config_);
+    } else if (gameId == "ZembleVask") {
+        SaveConverterZV14xTo2x converter;
+        SaveConverter::run(converter, config_);
+    }
+    if (std::unique_ptr<SaveConverterCommon> converter = createSaveConverter(gameId + "SaveConverter")) {
+        if (savesReplaced)
+            converter->onSavesReplaced();
+        converter->convertAllGames();
+        converter->convertProductSaves();
+    }
     if (config_ != nullptr && config_->getInt(cfgkey::options_pin_code) == -1 &&
         config_->getUInt(cfgkey::options_kids_safe) != 0) {
         config_->setString(cfgkey::options_kids_safe, "0");

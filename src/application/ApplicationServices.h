@@ -93,6 +93,7 @@ public:
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
+    AchievementsMng* getAchievementsMng() const override;
     Networking* getNetworking() const override;
     RemoteNotificationManager* getRemoteNotificationManager() const override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
@@ -113,8 +114,15 @@ public:
     int getLaunchSource() const override;
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
+    void pushBackHistory(const std::string& name) override;
     InAppManager* getInAppManager() const override;
     AutoAction* getAutoAction() const override;
     void showWaitScreen() override;
     void hideWaitScreen() override;
+    std::string packSaveFiles(const std::vector<std::string>& names, bool withText) override;
+    bool unpackSaveArchive(const std::string& archive) override;
+    void resetToMainMenu() override;
+    void announceDoneAchievements() override;
+    void queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag) override;
+    CloudManager* getCloudManager() const override;
 };

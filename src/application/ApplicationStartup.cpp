@@ -36,6 +36,7 @@
 #include "model/IZembleGame.h"
 #include "model/ModelEventTexts.h"
 #include "model/conditions/ConditionClasses.h"
+#include "online/CloudManager.h"
 #include "online/SaveConverter.h"
 #include "resources/PlistReader.h"
 #include "shop/InAppManager.h"
@@ -58,6 +59,7 @@
 #include "ui/LayoutManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/TransitionClasses.h"
+#include "social/AchievementsMng.h"
 #include "social/StatisticsEventListener.h"
 #include "social/StatisticsFreeEventListener.h"
 #include "social/StatisticsManager.h"
@@ -248,8 +250,10 @@ void Application::reloadLanguage(bool withWaitScreen)
 
 void Application::showWaitScreen()
 {
-    if (WaitScreen* screen = WaitScreen::instance())
+    if (WaitScreen* screen = WaitScreen::instance()) {
+        screen->setShownMark(true);
         screen->show();
+    }
 }
 
 void Application::loadStringTables()
@@ -309,8 +313,10 @@ void Application::loadFonts()
 void Application::languageStepsDone() {}
 void Application::hideWaitScreen()
 {
-    if (WaitScreen* screen = WaitScreen::instance())
+    if (WaitScreen* screen = WaitScreen::instance()) {
+        screen->setShownMark(false);
         screen->hide();
+    }
 }
 
 // ------------------------------------------------------------------ game model steps
@@ -403,7 +409,21 @@ void Application::createStatistics()
     if (device != nullptr && device->getGameType() == Device::GAME_TYPE_FREE)
         StatisticsFreeEventListener::instance().attach(statistics_.get());
 }
-void Application::createAchievementsAndCloud() {}
+void Application::createAchievementsAndCloud()
+{
+    if (!cloudManager_)
+        cloudManager_ = std::make_unique<CloudManager>();
+    if (!achievementsMng_) {
+        achievementsMng_ = std::make_unique<AchievementsMng>();
+        // The scheduler belongs to the main thread.
+        enqueue(&Application::startAchievementsTimer);
+    }
+}
+void Application::startAchievementsTimer()
+{
+    if (achievementsMng_)
+        achievementsMng_->startTimer(scheduler_);
+}
 void Application::loadGroupImages()
 {
     if (!groupImages_->isLoaded())

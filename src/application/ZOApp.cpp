@@ -12,18 +12,21 @@
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "core/EventValue.h"
 #include "core/JMutexLock.h"
 #include "application/ZOAppThread.h"
 #include "graphics/ofGraphics.h"
 #include "ofAppiPhoneWindow.h"
 #include "ofxiPhoneAlertsHandler.h"
 #include "ofxiPhoneAppDelegate.h"
+#include "social/Achievement.h"
 #include "ofxiPhoneExtras.h"
 #include "platform/audio/SoundFactory.h"
 #include "platform/host/CrashReporter.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/ios/GameCenterManager.h"
 #include "platform/ios/IOSAudioSession.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "platform/ios/IOSExternalConfig.h"
@@ -31,6 +34,7 @@
 #include "platform/ios/IOSWaitScreen.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/ImageManager.h"
+#include "social/IOSAchievementsHandler.h"
 #include "social/IOSFacebookEvents.h"
 #include "graphics/ScreenScaler.h"
 #include "utils/ofUtils.h"
@@ -90,6 +94,10 @@ ZOApp::~ZOApp()
         application_->getImageManager()->stopLoader();
     IOSAudioSession::deactivate();
     ofxiPhoneAlerts.removeListener(this);
+    if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()); platform != nullptr && gameNetwork_)
+        if (platform->getSocialNetwork() == gameNetwork_.get())
+            platform->setSocialNetwork(nullptr);
+    gameNetwork_.reset();
     if (splash_ && HostOverlay::instance().getSplash() == splash_.get())
         HostOverlay::instance().setSplash(nullptr);
     WaitScreen::setInstance(nullptr);
@@ -122,10 +130,23 @@ void ZOApp::setup()
     application_ = Application::instance();
     application_->setDocumentsRoot(documents);
     application_->setDataRoot(ofToDataPath(".", true));
+    if (auto* platform = dynamic_cast<iOSDevice*>(device)) {
+        gameNetwork_ = std::make_unique<IOSAchievementsHandler>();
+        platform->setSocialNetwork(gameNetwork_.get());
+    }
     ScreenScaler::instance().setWindowSize(static_cast<unsigned>(ofGetWidth()), static_cast<unsigned>(ofGetHeight()));
     ofEnableAlphaBlending();
     application_->init();
-    // The rewards platform starts once the program's folders are known.
+    // The rewards platform starts once the program's folders are known; it
+    // reads reached achievements from the records the achievements send.
+    LootsieImpl::setAchievementReader([](const EventValue& data, std::string& id, bool& done) {
+        const Achievement* achievement = data.object<Achievement>();
+        if (achievement == nullptr)
+            return false;
+        id = achievement->id;
+        done = achievement->done;
+        return true;
+    });
     LootsieImpl::instance().start();
     if (auto* platform = dynamic_cast<iOSDevice*>(device)) {
         // The support mail's save archive: text mode, secret keys left out.
@@ -303,6 +324,7 @@ void ZOApp::doGotFocus()
 {
     double entry = zoAppMediaTime();
     CrashReporter::instance().setKeyValue("gotFocus", ofVAArgsToString("%f", entry));
+    GameCenterManager::sharedGameCenterManager().authenticateLocalPlayer();
     if (application_ != nullptr)
         application_->gotFocus();
     if (adManager_ != nullptr)

@@ -16,6 +16,7 @@ class IOSAutoSplashView;
 class IOSFacebookEvents;
 class IOSExternalConfig;
 class ZOAppThread;
+class IOSAchievementsHandler;
 
 // The shell object the platform window runs: it installs the platform objects,
 // shows the splash until set-up has finished, starts the set-up thread, and
@@ -75,6 +76,8 @@ private:
     std::unique_ptr<IOSAutoSplashView> splash_;
     // The social network's app events; lives as long as the shell.
     std::unique_ptr<IOSFacebookEvents> facebookEvents_;
+    // The game network's listener, installed into the device.
+    std::unique_ptr<IOSAchievementsHandler> gameNetwork_;
     uint64_t lastFrameTime_ = 0;
     JMutex payloadLock_;
     std::deque<std::string> payloads_;

@@ -15,12 +15,16 @@
 #include "model/ProgressCounts.h"
 #include "modes/ArtifactMng.h"
 #include "modes/ModeClasses.h"
+#include "online/ZOCloudSyncProgressLabel.h"
+#include "online/ZOSaveConverter.h"
+#include "planet/PlanetClasses.h"
 #include "planet/PlanetLogic.h"
 #include "planet/PlanetMissionMng.h"
 #include "screens/ArtifactsBadge.h"
 #include "screens/GroupLandscapeGameWidget.h"
 #include "screens/StatusBarArtDescHeader.h"
 #include "screens/ZOTreeMainGame.h"
+#include "social/AchievementsCheckerZembleOrin.h"
 #include "social/MessageBoxRateNew.h"
 #include "tutorial/PlanetTutorial01.h"
 #include "tutorial/PlanetTutorial02.h"
@@ -50,10 +54,14 @@ ZembleOrinGame::~ZembleOrinGame()
 
 void ZembleOrinGame::registerClasses()
 {
+    registerPlanetTypes();
     IM_FACTORY_REGISTER("current_game", ZembleOrinGame);
+    registerAchievementsChecker();
     IM_FACTORY_REGISTER("GroupLandscapeGameWidget", GroupLandscapeGameWidget);
     IM_FACTORY_REGISTER("StatusBarArtDescHeader", StatusBarArtDescHeader);
     IM_FACTORY_REGISTER("ArtifactsBadge", ArtifactsBadge);
+    IM_FACTORY_REGISTER("ZembleOrinSaveConverter", ZOSaveConverter);
+    IM_FACTORY_REGISTER("CloudSyncProgressLabel", ZOCloudSyncProgressLabel);
     // Artifacts, their screens and goods.
     registerModeClasses();
 }

@@ -18,9 +18,11 @@
 #include "platform/host/HostFiles.h"
 #include "planet/PlanetLogic.h"
 #include "planet/PlanetMissionMng.h"
+#include "platform/host/HostOverlay.h"
 #include "platform/host/HostTools.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
+#include "social/SocialManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
 #include "ui/WidgetDump.h"
@@ -112,6 +114,14 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         seen = "tools still running:";
         for (const std::string& name : running)
             seen += " " + name;
+        return false;
+    });
+    // The social requests have ended, or the one running waits for the
+    // player's answer over the game (the tweet composer).
+    ScriptPlayer::registerCondition("social", [](std::string& seen) {
+        if (!SocialManager::instance().isBusy() || HostOverlay::instance().topModal() != nullptr)
+            return true;
+        seen = "a social request still runs";
         return false;
     });
     player_ = std::make_unique<ScriptPlayer>(script_, loop_);

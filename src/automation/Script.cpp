@@ -1,12 +1,15 @@
 #include "automation/Script.h"
 
+#include "core/Json.h"
 #include "core/StringUtils.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -35,7 +38,7 @@ bool scriptIsCount(const std::string& text)
 // The conditions `wait until` knows.
 bool scriptIsWaitCondition(const std::string& word)
 {
-    return word == "tools";
+    return word == "tools" || word == "social";
 }
 
 // A "device" line: the service word and its fields.
@@ -54,6 +57,48 @@ bool scriptDeviceLineFits(const std::vector<std::string>& args)
 }
 
 } // namespace
+
+namespace script_detail {
+
+// The text of a JSON string token.
+static bool readJsonText(const std::string& value, std::string& text)
+{
+    Json list("[" + value + "]");
+    JsonNode item = list.root().at(0);
+    if (list.root().childCount() != 1 || item.type() != JSON_STRING)
+        return false;
+    text = item.asString();
+    return true;
+}
+
+// A JSON string standing alone ("Water,Water,Sea,\n"): its text.
+bool readJsonString(const std::string& value, std::string& text)
+{
+    if (value.size() < 2 || value.front() != '"')
+        return false;
+    // One string token: its only unescaped quote after the first is the last character.
+    for (size_t i = 1; i < value.size(); ++i) {
+        if (value[i] == '\\')
+            ++i;
+        else if (value[i] == '"')
+            return i + 1 == value.size() && readJsonText(value, text);
+    }
+    return false;
+}
+
+// A decimal integer standing alone, within 64 bits.
+bool readInteger(const std::string& value, int64_t& integer)
+{
+    const char* end = value.data() + value.size();
+    int64_t read = 0;
+    auto [stop, error] = std::from_chars(value.data(), end, read);
+    if (error != std::errc() || stop != end)
+        return false;
+    integer = read;
+    return true;
+}
+
+} // namespace script_detail
 
 bool Script::load(const std::string& path, std::string& error)
 {
@@ -170,6 +215,17 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
         if (!rest.empty() && rest[0] == '#')
             rest.clear();
         command.rest = rest;
+        if (rest.empty()) {
+            command.data = ScriptCommand::Data::None;
+        } else if (rest[0] == '"') {
+            if (!script_detail::readJsonString(rest, command.text))
+                return fail("event: a text value is one JSON string");
+            command.data = ScriptCommand::Data::Text;
+        } else if (script_detail::readInteger(rest, command.integer)) {
+            command.data = ScriptCommand::Data::Integer;
+        } else {
+            command.data = ScriptCommand::Data::Document;
+        }
         commands_.push_back(command);
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@ struct ScriptCommand {
     std::string word;
     std::vector<std::string> args; // the tokens after the word
     std::string rest;              // `event`: the JSON text after the name, if any; `push`: the payload
+    // `event`: the kind of data its value gives (none, a JSON string's text,
+    // a decimal integer, or the document in `rest`).
+    enum class Data { None, Text, Integer, Document };
+    Data data = Data::None;
+    std::string text;
+    int64_t integer = 0;
 };
 
 // A script of the desktop program: one command a line, fields separated by
@@ -32,3 +39,10 @@ private:
     std::string fileName_;
     std::vector<ScriptCommand> commands_;
 };
+
+namespace script_detail {
+// A JSON string standing alone ("Water,Water,Sea,\n"): its text.
+bool readJsonString(const std::string& value, std::string& text);
+// A decimal integer standing alone, within 64 bits.
+bool readInteger(const std::string& value, int64_t& integer);
+} // namespace script_detail

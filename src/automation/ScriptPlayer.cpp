@@ -192,8 +192,12 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
         std::vector<std::string> params(c.args.begin() + 2, c.args.end());
         CommandDispatcher::instance().dispatch(Command(c.args[1], params, handler));
     } else if (w == "event") {
-        if (c.rest.empty()) {
+        if (c.data == ScriptCommand::Data::None) {
             sendNamedEvent(c.args[0]);
+        } else if (c.data == ScriptCommand::Data::Text) {
+            sendNamedEvent(c.args[0], EventValue(), EventValue(c.text));
+        } else if (c.data == ScriptCommand::Data::Integer) {
+            sendNamedEvent(c.args[0], EventValue(), EventValue(c.integer));
         } else {
             Json check(c.rest);
             if (check.errorDescription() != nullptr) {

@@ -160,6 +160,7 @@ namespace {
 
 std::atomic<Device::NoAdsInappAnswer> gNoAdsInappAnswer{nullptr};
 std::atomic<Device::VideoReadyAnswer> gVideoReadyAnswer{nullptr};
+std::atomic<Device::LinkHandler> gLinkHandler{nullptr};
 
 } // namespace
 
@@ -183,6 +184,17 @@ bool Device::isAdVideoReady()
 {
     VideoReadyAnswer answer = gVideoReadyAnswer.load();
     return answer != nullptr && answer();
+}
+
+void Device::setLinkHandler(LinkHandler handler)
+{
+    gLinkHandler.store(handler);
+}
+
+bool Device::isLinkHandled(const std::string& name)
+{
+    LinkHandler handler = gLinkHandler.load();
+    return handler != nullptr && handler(name);
 }
 
 int extractNumber(const Device::InAppItem& item)

@@ -251,6 +251,12 @@ public:
     using VideoReadyAnswer = bool (*)();
     static void setVideoReadyAnswer(VideoReadyAnswer answer);
     static bool isAdVideoReady();
+    // Whether the ad manager takes a named link itself, asked by openLink
+    // before it opens one; installed by the ads layer (any thread may install
+    // it); false while none is installed.
+    using LinkHandler = bool (*)(const std::string& name);
+    static void setLinkHandler(LinkHandler handler);
+    static bool isLinkHandled(const std::string& name);
 
 protected:
     PurchaseCallback purchaseCallback_ = nullptr;

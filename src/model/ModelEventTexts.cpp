@@ -3,6 +3,7 @@
 #include "core/EventValue.h"
 #include "core/StringUtils.h"
 #include "model/Game.h"
+#include "model/LogicElementInfo.h"
 #include "model/LogicEpisode.h"
 
 namespace model_event_texts_detail {
@@ -13,6 +14,11 @@ std::string gameText(const Game& game)
 }
 
 std::string elementText(const Game::ElementInfo& element)
+{
+    return quoteField(element.getName());
+}
+
+std::string logicElementText(const LogicElementInfo& element)
 {
     return quoteField(element.getName());
 }
@@ -35,6 +41,7 @@ void registerModelEventTexts()
     using namespace model_event_texts_detail;
     EventValue::setObjectText<Game>(&gameText);
     EventValue::setObjectText<Game::ElementInfo>(&elementText);
+    EventValue::setObjectText<LogicElementInfo>(&logicElementText);
     EventValue::setObjectText<Game::GroupInfo>(&groupText);
     EventValue::setObjectText<Game::ReactionInfo>(&reactionText);
 }

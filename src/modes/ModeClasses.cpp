@@ -12,6 +12,12 @@
 #include "modes/CommodityArtHint2.h"
 #include "modes/CommodityArtHint3.h"
 #include "modes/ElementSlot.h"
+#include "modes/Layout20thProgress.h"
+#include "modes/LayoutOrinVsVaskProgress.h"
+#include "modes/LayoutPrincessProgress.h"
+#include "modes/LayoutQADProgress.h"
+#include "modes/LayoutSantaProgress.h"
+#include "modes/LayoutSurvivorProgress.h"
 #include "modes/CommodityUndo.h"
 #include "modes/PuzzleGame.h"
 #include "modes/PuzzleLayout.h"
@@ -52,4 +58,12 @@ void registerModeClasses()
     IM_FACTORY_REGISTER("PuzzleLayout", PuzzleLayout);
     IM_FACTORY_REGISTER("PuzzlePortraitLayout", PuzzlePortraitLayout);
     IM_FACTORY_REGISTER("UndoLayout", UndoLayout);
+
+    // The event progress screens.
+    IM_FACTORY_REGISTER("LayoutSantaProgress", LayoutSantaProgress);
+    IM_FACTORY_REGISTER("LayoutPrincessProgress", LayoutPrincessProgress);
+    IM_FACTORY_REGISTER("LayoutOrinVsVaskProgress", LayoutOrinVsVaskProgress);
+    IM_FACTORY_REGISTER("LayoutQADProgress", LayoutQADProgress);
+    IM_FACTORY_REGISTER("LayoutSurvivorProgress", LayoutSurvivorProgress);
+    IM_FACTORY_REGISTER("Layout20thProgress", Layout20thProgress);
 }

@@ -25,6 +25,7 @@ public:
     void setWidget(Widget* widget);
     bool isBusy() const { return mover_.isActive() || scaler_.isActive() || rotate_.isActive(); }
     void update(const JTime& dt);
+    float getZoomLevel() const { return scaler_.getLevel(); }
     // The planet's centre from the centre of its parent's bounds.
     ofPoint getPlanetOffset() const;
     float getPlanetOffsetLength() const;

@@ -61,18 +61,19 @@ void PlanetRotate::rotateTo(const JTime& time, int mode, float angle)
     const Angle current = planet != nullptr ? Angle::fromDegrees(planet->getRotation().getDegrees()) : Angle::zero;
     if (planet != nullptr)
         planet->setRotation(current);
-    state_.start = current.getDegrees();
-    state_.target = angle;
-    state_.mode = mode;
-    state_.progress = 0.0f;
-    state_.duration = static_cast<float>(time.seconds());
-    if (state_.duration != 0.0f) {
-        state_.rate = 1.0f / state_.duration;
-    } else {
-        state_.rate = 0.0f;
-        if (planet != nullptr)
-            planet->setRotation(Angle::fromDegrees(angle));
-    }
+    if (!begin(state_, current.getDegrees(), angle, mode, time) && planet != nullptr)
+        planet->setRotation(Angle::fromDegrees(angle));
+}
+
+bool PlanetRotate::begin(State& state, float start, float target, int mode, const JTime& time)
+{
+    state.start = start;
+    state.target = target;
+    state.mode = mode;
+    state.progress = 0.0f;
+    state.duration = static_cast<float>(time.seconds());
+    state.rate = state.duration != 0.0f ? 1.0f / state.duration : 0.0f;
+    return state.duration != 0.0f;
 }
 
 void PlanetRotate::rotateBy(const JTime& time, int mode, float delta)

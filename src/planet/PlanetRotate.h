@@ -21,6 +21,9 @@ public:
         float rate = 0.0f;
     };
 
+    // A new turn from `start` to `target` over the time; false for a zero
+    // time, after which the turn is over and the caller places the target.
+    static bool begin(State& state, float start, float target, int mode, const JTime& time);
     // Advances the state by dt seconds and gives the angle, in [0, 360).
     static float step(State& state, float dt);
     // The direction of the point at the fraction on the line between the two

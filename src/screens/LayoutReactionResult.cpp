@@ -11,6 +11,7 @@
 #include "model/IZembleGame.h"
 #include "screens/ElementImage.h"
 #include "screens/ScreenServices.h"
+#include "social/MessageBoxShareReaction.h"
 #include "social/SocialManager.h"
 #include "ui/Label.h"
 #include "ui/QuoteWidget.h"
@@ -225,8 +226,21 @@ bool LayoutReactionResult::handleCommand(const std::string& cmd, const std::vect
             services->openWikipediaLink(title_);
         return true;
     }
-    if (cmd == "share")
-        return game_ != nullptr;
+    if (cmd == "share") {
+        if (game_ == nullptr)
+            return false;
+        if (!game_->getLastReactions().empty()) {
+            if (!shareBox_) {
+                shareBox_ = std::make_unique<MessageBoxShareReaction>();
+                shareBox_->willAppear();
+            }
+            shareBox_->setReaction(game_->getLastReactions().back());
+            if (!params.empty())
+                shareBox_->setPreferredNetwork(params.front());
+            shareBox_->show();
+        }
+        return true;
+    }
     if (cmd == "promo") {
         Device* device = Device::instance();
         if (device != nullptr) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class Json;
 // the light, and the buttons. Showing it counts the new elements, raises the
 // new-element counters of their groups and plays the discovery sounds; "back"
 // returns to the game screen. The orientations lay the results out.
+class MessageBoxShareReaction;
+
 class LayoutReactionResult : public Layout {
 public:
     struct Entry {
@@ -67,4 +70,6 @@ private:
     uint64_t newCount_ = 0;
     bool leaving_ = false;
     bool announcePending_ = false;
+    // Made at the first "share" and kept for the screen's life.
+    std::unique_ptr<MessageBoxShareReaction> shareBox_;
 };

@@ -6,6 +6,7 @@
 #include "screens/ReactionLogItem.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
+#include "social/MessageBoxShareReaction.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +32,10 @@ void ReactionLogWidget::configureItem(ReactionLogItem* item, const LogicReaction
     item->setDelegate(this);
 }
 
+ReactionLogWidget::ReactionLogWidget() = default;
+
+ReactionLogWidget::~ReactionLogWidget() = default;
+
 void ReactionLogWidget::onItemClicked(JButton* item)
 {
     if (dynamic_cast<ReactionLogItem*>(item) == nullptr)
@@ -46,6 +51,11 @@ void ReactionLogWidget::onItemClicked(JButton* item)
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (store == "steam")
         return;
-    // Sharing a reaction needs the share box of the social services; until
-    // they exist a click opens nothing.
+    if (!shareBox_) {
+        shareBox_ = std::make_unique<MessageBoxShareReaction>();
+        shareBox_->willAppear();
+    }
+    shareBox_->setReaction(static_cast<ReactionLogItem*>(item)->getReaction());
+    shareBox_->setPreferredNetwork(std::string());
+    shareBox_->show();
 }

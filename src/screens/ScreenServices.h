@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+class AchievementsMng;
 class AutoAction;
 class BonusPack;
+class CloudManager;
+class Dialog;
 class Commodity;
 class CommodityManager;
 class Config;
@@ -85,8 +88,27 @@ public:
         return nullptr;
     }
 
+    // Saves and the cloud. The archive of the named documents files (text files
+    // with `withText`, their secrets left out); empty when nothing was packed.
+    virtual std::string packSaveFiles(const std::vector<std::string>& /*names*/, bool /*withText*/) { return {}; }
+    // Replaces the saves by the archive's entries, all or none, and converts
+    // them; false (nothing written) for an archive that is refused.
+    virtual bool unpackSaveArchive(const std::string& /*archive*/) { return false; }
+    // Back to the main menu with nothing of the old screens kept.
+    virtual void resetToMainMenu() {}
+    // After the saves were replaced: the achievements reload and announce the
+    // unlocked ones again.
+    virtual void announceDoneAchievements() {}
+    // Queues a dialog of the caller's with the program's dialog layout; nothing
+    // without a program.
+    virtual void queueDialog(Dialog* /*dialog*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/) {}
+    // The cloud save; null before the set-up step that creates it.
+    virtual CloudManager* getCloudManager() const { return nullptr; }
+
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
+    // The player's achievements; null before the set-up step that creates them.
+    virtual AchievementsMng* getAchievementsMng() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.
     virtual AutoAction* getAutoAction() const { return nullptr; }
     // The modal wait indicator of a long step (a store purchase); nothing without one.
@@ -109,6 +131,10 @@ public:
     virtual int64_t getOfferSecondsLeft() const { return 0; }
     // Seconds until the earliest store sale ends; 0 while none runs.
     virtual int64_t getSaleSecondsLeft() const { return 0; }
+
+    // Appends the screen name to the screen switcher's back history unless the
+    // history already ends with it; nothing without a program.
+    virtual void pushBackHistory(const std::string& /*name*/) {}
 
     // The installed object (not owned); null before one is installed.
     // Installing it installs it as the layers' below too.

@@ -144,6 +144,12 @@ void SocialManager::enqueue(SocialHandler* handler)
     handler->start();
 }
 
+bool SocialManager::isBusy()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return active_ != nullptr || !pending_.empty();
+}
+
 void SocialManager::requestFinished(SocialHandler* handler)
 {
     SocialHandler* next = nullptr;

@@ -69,6 +69,9 @@ public:
     // The address of an element's picture on the banner server.
     static std::string elementPictureUrl(const std::string& elementName);
 
+    // Whether a request runs or waits.
+    bool isBusy();
+
     // Called only through SocialHandler::finish: deletes the handler and
     // starts the next request.
     void requestFinished(SocialHandler* handler);

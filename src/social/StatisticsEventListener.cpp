@@ -1,3 +1,4 @@
+#include "social/Achievement.h"
 #include "social/StatisticsEventListener.h"
 
 #include "bonus/BonusPack.h"
@@ -177,11 +178,12 @@ void dailyBonusReceive(const EventValue&, const EventValue& data, StatisticsMana
     sink->sendEvent("STAT_DAILY_BONUS_RECEIVE", pack != nullptr ? urlEncode(pack->toJson()) : std::string());
 }
 
+// The start-up announcement sends every achievement with an empty name: not counted.
 void achievement(const EventValue&, const EventValue& data, StatisticsManager* sink)
 {
-    const std::string name = dataText(data);
-    if (!name.empty())
-        sink->sendEvent("STAT_ACHIEVEMENT", name);
+    const Achievement* unlocked = data.object<Achievement>();
+    if (unlocked != nullptr && !unlocked->name.empty())
+        sink->sendEvent("STAT_ACHIEVEMENT", unlocked->name);
 }
 
 const BaseInfo* artifactOf(const EventValue& value)

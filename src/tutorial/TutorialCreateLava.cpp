@@ -9,6 +9,7 @@
 #include "core/XmlUtils.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "planet/PlanetLayout.h"
 #include "resources/Localization.h"
 #include "screens/BaseElementImage.h"
 #include "screens/BaseGroupLandscapeGameWidget.h"
@@ -109,10 +110,26 @@ TutorialCreateLava::Texts TutorialCreateLava::texts()
 
 void TutorialCreateLava::step()
 {
+    planetNote();
     if (isLandscape())
         stepLandscape();
     else
         stepPortrait();
+}
+
+// On the planet, once its interface is shown, the note points at the way back
+// to the new element.
+void TutorialCreateLava::planetNote()
+{
+    auto* planet = dynamic_cast<PlanetLayout*>(currentScreen());
+    if (planet == nullptr || getState() != 1 || !planet->isUiShown())
+        return;
+    Widget* back = planet->findChild("back", true);
+    if (back == nullptr)
+        return;
+    popup_.showInWidget("arrow_group_expand", "TUTORIAL_NOTE_NEW_ELEMENT", TutorialPopup::kDown, back,
+                        ofPoint(0, 0, 0));
+    setSettled(true);
 }
 
 void TutorialCreateLava::finishEarly()

@@ -34,6 +34,8 @@ private:
     };
     // With "_L" in the language table the sided keys, else the plain ones.
     static Texts texts();
+    // The note on the planet screen (state 1, its interface shown).
+    void planetNote();
     // State 0 and the final element made already: straight to finishing.
     void finishEarly();
     void complete();

@@ -81,6 +81,7 @@ TEST_F(AdOfferWallTest, DeviceCreditBecomesOnePackAfterTheWallCloses)
     EXPECT_EQ(record("social_net_ad_nativex"), "{ \"active\" : false, \"amount\" : 0, \"temp\" : 40 }");
     EXPECT_EQ(events.take(), (std::vector<std::string>{"event_force_check_bonus bonus_nativex",
                                                        "event_ad_mana_cost -"}));
+    EXPECT_EQ(env.trace("ad").back(), "reward nativex 40");
 
     EXPECT_EQ(check(handler), std::make_pair(0, int64_t{40}));
     EXPECT_EQ(record("social_net_ad_nativex"), "{ \"active\" : false, \"amount\" : 40, \"temp\" : 0 }");
@@ -205,6 +206,7 @@ TEST_F(SupersonicServerTest, TheRewardQueryAndItsReplies)
     EXPECT_EQ(record("social_net_ad_supersonic"), "{ \"active\" : false, \"amount\" : 0, \"temp\" : 12 }");
     EXPECT_EQ(events.take(), (std::vector<std::string>{"event_force_check_bonus bonus_supersonic",
                                                        "event_ad_mana_cost -"}));
+    EXPECT_EQ(env.trace("ad").back(), "reward supersonic 12");
     EXPECT_EQ(check(handler), std::make_pair(0, int64_t{12}));
     EXPECT_EQ(record("social_net_ad_supersonic"), "{ \"active\" : false, \"amount\" : 12, \"temp\" : 0 }");
     EXPECT_EQ(check(handler).first, 1);

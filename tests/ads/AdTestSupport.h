@@ -14,6 +14,7 @@
 #include "ads/OfferWallClients.h"
 #include "core/SchedulerTime.h"
 #include "online/Networking.h"
+#include "platform/audio/MusicManager.h"
 #include "platform/host/BundleInfo.h"
 #include "platform/host/MediationClient.h"
 #include "platform/host/OfferWallClient.h"
@@ -98,6 +99,7 @@ public:
     int64_t getCurrentTime() const override { return now; }
     std::string localize(const std::string& key) const override { return key == "SHOP_AVAILABLE_MANA" ? "Mana" : key; }
     Commodity* getCommodity(const std::string& name) const override { return name == "mana" ? mana : nullptr; }
+    MusicManager* getMusicManager() const override { return music; }
     JMessageBox* showMessageBox(DialogDelegate*, uint64_t, const std::string& text, const std::string& first,
                                 const std::string& second) override
     {
@@ -110,6 +112,7 @@ public:
     Networking* networking = nullptr;
     int64_t now = 1700000000;
     Commodity* mana = nullptr;
+    MusicManager* music = nullptr;
     std::vector<std::string> boxes;
 };
 
@@ -159,6 +162,7 @@ public:
         BundleInfo::setMain(std::make_shared<BundleInfo>(BundleInfo::fromText(kBundle)));
         services_.scheduler = &scheduler_;
         services_.mana = &mana_;
+        services_.music = &music_;
         EXPECT_TRUE(Trace::open(dir_.file("trace.txt")));
     }
 
@@ -206,6 +210,7 @@ public:
     Config& config() { return config_; }
     SchedulerTime& scheduler() { return scheduler_; }
     ManaGood& mana() { return mana_; }
+    MusicManager& music() { return music_; }
     AdServices& services() { return services_; }
     NullDevice& device() { return *device_; }
     const TempDir& dir() const { return dir_; }
@@ -222,6 +227,7 @@ private:
     AdServices services_;
     SchedulerTime scheduler_;
     ManaGood mana_;
+    MusicManager music_;
     std::unique_ptr<IOSAdvertisementManager> manager_;
 };
 

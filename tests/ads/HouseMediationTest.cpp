@@ -7,6 +7,10 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostMoviePlayer.h"
+#include "platform/host/HouseAdCatalogue.h"
+#include "platform/host/HouseMediationClient.h"
+#include "support/BuildPaths.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
@@ -80,11 +84,13 @@ TEST_F(HouseMediationTest, TheOutcomeDecidesPresenceAndAnswers)
             const std::string line = HostOverlay::instance().items()[0]->dumpLine();
             EXPECT_EQ(line.rfind("housead kind=rewarded tag=chest_bonus_for_ad state=playing frame=1/10 close=", 0), 0u)
                 << line;
-            // Half a second in, nothing has ended.
+            // Half a second in, nothing has ended; the music is silent.
             runFor(500000);
             EXPECT_TRUE(answers.lines.empty());
+            EXPECT_FALSE(env.music().isSwitchOn("house_ad"));
         }
         runFor(1000001);
+        EXPECT_TRUE(env.music().isSwitchOn("house_ad")) << c.mode;
         EXPECT_TRUE(HostOverlay::instance().items().empty()) << c.mode;
         EXPECT_EQ(answers.take(), c.answers) << c.mode;
         if (!c.trace.empty()) {
@@ -100,7 +106,9 @@ TEST_F(HouseMediationTest, ClosingEarlyPaysNothing)
     sendNamedEvent(kEventAdHintClicked, EventValue(), EventValue("hint1"));
     ASSERT_EQ(HostOverlay::instance().items().size(), 1u);
     runFor(0);
+    EXPECT_FALSE(env.music().isSwitchOn("house_ad"));
     EXPECT_TRUE(HostOverlay::instance().back());
+    EXPECT_TRUE(env.music().isSwitchOn("house_ad"));
     runFor(2000000);
     EXPECT_TRUE(answers.lines.empty());
     EXPECT_EQ(env.trace("ad").back(), "video hint1 closed");
@@ -115,8 +123,67 @@ TEST_F(HouseMediationTest, NoCallbackReachesADestroyedAdapter)
     unsetenv("ZEMBLE_ORIN_REWARDED_VIDEO");
     sendNamedEvent(kEventAdHintClicked, EventValue(), EventValue("hint1"));
     env.dropManager();
+    // The video went with its client, and the music is back.
+    EXPECT_TRUE(env.music().isSwitchOn("house_ad"));
     runFor(2000000);
     EXPECT_TRUE(answers.lines.empty());
+}
+
+// The sample catalogue holds the one-second sequence, two interstitials and
+// the walls' offers; entries naming files outside the folder, and offers
+// without a positive credit, are left out.
+TEST(HouseAdCatalogueTest, SampleAndOddEntries)
+{
+    const std::string folder = BuildPaths::bundleDir() + "/ads/";
+    const HouseAdCatalogue sample = HouseAdCatalogue::read(folder + "house_ads.xml");
+    EXPECT_EQ(sample.video(), folder + "house_video.seq");
+    std::vector<std::string> frames;
+    int fps = 0;
+    EXPECT_TRUE(HostMoviePlayer::readSequence(sample.video(), frames, fps));
+    EXPECT_EQ(frames.size(), 10u);
+    EXPECT_EQ(fps, 10);
+    ASSERT_EQ(sample.interstitials().size(), 2u);
+    EXPECT_EQ(sample.interstitials()[0].file, folder + "interstitial_quest.png");
+    std::vector<int64_t> credits;
+    for (const HouseOfferWallPanel::Offer& offer : sample.offers("nativex"))
+        credits.push_back(offer.credit);
+    EXPECT_EQ(credits, (std::vector<int64_t>{25, 15}));
+    EXPECT_TRUE(sample.offers("elsewhere").empty());
+
+    const HouseAdCatalogue odd = HouseAdCatalogue::parse(
+        "<HouseAds><Video file=\"../v.seq\"/><Interstitial file=\"/etc/a.png\"/><Interstitial file=\"b.png\"/>"
+        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/><Offer title=\"t\" credit=\"7\"/></Wall>"
+        "</HouseAds>",
+        "/f/");
+    EXPECT_EQ(odd.video(), "");
+    ASSERT_EQ(odd.interstitials().size(), 1u);
+    EXPECT_EQ(odd.interstitials()[0].file, "/f/b.png");
+    ASSERT_EQ(odd.offers("nativex").size(), 1u);
+    EXPECT_EQ(odd.offers("nativex")[0].credit, 7);
+    EXPECT_TRUE(HouseAdCatalogue::parse("<HouseAds", "/f/").interstitials().empty());
+    EXPECT_EQ(HouseAdCatalogue::read("/no/such/house_ads.xml").video(), "");
+}
+
+// Interstitials take the catalogue's pictures in turn, titled by them.
+TEST(HouseAdCatalogueTest, InterstitialsInTurn)
+{
+    HostOverlay::instance().clearItems();
+    HouseMediationClient client(std::string(),
+                                HouseAdCatalogue::read(BuildPaths::bundleDir() + "/ads/house_ads.xml"));
+    client.start(std::string());
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        client.showInterstitial();
+        ASSERT_NE(client.getPanel(), nullptr);
+        const std::string line = client.getPanel()->dumpLine();
+        shown.push_back(line.substr(0, line.find(" state=")));
+        client.getPanel()->close(false);
+        HostOverlay::instance().updateItems(HostClock::monotonicMicros());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"housead kind=interstitial tag=The quest of the game",
+                                               "housead kind=interstitial tag=The mini-games of the game",
+                                               "housead kind=interstitial tag=The quest of the game"}));
+    HostOverlay::instance().clearItems();
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 #include "ads/VideoAdManager.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "graphics/ScreenScaler.h"
+#include "platform/host/DeviceProfile.h"
 #include "platform/host/RewardsClient.h"
 #include "ui/Label.h"
+#include "ui/LayoutManager.h"
 
 using namespace adtest;
 
@@ -37,6 +40,8 @@ public:
 class ClipServices : public AdServices {
 public:
     std::string getAspectPath(const std::string& relative) const override { return "aspect/" + relative; }
+    LayoutManager* getLayoutManager() const override { return &layouts; }
+    mutable LayoutManager layouts;
 };
 
 TEST(VideoAdsTest, CatalogueLinksAndPlaying)
@@ -61,6 +66,11 @@ TEST(VideoAdsTest, CatalogueLinksAndPlaying)
     EXPECT_EQ(intro.layout, "videoads/intro_layout.xml");
     EXPECT_EQ(intro.files, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
     EXPECT_EQ(videos.getVideos().at("Plain").layout, "");
+    // Only a stored clip with a screen registers one, named in lower case.
+    std::vector<std::string> screens;
+    for (const auto& entry : services.layouts.getRegistry())
+        screens.push_back(entry.first);
+    EXPECT_EQ(screens, (std::vector<std::string>{"videoad_intro_layout"}));
     EXPECT_EQ(videos.getElementTriggers(),
               (std::map<std::string, std::string>{{"Air", "Plain"}, {"Fire", "Intro"}, {"Water", "Intro"}}));
     EXPECT_EQ(env.config().getUInt("video_ad_show_interval"), 3600u);
@@ -112,13 +122,18 @@ public:
     bool isEnabled() const override { return enabled; }
     size_t rewardCount() const override { return 1; }
     std::vector<std::pair<std::string, int64_t>> achievements() const override { return {{"605982", 20}}; }
-    void showRewardPage(bool visible, const Rect&) override { pages.push_back(visible); }
+    void showRewardPage(bool visible, const Rect& rect) override
+    {
+        pages.push_back(visible);
+        rects.push_back(rect);
+    }
 
     bool enabled = false;
     int64_t points = 120;
     std::function<void(bool)> startedCallback;
     std::vector<std::string> reported;
     std::vector<bool> pages;
+    std::vector<Rect> rects;
 };
 
 class RewardsTest : public ::testing::Test {
@@ -212,6 +227,78 @@ TEST_F(RewardsTest, ADeletedScreenStillHidesItsPage)
     }
     EXPECT_TRUE(bridge.isRewardPageHidden());
     EXPECT_EQ(client->pages, (std::vector<bool>{true, false}));
+}
+
+// The achievement record as the achievements layer sends it: an id and a
+// done flag.
+struct FixtureAchievement {
+    std::string id;
+    bool done = false;
+};
+
+bool readFixtureAchievement(const EventValue& data, std::string& id, bool& done)
+{
+    const FixtureAchievement* achievement = data.object<FixtureAchievement>();
+    if (achievement == nullptr)
+        return false;
+    id = achievement->id;
+    done = achievement->done;
+    return true;
+}
+
+TEST_F(RewardsTest, DoneAchievementsAreReportedWhileActive)
+{
+    LootsieImpl::setAchievementReader(&readFixtureAchievement);
+    start("key");
+    FixtureAchievement done{"605982", true};
+    FixtureAchievement open{"605983", false};
+    sendNamedEvent(kEventAchievement, EventValue(), EventValue(&done));
+    sendNamedEvent(kEventAchievement, EventValue(), EventValue(&open));
+    sendNamedEvent(kEventAchievement, EventValue(), EventValue("605984"));
+    EXPECT_EQ(client->reported, (std::vector<std::string>{"605982"}));
+    EXPECT_EQ(LootsieImpl::instance().getPoints(), 140);
+    EXPECT_EQ(env.trace("ad"), (std::vector<std::string>{"rewards report 605982"}));
+
+    // Inactive: dropped.
+    client->enabled = false;
+    sendNamedEvent(kEventAchievement, EventValue(), EventValue(&done));
+    EXPECT_EQ(client->reported.size(), 1u);
+    LootsieImpl::setAchievementReader(nullptr);
+}
+
+// The page's rectangle reaches the client in window points: on the phone
+// (two pixels a point) the design rectangle, letterbox offset included, is
+// halved back from pixels.
+TEST_F(RewardsTest, PageRectangleIsInWindowPoints)
+{
+    struct Case {
+        DeviceProfile profile;
+        unsigned windowWidth, windowHeight, designWidth, designHeight;
+        RewardsClient::Rect expected;
+    };
+    const Case cases[] = {
+        {DeviceProfile::phone(), 640, 1136, 320, 568, {16, 211, 288, 277}},
+        {DeviceProfile::phone(), 640, 1200, 320, 568, {16, 227, 288, 277}},
+        {DeviceProfile::tablet(), 1024, 768, 1024, 768, {16, 211, 288, 277}},
+    };
+    start("key");
+    for (const Case& c : cases) {
+        DeviceProfile::setCurrent(c.profile);
+        ScreenScaler& scaler = ScreenScaler::instance();
+        scaler.reset();
+        scaler.setPixelScale(c.profile.scale);
+        scaler.setDesignSize(c.designWidth, c.designHeight);
+        scaler.setWindowSize(c.windowWidth, c.windowHeight);
+        LootsieImpl::instance().showRewardPage(true, 16, 211, 288, 277);
+        ASSERT_FALSE(client->rects.empty());
+        const RewardsClient::Rect& got = client->rects.back();
+        EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.windowHeight;
+        EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.windowHeight;
+        EXPECT_FLOAT_EQ(got.width, c.expected.width) << c.windowHeight;
+        EXPECT_FLOAT_EQ(got.height, c.expected.height) << c.windowHeight;
+    }
+    ScreenScaler::instance().reset();
+    DeviceProfile::setCurrent(DeviceProfile::tablet());
 }
 
 } // namespace

@@ -100,3 +100,53 @@ TEST(PuzzleProgram, PlaysUndoesAndWinsTheSamplePuzzle)
     EXPECT_EQ(savedCount(save, "Stone"), "-");
     EXPECT_EQ(saveProperty(save, "showWinDlg"), "0");
 }
+
+// The way in as a player takes it, on both profiles: Play on the main menu,
+// Puzzles, First Stone (its introduction, Continue); one reaction, the undo button, then the win.
+TEST(PuzzleProgram, TheWayInByTapsOnBothProfiles)
+{
+    struct Profile {
+        const char* name;
+        const char* option;
+        const char* taps;
+        const char* undo;
+    };
+    const Profile profiles[] = {
+        {"tablet", "", "tap 512 540\nwait 60\ntap 192 356\nwait 60\ntap 704 224\nwait 60\n"
+                                  "tap 512 540\nwait 5\ntap 512 540\n", "tap 960 656\n"},
+        {"phone", " --profile phone", "tap 160 474\nwait 60\ntap 160 345\nwait 60\ntap 160 174\nwait 60\n"
+                                               "tap 160 406\nwait 5\ntap 160 406\n", "tap 56 472\n"},
+    };
+    for (const Profile& p : profiles) {
+        SCOPED_TRACE(p.name);
+        TempDir dir;
+        quietBonuses(dir.file("D"));
+        std::string config = TempDir::read(dir.file("D/config.txt"));
+        dir.write("D/config.txt", config + "showed_intro 1\n");
+        dir.write("s.txt", std::string("wait 12\n") + p.taps + "wait 80\ndump " + dir.file("a.txt") + "\n" +
+                               "react puzzle_1 Earth Fire\ncmd - layout MainMenu\nwait 40\ncmd - game_layout\nwait 60\n" + p.undo + "wait 200\n" +
+                               "dump " + dir.file("b.txt") + "\ncmd cur_layout back\nwait 40\n" +
+                               "react puzzle_1 Earth Fire\nreact puzzle_1 Air Lava\ncmd - layout MainMenu\nwait 40\n"
+                               "cmd - game_layout\nwait 60\ndump " + dir.file("c.txt") + "\nquit\n");
+        ProgramRun run = runProgram(dir, args(dir, "s.txt", "t.txt") + p.option);
+        ASSERT_EQ(run.code, 0) << run.err;
+
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_NE(a.find("history=MainMenu,PlayMenu"), std::string::npos) << a.substr(0, 400);
+        EXPECT_NE(a.find("current=Puzzle "), std::string::npos);
+        EXPECT_NE(a.find("puzzle target=Stone progress=0/2"), std::string::npos);
+        // The goal, not the element counters, in the status bar.
+        EXPECT_EQ(dumpField(widgetLine(a, "goal"), "visible"), "1");
+        EXPECT_EQ(a.find("StatusBarElements"), std::string::npos);
+
+        const std::string trace = TempDir::read(dir.file("t.txt"));
+        EXPECT_EQ(missingInOrder(trace, {"react puzzle_1 Earth Fire made Lava", "message REACTION_ELEMENTS",
+                                         "layout UndoLayout", "layout ReactionResult",
+                                         "react puzzle_1 Air Lava made Stone"}),
+                  "");
+        EXPECT_NE(TempDir::read(dir.file("b.txt")).find("current=ReactionResult"), std::string::npos);
+        const std::string c = TempDir::read(dir.file("c.txt"));
+        EXPECT_NE(c.find("won=1"), std::string::npos);
+        EXPECT_NE(c.find("current=msg_box_puzzle_win"), std::string::npos);
+    }
+}

@@ -4,6 +4,8 @@
 // signature reaches the trace, the error output or the queue file.
 #include "ProgramSupport.h"
 #include "core/Json.h"
+#include "platform/host/HostTwitterComposer.h"
+#include "platform/host/PngImage.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 
@@ -79,6 +81,117 @@ TEST(SocialProgramTest, StatisticsAndTheFacebookSignIn)
     for (const std::string& file : {d + "/t.txt", dir.file("stderr.txt"), d + "/statistics.xml"}) {
         const std::string text = TempDir::read(file);
         EXPECT_EQ(text.find(token), std::string::npos) << file;
+        EXPECT_EQ(text.find("LONG-TOKEN"), std::string::npos) << file;
+        EXPECT_EQ(text.find("5f0c8e2a9b7d4c1e6a3f8b2d7e9c4a10"), std::string::npos) << file;
+        EXPECT_EQ(text.find("sig="), std::string::npos) << file;
+    }
+}
+
+// Both sign-ins, then a share of Fire from the encyclopedia to both networks:
+// the Facebook post goes first, then the tweet composer opens over the game
+// and is closed by the back key. The screen's centres come from a first run's
+// dump (tablet): Fire in the list, the pane's "twitter" button, the share
+// box's "left" (yes). Going to the background queues the close event, which a
+// second run sends.
+TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
+{
+    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kKey, 1);
+    HttpTestServer server("services_stub.py");
+    ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
+    ASSERT_TRUE(server.running());
+    server.post("/control", R"({"username": "zo_player"})");
+    TempDir dir;
+    const std::string bin = dir.file("bin");
+    ::mkdir(bin.c_str(), 0700);
+    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.py";
+    (void)!::symlink(tool.c_str(), (bin + "/xdg-open").c_str());
+    const std::string d = dir.file("D");
+    ::mkdir(d.c_str(), 0700);
+    // The share buttons show where the configuration does not hide them.
+    dir.write("D/config.txt", "social_net_config_hidden 0\n");
+    dir.write("s.txt", "wait 20\n"
+                       "stat STAT_TEST \"a b\"\n"
+                       "cmd - social_connect facebook\n"
+                       "wait until social 60\n"
+                       "cmd - social_connect twitter\n"
+                       "wait until social 60\n"
+                       "cmd - layout Encyclopedia\n"
+                       "wait 20\n"
+                       "tap 40 360\n"
+                       "wait 10\n"
+                       "tap 544 208\n"
+                       "wait 20\n"
+                       "tap 436 524\n"
+                       "wait 20\n"
+                       "wait until social 60\n"
+                       "dump " + d + "/a.txt\n"
+                       "screenshot " + d + "/tweet.png\n"
+                       "key back\n"
+                       "focus lost\n"
+                       "wait 5\n"
+                       "quit\n");
+    dir.write("again.txt", "wait 40\nquit\n");
+    const char* path = std::getenv("PATH");
+    const std::string env = std::string("TZ=UTC FAKE_TOOL_FETCH=1 PATH=") + bin + ":" + (path != nullptr ? path : "") +
+                            " ZEMBLE_ORIN_SECRET_KEY=" + kKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
+                            " ZEMBLE_ORIN_LOGIN_URL=" + server.url("/login") +
+                            " ZEMBLE_ORIN_GRAPH_URL=" + server.url("/graph/") +
+                            " ZEMBLE_ORIN_TWITTER_LOGIN_URL=" + server.url("/login") +
+                            " ZEMBLE_ORIN_TWITTER_API_URL=" + server.url("/twitter/");
+    const std::string args = "--headless --fixed-step 50 --documents " + d + " --trace " + d + "/t.txt --script ";
+    ProgramRun run = runProgram(dir, args + dir.file("s.txt"), env);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(d + "/t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"stat STAT_TEST a%20b", "event event_social_net_connection_success facebook",
+                                     "event event_social_net_connection_success twitter"}),
+              "")
+        << trace;
+
+    const std::string dump = TempDir::read(d + "/a.txt");
+    EXPECT_NE(dump.find("\n  tweet state=open\n"), std::string::npos) << dump;
+    // Drawn over everything: the composer's light box in the middle of the
+    // dimmed screen, dark words on its title line.
+    PngImage shot;
+    ASSERT_TRUE(shot.load(d + "/tweet.png"));
+    auto grey = [&](size_t x, size_t y) { return shot.rgba[(y * shot.width + x) * 4 + 1]; };
+    const size_t cx = shot.width / 2;
+    const size_t top = (shot.height - static_cast<size_t>(HostTwitterComposer::kHeight)) / 2;
+    EXPECT_GT(grey(cx, shot.height / 2), 230);
+    EXPECT_LT(grey(20, 20), 100);
+    size_t dark = 0;
+    for (size_t x = cx - 40; x < cx + 40; ++x)
+        for (size_t y = top + 14; y < top + 34; ++y)
+            dark += grey(x, y) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 20u);
+
+    // The close event waits in the queue file; a second run sends it.
+    EXPECT_NE(TempDir::read(d + "/statistics.xml").find("STAT_APPLICATION_CLOSE"), std::string::npos);
+    ProgramRun again = runProgram(dir, args + dir.file("again.txt"), env);
+    ASSERT_EQ(again.code, 0) << again.err;
+    const bool sent = waitFor([&] { return server.get("/log/server").find("STAT_APPLICATION_CLOSE") != std::string::npos; }, 10);
+    EXPECT_TRUE(sent);
+
+    bool statTest = false, me = false, feed = false;
+    std::istringstream log(server.get("/log/server"));
+    for (std::string line; std::getline(log, line);) {
+        Json entry(line);
+        if (entry.get("command").asString() == "stat" &&
+            entry.get("query").asString().find("&event=STAT_TEST&amount=a%2520b") != std::string::npos) {
+            statTest = true;
+            EXPECT_TRUE(entry.get("sig_ok").asBool()) << line;
+        }
+        me = me || entry.get("path").asString() == "me";
+        feed = feed || entry.get("path").asString() == "me/feed";
+        // The composer was closed: nothing was tweeted.
+        EXPECT_NE(entry.get("path").asString(), "1.1/statuses/update.json");
+    }
+    EXPECT_TRUE(statTest && me && feed) << server.get("/log/server");
+    EXPECT_FALSE(configValue(TempDir::read(d + "/config.txt"), "social_net_FaceBookToken").empty());
+    // Neither network's token (the stub's are "TOKEN-…" and "LONG-TOKEN"), nor
+    // the secret, nor a signature reaches the trace, the error output or the queue file.
+    for (const std::string& file : {d + "/t.txt", dir.file("stderr.txt"), d + "/statistics.xml"}) {
+        const std::string text = TempDir::read(file);
+        EXPECT_EQ(text.find("TOKEN-"), std::string::npos) << file;
         EXPECT_EQ(text.find("LONG-TOKEN"), std::string::npos) << file;
         EXPECT_EQ(text.find("5f0c8e2a9b7d4c1e6a3f8b2d7e9c4a10"), std::string::npos) << file;
         EXPECT_EQ(text.find("sig="), std::string::npos) << file;

@@ -153,11 +153,10 @@ TEST_F(ServicesTest, PurchaseEventsPassOnRolesAndConverters)
 
     IM_FACTORY_REGISTER("TestGameSaveConverter", NotAConverter);
     IM_FACTORY_REGISTER("RealGameSaveConverter", SaveConverterCommon);
-    std::unique_ptr<SaveConverterCommon> plain = createSaveConverter("TestGameSaveConverter");
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(typeid(*plain), typeid(SaveConverterCommon));
+    // Only a converter made under the name counts; without one the save steps are skipped.
+    EXPECT_EQ(createSaveConverter("TestGameSaveConverter"), nullptr);
     EXPECT_NE(createSaveConverter("RealGameSaveConverter"), nullptr);
-    EXPECT_NE(createSaveConverter("UnknownSaveConverter"), nullptr);
+    EXPECT_EQ(createSaveConverter("UnknownSaveConverter"), nullptr);
 
     // After a replace with the pin code cleared, the child lock goes off.
     application.getConfig()->setString(cfgkey::options_pin_code, "-1");

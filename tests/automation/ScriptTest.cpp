@@ -67,6 +67,8 @@ TEST(Script, BadLinesNameFileAndLine)
         {"key  \n", "s.txt:1: key takes back or one printable character"},
         {"cmd -\n", "s.txt:1: cmd needs a handler and a word"},
         {"event\n", "s.txt:1: event needs a name"},
+        {"event e \"a\" \"b\"\n", "s.txt:1: event: a text value is one JSON string"},
+        {"event e \"a\n", "s.txt:1: event: a text value is one JSON string"},
         {"focus away\n", "s.txt:1: focus takes lost or gained"},
         {"screenshot\n", "s.txt:1: screenshot needs a file name"},
         {"quit now\n", "s.txt:1: quit takes nothing"},
@@ -142,5 +144,40 @@ TEST(Script, PushTakesAPayloadOrAToken)
         Script wrong;
         EXPECT_FALSE(wrong.parse(bad, "s.txt", error)) << bad;
         EXPECT_EQ(error.rfind("s.txt:1: push", 0), 0u) << error;
+    }
+}
+
+TEST(Script, EventValuesGiveTextIntegerOrDocumentData)
+{
+    using Data = ScriptCommand::Data;
+    struct Case {
+        const char* line;
+        Data data;
+        const char* text;
+        int64_t integer;
+    };
+    const Case cases[] = {
+        {"event e", Data::None, "", 0},
+        {"event e # only a comment", Data::None, "", 0},
+        {"event e \"Water,Water,Sea,\\n\"", Data::Text, "Water,Water,Sea,\n", 0},
+        {"event e \"White \\\"russian\\\"\"  ", Data::Text, "White \"russian\"", 0},
+        {"event e \"\"", Data::Text, "", 0},
+        {"event e 1", Data::Integer, "", 1},
+        {"event e -42", Data::Integer, "", -42},
+        {"event e 9223372036854775807", Data::Integer, "", INT64_MAX},
+        {"event e 9223372036854775808", Data::Document, "", 0},
+        {"event e 1.5", Data::Document, "", 0},
+        {"event e {\"cmd\":\"stop\"}", Data::Document, "", 0},
+        {"event e [\"zarovuda\"]", Data::Document, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Script script;
+        std::string error;
+        ASSERT_TRUE(script.parse(std::string(c.line) + "\n", "s.txt", error)) << error;
+        const ScriptCommand& command = script.commands().at(0);
+        EXPECT_EQ(command.data, c.data);
+        EXPECT_EQ(command.text, c.text);
+        EXPECT_EQ(command.integer, c.integer);
     }
 }

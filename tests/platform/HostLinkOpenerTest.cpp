@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "FakeTools.h"
@@ -203,6 +206,31 @@ TEST_F(iOSDeviceLinksTest, InvitationFillsEveryPlaceholder)
     EXPECT_EQ(device.fillInviteLinks("a {free_version_link} b {all_vantrel_games_link} c {free_version_link}"),
               "a https://apps.store.example/app/id?mt=8 b https://www.zemble-orin.example/ c "
               "https://apps.store.example/app/id?mt=8");
+}
+
+// A named link is offered to the installed handler first and opened only
+// when the handler leaves it; the three built-in names never reach it.
+TEST_F(iOSDeviceLinksTest, HandlerTakesNamedLinksFirst)
+{
+    setBundle("");
+    FakeTools tools({"xdg-open"});
+    iOSDevice device(documents.path());
+    static std::vector<std::string> asked;
+    asked.clear();
+    Device::setLinkHandler([](const std::string& name) {
+        asked.push_back(name);
+        return name == "https://a.example/taken";
+    });
+    device.openLink("https://a.example/taken");
+    device.openLink("https://a.example/left");
+    device.openLink("invite");
+    Device::setLinkHandler(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://a.example/taken", "https://a.example/left"}));
+    std::vector<std::string> runs = tools.waitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    std::sort(runs.begin(), runs.end());
+    EXPECT_EQ(runs[0], "[\"xdg-open\", \"https://a.example/left\"]");
+    EXPECT_EQ(runs[1].rfind("[\"xdg-open\", \"mailto:", 0), 0u) << runs[1];
 }
 
 TEST_F(iOSDeviceLinksTest, SupportAttachmentIsOwnerOnlyAndNeedsAnIdentifier)

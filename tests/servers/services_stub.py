@@ -56,6 +56,26 @@ Graph stand-in (base URL http://127.0.0.1:PORT/graph/):
   Each request joins /log/server as {"method", "command": "graph", "path",
   "query", "body"}.
 
+Twitter REST stand-in (base URL http://127.0.0.1:PORT/twitter/), each with
+"Authorization: Bearer TOKEN", TOKEN one the login gave (else 401):
+  GET  1.1/friendships/show.json?target_screen_name&source_screen_name
+                        -> {"relationship": {"source": {...},
+                            "target": {"screen_name", "followed_by": true}}}
+  POST 1.1/statuses/update.json   form: status -> {"id_str": "T1", "text"}
+  Each request joins /log/server as {"method", "command": "twitter", "path",
+  "query", "body", "auth_ok"}.
+Table service (base URL http://127.0.0.1:PORT/tables), one Atom entity per key:
+  GET  /tables/TABLE(PartitionKey='P',RowKey='R')?sig=S -> 200 the entry with its
+       m:etag, or 404
+  PUT  the same address -> 204; with "If-Match" (a stored tag, or "*") it
+       replaces only the stored entity it names: 404 when there is none, 412 when
+       the tag is another; without "If-Match" it inserts or replaces
+  POST /tables/TABLE?sig=S (keys from the entry's d:PartitionKey, d:RowKey)
+       -> 201 the entry, 409 when the key is stored already
+  Every table request needs a non-empty "sig" query (else 403), "x-ms-version:
+  2012-02-12" and "Content-Type: application/atom+xml" (else 400); a body over
+  1 MiB answers 400.
+
 Control:
   POST /control  JSON, each key optional:
       {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
@@ -64,12 +84,24 @@ Control:
        "check_email": "1"|"0"|STATUS,
        "server": {COMMAND: {"status": N, "body": TEXT, "delay": SECONDS,
                             "drop": true}},
-       "graph": {KEY: [{"status": N, "body": TEXT}, ...]}}
+       "graph": {KEY: [{"status": N, "body": TEXT}, ...]},
+       "twitter": {KEY: [{"status": N, "body": TEXT}, ...]},
+       "username": TEXT,
+       "tables": {"status": N, "delay": SECONDS, "change_after_get": true}}
       (a Graph key is the path after /graph/, "me/likes" for every page of
-      it, or "object" for the page objects; its replies are used once each,
-      in order, then the default answers again)
+      it, or "object" for the page objects; a Twitter key is
+      "friendships/show" or "statuses/update"; their replies are used once
+      each, in order, then the default answers again. "username" names the
+      account in the login's token answers; "" leaves it out.)
       ("drop" closes the connection without an answer; a command's settings
        replace its earlier ones.)
+      (table settings stay until replaced: "status" answers every table
+       request with that bare status, "delay" holds each answer back;
+       "change_after_get" lets another device replace the stored entity, new
+       tag and "d:progress" one higher, right after the next GET is answered)
+  GET  /control/entity  {"table", "partition", "row", "etag", "body"} of the
+                 entity stored last, plus "requests": every table request as
+                 {"method", "path", "if_match", "status"}; 404 before any
   GET  /log      every request so far, "METHOD PATH" a line (no query, no body)
   GET  /log/server  one JSON object a line per server command:
                  {"method", "command", "query" (from "?cmd=", without "&sig="),
@@ -117,6 +149,9 @@ graph_replies = {}
 promo_files = {}
 promo_missing = set()
 PROMO_FIXTURES = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "fixtures", "promotions")
+twitter_replies = {}
+login_username = [""]
+issued_tokens = set()
 SERVER_COMMANDS = ("start_game", "set_token", "get_config", "reward", "stat")
 DEFAULT_BODIES = {
     "start_game": '<?xml version="1.0"?>\n<Featured/>\n',
@@ -126,6 +161,12 @@ DEFAULT_BODIES = {
     "stat": "ok",
 }
 counter = [0]
+# The table service: (table, partition, row) -> {"body", "etag"}.
+tables = {}
+tables_settings = {}
+tables_requests = []
+tables_last = [None]
+TABLES_LIMIT = 1 << 20
 
 
 def payment_view(payment):
@@ -215,7 +256,16 @@ class Handler(BaseHTTPRequestHandler):
                     promo_missing.update(control.get("missing") or [])
                 for key, replies in control.get("graph", {}).items():
                     graph_replies[key] = list(replies) if isinstance(replies, list) else []
+                for key, replies in control.get("twitter", {}).items():
+                    twitter_replies[key] = list(replies) if isinstance(replies, list) else []
+                if isinstance(control.get("username"), str):
+                    login_username[0] = control["username"]
+            tables_control(control.get("tables"))
             return self.reply(200, "{}")
+        if path == "/control/entity":
+            return self.tables_entity()
+        if path.startswith("/tables/"):
+            return self.tables(path[len("/tables/"):], target.query)
         if path == "/zembleorin/stats.php" and urllib.parse.parse_qs(target.query).get("cmd", [""])[0] in SERVER_COMMANDS:
             return self.server_command(target.query)
         if path == "/zembleorin/stats.php":
@@ -234,6 +284,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.login(path[len("/login/"):], target.query)
         if path.startswith("/graph/"):
             return self.graph(urllib.parse.unquote(path[len("/graph/"):]), target.query)
+        if path.startswith("/twitter/"):
+            return self.twitter(path[len("/twitter/"):], target.query)
         return self.reply(404, '{"error": "no such endpoint"}')
 
     def graph(self, path, query):
@@ -257,6 +309,34 @@ class Handler(BaseHTTPRequestHandler):
             server_log.append({"method": self.command, "command": "graph", "path": path, "query": query,
                                "body": body})
             queued = graph_replies.get(key, [])
+            reply = queued.pop(0) if queued else None
+        if reply is not None:
+            return self.reply(int(reply.get("status", 200)), str(reply.get("body", "")))
+        return self.reply(200, json.dumps(answer))
+
+    def twitter(self, path, query):
+        """The Twitter REST API stand-in."""
+        body = self.body().decode("utf-8", "replace") if self.command == "POST" else ""
+        auth = self.headers.get("Authorization", "")
+        with lock:
+            auth_ok = auth.startswith("Bearer ") and auth[len("Bearer "):] in issued_tokens
+            server_log.append({"method": self.command, "command": "twitter", "path": path, "query": query,
+                               "body": body, "auth_ok": auth_ok})
+        fields = dict(urllib.parse.parse_qsl(query))
+        if path == "1.1/friendships/show.json" and self.command == "GET":
+            key = "friendships/show"
+            answer = {"relationship": {
+                "source": {"screen_name": fields.get("source_screen_name", ""), "following": True},
+                "target": {"screen_name": fields.get("target_screen_name", ""), "followed_by": True}}}
+        elif path == "1.1/statuses/update.json" and self.command == "POST":
+            key = "statuses/update"
+            answer = {"id_str": "T1", "text": dict(urllib.parse.parse_qsl(body)).get("status", "")}
+        else:
+            return self.reply(404, '{"errors": [{"code": 34, "message": "Sorry, that page does not exist."}]}')
+        if not auth_ok:
+            return self.reply(401, '{"errors": [{"code": 89, "message": "Invalid or expired token."}]}')
+        with lock:
+            queued = twitter_replies.get(key, [])
             reply = queued.pop(0) if queued else None
         if reply is not None:
             return self.reply(int(reply.get("status", 200)), str(reply.get("body", "")))
@@ -405,10 +485,162 @@ class Handler(BaseHTTPRequestHandler):
             if challenge is None or made != challenge or outcome == "badtoken":
                 return self.reply(400, '{"error": "invalid_grant"}')
             token = "TOKEN-" + hashlib.sha256(verifier).hexdigest()[:24]
-            return self.reply(200, json.dumps({"access_token": token, "token_type": "bearer"}))
+            answer = {"access_token": token, "token_type": "bearer"}
+            with lock:
+                issued_tokens.add(token)
+                if login_username[0]:
+                    answer["username"] = login_username[0]
+            return self.reply(200, json.dumps(answer))
         return self.reply(404, '{"error": "no such endpoint"}')
 
-    do_GET = do_POST = handle_any
+    # ---- table service
+
+    def tables_entity(self):
+        with lock:
+            key = tables_last[0]
+            stored = tables.get(key) if key is not None else None
+            requests = list(tables_requests)
+        if stored is None:
+            return self.reply(404, json.dumps({"requests": requests}))
+        table, partition, row = key
+        return self.reply(200, json.dumps({"table": table, "partition": partition, "row": row,
+                                           "etag": stored["etag"], "body": stored["body"],
+                                           "requests": requests}))
+
+    def tables(self, address, query):
+        if_match = self.headers.get("If-Match")
+        body = self.body()
+        status, answer, headers = self.tables_answer(address, query, if_match, body)
+        with lock:
+            tables_requests.append({"method": self.command, "path": "/tables/" + address,
+                                    "if_match": if_match, "status": status})
+            delay = tables_settings.get("delay") or 0
+        if delay:
+            stop_event.wait(float(delay))
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        data = answer.encode()
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Type", "application/atom+xml")
+        self.end_headers()
+        self.wfile.write(data)
+        if self.command == "GET" and status == 200:
+            tables_change_after_get()
+
+    def tables_answer(self, address, query, if_match, body):
+        with lock:
+            forced = tables_settings.get("status")
+        if forced:
+            return int(forced), "", ()
+        if not urllib.parse.parse_qs(query).get("sig", [""])[0]:
+            return 403, "", ()
+        if self.headers.get("x-ms-version") != "2012-02-12" or \
+                self.headers.get("Content-Type") != "application/atom+xml":
+            return 400, "", ()
+        if len(body) > TABLES_LIMIT:
+            return 400, "", ()
+        text = body.decode("utf-8", "replace")
+        table, partition, row = tables_parse_address(address)
+        if table is None:
+            return 400, "", ()
+        if self.command == "POST":
+            if partition is not None:
+                return 400, "", ()
+            partition = tables_property(text, "PartitionKey")
+            row = tables_property(text, "RowKey")
+            if partition is None or row is None:
+                return 400, "", ()
+            with lock:
+                if (table, partition, row) in tables:
+                    return 409, "", ()
+                etag = tables_store((table, partition, row), text)
+            return 201, tables_with_etag(text, etag), (("ETag", etag),)
+        if partition is None:
+            return 400, "", ()
+        key = (table, partition, row)
+        if self.command == "GET":
+            with lock:
+                stored = tables.get(key)
+            if stored is None:
+                return 404, "", ()
+            return 200, tables_with_etag(stored["body"], stored["etag"]), (("ETag", stored["etag"]),)
+        if self.command == "PUT":
+            with lock:
+                stored = tables.get(key)
+                if if_match is not None:
+                    if stored is None:
+                        return 404, "", ()
+                    if if_match != "*" and if_match != stored["etag"]:
+                        return 412, "", ()
+                etag = tables_store(key, text)
+            return 204, "", (("ETag", etag),)
+        return 405, "", ()
+
+    do_GET = do_POST = do_PUT = handle_any
+
+
+def tables_control(setting):
+    if not isinstance(setting, dict):
+        return
+    with lock:
+        tables_settings.clear()
+        tables_settings.update(setting)
+
+
+def tables_parse_address(address):
+    """(table, partition, row) of "T(PartitionKey='p',RowKey='r')", or (table, None, None)."""
+    address = urllib.parse.unquote(address)
+    if "(" not in address:
+        return (address, None, None) if address and address.isalnum() else (None, None, None)
+    table, _, rest = address.partition("(")
+    prefix, suffix = "PartitionKey='", "')"
+    if not table.isalnum() or not rest.startswith(prefix) or not rest.endswith(suffix):
+        return None, None, None
+    partition, sep, row = rest[len(prefix):-len(suffix)].partition("',RowKey='")
+    if not sep:
+        return None, None, None
+    return table, partition, row
+
+
+def tables_property(text, name):
+    start_tag, end_tag = "<d:%s>" % name, "</d:%s>" % name
+    start = text.find(start_tag)
+    end = text.find(end_tag, start + len(start_tag)) if start >= 0 else -1
+    return text[start + len(start_tag):end] if start >= 0 and end >= 0 else None
+
+
+def tables_store(key, text):
+    """Stores under the lock; returns the new tag."""
+    counter[0] += 1
+    etag = "W/\"datetime'2026-01-01T00%%3A00%%3A%02d.%07dZ'\"" % (counter[0] % 60, counter[0])
+    tables[key] = {"body": text, "etag": etag}
+    tables_last[0] = key
+    return etag
+
+
+def tables_with_etag(text, etag):
+    quoted = etag.replace("&", "&amp;").replace("\"", "&quot;")
+    at = text.find("<entry")
+    if at < 0:
+        return text
+    return text[:at + len("<entry")] + ' m:etag="%s"' % quoted + text[at + len("<entry"):]
+
+
+def tables_change_after_get():
+    with lock:
+        if not tables_settings.pop("change_after_get", False):
+            return
+        key = tables_last[0]
+        stored = tables.get(key) if key is not None else None
+        if stored is None:
+            return
+        text = stored["body"]
+        progress = tables_property(text, "progress")
+        if progress is not None and progress.isdigit():
+            text = text.replace("<d:progress>%s</d:progress>" % progress,
+                                "<d:progress>%d</d:progress>" % (int(progress) + 1), 1)
+        tables_store(key, text)
 
 
 def main():

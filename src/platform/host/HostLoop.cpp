@@ -28,6 +28,8 @@ const int64_t kHostMouseKey = -1;
 // One notch of the mouse wheel, in design units.
 const float kWheelNotchDesignUnits = 40.0f;
 const int64_t kHostScriptKey = -2;
+// The mirrored finger of a right-button drag.
+const int64_t kHostMirrorKey = -3;
 
 // Names the driver and the GL version before anything else is logged.
 void hostLoopAnnounce()
@@ -233,13 +235,20 @@ void HostLoop::handleEvent(const SDL_Event& event)
             keyPressed(static_cast<int>(event.key.keysym.sym));
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT && !mouseDown_ &&
+            !pinchDown_) {
+            pinchDown_ = true;
+            pinchTouch(TouchPhase::Down, event.button.x / scale, event.button.y / scale, scale);
+        } else if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                   !pinchDown_) {
             mouseDown_ = true;
             hostTouch(TouchPhase::Down, kHostMouseKey, event.button.x / scale, event.button.y / scale);
         }
         break;
     case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+        if (event.motion.which != SDL_TOUCH_MOUSEID && pinchDown_)
+            pinchTouch(TouchPhase::Move, event.motion.x / scale, event.motion.y / scale, scale);
+        else if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
             hostTouch(TouchPhase::Move, kHostMouseKey, event.motion.x / scale, event.motion.y / scale);
         else if (event.motion.which != SDL_TOUCH_MOUSEID && automation_ != nullptr)
             automation_->hover(static_cast<float>(event.motion.x) / scale, static_cast<float>(event.motion.y) / scale,
@@ -254,6 +263,10 @@ void HostLoop::handleEvent(const SDL_Event& event)
         }
         break;
     case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT && pinchDown_) {
+            pinchDown_ = false;
+            pinchTouch(TouchPhase::Up, event.button.x / scale, event.button.y / scale, scale);
+        }
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
             hostTouch(TouchPhase::Up, kHostMouseKey, event.button.x / scale, event.button.y / scale);
@@ -277,8 +290,27 @@ void HostLoop::handleEvent(const SDL_Event& event)
     }
 }
 
+std::vector<HostTouch> HostLoop::pinchTouches(float pointsX, float pointsY, float windowWidth, float windowHeight)
+{
+    return {HostTouch{kHostMouseKey, pointsX, pointsY},
+            HostTouch{kHostMirrorKey, windowWidth - pointsX, windowHeight - pointsY}};
+}
+
+void HostLoop::pinchTouch(TouchPhase phase, float pointsX, float pointsY, float scale)
+{
+    hostTouches(phase, pinchTouches(pointsX, pointsY, static_cast<float>(ofGetWidth()) / scale,
+                                    static_cast<float>(ofGetHeight()) / scale));
+}
+
 void HostLoop::hostTouch(TouchPhase phase, int64_t key, float pointsX, float pointsY)
 {
+    hostTouches(phase, {HostTouch{key, pointsX, pointsY}});
+}
+
+void HostLoop::hostTouches(TouchPhase phase, const std::vector<HostTouch>& touches)
+{
+    const float pointsX = touches.front().x;
+    const float pointsY = touches.front().y;
     // The top modal item of the host's stack is asked first; a wait view over
     // the window takes every touch.
     HostOverlayItem::Touch overlayPhase = phase == TouchPhase::Down   ? HostOverlayItem::Touch::Down
@@ -290,7 +322,6 @@ void HostLoop::hostTouch(TouchPhase phase, int64_t key, float pointsX, float poi
     EAGLView* view = delegate_ ? delegate_->getGLView() : nullptr;
     if (view == nullptr || HostOverlay::instance().blocksTouches())
         return;
-    std::vector<HostTouch> touches{HostTouch{key, pointsX, pointsY}};
     switch (phase) {
     case TouchPhase::Down: view->touchesBegan(touches); break;
     case TouchPhase::Move: view->touchesMoved(touches); break;

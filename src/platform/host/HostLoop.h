@@ -4,10 +4,12 @@
 #include "platform/host/HostOptions.h"
 #include "platform/host/Screenshot.h"
 #include "types/ofPoint.h"
+#include "VTTouchManager.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ofxiPhoneAppDelegate;
 union SDL_Event;
@@ -44,11 +46,17 @@ public:
     // Captures this step's frame (the next frame drawn) into the file.
     void requestScreenshot(const std::string& path);
     void requestQuit() { quitRequested_ = true; }
+    // The two fingers of a right-button drag: the pointer, and its mirror
+    // image through the centre of a window of the size (all in points).
+    static std::vector<HostTouch> pinchTouches(float pointsX, float pointsY, float windowWidth, float windowHeight);
 
 private:
     HostLoop() = default;
     void handleEvent(const SDL_Event& event);
     void hostTouch(TouchPhase phase, int64_t key, float pointsX, float pointsY);
+    void hostTouches(TouchPhase phase, const std::vector<HostTouch>& touches);
+    // A right-button drag: the pointer and its mirror image as two fingers.
+    void pinchTouch(TouchPhase phase, float pointsX, float pointsY, float scale);
     void beforePresent();
     bool scriptMayStart() const;
     // Shows the layout file of the options over the screen, as a dialog would be.
@@ -63,6 +71,7 @@ private:
     bool active_ = false;
     bool quitRequested_ = false;
     bool mouseDown_ = false;
+    bool pinchDown_ = false;
     int exitCode_ = 0;
     std::string pendingScreenshot_;
     Screenshot lastFrame_;

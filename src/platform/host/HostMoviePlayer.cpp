@@ -28,6 +28,11 @@ HostMoviePlayer::HostMoviePlayer(std::string file, uint64_t nowMicros, Ended end
     lengthMicros_ = static_cast<uint64_t>(frames_.size()) * 1000000 / static_cast<uint64_t>(fps_);
 }
 
+HostMoviePlayer::~HostMoviePlayer()
+{
+    HostOverlay::instance().forgetTexture(picture_);
+}
+
 HostMoviePlayer* HostMoviePlayer::play(const std::string& file, Ended ended, const std::string& path)
 {
     return static_cast<HostMoviePlayer*>(HostOverlay::instance().push(
@@ -38,15 +43,23 @@ bool HostMoviePlayer::readSequence(const std::string& path, std::vector<std::str
 {
     frames.clear();
     std::string text;
-    if (!HostFiles::readAll(path, text) || text.size() > 256 * 1024)
+    if (!HostFiles::readAll(path, text))
+        return false;
+    return parseSequence(text, path.substr(0, path.rfind('/') + 1), frames, fps);
+}
+
+bool HostMoviePlayer::parseSequence(const std::string& text, const std::string& folder,
+                                    std::vector<std::string>& frames, int& fps)
+{
+    frames.clear();
+    if (text.size() > kMaxSequenceBytes)
         return false;
     TiXmlDocument document;
-    if (!xmlParseDocument(document, text, path) || document.RootElement() == nullptr ||
+    if (!xmlParseDocument(document, text, "sequence") || document.RootElement() == nullptr ||
         std::string(document.RootElement()->Value()) != "Sequence")
         return false;
     int rate = 10;
     document.RootElement()->QueryIntAttribute("fps", &rate);
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
     std::vector<std::string> found;
     for (const TiXmlElement* frame = document.RootElement()->FirstChildElement("Frame"); frame != nullptr;
          frame = frame->NextSiblingElement("Frame")) {
@@ -107,6 +120,7 @@ void HostMoviePlayer::draw(HostOverlay& overlay, float widthPoints, float height
         const size_t index = std::min<size_t>(elapsed * static_cast<uint64_t>(fps_) / 1000000, frames_.size() - 1);
         if (index != shownFrame_) {
             shownFrame_ = index;
+            overlay.forgetTexture(picture_);
             if (!picture_.load(frames_[index]) || picture_.width > kMaxFrameSide || picture_.height > kMaxFrameSide)
                 picture_ = PngImage();
         }

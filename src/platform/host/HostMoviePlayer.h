@@ -26,14 +26,19 @@ public:
 
     static constexpr size_t kMaxFrames = 600;
     static constexpr uint32_t kMaxFrameSide = 2048;
+    static constexpr size_t kMaxSequenceBytes = 256 * 1024;
 
     // `path`: the file to play (a sequence is read from it); `file` names it.
     HostMoviePlayer(std::string file, uint64_t nowMicros, Ended ended, const std::string& path = std::string());
+    ~HostMoviePlayer() override;
     // Puts a player on the host overlay (main thread).
     static HostMoviePlayer* play(const std::string& file, Ended ended, const std::string& path = std::string());
     // Reads a sequence's frame paths and rate; false (nothing kept) when it is
     // not a readable sequence within the limits.
     static bool readSequence(const std::string& path, std::vector<std::string>& frames, int& fps);
+    // The same for a sequence's text whose frames lie in `folder` (ending in "/").
+    static bool parseSequence(const std::string& text, const std::string& folder, std::vector<std::string>& frames,
+                              int& fps);
     uint64_t lengthMicros() const { return lengthMicros_; }
 
     void close(bool closedByUser);

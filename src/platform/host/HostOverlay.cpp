@@ -64,6 +64,16 @@ void HostOverlay::releaseTextures()
     fontTried_ = false;
 }
 
+void HostOverlay::forgetTexture(const PngImage& image)
+{
+    auto found = textures_.find(&image);
+    if (found == textures_.end())
+        return;
+    if (found->second.id != 0)
+        glDeleteTextures(1, &found->second.id);
+    textures_.erase(found);
+}
+
 const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
 {
     if (image.width == 0 || image.height == 0)

@@ -30,6 +30,9 @@ public:
     void draw(int width, int height);
     // Main thread: frees every texture (also when the context goes away).
     void releaseTextures();
+    // Main thread: frees the texture made for a picture, before the picture
+    // is loaded again or destroyed (textures are kept per picture object).
+    void forgetTexture(const PngImage& image);
 
     // The wait view: a new one replaces the one up (whose delegate is not
     // told). While a view is up, fading included, touches reach nobody.

@@ -89,10 +89,15 @@ HostSocialLogin::~HostSocialLogin()
 
 std::string HostSocialLogin::loginUrlFromSettings()
 {
-    const char* value = std::getenv("ZEMBLE_ORIN_LOGIN_URL");
+    return loginUrlFromSetting("ZEMBLE_ORIN_LOGIN_URL");
+}
+
+std::string HostSocialLogin::loginUrlFromSetting(const char* setting)
+{
+    const char* value = std::getenv(setting);
     std::string url = value != nullptr ? value : "";
     if (url.empty()) {
-        HostLog::line("login: no login service configured (ZEMBLE_ORIN_LOGIN_URL)");
+        HostLog::line(std::string("login: no login service configured (") + setting + ")");
         return std::string();
     }
     std::string why = HostStore::refusal(url);
@@ -225,7 +230,7 @@ void HostSocialLogin::run(int listener, std::string state, std::string verifier,
         Trace::write("http", "POST " + HostCurl::urlForLog(request.url) + " " + std::to_string(reply.status));
         if (stop_.load())
             return;
-        if (reply.replied && reply.status == 200 && parseTokenAnswer(reply.body, outcome.token))
+        if (reply.replied && reply.status == 200 && parseTokenAnswer(reply.body, outcome.token, outcome.username))
             outcome.state = State::Open;
         else
             HostLog::line("login: the token exchange failed");
@@ -279,7 +284,14 @@ bool HostSocialLogin::parseCallbackRequest(const std::string& request, std::stri
 
 bool HostSocialLogin::parseTokenAnswer(const std::string& body, std::string& token)
 {
+    std::string username;
+    return parseTokenAnswer(body, token, username);
+}
+
+bool HostSocialLogin::parseTokenAnswer(const std::string& body, std::string& token, std::string& username)
+{
     token.clear();
+    username.clear();
     if (body.size() > 65536)
         return false;
     Json json(body);
@@ -287,7 +299,14 @@ bool HostSocialLogin::parseTokenAnswer(const std::string& body, std::string& tok
     if (json.errorDescription() != nullptr || value.isNull() || value.type() != JSON_STRING)
         return false;
     token = value.asString();
-    return !token.empty() && token.size() <= 4096;
+    if (token.empty() || token.size() > 4096) {
+        token.clear();
+        return false;
+    }
+    JsonNode name = json.get("username");
+    if (!name.isNull() && name.type() == JSON_STRING && name.asString().size() <= 256)
+        username = name.asString();
+    return true;
 }
 
 std::string HostSocialLogin::codeChallenge(const std::string& verifier)

@@ -18,7 +18,8 @@ public:
     enum class State { Open, ClosedLoginFailed, Closed };
     struct Outcome {
         State state = State::ClosedLoginFailed;
-        std::string token;  // Open only
+        std::string token;     // Open only
+        std::string username;  // Open only: the account's name, when the service gives one
     };
     using Handler = std::function<void(const Outcome&)>;
 
@@ -37,6 +38,8 @@ public:
     // The login service from ZEMBLE_ORIN_LOGIN_URL: https, or http to the
     // loopback host; "" (one log line) when unset or refused.
     static std::string loginUrlFromSettings();
+    // The same rule for another setting naming a login service.
+    static std::string loginUrlFromSetting(const char* setting);
 
     // Main thread: listens and opens the authorisation page. Without a usable
     // service, listener or opener the outcome (failed login) comes at the next
@@ -54,8 +57,10 @@ public:
     // its query, percent-decoded); false for anything else.
     static bool parseCallbackRequest(const std::string& request, std::string& code, std::string& state,
                                      std::string& error);
-    // The token service's answer: its "access_token".
+    // The token service's answer: its "access_token", and its optional
+    // "username" (a text of at most 256 bytes; empty when absent or not a text).
     static bool parseTokenAnswer(const std::string& body, std::string& token);
+    static bool parseTokenAnswer(const std::string& body, std::string& token, std::string& username);
     // base64url(SHA-256(verifier)) without padding.
     static std::string codeChallenge(const std::string& verifier);
     // 32 random bytes as base64url (a verifier or a state); "" when the source fails.

@@ -9,10 +9,14 @@ const char* const HostUserDefaults::kFileName = "user_defaults.plist";
 
 std::shared_ptr<HostUserDefaults> HostUserDefaults::forFolder(const std::string& documentsFolder)
 {
+    // An empty folder is the current one, never the file system's root.
+    return forFile(documentsFolder.empty() ? std::string(kFileName) : joinPath(documentsFolder, kFileName));
+}
+
+std::shared_ptr<HostUserDefaults> HostUserDefaults::forFile(const std::string& path)
+{
     static std::mutex registryMutex;
     static std::map<std::string, std::weak_ptr<HostUserDefaults>> registry;
-    // An empty folder is the current one, never the file system's root.
-    std::string path = documentsFolder.empty() ? std::string(kFileName) : joinPath(documentsFolder, kFileName);
     std::lock_guard<std::mutex> lock(registryMutex);
     std::shared_ptr<HostUserDefaults> store = registry[path].lock();
     if (!store) {

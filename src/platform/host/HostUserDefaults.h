@@ -23,6 +23,9 @@ public:
     static const char* const kFileName;
 
     static std::shared_ptr<HostUserDefaults> forFolder(const std::string& documentsFolder);
+    // The store of the settings file at `filePath` (the same one forFolder
+    // gives for its folder).
+    static std::shared_ptr<HostUserDefaults> forFile(const std::string& filePath);
 
     explicit HostUserDefaults(const std::string& filePath);
     HostUserDefaults(const HostUserDefaults&) = delete;

@@ -15,9 +15,16 @@ HouseAdPanel::HouseAdPanel(Kind kind, std::string tag, int frames, int fps, uint
 {
 }
 
-HouseAdPanel* HouseAdPanel::show(Kind kind, const std::string& tag, int frames, int fps, Shown shown, Ended ended)
+HouseAdPanel::~HouseAdPanel()
+{
+    HostOverlay::instance().forgetTexture(picture_);
+}
+
+HouseAdPanel* HouseAdPanel::show(Kind kind, const std::string& tag, int frames, int fps, Shown shown, Ended ended,
+                                 std::vector<std::string> pictures)
 {
     auto panel = std::make_unique<HouseAdPanel>(kind, tag, frames, fps, HostClock::monotonicMicros());
+    panel->setPictures(std::move(pictures));
     panel->setShown(std::move(shown));
     panel->setEnded(std::move(ended));
     return static_cast<HouseAdPanel*>(HostOverlay::instance().push(std::move(panel)));
@@ -103,21 +110,47 @@ void HouseAdPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoi
     const float top = (h - pictureHeight) * 0.5f;
     if (isVideo()) {
         overlay.fillRect(0.0f, top, w, pictureHeight, 200.0f / 255.0f, 40.0f / 255.0f, 160.0f / 255.0f, 1.0f);
-        // A band moving down the picture with the frames, kept in its upper half.
-        const float step = static_cast<float>(currentFrame()) / static_cast<float>(frames_);
-        overlay.fillRect(0.0f, top + step * pictureHeight * 0.4f, w, pictureHeight * 0.08f, 1.0f, 1.0f, 1.0f, 0.6f);
+        if (!drawPicture(overlay, 0.0f, top, w, pictureHeight)) {
+            // A band moving down the picture with the frames, kept in its upper half.
+            const float step = static_cast<float>(currentFrame()) / static_cast<float>(frames_);
+            overlay.fillRect(0.0f, top + step * pictureHeight * 0.4f, w, pictureHeight * 0.08f, 1.0f, 1.0f, 1.0f,
+                             0.6f);
+        }
         // Progress bar at the bottom of the picture.
         const float progress = static_cast<float>(currentFrame() + 1) / static_cast<float>(frames_);
         overlay.fillRect(0.0f, top + pictureHeight - 6.0f * scale, w * progress, 6.0f * scale, 1.0f, 1.0f, 1.0f, 1.0f);
     } else {
         overlay.fillRect(0.0f, top, w, pictureHeight, 0.15f, 0.2f, 0.3f, 1.0f);
+        drawPicture(overlay, 0.0f, top, w, pictureHeight);
         const std::string title = kind_ == Kind::Debug ? "Diagnostics: house client, fill states" : tag_;
         overlay.drawText(title, (w - overlay.textWidth(title, scale)) * 0.5f, top + pictureHeight * 0.3f, scale, 1.0f,
                          1.0f);
     }
-    overlay.drawText(kCaption, (w - overlay.textWidth(kCaption, scale)) * 0.5f, top + pictureHeight * 0.75f, scale,
+    // Made once: a frame allocates nothing.
+    static const std::string caption = kCaption;
+    overlay.drawText(caption, (w - overlay.textWidth(caption, scale)) * 0.5f, top + pictureHeight * 0.75f, scale,
                      1.0f, 1.0f);
     drawCloseButton(overlay, widthPoints, scale);
+}
+
+bool HouseAdPanel::drawPicture(HostOverlay& overlay, float left, float top, float width, float height)
+{
+    if (pictures_.empty())
+        return false;
+    const size_t index = std::min<size_t>(static_cast<size_t>(currentFrame()), pictures_.size() - 1);
+    if (index != loaded_) {
+        loaded_ = index;
+        overlay.forgetTexture(picture_);
+        if (!picture_.load(pictures_[index]) || picture_.width > kMaxPictureSide || picture_.height > kMaxPictureSide)
+            picture_ = PngImage();
+    }
+    if (picture_.width == 0 || picture_.height == 0)
+        return false;
+    const float fit = std::min(width / static_cast<float>(picture_.width), height / static_cast<float>(picture_.height));
+    const float pw = static_cast<float>(picture_.width) * fit;
+    const float ph = static_cast<float>(picture_.height) * fit;
+    overlay.drawImage(picture_, left + (width - pw) * 0.5f, top + (height - ph) * 0.5f, pw, ph, 1.0f);
+    return true;
 }
 
 void HouseAdPanel::drawCloseButton(HostOverlay& overlay, float widthPoints, float scale)

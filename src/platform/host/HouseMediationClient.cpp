@@ -1,20 +1,37 @@
 #include "platform/host/HouseMediationClient.h"
 
+#include "core/ServiceHooks.h"
+#include "platform/audio/MusicManager.h"
+#include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
 #include "core/Trace.h"
+#include "utils/ofUtils.h"
 
 namespace {
 
 constexpr int kVideoFrames = 10;
 constexpr int kVideoFps = 10;
 
+// The game's music is silent while a house video plays.
+void setVideoMusic(bool on)
+{
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (MusicManager* music = hooks != nullptr ? hooks->getMusicManager() : nullptr)
+        music->setSwitch("house_ad", on);
+}
+
 } // namespace
 
-HouseMediationClient::HouseMediationClient(const std::string& settingsPath)
-    : settings_(settingsPath), self_(std::make_shared<HouseMediationClient*>(this))
+HouseMediationClient::HouseMediationClient(const std::string& settingsPath, const HouseAdCatalogue& catalogue)
+    : settings_(settingsPath), interstitials_(catalogue.interstitials()),
+      self_(std::make_shared<HouseMediationClient*>(this))
 {
+    if (!catalogue.video().empty() && !HostMoviePlayer::readSequence(catalogue.video(), videoFrames_, videoFps_)) {
+        ofLog(OF_LOG_WARNING, "house ads: the video is not a readable picture sequence; a flat second plays");
+        videoFps_ = kVideoFps;
+    }
 }
 
 HouseMediationClient::~HouseMediationClient()
@@ -23,6 +40,7 @@ HouseMediationClient::~HouseMediationClient()
     if (HouseAdPanel::isOnOverlay(panel_)) {
         panel_->setEnded(nullptr);
         panel_->close(false);
+        setVideoMusic(true);
     }
 }
 
@@ -82,14 +100,18 @@ void HouseMediationClient::play(bool rewarded, const std::string& label)
         });
         return;
     }
+    setVideoMusic(false);
+    const bool pictures = !videoFrames_.empty();
     panel_ = HouseAdPanel::show(
-        rewarded ? HouseAdPanel::Kind::Rewarded : HouseAdPanel::Kind::Video, label, kVideoFrames, kVideoFps,
+        rewarded ? HouseAdPanel::Kind::Rewarded : HouseAdPanel::Kind::Video, label,
+        pictures ? static_cast<int>(videoFrames_.size()) : kVideoFrames, pictures ? videoFps_ : kVideoFps,
         [delegateOf, name] {
             Trace::write("ad", "video " + name + " started");
             if (VideoDelegate* delegate = delegateOf())
                 delegate->didShow();
         },
         [weak, delegateOf, rewarded, name](bool completed) {
+            setVideoMusic(true);
             std::shared_ptr<HouseMediationClient*> alive = weak.lock();
             if (alive == nullptr || *alive == nullptr)
                 return;
@@ -99,7 +121,8 @@ void HouseMediationClient::play(bool rewarded, const std::string& label)
             if (delegate == nullptr || !rewarded)
                 return;
             completed ? delegate->didComplete() : delegate->didFailToComplete();
-        });
+        },
+        videoFrames_);
 }
 
 void HouseMediationClient::showInterstitial()
@@ -107,13 +130,23 @@ void HouseMediationClient::showInterstitial()
     if (!isInterstitialAvailable())
         return;
     std::weak_ptr<HouseMediationClient*> weak = self_;
-    panel_ = HouseAdPanel::show(HouseAdPanel::Kind::Interstitial, "The game's own quests and mini-games", 1, 1,
-                                [] { Trace::write("ad", "interstitial shown"); }, [weak](bool) {
-                                    Trace::write("ad", "interstitial closed");
-                                    std::shared_ptr<HouseMediationClient*> alive = weak.lock();
-                                    if (alive != nullptr && *alive != nullptr)
-                                        (*alive)->panel_ = nullptr;
-                                });
+    std::string title = "The game's own quests and mini-games";
+    std::vector<std::string> picture;
+    if (!interstitials_.empty()) {
+        const HouseAdCatalogue::Interstitial& chosen = interstitials_[nextInterstitial_++ % interstitials_.size()];
+        if (!chosen.title.empty())
+            title = chosen.title;
+        picture.push_back(chosen.file);
+    }
+    panel_ = HouseAdPanel::show(
+        HouseAdPanel::Kind::Interstitial, title, 1, 1, [] { Trace::write("ad", "interstitial shown"); },
+        [weak](bool) {
+            Trace::write("ad", "interstitial closed");
+            std::shared_ptr<HouseMediationClient*> alive = weak.lock();
+            if (alive != nullptr && *alive != nullptr)
+                (*alive)->panel_ = nullptr;
+        },
+        std::move(picture));
 }
 
 void HouseMediationClient::showDebug()

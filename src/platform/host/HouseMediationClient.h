@@ -1,21 +1,27 @@
 #pragma once
 
+#include "platform/host/HouseAdCatalogue.h"
 #include "platform/host/HouseAdSettings.h"
 #include "platform/host/MediationClient.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class HouseAdPanel;
 
 // The local stand-in of an ad-mediation network: it serves the game's own
-// short animated video and a still interstitial from the bundle, never reaches
+// short animated video (the catalogue's picture sequence; without a readable
+// one, one second of flat colour) and still interstitials (the catalogue's
+// pictures, taken in turn) from the bundle, never reaches
 // a network and records nothing of the player. The settings file chooses
 // the outcomes ("video rewarded|plain|none|fail", "interstitial on|off").
 // The publisher id is not used. Each video leaves trace lines "ad video
-// LABEL started|ok|failed|closed" ("-" without a label). Main thread only.
+// LABEL started|ok|failed|closed" ("-" without a label). While a video is up
+// the music switch "house_ad" is off. Main thread only.
 class HouseMediationClient : public MediationClient {
 public:
-    explicit HouseMediationClient(const std::string& settingsPath);
+    HouseMediationClient(const std::string& settingsPath, const HouseAdCatalogue& catalogue = HouseAdCatalogue());
     ~HouseMediationClient() override;
 
     void start(const std::string& publisherId) override;
@@ -39,6 +45,10 @@ private:
     void play(bool rewarded, const std::string& label);
 
     mutable HouseAdSettings settings_;
+    std::vector<std::string> videoFrames_;
+    int videoFps_ = 10;
+    std::vector<HouseAdCatalogue::Interstitial> interstitials_;
+    size_t nextInterstitial_ = 0;
     bool started_ = false;
     VideoDelegate* videoDelegate_ = nullptr;
     VideoDelegate* rewardedDelegate_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/host/HostOverlayItem.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>

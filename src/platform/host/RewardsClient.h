@@ -28,6 +28,7 @@ public:
     virtual size_t rewardCount() const = 0;
     // Achievement ids with their points, in the platform's order.
     virtual std::vector<std::pair<std::string, int64_t>> achievements() const = 0;
-    // Shows or hides the reward page in the rectangle (window pixels).
+    // Shows or hides the reward page in the rectangle (window points: window
+    // pixels over the screen's scale).
     virtual void showRewardPage(bool visible, const Rect& rect) = 0;
 };

@@ -21,3 +21,12 @@ void WaitScreen::setInstance(WaitScreen* screen)
     if (previous != screen)
         delete previous;
 }
+
+void WaitScreen::hidePending()
+{
+    WaitScreen* screen = currentWaitScreen;
+    if (screen == nullptr || !screen->shownMark_)
+        return;
+    screen->shownMark_ = false;
+    screen->hide();
+}

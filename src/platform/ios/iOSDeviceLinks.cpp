@@ -11,6 +11,7 @@
 #include "platform/host/HostLinkOpener.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostMail.h"
+#include "platform/host/HostTwitter.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/ios/IOSDeviceDelegate.h"
 #include "platform/ios/IOSWikipediaView.h"
@@ -115,6 +116,8 @@ void iOSDevice::openLink(const std::string& name)
         HostLinkOpener::open(canOpenScheme("twitter") ? app : getLink("twitter"));
         return;
     }
+    if (Device::isLinkHandled(name))
+        return;
     HostLinkOpener::open(getLink(name));
 }
 
@@ -220,7 +223,8 @@ void iOSDevice::rateGame()
 
 bool iOSDevice::hasTwitterSupport()
 {
-    return false;
+    // Twitter needs a usable REST API address.
+    return HostTwitter::isAvailable();
 }
 
 bool iOSDevice::hasFacebookSupport()

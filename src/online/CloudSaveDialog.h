@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/ProgressCounts.h"
+#include "ui/Dialog.h"
+#include "ui/JButtonDelegate.h"
+
+#include <string>
+
+class JButton;
+
+// The local and the cloud progress side by side, with upload, download,
+// Facebook and close buttons. Created and queued only by the cloud manager,
+// which reads the result when it closes.
+class CloudSaveDialog : public Dialog, public JButtonDelegate {
+public:
+    enum Result {
+        kNone = 0,
+        kClose = 1,
+        kUpload = 2,
+        kDownload = 3,
+        kUploadWithoutCloudInfo = 4,
+        kDownloadWithoutCloudData = 5,
+        kFacebook = 6,
+    };
+
+    CloudSaveDialog();
+    ~CloudSaveDialog() override;
+
+    // Keeps both records and chooses the layout by the cloud counts and the
+    // mode (0 Facebook, 1 Steam).
+    void setup(const ProgressCounts& local, const ProgressCounts& cloud, int mode);
+    int getResult() const { return result_; }
+    bool hasCloudData() const { return !cloudEmpty_; }
+    bool hasCloudInfo() const { return hasCloudInfo_; }
+
+    // The layout file of the counts and mode.
+    static std::string layoutFor(const ProgressCounts& cloud, int mode);
+
+    void willAppear() override;
+    void didDisappear() override;
+    void arrangeChildren() override;
+    void backHook() override;
+    void buttonClicked(JButton* button) override;
+
+private:
+    void forgetButtons();
+
+    JButton* uploadButton_ = nullptr;
+    JButton* downloadButton_ = nullptr;
+    JButton* closeButton_ = nullptr;
+    JButton* facebookButton_ = nullptr;
+    int result_ = kNone;
+    bool hasCloudInfo_ = false;
+    bool cloudEmpty_ = true;
+    ProgressCounts local_{0, 0, 0};
+    ProgressCounts cloud_{-1, -1, -1};
+};

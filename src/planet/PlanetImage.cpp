@@ -1,0 +1,10 @@
+#include "planet/PlanetImage.h"
+
+PlanetImage* PlanetImage::clone(const std::string& name) const
+{
+    auto* copy = new PlanetImage(name);
+    copy->setImageName(getImageName());
+    copy->setAutoSize(isAutoSize());
+    copy->setFrame(ofRectangle(0, 0, getBounds().width, getBounds().height));
+    return copy;
+}

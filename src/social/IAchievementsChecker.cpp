@@ -1,0 +1,3 @@
+#include "social/IAchievementsChecker.h"
+
+IAchievementsChecker::~IAchievementsChecker() = default;

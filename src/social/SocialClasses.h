@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the social screens and widgets by their names in the data files.
+void registerSocialClasses();

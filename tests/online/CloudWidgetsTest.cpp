@@ -1,0 +1,123 @@
+#include "core/Config.h"
+#include "online/CloudSaveDialog.h"
+#include "online/CloudSyncControl.h"
+#include "online/ZOCloudSyncProgressLabel.h"
+#include "ui/JButton.h"
+#include "ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A dialog with the named buttons as children, standing as after its appearance.
+struct DialogWithButtons {
+    explicit DialogWithButtons(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            auto* button = new JButton;
+            button->setName(name);
+            button->setOwnedByParent(true);
+            dialog.addChild(button, 0, false);
+        }
+    }
+    void appear(const ProgressCounts& cloud)
+    {
+        dialog.setup(ProgressCounts(10, 2, 1), cloud, 0);
+        dialog.willAppear();
+    }
+    int click(const char* name)
+    {
+        dialog.buttonClicked(dialog.findChildAs<JButton>(name, true));
+        return dialog.getResult();
+    }
+    CloudSaveDialog dialog;
+};
+
+} // namespace
+
+TEST(CloudSaveDialog, LayoutFollowsTheCloudCountsAndMode)
+{
+    struct Case {
+        int cloudMain;
+        int mode;
+        const char* layout;
+    };
+    const Case cases[] = {
+        {-1, 0, "message_box/message_box_cloud_sync_no_facebook.xml"},
+        {-1, 1, "message_box/message_box_cloud_sync_no_steam_connect.xml"},
+        {12, 0, "message_box/message_box_cloud_sync_server.xml"},
+        {12, 1, "message_box/message_box_cloud_sync_server_steam.xml"},
+        {0, 0, "message_box/message_box_cloud_sync_no_server.xml"},
+        {0, 1, "message_box/message_box_cloud_sync_no_server_steam.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CloudSaveDialog::layoutFor(ProgressCounts(c.cloudMain, 0, 0), c.mode), c.layout)
+            << c.cloudMain << "/" << c.mode;
+}
+
+TEST(CloudSaveDialog, ButtonsGiveTheirResults)
+{
+    struct Case {
+        int cloudMain;
+        const char* button;
+        int result;
+        bool cloudData;
+    };
+    const Case cases[] = {
+        {-1, "upload_button", CloudSaveDialog::kUploadWithoutCloudInfo, false},
+        {-1, "download_button", CloudSaveDialog::kDownloadWithoutCloudData, false},
+        {0, "upload_button", CloudSaveDialog::kUpload, false},
+        {0, "download_button", CloudSaveDialog::kDownloadWithoutCloudData, false},
+        {12, "upload_button", CloudSaveDialog::kUpload, true},
+        {12, "download_button", CloudSaveDialog::kDownload, true},
+        {12, "close_button", CloudSaveDialog::kClose, true},
+        {-1, "facebook_button", CloudSaveDialog::kFacebook, false},
+        {12, "other", CloudSaveDialog::kNone, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cloudMain) + " " + c.button);
+        DialogWithButtons fixture{"upload_button", "download_button", "close_button", "facebook_button", "other"};
+        fixture.appear(ProgressCounts(c.cloudMain, 0, 0));
+        EXPECT_EQ(fixture.click(c.button), c.result);
+        EXPECT_EQ(fixture.dialog.hasCloudData(), c.cloudData);
+    }
+
+    // A layout with only the gray upload button binds it alike.
+    DialogWithButtons gray{"upload_button_gray"};
+    gray.appear(ProgressCounts(-1, -1, -1));
+    EXPECT_EQ(gray.click("upload_button_gray"), CloudSaveDialog::kUploadWithoutCloudInfo);
+
+    // Clicks while it dismisses change nothing.
+    DialogWithButtons twice{"upload_button", "close_button"};
+    twice.appear(ProgressCounts(12, 0, 0));
+    EXPECT_EQ(twice.click("close_button"), CloudSaveDialog::kClose);
+    EXPECT_EQ(twice.click("upload_button"), CloudSaveDialog::kClose);
+}
+
+TEST(CloudSyncWidgets, ProgressTextsAndBadge)
+{
+    // Without a localisation the keys stand for the texts.
+    EXPECT_EQ(ZOCloudSyncProgressLabel::countText(-1, "MESSAGEBOX_CLOUD_QUESTS_ELEMENTS"),
+              "? MESSAGEBOX_CLOUD_ELEMENTS MESSAGEBOX_CLOUD_QUESTS_ELEMENTS");
+    EXPECT_EQ(ZOCloudSyncProgressLabel::countText(0, "MESSAGEBOX_CLOUD_MAIN_GAME_ELEMENTS"),
+              "0 ELEMENTS MESSAGEBOX_CLOUD_MAIN_GAME_ELEMENTS");
+    EXPECT_EQ(ZOCloudSyncProgressLabel::countText(12, "MESSAGEBOX_CLOUD_PUZZLES_ELEMENTS"),
+              "12 ELEMENTS MESSAGEBOX_CLOUD_PUZZLES_ELEMENTS");
+
+    ZOCloudSyncProgressLabel label;
+    auto* quests = new Label;
+    quests->setName("quests");
+    quests->setOwnedByParent(true);
+    label.addChild(quests, 0, false);
+    label.setProgress(ProgressCounts(3, -1, 0));
+    EXPECT_EQ(quests->getText(), "? MESSAGEBOX_CLOUD_ELEMENTS MESSAGEBOX_CLOUD_QUESTS_ELEMENTS");
+
+    EXPECT_FALSE(CloudSyncControl::badgeWanted("ZembleOrin", 4));
+    EXPECT_TRUE(CloudSyncControl::badgeWanted("ZembleOrin", 5));
+    EXPECT_FALSE(CloudSyncControl::badgeWanted("ZembleVask", 2));
+    EXPECT_TRUE(CloudSyncControl::badgeWanted("ZembleVask", 3));
+    EXPECT_FALSE(CloudSyncControl::badgeWanted("ZembleTarrow", 5));
+    EXPECT_TRUE(CloudSyncControl::badgeWanted("Other", 0));
+}
