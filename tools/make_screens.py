@@ -210,7 +210,7 @@ def achievements_screen(width, height):
 # The cross-promotion banner of the main menu: left of the logo on the phone,
 # under the gallery on the tablet, clear of every button.
 def promo_banner(width, height):
-    x, y, w, h = (40, 600, 240, 120) if width > height else (4, 104, 56, 72)
+    x, y, w, h = (112, 600, 240, 120) if width > height else (4, 104, 56, 72)
     return ('\t<MainMenuPromoWidget name="promo" show_animation="SlideFromRight" x="%d" y="%d" width="%d" '
             'height="%d" z="150">\n'
             '\t\t<Image name="promo_image" x="0" y="0" width="%d" height="%d"/>\n'
