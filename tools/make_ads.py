@@ -13,6 +13,11 @@ videoads/intro.seq: the game's own clip "Intro" (one second) and its screen,
 whose button plays it full screen.
 bundle/aspect/*/lootsie.xml: the rewards screen (the point counter, the
 account's address, the place of the reward page, back).
+bundle/aspect/*/message_box/fullscreen_promo.xml: the full-screen promotion's
+box (the promotion's background and logo, its text, one button, close).
+bundle/featured/feature.xml: the packaged featured banners, one with a local
+picture (resolution/*/featured/banner_local.png, flat amber (230, 150, 40),
+240 x 120 points) and one with a picture at a web address.
 bundle/localization/EN|RU/ads.xml: the texts of these screens.
 """
 
@@ -66,11 +71,51 @@ def lootsie_layout(width, height):
                                  pw=page_width, ph=height - height // 8 - 140 - 80, by=height - 64)
 
 
+FULLSCREEN_PROMO_BOX = """<?xml version="1.0" encoding="UTF-8"?>
+<Dialog name="fullscreen_promo" x="0" y="0" width="{w}" height="{h}" animate="EfxPopup">
+	<Properties>
+		<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>
+	</Properties>
+	<ImageScale9 name="panel" image="/dialogs/panel.png" width="{w}" height="{h}"/>
+	<Image name="promo_background_image" x="0" y="0" width="{w}" height="{h}"/>
+	<Image name="promo_logo_image" x="{lx}" y="{ly}" width="{lw}" height="{lh}"/>
+	<Widget name="message_field" x="{mx}" y="{my}" width="{mw}" height="{mh}">
+		<Text name="message" x="0" y="0" width="{mw}" font="medium" align="C" color="FFF4E6B0"/>
+	</Widget>
+	<Button name="middle" image="button.png" x="{bx}" y="{by}" width="{bw}" height="56">
+		<Text name="middle_text" width="{bw}" height="56" font="medium" align="C" color="FF3A2A14"/>
+		<Text name="promo_play_text" width="{bw}" height="56" font="medium" align="C" color="FF3A2A14" text="PROMO_FULLSCREEN_PLAY"/>
+	</Button>
+	<Button name="close" image="close.png" x="{cx}" y="8" width="40" height="40"/>
+</Dialog>
+"""
+
+
+def fullscreen_promo_box(width, height):
+    """The full-screen promotion: the promotion's background over the whole
+    screen, its logo at the top, its text, one button and the close button."""
+    logo_w, logo_h = (320, 160) if width > height else (200, 100)
+    button_w = 200
+    return FULLSCREEN_PROMO_BOX.format(w=width, h=height, lx=(width - logo_w) // 2, ly=height // 10, lw=logo_w,
+                                       lh=logo_h, mx=32, my=height // 10 + logo_h + 24, mw=width - 64,
+                                       mh=height // 4, bx=(width - button_w) // 2, by=height - 96, bw=button_w,
+                                       cx=width - 48)
+
+
+FEATURED = """<Banners>
+	<banner id="local1" url="https://promo.example/featured/local1" image="featured/banner_local.png" target="" reward="0" priority="1"/>
+	<banner id="web1" url="https://promo.example/featured/web1" image="https://promo.example/files/banner_web.png" target="" reward="0" priority="2"/>
+</Banners>
+"""
+FEATURED_SCALES = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
+
+
 TEXTS = {
     "OPTIONS_REWARDS": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
     "OPTIONS_INTRO": ("Intro", "\u0417\u0430\u0441\u0442\u0430\u0432\u043a\u0430"),
     "LOOTSIE_TITLE": ("Rewards", "\u041d\u0430\u0433\u0440\u0430\u0434\u044b"),
     "LOOTSIE_POINTS": ("Points", "\u041e\u0447\u043a\u0438"),
+    "PROMO_FULLSCREEN_PLAY": ("Play", "\u0418\u0433\u0440\u0430\u0442\u044c"),
     "SHOP_BONUS_BTN_VIEWOFFERS": ("Offers", "\u041f\u0440\u0435\u0434\u043b\u043e\u0436\u0435\u043d\u0438\u044f"),
     "VIDEOAD_INTRO_PLAY": ("Play the intro", "\u0421\u043c\u043e\u0442\u0440\u0435\u0442\u044c \u0437\u0430\u0441\u0442\u0430\u0432\u043a\u0443"),
 }
@@ -137,7 +182,13 @@ def main():
         write(os.path.join(folder, "videoads.json"), json.dumps(catalogue, indent=2) + "\n")
         write(os.path.join(folder, "intro_layout.xml"), intro_layout(width, height))
         write(os.path.join("aspect", aspect, "lootsie.xml"), lootsie_layout(width, height))
+        write(os.path.join("aspect", aspect, "message_box", "fullscreen_promo.xml"),
+              fullscreen_promo_box(width, height))
     sequence("videoads", "intro", FRAMES, (30, 30, 60))
+    write("featured/feature.xml", FEATURED)
+    for folder, scale in sorted(FEATURED_SCALES.items()):
+        write(os.path.join("resolution", folder, "featured", "banner_local.png"),
+              png(240 * scale, 120 * scale, lambda x, y: (230, 150, 40)))
     for language in ("EN", "RU"):
         write("localization/%s/ads.xml" % language, texts(language))
 

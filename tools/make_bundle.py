@@ -162,6 +162,8 @@ social_net_config_hidden 0
 shop_bonus_1 {"type":"custom","class":"bonus_nativex","action":"checked","timeout":0}
 shop_bonus_2 {"type":"custom","class":"bonus_supersonic","action":"checked","timeout":0}
 shop_bonus_4 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
+promo_2_0_reaction_show_element 3
+count_element_to_show_promo_after_reaction 3
 """
 
 FALLBACK = {

@@ -145,6 +145,7 @@ def main_menu(width, height):
             encyclopedia_button(width, height) +
             chest_button(width, height) +
             notification_popup(width, height) +
+            promo_banner(width, height) +
             cloud_button(width, height) +
             achievements_button(width, height) +
             '</Layout>\n')
@@ -205,6 +206,16 @@ def achievements_screen(width, height):
             '\t\t<EfxAlpha path="../list" duration="0.3" from="0" to="1"/>\n'
             '\t</AnimController>\n'
             '</Layout>\n')
+
+
+# The cross-promotion banner of the main menu: left of the logo on the phone,
+# under the gallery on the tablet, clear of every button.
+def promo_banner(width, height):
+    x, y, w, h = (112, 600, 240, 120) if width > height else (4, 104, 56, 72)
+    return ('\t<MainMenuPromoWidget name="promo" show_animation="SlideFromRight" x="%d" y="%d" width="%d" '
+            'height="%d" z="150">\n'
+            '\t\t<Image name="promo_image" x="0" y="0" width="%d" height="%d"/>\n'
+            '\t</MainMenuPromoWidget>\n' % (x, y, w, h, w, h))
 
 
 # ---- the notification popup (entries of the notification log, one at a time)
@@ -1207,8 +1218,18 @@ def result_screen(width, height, landscape):
              'text="REACTION_POWER"/>\n' % (power_top, width))
     text += small_button("wiki", width - 104, height - 64, "WIKI_TITLE", '<Click cmd="wiki" handler="cur_layout"/>')
     text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>')
+    text += result_promo_button(width - 104, height - 64)
     text += reaction_status_bar(width)
     return text + '</Layout>\n'
+
+
+# The cross-promotion button of the result screens, in the place of "wiki"
+# while it shows a promotion.
+def result_promo_button(x, y):
+    return ('\t<ReactionResultPromoWidget name="promo_button" image="/menus/button_back.png" x="%d" y="%d" '
+            'width="96" height="48" replace_button_with_name="wiki" visible="0">\n'
+            '\t\t<Image name="promo_image" x="0" y="0" width="96" height="48"/>\n'
+            '\t</ReactionResultPromoWidget>\n' % (x, y))
 
 
 def flat(width, height, colour):

@@ -1,12 +1,16 @@
 #include "ads/AdClasses.h"
 
 #include "ads/AdManaCost.h"
+#include "ads/ArtefactPromoWidget.h"
+#include "ads/EpisodePromoWidget.h"
 #include "ads/IOSHeyzap.h"
 #include "ads/IOSNativeX.h"
 #include "ads/IOSNativeXBonusHandler.h"
 #include "ads/IOSSupersonic.h"
 #include "ads/IOSSupersonicBonusHandler.h"
 #include "ads/LootsieLayout.h"
+#include "ads/MainMenuPromoWidget.h"
+#include "ads/ReactionResultPromoWidget.h"
 #include "core/EventValue.h"
 #include "core/Factory.h"
 
@@ -28,4 +32,10 @@ void registerAdClasses()
     IM_FACTORY_REGISTER("bonus_nativex", IOSNativeXBonusHandler);
     IM_FACTORY_REGISTER("LootsieLayout", LootsieLayout);
     EventValue::setObjectText<AdManaCost>(&adManaCostText);
+
+    // Promotion widgets.
+    IM_FACTORY_REGISTER("MainMenuPromoWidget", MainMenuPromoWidget);
+    IM_FACTORY_REGISTER("EpisodePromoWidget", EpisodePromoWidget);
+    IM_FACTORY_REGISTER("ReactionResultPromoWidget", ReactionResultPromoWidget);
+    IM_FACTORY_REGISTER("ArtefactPromoWidget", ArtefactPromoWidget);
 }

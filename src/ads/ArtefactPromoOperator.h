@@ -1,17 +1,20 @@
 #pragma once
 
-// STAND-IN for the artifact promotion slot until the promotions land: the one
-// operator that says whether a promotion is ready for the artifacts menu's
-// promotion slot. None is ready unless a test says so. Main thread.
-class ArtefactPromoOperator {
+#include "ads/PromoSlotOperator.h"
+
+// The artifacts menu's promotion cell slot.
+class ArtefactPromoOperator : public PromoSlotOperator {
 public:
     static ArtefactPromoOperator& instance();
 
-    bool hasReadyItem() const { return ready_; }
-    // For tests: whether a promotion is ready.
-    void setReadyForTesting(bool ready) { ready_ = ready; }
+    PromoSlotItem* nextItem() { return takeNext(); }
+    // Whether any item is ready (the menu builds its cell only then).
+    bool hasReadyItem() const;
+    // For tests: counts every slot ready while set.
+    void setReadyForTesting(bool ready) { forcedReady_ = ready; }
 
 private:
-    ArtefactPromoOperator() = default;
-    bool ready_ = false;
+    ArtefactPromoOperator();
+
+    bool forcedReady_ = false;
 };

@@ -1,11 +1,64 @@
 #include "ads/ArtefactPromoWidget.h"
 
-#include "utils/ofUtils.h"
+#include "ads/ArtefactPromoOperator.h"
+#include "ads/PromoManager.h"
+#include "ads/PromoSlotItem.h"
+#include "ads/PromoWidgetTools.h"
+#include "ui/Label.h"
 
 ArtefactPromoWidget::ArtefactPromoWidget() : Widget("artefact_promo") {}
+
+ArtefactPromoWidget::~ArtefactPromoWidget()
+{
+    releaseLock();
+}
+
+void ArtefactPromoWidget::willAppear()
+{
+    Widget::willAppear();
+    item_ = ArtefactPromoOperator::instance().nextItem();
+    if (item_ == nullptr)
+        return;
+    if (item_->image != nullptr)
+        PromoWidgetTools::showPicture(PromoWidgetTools::findImage(this, "promo_image"), item_->image);
+    if (Label* header = PromoWidgetTools::findLabel(this, "promo_header"); header != nullptr && !item_->header.empty())
+        header->setText(false, item_->header);
+    if (!holdsLock_) {
+        PromoManager::instance().lock();
+        holdsLock_ = true;
+    }
+}
+
+void ArtefactPromoWidget::didAppear()
+{
+    Widget::didAppear();
+    if (holdsLock_)
+        PromoWidgetTools::sendShown(item_, "promo_2_0_artefact_promo_showed");
+}
+
+void ArtefactPromoWidget::didDisappear()
+{
+    Widget::didDisappear();
+    releaseLock();
+}
+
+void ArtefactPromoWidget::releaseLock()
+{
+    if (holdsLock_) {
+        holdsLock_ = false;
+        PromoManager::instance().unlock();
+    }
+}
 
 void ArtefactPromoWidget::click()
 {
     ++clicks_;
-    ofLog(OF_LOG_NOTICE, "artifact promotion: no promotion to open yet");
+    if (holdsLock_)
+        PromoWidgetTools::click(item_, "promo_2_0_artefact_promo_click");
+}
+
+void ArtefactPromoWidget::describe(std::string& out) const
+{
+    Widget::describe(out);
+    out += PromoWidgetTools::itemText(holdsLock_ ? item_ : nullptr);
 }

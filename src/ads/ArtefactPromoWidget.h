@@ -2,16 +2,35 @@
 
 #include "ui/Widget.h"
 
-// STAND-IN for the artifact promotion widget until the promotions land: the
-// widget the artifacts menu puts on its promotion slot; a click only logs.
+struct PromoSlotItem;
+
+// The artifacts menu's promotion cell (layout tag "ArtefactPromoWidget"; its
+// layout file "/artifacts/artifacts_promo_2_0_widget.xml" with "promo_image"
+// and "promo_header"). The menu builds it only while an item is ready and
+// calls click when the cell is tapped. Holds the promotion lock while it
+// holds an item.
 class ArtefactPromoWidget : public Widget {
 public:
-    ArtefactPromoWidget();
+    static constexpr const char* kLayoutFile = "/artifacts/artifacts_promo_2_0_widget.xml";
 
-    // Opens the bound promotion; here one log line.
+    ArtefactPromoWidget();
+    ~ArtefactPromoWidget() override;
+
+    void willAppear() override;
+    void didAppear() override;
+    void didDisappear() override;
+    void describe(std::string& out) const override;
+
+    // Opens the item's link and counts the click; nothing without an item.
     void click();
+    // Calls of click so far.
     int getClickCount() const { return clicks_; }
+    const PromoSlotItem* getItem() const { return item_; }
 
 private:
+    void releaseLock();
+
+    PromoSlotItem* item_ = nullptr;
+    bool holdsLock_ = false;
     int clicks_ = 0;
 };

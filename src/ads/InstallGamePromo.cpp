@@ -1,33 +1,41 @@
 #include "ads/InstallGamePromo.h"
 
+#include "ads/PromoManager.h"
 #include "core/Device.h"
-#include "core/EventDispatcher.h"
-#include "core/EventNames.h"
 
-namespace {
-
-void countStatistic(const char* name, const PromoSlotItem& item)
-{
-    sendNamedEvent(kEventCommonSendStatCstring, EventValue(name), EventValue(item.gameName));
-}
-
-} // namespace
+#include <memory>
 
 InstallGamePromo& InstallGamePromo::instance()
 {
-    static InstallGamePromo promotions;
-    return promotions;
+    static InstallGamePromo* promotions = new InstallGamePromo();
+    return *promotions;
+}
+
+InstallGamePromo::InstallGamePromo()
+    : PromoSlotOperator(Names{{"install_game_offer"}, "shop_icon", "game_name", "", true})
+{
+    start();
+}
+
+void InstallGamePromo::refresh()
+{
+    clearItems();
+    cursor_ = 0;
+    buildItems();
+    shuffleItems();
 }
 
 void InstallGamePromo::setItems(std::vector<PromoSlotItem> items)
 {
-    items_ = std::move(items);
+    clearItems();
+    for (PromoSlotItem& item : items)
+        items_.push_back(std::make_unique<PromoSlotItem>(std::move(item)));
     cursor_ = 0;
 }
 
 const PromoSlotItem* InstallGamePromo::getItem(size_t index) const
 {
-    return index < items_.size() ? &items_[index] : nullptr;
+    return index < items_.size() ? items_[index].get() : nullptr;
 }
 
 const PromoSlotItem* InstallGamePromo::nextItem()
@@ -36,7 +44,7 @@ const PromoSlotItem* InstallGamePromo::nextItem()
         return nullptr;
     if (cursor_ >= items_.size())
         cursor_ = 0;
-    const PromoSlotItem* item = &items_[cursor_];
+    const PromoSlotItem* item = items_[cursor_].get();
     cursor_ = (cursor_ + 1) % items_.size();
     return item;
 }
@@ -45,10 +53,12 @@ void InstallGamePromo::sendClick(const PromoSlotItem& item)
 {
     if (Device* device = Device::instance())
         device->openLink(item.link);
-    countStatistic("promo_2_0_installgame_promo_click", item);
+    const PromoLinkTarget target = item.linkTarget();
+    PromoManager::instance().sendStat("promo_2_0_installgame_promo_click", item.link, &target);
 }
 
 void InstallGamePromo::sendInstalled(const PromoSlotItem& item)
 {
-    countStatistic("promo_2_0_installgame_promo_installed", item);
+    const PromoLinkTarget target = item.linkTarget();
+    PromoManager::instance().sendStat("promo_2_0_installgame_promo_installed", item.link, &target);
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "ads/PromoSlotItem.h"
+#include "ads/PromoSlotOperator.h"
 
 #include <cstddef>
 #include <vector>
 
-// Stand-in for the install promotions until the advertising subsystem lands:
-// a list that tests fill (empty by default) with a rotation cursor. Main
-// thread only.
-class InstallGamePromo {
+// The install promotions the installed-game bonus offers: the entries of
+// "install_game_offer" with their icon, name and "param" items, handed out in
+// turn. Main thread once made.
+class InstallGamePromo : public PromoSlotOperator {
 public:
     static InstallGamePromo& instance();
 
-    void setItems(std::vector<PromoSlotItem> items);
+    void refresh() override;
     size_t getCount() const { return items_.size(); }
     // The promotion at a position in list order; null past the end.
     const PromoSlotItem* getItem(size_t index) const;
@@ -24,7 +24,11 @@ public:
     // Counts the installation.
     void sendInstalled(const PromoSlotItem& item);
 
+    // For tests: items made by hand instead of the list's.
+    void setItems(std::vector<PromoSlotItem> items);
+
 private:
-    std::vector<PromoSlotItem> items_;
+    InstallGamePromo();
+
     size_t cursor_ = 0;
 };

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "ads/PromoLinkTarget.h"
+
+#include <cstdint>
 #include <string>
 
-// Stand-in for one promotion of the promotion manager until the advertising
-// subsystem lands: an install promotion's link and its reward.
+class PromoEntry;
+class PromoFile;
+
+// One promotion of a slot, built from one list entry by its operator. The
+// entry and image pointers belong to the promotion manager and stay valid
+// while its lock is held.
 struct PromoSlotItem {
+    int32_t verticalPriority = 0;
+    // The weight within its vertical priority.
+    int32_t horizontalPriority = 0;
+    const PromoEntry* entry = nullptr;
+    // The slot's picture; null when the entry names none.
+    const PromoFile* image = nullptr;
     // The link's parts.
     std::string platform;
     std::string store;
@@ -12,17 +25,27 @@ struct PromoSlotItem {
     std::string gameId;
     // The link opened by a click.
     std::string link;
-    // The scheme that tells whether the game is installed.
+    // The episode lists' texts.
+    std::string header;
+    std::string body;
+    // Episode kind: 1 all lists, 2 episodes, 3 quests, 4 puzzles.
+    int32_t kind = 0;
+    // Install promotions: the configuration name, the scheme that tells whether
+    // the game is installed, the mana for installing it (below 1 counts as 1
+    // when present) and its name.
+    std::string configName;
     std::string gamePlatformId;
-    // Mana for installing the game; below 1 counts as 1 when present.
     int gameManaReward = 0;
     bool hasManaReward = false;
     std::string gameName;
-    // The picture file in the documents folder.
+    // The picture's path in the documents folder (the image's, when there is one).
     std::string shopIcon;
 
+    PromoLinkTarget linkTarget() const { return PromoLinkTarget{platform, store, gameType, gameId}; }
+    // The entry's id; 0 without an entry.
+    int32_t entryId() const;
     // The reward the promotion pays: 0 without one, else at least 1.
     int reward() const { return !hasManaReward ? 0 : (gameManaReward < 1 ? 1 : gameManaReward); }
-    // Whether its "shop_icon" file is in the documents folder.
+    // Whether its picture is in the documents folder.
     bool isReady() const;
 };

@@ -1,5 +1,7 @@
 #include "ads/AdClasses.h"
+#include "ads/FeaturedManager.h"
 #include "ads/LootsieImpl.h"
+#include "ads/PromoManager.h"
 #include "ads/VideoAdManager.h"
 #include "application/Application.h"
 #include "application/ApplicationServices.h"
@@ -226,6 +228,10 @@ void Application::update(JTime frameTime)
     if (run(setupBudget_) || !setupComplete_.load())
         return;
     layoutSwitcher_.setIncomingHeld(false);
+    if (!promotionsRequested_) {
+        promotionsRequested_ = true;
+        PromoManager::releaseRequests();
+    }
     dialogs_.update(frameTime);
     commodities_->update(frameTime);
     scheduler_.update(frameTime);

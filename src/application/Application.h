@@ -39,6 +39,7 @@ class Commodity;
 class CommodityManager;
 class Config;
 class Dialog;
+class FeaturedManager;
 class FontManager;
 class ImageManager;
 class GroupImagesManager;
@@ -254,6 +255,8 @@ public:
     std::string getDataPath(const std::string& relative) const;
     // The documents root and the path joined with exactly one "/".
     std::string getDocumentsPath(const std::string& relative) const;
+    // The featured banners; null before their set-up step.
+    FeaturedManager* getFeaturedManager() const { return featured_.get(); }
     const std::string& getDocumentsRoot() const { return documentsRoot_; }
     const std::string& getDataRoot() const { return dataRoot_; }
     // The data path of an image of a resolution class; empty while no folder is chosen.
@@ -452,6 +455,7 @@ private:
     // Made by the constructor; gone before the image cache.
     std::unique_ptr<JMessageBoxManager> messageBoxes_;
     std::unique_ptr<InAppManager> inAppManager_;
+    std::unique_ptr<FeaturedManager> featured_;
     std::unique_ptr<AutoAction> autoAction_;
     // The exit box is queued or shown.
     bool exitBoxShowing_ = false;
@@ -467,6 +471,8 @@ private:
     int focusState_ = 0;
     bool justLaunched_ = false;
     bool justReturned_ = false;
+    // The promotion list request has been let go (first frame after set-up).
+    bool promotionsRequested_ = false;
     float playTime_ = 0.0f;
     // The launch source and the push payloads arrive on the main thread while
     // the set-up thread creates the push handler.

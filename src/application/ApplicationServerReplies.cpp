@@ -2,6 +2,8 @@
 // payloads, its timer and events, and the save conversion.
 #include "application/Application.h"
 
+#include "ads/FeaturedManager.h"
+
 #include "bonus/StarterKitControl.h"
 #include "shop/InAppManager.h"
 
@@ -25,6 +27,7 @@
 #include "shop/CommodityManager.h"
 #include "utils/ofUtils.h"
 
+#include <memory>
 #include <climits>
 
 // ------------------------------------------------------------------ server replies
@@ -48,9 +51,14 @@ void Application::onConfigReceived(const std::string& text)
     sendNamedEvent(kEventConfigFileUpdate, EventValue(this));
 }
 
-void Application::onFeaturedReceived(const std::string&)
+void Application::onFeaturedReceived(const std::string& text)
 {
-    ofLog(OF_LOG_VERBOSE, "Featured banners: no banner manager in this build");
+    if (featured_ == nullptr)
+        featured_ = std::make_unique<FeaturedManager>();
+    featured_->parse(text, false);
+    featured_->setFilePath(getDocumentsPath(FeaturedManager::kFileName));
+    featured_->save();
+    featured_->startDownloads();
 }
 
 std::string Application::getConfigurationFile(const std::string& role)

@@ -1,5 +1,8 @@
 #include "application/Application.h"
 
+#include "ads/FeaturedManager.h"
+#include "ads/FullscreenPromoOperator.h"
+#include "ads/PromoManager.h"
 #include "ads/VideoAdManager.h"
 
 #include "application/ApplicationDetail.h"
@@ -65,6 +68,7 @@
 #include <GLES/gl.h>
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -122,6 +126,9 @@ void Application::init()
 
 void Application::setup()
 {
+    // The promotion list is applied on this thread; its request waits for the
+    // first frame after set-up.
+    PromoManager::holdRequests();
     loadFeatured();
     createRemoteNotifications();
     createLocalization();
@@ -354,7 +361,20 @@ void Application::createDownloadManager()
     downloads->setChunkSize(0x60000);
     downloads->resume();
 }
-void Application::loadFeatured() {}
+void Application::loadFeatured()
+{
+    // The stored list with its tap times; the packaged one when that gives
+    // none. The pictures are fetched when the server's list arrives.
+    if (featured_ == nullptr)
+        featured_ = std::make_unique<FeaturedManager>();
+    featured_->setFilePath(getDocumentsPath(FeaturedManager::kFileName));
+    featured_->load();
+    if (featured_->isEmpty()) {
+        featured_->setFilePath(getDataPath("featured/feature.xml"));
+        featured_->load();
+    }
+}
+
 void Application::createLocalization()
 {
     if (getLocalization() != nullptr)
@@ -456,6 +476,10 @@ void Application::loadVideoAds()
 }
 void Application::startOffersAndPromotions()
 {
+    // The saved promotion list applies now; the slots made later build from it.
+    PromoManager::instance();
+    // The full-screen promotion counts the returns from the reaction screen.
+    FullscreenPromoOperator::instance();
     // The automatic offers read their presets and records and start their
     // timer before the bonus checker listens.
     AutoOffers::instance()->init();

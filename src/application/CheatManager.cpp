@@ -1,5 +1,7 @@
 #include "application/CheatManager.h"
 
+#include "ads/FullscreenPromoOperator.h"
+#include "ads/PromoManager.h"
 #include "application/MessageBoxDebugCheat.h"
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
@@ -77,9 +79,8 @@ void CheatManager::registerActions()
         services->addGood("mana", 10000, false);
         services->showMessageBox(nullptr, 0, "+10000", "DISMISS", std::string());
     });
-    add(packText(kRequestPromotions), [] { ofLog(OF_LOG_NOTICE, "debug action: no promotion manager to ask"); });
-    add(packText(kShowFullscreenPromo),
-        [] { ofLog(OF_LOG_NOTICE, "debug action: no full-screen promotion to show"); });
+    add(packText(kRequestPromotions), [] { PromoManager::instance().refresh(); });
+    add(packText(kShowFullscreenPromo), [] { FullscreenPromoOperator::instance().show(); });
     add(packText(kShowGameOver), [] {
         if (ScreenServices* services = ScreenServices::instance())
             services->runProgramCommand("layout", {"GameOver", "crossfade"});

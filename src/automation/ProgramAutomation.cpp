@@ -1,5 +1,7 @@
 #include "automation/ProgramAutomation.h"
 
+#include "ads/PromoManager.h"
+
 #include "ui/Layout.h"
 
 #include "application/Application.h"
@@ -68,6 +70,8 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
             sections += missions->dumpSection();
         if (InAppManager* purchases = app->getInAppManager())
             sections += purchases->dumpSection();
+        if (PromoManager* promotions = PromoManager::peek())
+            sections += promotions->dumpSection();
         if (Layout* current = app->getCurrentLayout())
             current->dumpState(sections);
         sections += dumpScreenSections(*app);

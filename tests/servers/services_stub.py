@@ -37,6 +37,14 @@ Statistics server (base URL http://127.0.0.1:PORT):
        the query from "?cmd=" up to "&sig=" followed by the key, else 403.
        Without the key every signature is taken.
 
+Promotion service (base URL http://127.0.0.1:PORT, the game server's address):
+  GET  /api/?cmd=get_promo&...  -> the list /control "server" {"get_promo": {...}}
+       sets (status, body, delay, drop; default body {"promo": []}); it joins
+       /log/server as command "get_promo" with its query (no "sig" expected).
+  GET  /files/NAME       -> the bytes /control "files" {NAME: TEXT} sets, else
+       tests/fixtures/promotions/NAME; 404 for a name of /control "missing"
+       [NAME, ...] or one found in neither. Names with "/" or ".." are 404.
+
 Graph stand-in (base URL http://127.0.0.1:PORT/graph/):
   GET  me                     -> {"id": "U100", "name": "Zo Player"}
   POST me/feed, me/ACTION     -> {"id": "P1"}
@@ -138,6 +146,9 @@ codes = {}
 server_settings = {}
 server_log = []
 graph_replies = {}
+promo_files = {}
+promo_missing = set()
+PROMO_FIXTURES = os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "fixtures", "promotions")
 twitter_replies = {}
 login_username = [""]
 issued_tokens = set()
@@ -239,6 +250,10 @@ class Handler(BaseHTTPRequestHandler):
                 check_email_answer = control.get("check_email", check_email_answer)
                 for command, setting in control.get("server", {}).items():
                     server_settings[command] = setting if isinstance(setting, dict) else {}
+                promo_files.update(control.get("files", {}))
+                if "missing" in control:
+                    promo_missing.clear()
+                    promo_missing.update(control.get("missing") or [])
                 for key, replies in control.get("graph", {}).items():
                     graph_replies[key] = list(replies) if isinstance(replies, list) else []
                 for key, replies in control.get("twitter", {}).items():
@@ -259,6 +274,10 @@ class Handler(BaseHTTPRequestHandler):
             if isinstance(answer, int):
                 return self.reply(answer, "")
             return self.reply(200, str(answer))
+        if path == "/api/" and urllib.parse.parse_qs(target.query).get("cmd", [""])[0] == "get_promo":
+            return self.promo_list(target.query)
+        if path.startswith("/files/"):
+            return self.promo_file(urllib.parse.unquote(path[len("/files/"):]))
         if path.startswith("/store/"):
             return self.store(path[len("/store/"):])
         if path.startswith("/login/"):
@@ -351,6 +370,38 @@ class Handler(BaseHTTPRequestHandler):
         status = int(setting.get("status", 200))
         answer = setting.get("body", DEFAULT_BODIES.get(command, ""))
         return self.reply(status, str(answer))
+
+    def promo_list(self, query):
+        """The promotion service's list, as /control "server" "get_promo" sets it."""
+        with lock:
+            server_log.append({"method": self.command, "command": "get_promo", "query": "?" + query,
+                               "body": "", "sig_ok": "&sig=" not in query})
+            setting = dict(server_settings.get("get_promo", {}))
+        if setting.get("delay"):
+            stop_event.wait(float(setting["delay"]))
+        if setting.get("drop"):
+            self.close_connection = True
+            try:
+                self.connection.shutdown(2)
+            except OSError:
+                pass
+            return None
+        return self.reply(int(setting.get("status", 200)), str(setting.get("body", '{"promo": []}')))
+
+    def promo_file(self, name):
+        """A promotion picture: set by /control, else from the fixtures folder."""
+        with lock:
+            missing = name in promo_missing
+            data = promo_files.get(name)
+        if missing or not name or "/" in name or ".." in name:
+            return self.reply(404, "")
+        if data is None:
+            try:
+                with open(os.path.join(PROMO_FIXTURES, name), "rb") as handle:
+                    data = handle.read()
+            except OSError:
+                return self.reply(404, "")
+        return self.reply(200, data)
 
     def store(self, name):
         if self.command == "GET" and name.startswith("payments/"):
