@@ -3502,9 +3502,10 @@ CLOUD_DIALOGS = [
 
 
 def cloud_button(width, height):
-    """Above the fortune button on the phone, in the free bottom-left corner on
-    the tablet; the badge sits on its top-right corner."""
-    x, y, side = (16, height - 88, 72) if width > height else (8, height - 112, 48)
+    """Right of the logo on the phone (between the sparkle and the chest),
+    in the free bottom-left corner on the tablet; the badge sits on its
+    top-right corner."""
+    x, y, side = (16, height - 88, 72) if width > height else (264, 146, 48)
     badge = side // 3
     return ('\t<CloudSyncControl name="cloud_control" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, side, side) +
             '\t\t<Button name="cloud" image="/menus/cloud.png" width="%d" height="%d"/>\n' % (side, side) +

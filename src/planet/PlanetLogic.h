@@ -15,7 +15,7 @@ class Game;
 class IPlanetControl;
 class TiXmlDocument;
 class Widget;
-struct ofPoint;
+class ofPoint;
 
 // The planet's model: every layer of the planet file named after an element
 // of the main package chain is a planet element, opened when the player has
