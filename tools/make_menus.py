@@ -232,9 +232,9 @@ def option_pair(name, key, x, y, w, font):
     return out
 
 
-def option_rows(pane_w, top, landscape):
-    """Two columns of option rows under the social check button; the phone's
-    last place opens the language screen."""
+def option_rows(pane_w, top, landscape, social_y):
+    """Two columns of option rows under the social check buttons (the first
+    one's row at `social_y`); the phone's last place opens the language screen."""
     col_w = pane_w // 2
     font = "medium" if landscape else "small"
     out = ""
@@ -248,11 +248,11 @@ def option_rows(pane_w, top, landscape):
                 '\t\t\t</Button>\n')
     # Push messages ("bonuses by push"): the screen shows the caption and one
     # face once the game has a push manager: in the place after the last row
-    # on the tablet, beside the social check button on the phone.
+    # on the tablet, beside the first social check button on the phone.
     if landscape:
         x, y = (last % 2) * col_w, top + (last // 2) * ROW
     else:
-        x, y = col_w, top - TOGGLE - 14
+        x, y = col_w, social_y
     out += ('\t\t\t<Widget name="bonus" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
             % (x + TOGGLE + 8, y, col_w - TOGGLE - 16, TOGGLE) +
             text("bonus_text", 0, 0, col_w - TOGGLE - 16, TOGGLE, "OPTIONS_PUSH", font, "W", TEXT, "\t\t\t\t") +

@@ -861,11 +861,11 @@ def play_button(width, top):
             % ((width - MENU_BUTTON[0]) // 2, top, MENU_BUTTON[0], MENU_BUTTON[1], MENU_BUTTON[0], MENU_BUTTON[1]))
 
 
-def small_button(name, x, y, key, click):
-    return ('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+def small_button(name, x, y, key, click, width=96):
+    return ('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
             '\t\t%s\n'
-            '\t\t<Text name="%s_text" width="96" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
-            '\t</Button>\n' % (name, x, y, click, name, key))
+            '\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
+            '\t</Button>\n' % (name, x, y, width, click, name, width, key))
 
 
 def groups_screen(width, height):
@@ -1216,20 +1216,51 @@ def result_screen(width, height, landscape):
                                width - 16))
     text += ('\t<Text name="power" x="0" y="%d" width="%d" height="32" font="big" align="C" color="FFFFFFFF" '
              'text="REACTION_POWER"/>\n' % (power_top, width))
-    text += small_button("wiki", width - 104, height - 64, "WIKI_TITLE", '<Click cmd="wiki" handler="cur_layout"/>')
-    text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>')
-    text += result_promo_button(width - 104, height - 64)
+    # The phone's bottom row narrows "back" and "wiki" to make room for the share row between them.
+    corner_w = 96 if landscape else 72
+    text += small_button("wiki", width - 8 - corner_w, height - 64, "WIKI_TITLE",
+                         '<Click cmd="wiki" handler="cur_layout"/>', corner_w)
+    text += small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>', corner_w)
+    text += result_promo_button(width - 8 - corner_w, height - 64, corner_w)
+    text += result_share_row(width, height - 64, landscape)
     text += reaction_status_bar(width)
     return text + '</Layout>\n'
 
 
 # The cross-promotion button of the result screens, in the place of "wiki"
 # while it shows a promotion.
-def result_promo_button(x, y):
+def result_promo_button(x, y, width):
     return ('\t<ReactionResultPromoWidget name="promo_button" image="/menus/button_back.png" x="%d" y="%d" '
-            'width="96" height="48" replace_button_with_name="wiki" visible="0">\n'
-            '\t\t<Image name="promo_image" x="0" y="0" width="96" height="48"/>\n'
-            '\t</ReactionResultPromoWidget>\n' % (x, y))
+            'width="%d" height="48" replace_button_with_name="wiki" visible="0">\n'
+            '\t\t<Image name="promo_image" x="0" y="0" width="%d" height="48"/>\n'
+            '\t</ReactionResultPromoWidget>\n' % (x, y, width, width))
+
+
+# The share buttons of the result screens (and the networks' colours of every
+# share button), one per network, each opening the share box with its network
+# switched on; the screen hides the row for an undone reaction and the buttons
+# of networks the device cannot reach.
+RESULT_SHARE_NETWORKS = [("facebook_button", "facebook", "F", (60, 90, 160)),
+                         ("twitter_button", "twitter", "T", (80, 170, 230)),
+                         ("googleplus_button", "googleplus", "G", (200, 70, 50)),
+                         ("winshare_button", "ms_share", "W", (90, 90, 90))]
+RESULT_SHARE_SIDE = {True: (40, 8), False: (36, 4)}  # button side and gap by aspect (landscape or not)
+
+
+def result_share_row(width, row_y, landscape):
+    """The "share_container" centred in the bottom row, between "back" and "wiki"."""
+    side, gap = RESULT_SHARE_SIDE[landscape]
+    row_w = len(RESULT_SHARE_NETWORKS) * side + (len(RESULT_SHARE_NETWORKS) - 1) * gap
+    text = '\t<Widget name="share_container" x="%d" y="%d" width="%d" height="%d">\n' % (
+        (width - row_w) // 2, row_y + (48 - side) // 2, row_w, side)
+    for index, (name, network, letter, _colour) in enumerate(RESULT_SHARE_NETWORKS):
+        text += ('\t\t<Button name="%s" image="/interface/share_%s.png" x="%d" y="0" width="%d" height="%d">\n'
+                 '\t\t\t<Click cmd="share" param="%s" handler="cur_layout"/>\n'
+                 '\t\t\t<Text name="%s_text" width="%d" height="%d" font="small" align="C" color="FFFFFFFF" '
+                 'text="%s"/>\n'
+                 '\t\t</Button>\n' % (name, network, index * (side + gap), side, side, network, name, side, side,
+                                        letter))
+    return text + '\t</Widget>\n'
 
 
 def flat(width, height, colour):
@@ -1302,6 +1333,8 @@ def write_play_screens():
         write(base + "search_close.png", search_face(96 * scale, 48 * scale, True))
         write(base + "rainbow.png", rainbow(256 * scale, 128 * scale))
         write(base + "light.png", ray(128 * scale))
+        for _name, network, _letter, colour in RESULT_SHARE_NETWORKS:
+            write(base + "share_%s.png" % network, art_disc(40 * scale, colour))
 # ---- Toggles, toolbar, gallery, parallax, element and reset widgets
 
 TOOLBAR = 64      # the toolbar button's side
@@ -1364,14 +1397,27 @@ def caption(name, x, y, width, height, key, font="medium", align="W"):
             'text="%s"/>\n' % (name, x, y, width, height, font, align, TITLE_COLOR, key))
 
 
+# Where the general pane's social checks stand: the first one's top and the
+# step to the next row (the phone's pane is short, its rows close up).
+SOCIAL_ROWS = {True: (10, TOGGLE + 14), False: (4, make_menus.ROW)}
+
+
 def general_pane(pane_w, pane_h, landscape):
-    """The social check button over two columns of option rows."""
+    """The social check buttons, one row each, over two columns of option rows.
+    Twitter's caption is part of its check, so it hides with it where the
+    device cannot tweet."""
     x = (pane_w - PANE_W) // 2
+    facebook_y, step = SOCIAL_ROWS[landscape]
+    twitter_y = facebook_y + step
     text = '\t\t<Widget name="general" width="%d" height="%d">\n' % (pane_w, pane_h)
-    text += ('\t\t\t<CheckButton name="facebook" x="%d" y="10" width="%d" height="%d">\n' % (x, TOGGLE, TOGGLE) +
-             faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
-    text += caption("facebook_text", x + TOGGLE + 12, 10, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_SHARE")
-    text += make_menus.option_rows(pane_w, 10 + TOGGLE + 14, landscape)
+    text += ('\t\t\t<CheckButton name="facebook" x="%d" y="%d" width="%d" height="%d">\n'
+             % (x, facebook_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
+    text += caption("facebook_text", x + TOGGLE + 12, facebook_y, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_SHARE")
+    text += ('\t\t\t<CheckButton name="twitter" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
+             % (x, twitter_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) +
+             '\t' + caption("twitter_text", TOGGLE + 12, 0, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_TWITTER") +
+             '\t\t\t</CheckButton>\n')
+    text += make_menus.option_rows(pane_w, twitter_y + step, landscape, facebook_y)
     return text + '\t\t</Widget>\n'
 
 
@@ -1474,9 +1520,11 @@ def options_content(width, height, landscape):
     "progress"; the tabs switch them with a cross-fade."""
     tab_y = height // 8 + 56
     pane_w = min(600, width - 20)
-    pane_y = tab_y + TAB[1] + 20
+    # The phone's pane reaches closer to the tabs and to the back button for
+    # the rows it holds.
+    pane_y = tab_y + TAB[1] + (20 if landscape else 8)
     # Clear of the back button in the bottom left corner.
-    pane_h = height - 80 - pane_y
+    pane_h = height - (80 if landscape else 72) - pane_y
     text = options_tabs(width, tab_y, "medium" if landscape else "small", landscape)
     text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
              % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
@@ -3074,8 +3122,7 @@ def write_artifact_pictures(base, scale):
     write(base + "hint_tail.png", art_disc(24 * scale, (60, 52, 80)))
     for good, _price, colour in ART_HINTS:
         write(base + good + ".png", art_disc(48 * scale, colour))
-    for network, colour in (("facebook", (60, 90, 160)), ("twitter", (80, 170, 230)),
-                            ("googleplus", (200, 70, 50)), ("ms_share", (90, 90, 90))):
+    for _name, network, _letter, colour in RESULT_SHARE_NETWORKS:
         write(base + "share_%s.png" % network, art_disc(40 * scale, colour))
 
 

@@ -24,6 +24,7 @@ TEXTS = {
     "TWITTER_SENT_SUCCESS": ("Your tweet was sent.", "Твит отправлен."),
     "TWITTER_SENT_FAIL": ("Could not send the tweet.", "Не удалось отправить твит."),
     "TWITTER_PLEASE_LOGIN": ("Sign in to Twitter first.", "Сначала войдите в Twitter."),
+    "OPTIONS_CHECK_TWITTER": ("Share on Twitter", "Делиться в Twitter"),
     "TWITTER_PLEASE_ALLOW": ("Allow the game to use your Twitter account.",
                              "Разрешите игре пользоваться вашей учётной записью Twitter."),
 }

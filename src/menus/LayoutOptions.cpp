@@ -116,9 +116,10 @@ void LayoutOptions::updateControls()
     showPair(*this, "kids_on", "kids_off", readBool("options_kids_safe"));
     showPair(*this, "notifications_on", "notifications_off", readBool("options_notifications"));
     Device* device = Device::instance();
-    if (Widget* twitter = findChild("twitter", false))
+    // The social checks sit in the general pane, not on the screen itself.
+    if (Widget* twitter = findChild("twitter", true))
         twitter->setVisible(device != nullptr && device->hasTwitterSupport());
-    if (Widget* google = findChild("googleplus", false))
+    if (Widget* google = findChild("googleplus", true))
         google->setVisible(device != nullptr && device->hasGooglePlusSupport());
     // Advertising shows the other way round: "ads_off" offers to switch it off.
     showPair(*this, "ads_off", "ads_on", readBool("ad_user_enabled"));

@@ -141,8 +141,8 @@ void LayoutReactionResult::shareDiscovery(const std::string& name)
 void LayoutReactionResult::setupButtons(Json& document)
 {
     Device* device = Device::instance();
-    showIf(findChild("googleplus_button", true), false);
-    showIf(findChild("twitter_button", true), false);
+    showIf(findChild("googleplus_button", true), device != nullptr && device->hasGooglePlusSupport());
+    showIf(findChild("twitter_button", true), device != nullptr && device->hasTwitterSupport());
     showIf(findChild("promo_button", true), false);
     showIf(findChild("winshare_button", true), device != nullptr && device->hasSystemShareSupport());
     Config* config = ScreenServices::config();

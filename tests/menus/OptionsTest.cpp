@@ -5,10 +5,12 @@
 #include "MenusTestSupport.h"
 
 #include "core/Config.h"
+#include "core/EventDispatcher.h"
 #include "core/Factory.h"
 #include "menus/LayoutOptions.h"
 #include "menus/LayoutOptionsLandscape.h"
 #include "social/SocialHandler.h"
+#include "support/NullDevice.h"
 #include "ui/JCheckButton.h"
 #include "ui/LayoutManager.h"
 #include "ui/TabWidget.h"
@@ -55,6 +57,15 @@ public:
     }
 };
 
+// A device whose Twitter and Google+ support the test chooses.
+class SocialChecksDevice : public NullDevice {
+public:
+    bool hasTwitterSupport() override { return twitter; }
+    bool hasGooglePlusSupport() override { return googlePlus; }
+    bool twitter = false;
+    bool googlePlus = false;
+};
+
 void answerSocial(int status, const std::string& text)
 {
     ASSERT_NE(social().waiting, nullptr);
@@ -82,8 +93,12 @@ std::string optionsLayout()
         layout += pairLayout(name);
     layout += "<Button name=\"notifications_dummy\"/><Widget name=\"group_voice\"/><Widget name=\"bonus\"/>"
               "<CheckButton name=\"facebook\" x=\"100\" y=\"100\" width=\"50\" height=\"50\">"
+              "<Widget name=\"on\"/><Widget name=\"off\"/></CheckButton>"
+              // The other social checks sit in the pane as well, as in the game's layouts.
+              "<CheckButton name=\"twitter\" x=\"100\" y=\"200\" width=\"50\" height=\"50\">"
+              "<Widget name=\"on\"/><Widget name=\"off\"/></CheckButton>"
+              "<CheckButton name=\"googleplus\" x=\"100\" y=\"300\" width=\"50\" height=\"50\">"
               "<Widget name=\"on\"/><Widget name=\"off\"/></CheckButton></Widget>"
-              "<Widget name=\"twitter\"/>"
               "<Widget name=\"field\">" +
               languageButton("EN") + languageButton("RU") + languageButton("AUTO") + "</Widget></Layout>";
     return layout;
@@ -95,6 +110,7 @@ protected:
     void SetUp() override
     {
         IM_FACTORY_REGISTER("facebook", WaitingFacebookHandler);
+        IM_FACTORY_REGISTER("twitter", WaitingFacebookHandler);
         social() = SocialState();
         bench.env.writeLayout("options.xml", optionsLayout());
     }
@@ -115,15 +131,20 @@ protected:
         button->performClick();
     }
     static bool visible(Widget& screen, const char* name) { return screen.findChild(name, true)->isVisible(); }
-    // A tap on the check button, as the player makes it.
-    static void tapFacebook(Widget& screen)
+    // A tap on a check button, as the player makes it.
+    static void tapCheck(Widget& screen, const char* name)
     {
-        JCheckButton* check = screen.findChildAs<JCheckButton>("facebook", true);
+        JCheckButton* check = screen.findChildAs<JCheckButton>(name, true);
         Widget* pane = check->getParent();
-        pane->touchDown(ofPoint(125, 125));
-        pane->touchUp(ofPoint(125, 125));
+        const ofPoint centre(check->getFrame().x + 25, check->getFrame().y + 25);
+        pane->touchDown(centre);
+        pane->touchUp(centre);
     }
-    static int checkState(Widget& screen) { return screen.findChildAs<JCheckButton>("facebook", true)->getCheckState(); }
+    static void tapFacebook(Widget& screen) { tapCheck(screen, "facebook"); }
+    static int checkState(Widget& screen, const char* name = "facebook")
+    {
+        return screen.findChildAs<JCheckButton>(name, true)->getCheckState();
+    }
     Config& config() { return bench.config(); }
 
     menustest::Bench bench;
@@ -291,6 +312,47 @@ TEST_F(OptionsTest, ACompletionMayReachTheScreenAgain)
     EXPECT_FALSE(pendingDuringCompletion);
     // The second connection asked for above.
     answerSocial(1, "failed");
+}
+
+TEST_F(OptionsTest, TheTwitterAndGooglePlusChecksInThePaneFollowTheDevice)
+{
+    struct Case {
+        bool twitter;
+        bool googlePlus;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.twitter ? "twitter " : "") + (c.googlePlus ? "googleplus" : ""));
+        auto* device = new SocialChecksDevice;
+        device->twitter = c.twitter;
+        device->googlePlus = c.googlePlus;
+        Device::setInstance(device);
+        auto options = make<LayoutOptions>();
+        EXPECT_EQ(visible(*options, "twitter"), c.twitter);
+        EXPECT_EQ(visible(*options, "googleplus"), c.googlePlus);
+        // The same when the pane comes after the screen was drawn.
+        device->twitter = !c.twitter;
+        sendNamedEvent("event_widget_did_change");
+        options->update(JTime::fromMilliseconds(20));
+        EXPECT_EQ(visible(*options, "twitter"), !c.twitter);
+    }
+}
+
+TEST_F(OptionsTest, TheTwitterCheckConnectsThroughItsOwnHandler)
+{
+    auto* device = new SocialChecksDevice;
+    device->twitter = true;
+    Device::setInstance(device);
+    auto options = make<LayoutOptions>();
+    tapCheck(*options, "twitter");
+    EXPECT_EQ(checkState(*options, "twitter"), JCheckButton::kTurningOn);
+    EXPECT_TRUE(options->hasPendingSocial("twitter"));
+    EXPECT_FALSE(options->hasPendingSocial("facebook"));
+    answerSocial(0, "");
+    EXPECT_EQ(checkState(*options, "twitter"), JCheckButton::kOn);
+    EXPECT_EQ(checkState(*options, "facebook"), JCheckButton::kOff);
+    tapCheck(*options, "twitter");
+    EXPECT_EQ(checkState(*options, "twitter"), JCheckButton::kOff);
+    EXPECT_EQ(social().requests, (Calls{"connect", "disconnect"}));
 }
 
 class OptionsLandscapeTest : public OptionsTest {};

@@ -11,6 +11,7 @@
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/IZembleGame.h"
+#include "model/LogicReactionInfo.h"
 #include "math/ofMath.h"
 #include "platform/AudioFakes.h"
 #include "platform/audio/SoundManager.h"
@@ -18,12 +19,16 @@
 #include "screens/GroupImage.h"
 #include "screens/LayoutReactionResultLandscape.h"
 #include "screens/LayoutReactionResultPortrait.h"
+#include "social/MessageBoxShareReaction.h"
+#include "support/NullDevice.h"
+#include "ui/DialogManager.h"
 #include "ui/PaneControllerWidget.h"
 #include "ui/ParticleWidget.h"
 #include "ui/QuoteWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +66,33 @@ struct DiscoveryEvents : EventListener {
     std::vector<int64_t> values;
 };
 
+// A device whose share support the test chooses.
+struct ShareSupportDevice : NullDevice {
+    bool hasTwitterSupport() override { return twitter; }
+    bool hasGooglePlusSupport() override { return googlePlus; }
+    bool hasSystemShareSupport() override { return systemShare; }
+    bool twitter = false;
+    bool googlePlus = false;
+    bool systemShare = false;
+};
+
+const char* const kShareButtons[] = {"facebook_button", "twitter_button", "googleplus_button", "winshare_button"};
+
+LogicReactionInfo fireWaterSteam()
+{
+    ReactionSource sources;
+    sources.insert("Fire");
+    sources.insert("Water");
+    ReactionResult results;
+    results.insert("Steam");
+    return LogicReactionInfo(sources, results);
+}
+
+struct ShowingDialogsHost : DialogManager::Host {
+    bool hasCurrentScreen() const override { return true; }
+    bool canShowDialogs() const override { return true; }
+};
+
 struct CountingPortrait : LayoutReactionResultPortrait {
     bool goBack(const std::vector<std::string>& params) override
     {
@@ -95,6 +127,21 @@ protected:
         messages().addMessage("REACTION_RESULT", resultDocument(results));
         screen.willAppear();
         screen.didAppear();
+    }
+    // The share row as the game's layouts have it: four buttons in "share_container".
+    void addShareRow(Widget& screen)
+    {
+        Widget* row = addResultChild(screen, "share_container", ofRectangle(0, 150, 320, 40));
+        for (size_t i = 0; i < std::size(kShareButtons); ++i)
+            addResultChild(*row, kShareButtons[i], ofRectangle(i * 48.0f, 0, 40, 40));
+    }
+    // Visibility of the share buttons in the order of kShareButtons, as "1" and "0".
+    static std::string shownShareButtons(Widget& screen)
+    {
+        std::string shown;
+        for (const char* name : kShareButtons)
+            shown += screen.findChild(name, true)->isVisible() ? "1" : "0";
+        return shown;
     }
     MessageQueue& messages() { return env.application().getMessageQueue(); }
     Game& game() { return *env.application().getGameFlow()->getCurrentGame(); }
@@ -133,6 +180,101 @@ TEST_F(ResultScreensTest, NewResultsAreCountedOnceWithTheirBanners)
         EXPECT_EQ(game().NewElementMng::getCount("Vapour") - vapourBefore, c.results[0].second ? 1 : 0);
         EXPECT_EQ(screen.getTitle(), c.results[0].first);
         screen.didDisappear();
+    }
+}
+
+TEST_F(ResultScreensTest, TheShareRowFollowsTheDeviceTheUndoAndTheLastReactions)
+{
+    struct Case {
+        const char* name;
+        bool landscape;
+        bool support;       // Twitter, Google+ and the system share all supported
+        bool lastReaction;  // the package has a last reaction
+        const char* extra;  // more members of the document
+        bool container;
+        const char* buttons;  // facebook, twitter, googleplus, winshare
+    };
+    // The package gains its last reaction at the first case that wants one.
+    const Case cases[] = {
+        {"nothing to share yet", false, true, false, "", true, "0000"},
+        {"nothing to share yet, landscape", true, true, false, ",\"sources\":[\"Fire\",\"Water\"]", true, "0000"},
+        {"a device with Facebook alone", false, false, true, "", true, "1000"},
+        {"every network", false, true, true, "", true, "1111"},
+        {"an undone reaction", false, true, true, ",\"isUndo\":true", false, "1111"},
+        {"landscape without sources", true, true, true, "", true, "0111"},
+        {"landscape with sources", true, false, true, ",\"sources\":[\"Fire\",\"Water\"]", true, "1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* device = new ShareSupportDevice;
+        device->twitter = device->googlePlus = device->systemShare = c.support;
+        Device::setInstance(device);
+        if (c.lastReaction && game().getLastReactions().empty()) {
+            game().addLastReaction(fireWaterSteam());
+        }
+        std::unique_ptr<LayoutReactionResult> screen;
+        if (c.landscape)
+            screen = std::make_unique<LayoutReactionResultLandscape>();
+        else
+            screen = std::make_unique<LayoutReactionResultPortrait>();
+        lay(*screen);
+        addShareRow(*screen);
+        messages().addMessage("REACTION_RESULT", std::string("{\"game\":\"first\",\"results\":[{\"name\":"
+                                                             "\"Steam\",\"new\":false}]") + c.extra + "}");
+        screen->willAppear();
+        EXPECT_EQ(screen->findChild("share_container", false)->isVisible(), c.container);
+        EXPECT_EQ(shownShareButtons(*screen), c.buttons);
+        screen->didDisappear();
+    }
+}
+
+TEST_F(ResultScreensTest, ShareQueuesOneKeptBoxWithTheNetworkAsked)
+{
+    env.writeLayout(MessageBoxShareReaction::kLayoutFile,
+                    "<Dialog name=\"box\" width=\"400\" height=\"300\"><Button name=\"left\" width=\"10\" "
+                    "height=\"10\"/><Button name=\"right\" x=\"20\" width=\"10\" height=\"10\"/></Dialog>");
+    LayoutReactionResultPortrait screen;
+    lay(screen);
+    DialogManager& dialogs = *env.application().getDialogManager();
+    ShowingDialogsHost host;
+    dialogs.setHost(&host);
+    struct HostGuard {
+        DialogManager& dialogs;
+        ~HostGuard()
+        {
+            dialogs.closeAll(true);
+            dialogs.setHost(nullptr);
+        }
+    } guard{dialogs};
+    show(screen, {{"Steam", false}});
+    // Nothing reacted yet in this package: nothing to share, and still handled.
+    ASSERT_TRUE(game().getLastReactions().empty());
+    EXPECT_TRUE(screen.handleCommand("share", {"facebook"}));
+    EXPECT_EQ(dialogs.getQueuedCount(), 0u);
+
+    game().addLastReaction(fireWaterSteam());
+    auto shownBox = [&dialogs]() {
+        for (int i = 0; i < 30; ++i)
+            dialogs.update(JTime::fromMilliseconds(20));
+        return dynamic_cast<MessageBoxShareReaction*>(dialogs.currentDialog());
+    };
+    MessageBoxShareReaction* first = nullptr;
+    // The network asked for last stays until another is asked for.
+    struct Share {
+        std::vector<std::string> params;
+        const char* preferred;
+    };
+    for (const Share& share : {Share{{"twitter"}, "twitter"}, Share{{}, "twitter"}, Share{{"facebook"}, "facebook"}}) {
+        SCOPED_TRACE(share.preferred);
+        EXPECT_TRUE(screen.handleCommand("share", share.params));
+        MessageBoxShareReaction* box = shownBox();
+        ASSERT_NE(box, nullptr);
+        if (first == nullptr)
+            first = box;
+        EXPECT_EQ(box, first);
+        EXPECT_EQ(box->getPreferredNetwork(), share.preferred);
+        dialogs.closeAll(true);
+        shownBox();
     }
 }
 
