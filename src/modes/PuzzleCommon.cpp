@@ -58,9 +58,12 @@ void PuzzleCommon::setWinIcon(Dialog* dialog)
     if (holder == nullptr || icon.empty())
         return;
     if (JImage* old = holder->findChildAs<JImage>("img", true)) {
+        // An owned picture goes with its removal; only one that is not is
+        // deleted here (the flag is read before the removal may delete it).
+        const bool owned = old->isOwnedByParent();
         if (Widget* parent = old->getParent())
             parent->removeChild(old);
-        if (!old->isOwnedByParent())
+        if (!owned)
             delete old;
     }
     auto* image = new JImage("img");

@@ -249,3 +249,46 @@ TEST_F(PuzzleGameTest, SaveWithManyLastReactionsLoadsTheNewest100)
     EXPECT_EQ(hint(game), "");
     EXPECT_EQ(game.getString("deadEndProgress"), "3");
 }
+
+// A save (it may come back from the cloud) that names elements the package
+// does not have: in its element list, its last reactions and its made
+// reactions. Nothing unknown is held, and undoing such entries gives back only
+// the known units.
+TEST_F(PuzzleGameTest, SaveNamingUnknownElementsLoadsAndUndoes)
+{
+    write({fixturePackage()});
+    writeSave("puz_fix",
+              "<Save save_version=\"2\"><ElementList><Element name=\"A\" count=\"2\"/><Element name=\"B\" count=\"2\"/>"
+              "<Element name=\"Ghost\" count=\"7\"/><Element count=\"4\"/></ElementList><LastReactions>"
+              "<Reaction><Source><Element name=\"Zed\"/><Element name=\"Yew\"/></Source>"
+              "<Result><Element name=\"Ghost\"/></Result></Reaction>"
+              "<Reaction><Source><Element name=\"A\"/><Element name=\"Zed\"/></Source>"
+              "<Result><Element name=\"Q\"/></Result></Reaction></LastReactions>"
+              "<AllReactions><Reaction count=\"5\"><Source><Element name=\"A\"/><Element name=\"Zed\"/></Source>"
+              "<Result><Element name=\"Q\"/></Result></Reaction></AllReactions></Save>");
+    start();
+    PuzzleGame& game = puzzle("puz_fix");
+    EXPECT_EQ(units(game), "A2 B2");
+    EXPECT_EQ(made(game), "");
+    EXPECT_EQ(game.getLastReactions().size(), 2u);
+    EXPECT_EQ(progress(game), "0/3");
+    EXPECT_EQ(hint(game), "A,B");
+
+    game.undo();
+    EXPECT_EQ(units(game), "A3 B2");
+    Json message(popMessage("REACTION_ELEMENTS"));
+    EXPECT_EQ(message.toString(std::string()),
+              Json(R"({"game":"puz_fix","sources":["Q"],"results":[{"name":"A","new":false},)"
+                   R"({"name":"Zed","new":false}],"isUndo":true})")
+                      .toString(std::string()));
+    game.undo();
+    EXPECT_EQ(units(game), "A3 B2");
+    EXPECT_FALSE(game.hasUndo());
+    EXPECT_EQ(hint(game), "A,B");
+
+    // What was written reads back without the unknown names.
+    start();
+    PuzzleGame& again = puzzle("puz_fix");
+    EXPECT_EQ(units(again), "A3 B2");
+    EXPECT_EQ(readSave("puz_fix").find("Ghost"), std::string::npos);
+}

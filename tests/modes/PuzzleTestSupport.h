@@ -79,6 +79,48 @@ inline std::vector<std::string> split(const std::string& text, char separator)
     return out;
 }
 
+// Writes the packages under "data/" of `data`: the game file, each package's
+// elements, reactions, episode and search list.
+inline void writePackages(const TempDir& data, const std::vector<Package>& packages)
+{
+    std::string game = "<Game>";
+    for (const Package& p : packages) {
+        game += "<Package name=\"" + p.name + "\" file=\"episodes/" + p.name + ".xml\" unlocked=\"1\"/>";
+        std::string elements = "<Elements>";
+        for (const auto& [name, group] : p.elements)
+            elements += "<Element group=\"" + group + "\">" + name + "</Element>";
+        data.write("data/elements/" + p.name + ".xml", elements + "</Elements>");
+        std::string reactions = "<Reactions>";
+        for (const std::string& row : p.reactions) {
+            std::vector<std::string> sides = split(row, '=');
+            std::vector<std::string> sources = split(sides[0], ',');
+            std::vector<std::string> results = split(sides[1], ',');
+            reactions += "<Reaction e0=\"" + sources[0] + "\" e1=\"" + sources[1] + "\"";
+            for (size_t i = 0; i < results.size(); ++i)
+                reactions += " r" + std::to_string(i) + "=\"" + results[i] + "\"";
+            reactions += "/>";
+        }
+        data.write("data/reactions/" + p.name + ".xml", reactions + "</Reactions>");
+        std::string episode = "<Episode><GameType>puzzle</GameType><Elements>../elements/" + p.name +
+                              ".xml</Elements><Reactions>../reactions/" + p.name + ".xml</Reactions><Save>" +
+                              p.name + "_save.xml</Save><Start>";
+        for (const auto& [name, count] : p.start)
+            episode += "<Element count=\"" + std::to_string(count) + "\">" + name + "</Element>";
+        episode += "</Start><Parameters>";
+        for (const auto& [key, value] : p.params)
+            episode += "<Param name=\"" + key + "\">" + value + "</Param>";
+        episode += "</Parameters></Episode>";
+        data.write("data/episodes/" + p.name + ".xml", episode);
+        std::string rows;
+        for (const std::string& row : p.filteredRows)
+            rows += row + "\n";
+        auto file = p.params.find("filteredReactions");
+        if (!p.filteredRows.empty() && file != p.params.end())
+            data.write("data/episodes/" + file->second, rows);
+    }
+    data.write("data/zemble_orin.xml", game + "</Game>");
+}
+
 class PuzzleWorld : public ::testing::Test {
 protected:
     static constexpr int64_t kNow = 1700000000;
@@ -100,45 +142,7 @@ protected:
         Device::setInstance(nullptr);
     }
 
-    void write(const std::vector<Package>& packages)
-    {
-        std::string game = "<Game>";
-        for (const Package& p : packages) {
-            game += "<Package name=\"" + p.name + "\" file=\"episodes/" + p.name + ".xml\" unlocked=\"1\"/>";
-            std::string elements = "<Elements>";
-            for (const auto& [name, group] : p.elements)
-                elements += "<Element group=\"" + group + "\">" + name + "</Element>";
-            data_.write("data/elements/" + p.name + ".xml", elements + "</Elements>");
-            std::string reactions = "<Reactions>";
-            for (const std::string& row : p.reactions) {
-                std::vector<std::string> sides = split(row, '=');
-                std::vector<std::string> sources = split(sides[0], ',');
-                std::vector<std::string> results = split(sides[1], ',');
-                reactions += "<Reaction e0=\"" + sources[0] + "\" e1=\"" + sources[1] + "\"";
-                for (size_t i = 0; i < results.size(); ++i)
-                    reactions += " r" + std::to_string(i) + "=\"" + results[i] + "\"";
-                reactions += "/>";
-            }
-            data_.write("data/reactions/" + p.name + ".xml", reactions + "</Reactions>");
-            std::string episode = "<Episode><GameType>puzzle</GameType><Elements>../elements/" + p.name +
-                                  ".xml</Elements><Reactions>../reactions/" + p.name + ".xml</Reactions><Save>" +
-                                  p.name + "_save.xml</Save><Start>";
-            for (const auto& [name, count] : p.start)
-                episode += "<Element count=\"" + std::to_string(count) + "\">" + name + "</Element>";
-            episode += "</Start><Parameters>";
-            for (const auto& [key, value] : p.params)
-                episode += "<Param name=\"" + key + "\">" + value + "</Param>";
-            episode += "</Parameters></Episode>";
-            data_.write("data/episodes/" + p.name + ".xml", episode);
-            std::string rows;
-            for (const std::string& row : p.filteredRows)
-                rows += row + "\n";
-            auto file = p.params.find("filteredReactions");
-            if (!p.filteredRows.empty() && file != p.params.end())
-                data_.write("data/episodes/" + file->second, rows);
-        }
-        data_.write("data/zemble_orin.xml", game + "</Game>");
-    }
+    void write(const std::vector<Package>& packages) { writePackages(data_, packages); }
 
     // A new application and flow over the same bundle and documents: a restart.
     GameFlow& start()
