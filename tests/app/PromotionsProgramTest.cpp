@@ -30,9 +30,16 @@ std::string jsonString(const std::string& text)
 {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -72,8 +79,11 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
     auto server = std::make_unique<HttpTestServer>("services_stub.py");
     ASSERT_TRUE(server->running());
     const std::string stub = server->url("");
+    // The start reply hands over the packaged featured list.
+    const std::string featuredList = TempDir::read(kBundle + "/featured/feature.xml");
+    ASSERT_NE(featuredList.find("local1"), std::string::npos);
     server->post("/control", R"({"server":{"get_promo":{"body":)" + jsonString(mainMenuList(server->url("/files/"))) +
-                                 "}}}");
+                                 R"(},"start_game":{"body":)" + jsonString(featuredList) + "}}}");
 
     // Online: the list and the picture arrive, the banner slides in.
     ProgramRun online = runPromotions(dir, d,
@@ -94,8 +104,9 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
     EXPECT_EQ(dumpField(promo, "item"), "12") << promo;
     const std::string featured = widgetLine(a, "featured");
     EXPECT_NE(featured.find("FeaturedImage"), std::string::npos) << a;
-    const std::string banner = dumpField(featured, "banner");
-    EXPECT_TRUE(banner == "local1" || banner == "web1" || banner == "-") << featured;
+    // "web1"'s picture is at an address no test reaches: "local1" shows.
+    EXPECT_EQ(dumpField(featured, "banner"), "local1") << featured;
+    EXPECT_NE(TempDir::read(d + "/feature.xml").find("id=\"local1\""), std::string::npos);
     float x = 0, y = 0;
     ASSERT_TRUE(dumpCentre(a, "promo", x, y)) << a;
     int rgb[3] = {0, 0, 0};
@@ -128,4 +139,5 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
     const std::string c = TempDir::read(d + "/c.txt");
     EXPECT_EQ(dumpField(widgetLine(c, "promo"), "visible"), "1") << c;
     EXPECT_EQ(dumpField(widgetLine(c, "promo"), "item"), "12") << c;
+    EXPECT_EQ(dumpField(widgetLine(c, "featured"), "banner"), "local1") << c;
 }
