@@ -146,6 +146,7 @@ def main_menu(width, height):
             chest_button(width, height) +
             notification_popup(width, height) +
             promo_banner(width, height) +
+            featured_banner(width, height) +
             cloud_button(width, height) +
             achievements_button(width, height) +
             '</Layout>\n')
@@ -216,6 +217,17 @@ def promo_banner(width, height):
             'height="%d" z="150">\n'
             '\t\t<Image name="promo_image" x="0" y="0" width="%d" height="%d"/>\n'
             '\t</MainMenuPromoWidget>\n' % (x, y, w, h, w, h))
+
+
+# The featured banners of the main menu: the widget takes its picture's size
+# (240 x 120 in the sample), drawn at full size left of the title on the
+# tablet (clear of the corner (40, 40), above the gallery) and at a quarter
+# on the phone in the gap between the mana counter and the logo. Each banner
+# slides in from beyond the screen's left edge.
+def featured_banner(width, height):
+    x, y, scale = (40, 140, 1) if width > height else (150, 58, 0.25)
+    return ('\t<FeaturedImage name="featured" x="%d" y="%d" width="240" height="120" center_x="0" center_y="0"%s '
+            'z="150"/>\n' % (x, y, '' if scale == 1 else ' scale="%g"' % scale))
 
 
 # ---- the notification popup (entries of the notification log, one at a time)
@@ -2276,6 +2288,24 @@ def reset_switch(name, event, visible):
             '\t</AnimController>\n')
 
 
+def episode_promo_panel(x, y, w, h):
+    """The episode list's promotion panel under the last episode, above the
+    bottom buttons: the promoted game's picture, its name and text; a tap
+    anywhere on it opens the game's link. Hidden while there is none."""
+    h = min(h, 120)
+    side = h - 8
+    return ('\t<EpisodePromoWidget name="episode_promo" promo_type="episodes_episodes" x="%d" y="%d" width="%d" '
+            'height="%d">\n' % (x, y, w, h) +
+            '\t\t<ImageScale9 name="promo_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t\t<Image name="promo_image" x="4" y="4" width="%d" height="%d"/>\n' % (side * 2, side) +
+            '\t\t<Text name="promo_header" x="%d" y="4" width="%d" height="%d" font="medium" align="W" '
+            'color="FFF4E6B0"/>\n' % (side * 2 + 12, w - side * 2 - 16, side // 2) +
+            '\t\t<Text name="promo_body" x="%d" y="%d" width="%d" height="%d" font="small" align="W" '
+            'color="FFF4E6B0"/>\n' % (side * 2 + 12, 4 + side // 2, w - side * 2 - 16, side // 2) +
+            '\t\t<Button name="promo_button" width="%d" height="%d" z="10"/>\n' % (w, h) +
+            '\t</EpisodePromoWidget>\n')
+
+
 def main_game_menu(width, height):
     """One episode button per main package; the reset buttons come and go."""
     area = min(width, 640)
@@ -2295,6 +2325,8 @@ def main_game_menu(width, height):
     for k in range(1, 5):
         text += episode_button(k, 0, (k - 1) * step, "\t\t", episode_w)
     text += '\t</Widget>\n'
+    text += episode_promo_panel(column_x, top + 3 * step + EPISODE[1] + 8, episode_w + 56,
+                                height - 72 - (top + 3 * step + EPISODE[1] + 8))
     text += reset_switch("reset_show_anim", "episodes_reset_show", 1)
     text += reset_switch("reset_hide_anim", "episodes_reset_hide", 0)
     text += ('\t<Button name="show_reset" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'

@@ -3,6 +3,7 @@
 #include "ads/AdManaCost.h"
 #include "ads/ArtefactPromoWidget.h"
 #include "ads/EpisodePromoWidget.h"
+#include "ads/FeaturedImage.h"
 #include "ads/IOSHeyzap.h"
 #include "ads/IOSNativeX.h"
 #include "ads/IOSNativeXBonusHandler.h"
@@ -38,4 +39,5 @@ void registerAdClasses()
     IM_FACTORY_REGISTER("EpisodePromoWidget", EpisodePromoWidget);
     IM_FACTORY_REGISTER("ReactionResultPromoWidget", ReactionResultPromoWidget);
     IM_FACTORY_REGISTER("ArtefactPromoWidget", ArtefactPromoWidget);
+    IM_FACTORY_REGISTER("FeaturedImage", FeaturedImage);
 }

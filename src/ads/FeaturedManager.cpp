@@ -75,7 +75,8 @@ void FeaturedManager::load()
 void FeaturedManager::parse(const std::string& text, bool withClicks)
 {
     TiXmlDocument document;
-    document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // Bounded in length and depth; a refused text holds no banner.
+    xmlParseDocument(document, text, "featured banners");
     const TiXmlNode* holder = &document;
     size_t count = 0;
     if (const TiXmlElement* banners = document.FirstChildElement("Banners")) {

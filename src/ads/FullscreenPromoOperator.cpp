@@ -1,6 +1,7 @@
 #include "ads/FullscreenPromoOperator.h"
 
 #include "ads/PromoEntry.h"
+#include "ads/PromoEntryContent.h"
 #include "ads/PromoFile.h"
 #include "ads/PromoManager.h"
 #include "ads/PromoOrder.h"
@@ -10,7 +11,6 @@
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventNames.h"
-#include "core/Json.h"
 #include "core/ServiceHooks.h"
 #include "core/XmlUtils.h"
 #include "model/Game.h"
@@ -91,34 +91,25 @@ void FullscreenPromoOperator::buildItems()
     for (const PromoEntry* entry : manager.getEntries("fullscreen")) {
         auto item = std::make_unique<FullscreenPromoItem>();
         item->entry = entry;
-        Json json(entry->getText());
-        item->verticalPriority = json.get("vertical_priority").asInt();
-        item->horizontalPriority = json.get("horizontal_priority").asInt();
-        JsonNode content = json.get("content");
-        if (content.isArray()) {
-            for (JsonNode part = content.firstChild(); !part.isNull(); part.next()) {
-                const std::string type = part.get("type").asString();
-                const std::string name = part.get("name").asString();
-                if (type == "file") {
-                    const PromoFile* file =
-                        manager.findFile(*entry, part.get("path").asString() + part.get("filename").asString());
-                    if (name == "fullscreen_promo_video")
-                        item->video = file;
-                    else if (name == "fullscreen_promo_background_image")
-                        item->backgroundImage = file;
-                    else if (name == "fullscreen_promo_logo_image")
-                        item->logoImage = file;
-                }
-                else if (type == "url" && name == "promo_link") {
-                    item->linkUrl = part.get("url").asString();
-                    item->linkTarget.platform = part.get("platform").asString();
-                    item->linkTarget.store = part.get("store").asString();
-                    item->linkTarget.gameType = part.get("game_type").asString();
-                    item->linkTarget.gameId = part.get("game_id").asString();
-                }
-                else if (type == "text" && name == "body") {
-                    item->bodyText = part.get("text").asString();
-                }
+        const PromoEntryContent content = PromoEntryContent::read(*entry);
+        item->verticalPriority = content.verticalPriority;
+        item->horizontalPriority = content.horizontalPriority;
+        for (const PromoEntryContent::Part& part : content.parts) {
+            if (part.type == "file") {
+                const PromoFile* file = manager.findFile(*entry, part.fileKey);
+                if (part.name == "fullscreen_promo_video")
+                    item->video = file;
+                else if (part.name == "fullscreen_promo_background_image")
+                    item->backgroundImage = file;
+                else if (part.name == "fullscreen_promo_logo_image")
+                    item->logoImage = file;
+            }
+            else if (part.type == "url" && part.name == "promo_link") {
+                item->linkUrl = part.url;
+                item->linkTarget = part.target;
+            }
+            else if (part.type == "text" && part.name == "body") {
+                item->bodyText = part.text;
             }
         }
         items_.push_back(std::move(item));

@@ -1,10 +1,10 @@
 #include "ads/PromoSlotOperator.h"
 
 #include "ads/PromoEntry.h"
+#include "ads/PromoEntryContent.h"
 #include "ads/PromoFile.h"
 #include "ads/PromoManager.h"
 #include "ads/PromoOrder.h"
-#include "core/Json.h"
 
 #include <algorithm>
 #include <utility>
@@ -58,44 +58,37 @@ void PromoSlotOperator::buildItems()
             auto item = std::make_unique<PromoSlotItem>();
             item->entry = entry;
             item->kind = kindOfType(entry->getType());
-            Json json(entry->getText());
-            item->verticalPriority = json.get("vertical_priority").asInt();
-            item->horizontalPriority = json.get("horizontal_priority").asInt();
-            JsonNode content = json.get("content");
-            if (content.isArray()) {
-                for (JsonNode part = content.firstChild(); !part.isNull(); part.next()) {
-                    const std::string kind = part.get("type").asString();
-                    const std::string name = part.get("name").asString();
-                    if (kind == "file" && !names_.image.empty() && name == names_.image) {
-                        item->image = manager.findFile(
-                            *entry, part.get("path").asString() + part.get("filename").asString());
-                        item->shopIcon = item->image != nullptr ? item->image->getLocalPath() : std::string();
-                    }
-                    else if (kind == "url" && name == "promo_link") {
-                        item->link = part.get("url").asString();
-                        item->platform = part.get("platform").asString();
-                        item->store = part.get("store").asString();
-                        item->gameType = part.get("game_type").asString();
-                        item->gameId = part.get("game_id").asString();
-                    }
-                    else if (kind == "text" && !names_.header.empty() && name == names_.header) {
-                        item->header = part.get("text").asString();
-                        if (names_.installParams)
-                            item->gameName = item->header;
-                    }
-                    else if (kind == "text" && !names_.body.empty() && name == names_.body) {
-                        item->body = part.get("text").asString();
-                    }
-                    else if (kind == "param" && names_.installParams) {
-                        JsonNode value = part.get("value");
-                        if (name == "config_game_name")
-                            item->configName = value.asString();
-                        else if (name == "game_platform_id")
-                            item->gamePlatformId = value.asString();
-                        else if (name == "game_mana_reward") {
-                            item->hasManaReward = true;
-                            item->gameManaReward = std::max(1, value.asInt());
-                        }
+            const PromoEntryContent content = PromoEntryContent::read(*entry);
+            item->verticalPriority = content.verticalPriority;
+            item->horizontalPriority = content.horizontalPriority;
+            for (const PromoEntryContent::Part& part : content.parts) {
+                if (part.type == "file" && !names_.image.empty() && part.name == names_.image) {
+                    item->image = manager.findFile(*entry, part.fileKey);
+                    item->shopIcon = item->image != nullptr ? item->image->getLocalPath() : std::string();
+                }
+                else if (part.type == "url" && part.name == "promo_link") {
+                    item->link = part.url;
+                    item->platform = part.target.platform;
+                    item->store = part.target.store;
+                    item->gameType = part.target.gameType;
+                    item->gameId = part.target.gameId;
+                }
+                else if (part.type == "text" && !names_.header.empty() && part.name == names_.header) {
+                    item->header = part.text;
+                    if (names_.installParams)
+                        item->gameName = item->header;
+                }
+                else if (part.type == "text" && !names_.body.empty() && part.name == names_.body) {
+                    item->body = part.text;
+                }
+                else if (part.type == "param" && names_.installParams) {
+                    if (part.name == "config_game_name")
+                        item->configName = part.valueText;
+                    else if (part.name == "game_platform_id")
+                        item->gamePlatformId = part.valueText;
+                    else if (part.name == "game_mana_reward") {
+                        item->hasManaReward = true;
+                        item->gameManaReward = std::max(1, part.valueInt);
                     }
                 }
             }

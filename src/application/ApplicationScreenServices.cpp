@@ -210,3 +210,9 @@ CloudManager* ApplicationServices::getCloudManager() const
     Application* application = Application::instance();
     return application != nullptr ? application->getCloudManager() : nullptr;
 }
+
+FeaturedManager* ApplicationServices::getFeaturedManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getFeaturedManager() : nullptr;
+}

@@ -12,6 +12,7 @@ class AutoAction;
 class BonusPack;
 class CloudManager;
 class Dialog;
+class FeaturedManager;
 class Commodity;
 class CommodityManager;
 class Config;
@@ -111,6 +112,8 @@ public:
     virtual AchievementsMng* getAchievementsMng() const { return nullptr; }
     // The timed actions; null before the set-up step that creates them.
     virtual AutoAction* getAutoAction() const { return nullptr; }
+    // The featured banners; null before the set-up step that loads them.
+    virtual FeaturedManager* getFeaturedManager() const { return nullptr; }
     // The modal wait indicator of a long step (a store purchase); nothing without one.
     virtual void showWaitScreen() {}
     virtual void hideWaitScreen() {}

@@ -6,6 +6,7 @@
 #include "ads/FullscreenPromoOperator.h"
 #include "ads/PromoEntry.h"
 #include "core/ConfigKeys.h"
+#include "ui/JButton.h"
 #include "ui/JMessageBox.h"
 
 #include <array>
@@ -240,6 +241,29 @@ TEST_F(FullscreenPromoTest, ClosingWithoutTheMiddleButtonRotatesAndSendsNoClick)
     EXPECT_EQ(statCount("promo_2_0_fullscreen_promo_click"), 0u);
     EXPECT_TRUE(device->links.empty());
     EXPECT_EQ(order().back(), shownId);
+    EXPECT_EQ(promo().getCurrentItem(), nullptr);
+    EXPECT_EQ(PromoManager::instance().getHolds(), 0);
+}
+
+TEST_F(FullscreenPromoTest, MiddleButtonSendsTheClickAndOpensTheLink)
+{
+    fullscreen({{1, 0, 1}, {2, 0, 1}});
+    // The box's own middle button, as the box layout names it.
+    auto* middle = new JButton("middle");
+    middle->setOwnedByParent(true);
+    boxServices.box.addChild(middle, 1, true);
+    const int shownId = order().front();
+    promo().show();
+    ASSERT_NE(promo().getCurrentItem(), nullptr);
+    boxServices.box.willAppear();
+    promo().dialogWillShow(&boxServices.box, 0);
+    boxServices.box.buttonClicked(middle);
+    ASSERT_EQ(boxServices.box.getResult(), JMessageBox::kResultMiddle);
+    promo().dialogDidClose(&boxServices.box, 0);
+
+    EXPECT_EQ(statCount("promo_2_0_fullscreen_promo_click"), 1u);
+    EXPECT_EQ(device->links, (std::vector<std::string>{"https://g.example/" + std::to_string(shownId)}));
+    EXPECT_EQ(order().back(), shownId) << "the shown item goes to the back";
     EXPECT_EQ(promo().getCurrentItem(), nullptr);
     EXPECT_EQ(PromoManager::instance().getHolds(), 0);
 }

@@ -161,7 +161,7 @@ const Row kRows[] = {
         {Family::Widget, "EpisodePromoWidget", "EpisodePromoWidget", ""},
         {Family::Widget, "MainMenuPromoWidget", "MainMenuPromoWidget", ""},
         {Family::Widget, "ReactionResultPromoWidget", "ReactionResultPromoWidget", ""},
-        {Family::Widget, "FeaturedImage", "FeaturedImage", "advertising and cross-promotion"},
+        {Family::Widget, "FeaturedImage", "FeaturedImage", ""},
         {Family::Widget, "ZembleUniverseWidget", "ZembleUniverseWidget", "advertising and cross-promotion"},
         {Family::Widget, "ZembleUniverseController", "ZembleUniverseController", "advertising and cross-promotion"},
         {Family::Widget, "PromoButtonSelector", "PromoButtonSelector", "advertising and cross-promotion"},

@@ -1,0 +1,153 @@
+// Feeds outside input of the promotions to their readers: a server's promotion
+// list (applied, then every slot builds its items and draws one), a featured
+// banner list (parsed with tap times, saved and read back) and the stored
+// full-screen playlist. The first byte picks the reader. Every file a list
+// names must stay under "promo_resources/"; a saved banner list reads back to
+// the same show order.
+#include "FuzzTextDevice.h"
+
+#include "ads/ArtefactPromoOperator.h"
+#include "ads/EpisodePromoOperator.h"
+#include "ads/FeaturedManager.h"
+#include "ads/FullscreenPromoOperator.h"
+#include "ads/InstallGamePromo.h"
+#include "ads/MainMenuPromoOperator.h"
+#include "ads/PromoEntry.h"
+#include "ads/PromoManager.h"
+#include "ads/ReactionResultPromoOperator.h"
+#include "core/Config.h"
+#include "core/PathUtils.h"
+#include "screens/ScreenServices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class FuzzPromoServices : public ScreenServices {
+public:
+    std::string getDocumentsPath(const std::string& relative) const override { return root + "/" + relative; }
+    Config* getConfig() const override { return const_cast<Config*>(&config); }
+    std::string root;
+    Config config;
+};
+
+struct FuzzPromoWorld {
+    FuzzTextDevice* device = new FuzzTextDevice;
+    FuzzPromoServices services;
+    FuzzPromoWorld()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zemble-fuzz-promo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        services.root = pattern;
+        Device::setInstance(device);
+        ScreenServices::setInstance(&services);
+        // Every slot registers with the list once.
+        MainMenuPromoOperator::instance();
+        EpisodePromoOperator::instance();
+        ReactionResultPromoOperator::instance();
+        ArtefactPromoOperator::instance();
+        InstallGamePromo::instance();
+        FullscreenPromoOperator::instance();
+    }
+};
+
+FuzzPromoWorld& world()
+{
+    static FuzzPromoWorld* made = new FuzzPromoWorld;
+    return *made;
+}
+
+void applyPromotionList(const std::string& text)
+{
+    PromoManager& manager = PromoManager::instance();
+    manager.resetForTesting();
+    manager.applyJson(text, true);
+    for (const auto& entry : manager.getAllEntries())
+        for (const auto& file : entry->getFiles()) {
+            const std::string& path = file->getLocalPath();
+            if (path.rfind(PromoManager::kResourceFolder, 0) != 0 || !isContainedRelativePath(path))
+                std::abort();
+        }
+    MainMenuPromoOperator::instance().nextItem();
+    ArtefactPromoOperator::instance().nextItem();
+    ReactionResultPromoOperator::instance().nextItem();
+    for (int kind = 0; kind <= 4; ++kind)
+        EpisodePromoOperator::instance().nextItem(kind);
+    InstallGamePromo::instance().nextItem();
+    FullscreenPromoOperator::instance().nextItem();
+}
+
+void readFeatured(const std::string& text)
+{
+    FeaturedManager manager;
+    manager.setFilePath(world().services.getDocumentsPath("feature.xml"));
+    manager.parse(text, true);
+    for (size_t i = 0; i < manager.getOrder().size() + 1; ++i)
+        manager.nextBanner();
+    manager.save();
+    FeaturedManager reread;
+    reread.setFilePath(manager.getFilePath());
+    reread.load();
+    // Values of printable characters come back as they were written.
+    bool printable = true;
+    for (const std::string& id : manager.getOrder()) {
+        const FeaturedBanner* banner = manager.find(id);
+        for (const std::string* value : {&banner->id, &banner->url, &banner->image, &banner->target})
+            for (char c : *value)
+                printable = printable && c >= 0x20 && c < 0x7f;
+    }
+    if (!printable)
+        return;
+    if (reread.getOrder().size() != manager.getOrder().size())
+        std::abort();
+    for (const std::string& id : manager.getOrder()) {
+        const FeaturedBanner* banner = reread.find(id);
+        if (banner == nullptr || banner->url != manager.find(id)->url || banner->clickTime != manager.find(id)->clickTime)
+            std::abort();
+    }
+}
+
+void readPlaylist(const std::string& text)
+{
+    const std::string path = world().services.getDocumentsPath(FullscreenPromoOperator::kPlaylistFile);
+    if (!world().device->writeFile(path, text))
+        return;
+    // Three full-screen entries the stored order is checked against.
+    PromoManager& manager = PromoManager::instance();
+    manager.resetForTesting();
+    manager.applyJson(R"({"promo":[)"
+                      R"({"id":1,"promo_type":"fullscreen","vertical_priority":1,"horizontal_priority":1},)"
+                      R"({"id":2,"promo_type":"fullscreen","vertical_priority":1,"horizontal_priority":2},)"
+                      R"({"id":3,"promo_type":"fullscreen","vertical_priority":0,"horizontal_priority":1}]})",
+                      false);
+    if (FullscreenPromoOperator::instance().getItems().size() != 3)
+        std::abort();
+    FullscreenPromoOperator::instance().nextItem();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    world();
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0:
+        applyPromotionList(text);
+        break;
+    case 1:
+        readFeatured(text);
+        break;
+    default:
+        readPlaylist(text);
+        break;
+    }
+    return 0;
+}
