@@ -210,3 +210,9 @@ CloudManager* ApplicationServices::getCloudManager() const
     Application* application = Application::instance();
     return application != nullptr ? application->getCloudManager() : nullptr;
 }
+
+UniverseManager* ApplicationServices::getUniverseManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getUniverseManager() : nullptr;
+}

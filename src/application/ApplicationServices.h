@@ -125,4 +125,5 @@ public:
     void announceDoneAchievements() override;
     void queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag) override;
     CloudManager* getCloudManager() const override;
+    UniverseManager* getUniverseManager() const override;
 };
