@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/Json.h"
+#include "core/StringUtils.h"
 #include "graphics/ScreenScaler.h"
 #include "platform/host/HostLog.h"
 #include "resources/ofxHttpResponse.h"
@@ -96,17 +97,13 @@ void UniverseManager::readFromFile()
     if (services == nullptr || device == nullptr || !device->readResource(services->getAspectPath(kPackagedFile), text))
         return;
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
+    splitString(lines, text, "\n", false);
+    // The newline that ends the last line starts no line of its own.
+    if (!text.empty() && text.back() == '\n')
+        lines.pop_back();
+    for (std::string& line : lines)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
     if (lines.empty())
         return;
     readIds(lines[0]);
