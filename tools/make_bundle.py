@@ -164,6 +164,10 @@ shop_bonus_2 {"type":"custom","class":"bonus_supersonic","action":"checked","tim
 shop_bonus_4 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
 promo_2_0_reaction_show_element 3
 count_element_to_show_promo_after_reaction 3
+social_net_show_self_promo 1
+social_net_show_zemble_universe 1
+social_net_universe_show_with 4
+promo_universe_timeout 5 10
 """
 
 FALLBACK = {

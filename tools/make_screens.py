@@ -11,6 +11,7 @@ written with zlib, so running it again gives the same bytes.
 import math
 
 import make_menus
+import make_showcase
 
 from make_bundle import png, write
 import make_achievements
@@ -109,7 +110,8 @@ def layouts_file(landscape):
     aspect = "landscape" if landscape else "portrait"
     rows = "".join('\t<Layout name="%s" xml="%s" class="%s"/>\n' % s
                    for s in SCREENS + settings_screens(landscape) + menu_screens(landscape) + game_screens(landscape) + status_screens(landscape)
-                   + MINIGAME_SCREENS + puzzle_screens(landscape) + PLANET_SCREENS)
+                   + MINIGAME_SCREENS + puzzle_screens(landscape) + PLANET_SCREENS
+                   + make_showcase.SCREENS)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Layouts aspect="%s">\n%s</Layouts>\n' % (aspect, rows))
 
 
@@ -149,6 +151,7 @@ def main_menu(width, height):
             featured_banner(width, height) +
             cloud_button(width, height) +
             achievements_button(width, height) +
+            make_showcase.showcase_button(width, height) +
             '</Layout>\n')
 
 
@@ -3725,6 +3728,7 @@ def main():
     write("data/layouts_dictionary.xml", layouts_dictionary())
     make_menus.write_menu_screens(ASPECTS, RESOLUTIONS)
     make_menus.write_encyclopedia_screens(ASPECTS)
+    make_showcase.write_showcase(ASPECTS)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,12 @@
 #include "ads/IOSSupersonicBonusHandler.h"
 #include "ads/LootsieLayout.h"
 #include "ads/MainMenuPromoWidget.h"
+#include "ads/PromoButtonSelector.h"
 #include "ads/ReactionResultPromoWidget.h"
+#include "ads/UniverseGameLayout.h"
+#include "ads/UniverseGameWidget.h"
+#include "ads/ZembleUniverseController.h"
+#include "ads/ZembleUniverseWidget.h"
 #include "core/EventValue.h"
 #include "core/Factory.h"
 
@@ -40,4 +45,11 @@ void registerAdClasses()
     IM_FACTORY_REGISTER("ReactionResultPromoWidget", ReactionResultPromoWidget);
     IM_FACTORY_REGISTER("ArtefactPromoWidget", ArtefactPromoWidget);
     IM_FACTORY_REGISTER("FeaturedImage", FeaturedImage);
+
+    // The games showcase.
+    IM_FACTORY_REGISTER("ZembleUniverseWidget", ZembleUniverseWidget);
+    IM_FACTORY_REGISTER("PromoButtonSelector", PromoButtonSelector);
+    IM_FACTORY_REGISTER("ZembleUniverseController", ZembleUniverseController);
+    IM_FACTORY_REGISTER("UniverseGameWidget", UniverseGameWidget);
+    IM_FACTORY_REGISTER("UniverseGameLayout", UniverseGameLayout);
 }

@@ -2,6 +2,7 @@
 #include "ads/FeaturedManager.h"
 #include "ads/LootsieImpl.h"
 #include "ads/PromoManager.h"
+#include "ads/UniverseManager.h"
 #include "ads/VideoAdManager.h"
 #include "application/Application.h"
 #include "application/ApplicationServices.h"

@@ -40,6 +40,7 @@ class CommodityManager;
 class Config;
 class Dialog;
 class FeaturedManager;
+class UniverseManager;
 class FontManager;
 class ImageManager;
 class GroupImagesManager;
@@ -257,6 +258,8 @@ public:
     std::string getDocumentsPath(const std::string& relative) const;
     // The featured banners; null before their set-up step.
     FeaturedManager* getFeaturedManager() const { return featured_.get(); }
+    // The games showcase; null before its set-up step.
+    UniverseManager* getUniverseManager() const { return universe_.get(); }
     const std::string& getDocumentsRoot() const { return documentsRoot_; }
     const std::string& getDataRoot() const { return dataRoot_; }
     // The data path of an image of a resolution class; empty while no folder is chosen.
@@ -456,6 +459,7 @@ private:
     std::unique_ptr<JMessageBoxManager> messageBoxes_;
     std::unique_ptr<InAppManager> inAppManager_;
     std::unique_ptr<FeaturedManager> featured_;
+    std::unique_ptr<UniverseManager> universe_;
     std::unique_ptr<AutoAction> autoAction_;
     // The exit box is queued or shown.
     bool exitBoxShowing_ = false;

@@ -216,3 +216,9 @@ FeaturedManager* ApplicationServices::getFeaturedManager() const
     Application* application = Application::instance();
     return application != nullptr ? application->getFeaturedManager() : nullptr;
 }
+
+UniverseManager* ApplicationServices::getUniverseManager() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getUniverseManager() : nullptr;
+}

@@ -126,4 +126,5 @@ public:
     void queueDialog(Dialog* dialog, DialogDelegate* delegate, uint64_t tag) override;
     CloudManager* getCloudManager() const override;
     FeaturedManager* getFeaturedManager() const override;
+    UniverseManager* getUniverseManager() const override;
 };

@@ -3,6 +3,7 @@
 #include "ads/FeaturedManager.h"
 #include "ads/FullscreenPromoOperator.h"
 #include "ads/PromoManager.h"
+#include "ads/UniverseManager.h"
 #include "ads/VideoAdManager.h"
 
 #include "application/ApplicationDetail.h"
@@ -29,6 +30,7 @@
 #include "menus/NotificationMng.h"
 #include "online/LocalNotificationManager.h"
 #include "online/Networking.h"
+#include "online/ServerAddress.h"
 #include "resources/HttpForm.h"
 #include "model/GameClasses.h"
 #include "model/GameFlow.h"
@@ -434,7 +436,17 @@ void Application::loadElementImages()
     if (!elementImages_->isLoaded())
         elementImages_->load(kElementImagesFileName);
 }
-void Application::prepareShowcase() {}
+void Application::prepareShowcase()
+{
+    // The showcase's records are read once; their pictures are fetched now and
+    // kept in the documents folder. Like every other request of the game's
+    // services, none goes out while no server address is set.
+    if (universe_ == nullptr)
+        universe_ = std::make_unique<UniverseManager>();
+    universe_->load();
+    if (!ServerAddress::fromSettings().empty())
+        universe_->startDownloads();
+}
 void Application::createAutoAction()
 {
     // The old one saves its actions before the new one reads them.

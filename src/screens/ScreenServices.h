@@ -27,6 +27,7 @@ class Networking;
 class RemoteNotificationManager;
 class NotificationMng;
 class SoundManager;
+class UniverseManager;
 
 // What the game's features (screens, shop, bonuses, menus and the rest) ask of
 // the running program beyond the layers below: the screen switch, goods and
@@ -105,6 +106,8 @@ public:
     virtual void queueDialog(Dialog* /*dialog*/, DialogDelegate* /*delegate*/, uint64_t /*tag*/) {}
     // The cloud save; null before the set-up step that creates it.
     virtual CloudManager* getCloudManager() const { return nullptr; }
+    // The games showcase; null before the set-up step that loads it.
+    virtual UniverseManager* getUniverseManager() const { return nullptr; }
 
     // The store purchases; null before the set-up step that creates them.
     virtual InAppManager* getInAppManager() const { return nullptr; }
