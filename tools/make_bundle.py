@@ -164,6 +164,9 @@ shop_bonus_2 {"type":"custom","class":"bonus_supersonic","action":"checked","tim
 shop_bonus_4 {"type":"link","action":"timed","timeout":86400,"uri":"https://zembleorin.example/news","id":"day1_pack1"}
 promo_2_0_reaction_show_element 3
 count_element_to_show_promo_after_reaction 3
+config_should_suggest_rate_and_review 1
+config_when_suggest_rate_and_review {24, 60, 120}
+support_url https://zemble-orin.example/support
 """
 
 FALLBACK = {
