@@ -7,8 +7,12 @@ identifiers, all ids but two), the texts (localization/EN and RU,
 achievements.xml), the pictures of every resolution folder
 (achievements/<id>.png, achievements/2x/<id>.png at twice the size, and
 achievements/lock_achievement.png) and the achievement box of each aspect
-(message_box/message_box_achievement.xml) and the reaction share box
-(message_box/message_box_share_reaction.xml). The screen "Achievements" and the
+(message_box/message_box_achievement.xml), the reaction share box
+(message_box/message_box_share_reaction.xml), the rate box
+(message_box/message_box_rate_new.xml: five stars, "rate", "like", "dislike",
+"close", the pictures "gray" and "red" and the controller "blink") with its
+feedback box (message_box/message_box_rate2_new.xml: "complain" and "close")
+and the star pictures (message_box/rate_star_full.png, rate_star_empty.png). The screen "Achievements" and the
 main menu's button come from tools/make_screens.py.
 
 Run from anywhere: python3 tools/make_achievements.py. Running it again gives
@@ -74,6 +78,13 @@ TEXTS = {
     "SOCIAL_ACHIEVEMENT_TEMPLATE_0": ("I earned the achievement \"%s\"!", "Я получил достижение «%s»!"),
     "SOCIAL_ACHIEVEMENT_TEMPLATE_1": ("New achievement: %s.", "Новое достижение: %s."),
     "SOCIAL_ACHIEVEMENT_TWITTER_TEMPLATE_0": ("Achievement \"%s\" earned!", "Достижение «%s» получено!"),
+    "RATE_GAME_STARS": ("How do you like the game?", "Как вам игра?"),
+    "RATE_BUTTON": ("Rate", "Оценить"),
+    "RATE_LIKE": ("I like it", "Нравится"),
+    "RATE_DISLIKE": ("Not really", "Не очень"),
+    "RATE_FEEDBACK_MESSAGE": ("Sorry to hear that. Tell us what to make better?",
+                              "Жаль. Расскажете, что нам улучшить?"),
+    "RATE_COMPLAIN": ("Write to us", "Написать нам"),
 }
 
 # Entry picture side at scale 1.
@@ -237,6 +248,105 @@ def share_reaction_box(landscape):
             '</Dialog>\n')
 
 
+def star(size, filled):
+    """A five-pointed star: golden when filled, a grey outline otherwise."""
+    c = (size - 1) / 2.0
+    outer = size / 2.0 - 1
+
+    def inside(x, y, shrink):
+        d = math.hypot(x - c, y - c)
+        angle = math.atan2(y - c, x - c) + math.pi / 2
+        sector = (angle % (2 * math.pi / 5)) / (2 * math.pi / 5)
+        # Radius of the star's edge along this angle: tips at outer, notches at 0.45 of it.
+        edge = outer * (1 - 0.55 * (1 - abs(2 * sector - 1))) - shrink
+        return d <= edge
+
+    def pixel(x, y):
+        if not inside(x, y, 0):
+            return (0, 0, 0, 0)
+        if filled:
+            return (250, 196, 40, 255)
+        return (70, 60, 50, 255) if inside(x, y, max(2, size // 12)) else (190, 180, 160, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def rate_caption(name, w, h, key, font):
+    return ('\t\t<Text name="%s_text" width="%d" height="%d" font="%s" align="C" color="FF3A2A14" text="%s"/>\n'
+            % (name, w, h, font, key))
+
+
+def rate_box(landscape):
+    """Five star buttons (each "star_full" over "star_empty") that blink when
+    "rate" is tapped without a rating, "dislike", "rate" (grey until a star is
+    chosen, then red) and "like", and "close"."""
+    w, h = (480, 300) if landscape else (300, 300)
+    x, y = ((1024 - w) // 2, (768 - h) // 2) if landscape else ((320 - w) // 2, (568 - h) // 2)
+    star_size, step = (48, 56) if landscape else (44, 50)
+    stars_w = 4 * step + star_size
+    stars = ""
+    for i in range(1, 6):
+        stars += ('\t\t<Button name="star%d" x="%d" y="0" width="%d" height="%d">\n' % (i, (i - 1) * step, star_size,
+                                                                                         star_size) +
+                  '\t\t\t<Image name="star_empty" image="/message_box/rate_star_empty.png" width="%d" height="%d"/>\n'
+                  % (star_size, star_size) +
+                  '\t\t\t<Image name="star_full" image="/message_box/rate_star_full.png" width="%d" height="%d" '
+                  'visible="0"/>\n' % (star_size, star_size) +
+                  '\t\t</Button>\n')
+    button_w = 136 if landscape else 88
+    font = "medium" if landscape else "small"
+    left = (w - 3 * button_w - 16) // 2
+    buttons = ""
+    for index, (name, key) in enumerate((("dislike", "RATE_DISLIKE"), ("rate", "RATE_BUTTON"), ("like", "RATE_LIKE"))):
+        bx = left + index * (button_w + 8)
+        if name == "rate":
+            buttons += ('\t<Button name="rate" x="%d" y="%d" width="%d" height="48">\n' % (bx, h - 72, button_w) +
+                        '\t\t<Image name="gray" image="/message_box/button_gray.png" width="%d" height="48"/>\n'
+                        % button_w +
+                        '\t\t<Image name="red" image="/message_box/button.png" width="%d" height="48" visible="0"/>\n'
+                        % button_w +
+                        rate_caption(name, button_w, 48, key, font) + '\t</Button>\n')
+        else:
+            buttons += ('\t<Button name="%s" image="button.png" x="%d" y="%d" width="%d" height="48">\n'
+                        % (name, bx, h - 72, button_w) + rate_caption(name, button_w, 48, key, font) + '\t</Button>\n')
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="rate_box" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n' % (x, y, w, h) +
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t<Text name="message" x="24" y="40" width="%d" height="72" font="medium" align="C" color="FFF4E6B0" '
+            'text="RATE_GAME_STARS"/>\n' % (w - 48) +
+            '\t<Widget name="stars" x="%d" y="128" width="%d" height="%d">\n' % ((w - stars_w) // 2, stars_w, star_size) +
+            stars +
+            '\t\t<AnimController name="blink" autoPlay="0">\n'
+            '\t\t\t<ActionChain>\n'
+            '\t\t\t\t<EfxAlpha duration="0.15" from="1" to="0.3"/>\n'
+            '\t\t\t\t<EfxAlpha duration="0.15" from="0.3" to="1"/>\n'
+            '\t\t\t</ActionChain>\n'
+            '\t\t</AnimController>\n'
+            '\t</Widget>\n' +
+            buttons +
+            '\t<Button name="close" image="close.png" x="%d" y="8" width="40" height="40"/>\n' % (w - 48) +
+            '</Dialog>\n')
+
+
+def rate_feedback_box(landscape):
+    """The feedback box: a word of regret, "complain" (the support page) and
+    "close"."""
+    w, h = (480, 260) if landscape else (300, 260)
+    x, y = ((1024 - w) // 2, (768 - h) // 2) if landscape else ((320 - w) // 2, (568 - h) // 2)
+    button_w = 200 if landscape else 160
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Dialog name="rate_feedback_box" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
+            % (x, y, w, h) +
+            '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
+            '\t<Text name="message" x="24" y="48" width="%d" height="112" font="medium" align="C" color="FFF4E6B0" '
+            'text="RATE_FEEDBACK_MESSAGE"/>\n' % (w - 48) +
+            '\t<Button name="complain" image="button.png" x="%d" y="%d" width="%d" height="48">\n'
+            % ((w - button_w) // 2, h - 72, button_w) +
+            rate_caption("complain", button_w, 48, "RATE_COMPLAIN", "medium") +
+            '\t</Button>\n'
+            '\t<Button name="close" image="close.png" x="%d" y="8" width="40" height="40"/>\n' % (w - 48) +
+            '</Dialog>\n')
+
+
 def main():
     write("data/achievements.xml", definitions())
     write("data/achievements.plist", id_list())
@@ -248,9 +358,13 @@ def main():
             write(base + achievement_id + ".png", medal(ICON * scale, index))
             write(base + "2x/" + achievement_id + ".png", medal(2 * ICON * scale, index))
         write(base + "lock_achievement.png", lock(ICON * scale))
+        write("resolution/%s/message_box/rate_star_full.png" % folder, star(48 * scale, True))
+        write("resolution/%s/message_box/rate_star_empty.png" % folder, star(48 * scale, False))
     for folder, landscape in (("1024x768", True), ("320x568", False)):
         write("aspect/%s/message_box/message_box_achievement.xml" % folder, achievement_box(landscape))
         write("aspect/%s/message_box/message_box_share_reaction.xml" % folder, share_reaction_box(landscape))
+        write("aspect/%s/message_box/message_box_rate_new.xml" % folder, rate_box(landscape))
+        write("aspect/%s/message_box/message_box_rate2_new.xml" % folder, rate_feedback_box(landscape))
 
 
 if __name__ == "__main__":

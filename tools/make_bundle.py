@@ -168,6 +168,9 @@ social_net_show_self_promo 1
 social_net_show_zemble_universe 1
 social_net_universe_show_with 4
 promo_universe_timeout 5 10
+config_should_suggest_rate_and_review 1
+config_when_suggest_rate_and_review {24, 60, 120}
+support_url https://zemble-orin.example/support
 """
 
 FALLBACK = {

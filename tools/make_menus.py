@@ -492,13 +492,6 @@ def share_box(width, height):
     return dialog_box("share_box", (width - w) // 2, (height - h) // 2, w, h, inner)
 
 
-def rate_box(width, height):
-    w, h = (480, 240) if width > height else (300, 240)
-    inner = ('\t<Text name="message" x="24" y="32" width="%d" height="120" font="medium" align="C" color="FFF4E6B0" '
-             'text="RATE_GAME_MESSAGE"/>\n' % (w - 48))
-    return dialog_box("rate_box", (width - w) // 2, (height - h) // 2, w, h, inner)
-
-
 def alphabet_portrait(width, height):
     top = 72
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -525,6 +518,5 @@ def write_encyclopedia_screens(aspects):
                                            ("" if landscape else alphabet_portrait(width, height))))):
             write(base + "alphabet/index_label_%s.xml" % short, index_label(int(short)))
         write(base + "message_box/message_box_share_artifact.xml", share_box(width, height))
-        write(base + "message_box/message_box_rate_new.xml", rate_box(width, height))
         if not landscape:
             write(base + "alphabet_portrait.xml", alphabet_portrait(width, height))

@@ -30,6 +30,7 @@
 #include "tutorial/PlanetTutorial02.h"
 #include "tutorial/PlanetTutorial03.h"
 #include "tutorial/TurorialMng.h"
+#include "ui/Dialog.h"
 #include "ui/Layout.h"
 
 #include <atomic>
@@ -47,6 +48,8 @@ ZembleOrinGame::ZembleOrinGame() = default;
 
 ZembleOrinGame::~ZembleOrinGame()
 {
+    endLiveness();
+    rateBox_.reset();
     artifactMng_.reset();
     if (scheduled_ && Application::instance() != nullptr)
         Application::instance()->getScheduler().cancel(this);
@@ -133,6 +136,28 @@ void ZembleOrinGame::onTimer(const JTime& elapsed)
 {
     if (TurorialMng* tutorials = TurorialMng::peek())
         tutorials->update(elapsed);
+    releaseRateBox();
+}
+
+void ZembleOrinGame::dialogDidClose(Dialog* dialog, uint64_t)
+{
+    if (dialog != nullptr && dialog == static_cast<Dialog*>(rateBox_.get()))
+        rateBoxClosed_ = true;
+}
+
+void ZembleOrinGame::releaseRateBox()
+{
+    if (rateBox_ == nullptr || !rateBoxClosed_ || rateBox_->hasOpenFeedback()) {
+        rateBoxReleaseDue_ = false;
+        return;
+    }
+    if (!rateBoxReleaseDue_) {
+        rateBoxReleaseDue_ = true;
+        return;
+    }
+    rateBox_.reset();
+    rateBoxClosed_ = false;
+    rateBoxReleaseDue_ = false;
 }
 
 void ZembleOrinGame::checkRatePrompt()
@@ -155,9 +180,16 @@ void ZembleOrinGame::checkRatePrompt()
         if (child.asIntOr(count - 1) != count)
             continue;
         lastPromptCount_ = count;
+        // The previous box goes first; one still up is taken down with its
+        // feedback box (the queue counts a destroyed dialog as dismissed).
+        rateBox_.reset();
+        rateBoxClosed_ = false;
+        rateBoxReleaseDue_ = false;
         auto box = std::make_unique<MessageBoxRateNew>(MessageBoxRateNew::kDefaultLayoutFile);
-        if (application->fillMessageBox(box.get(), nullptr, 0, std::string(), std::string(), std::string(), false))
-            rateBoxes_.push_back(std::move(box));
+        if (application->fillMessageBox(box.get(), this, 0, std::string(), std::string(), std::string(), false)) {
+            rateBox_ = std::move(box);
+            ++ratePrompts_;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/IReload.h"
 #include "core/TimerListener.h"
 #include "model/IZembleGame.h"
+#include "ui/DialogDelegate.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,14 @@ class MessageBoxRateNew;
 // reactions and package resets update the planet and its missions; the
 // planet's screen tutorials follow the current screen and its timer. Its
 // promotion slots are still missing. Main thread after `init`.
-class ZembleOrinGame : public IZembleGame, public EventListener, public TimerListener, public IReload {
+//
+// It keeps the rate box it queued last and deletes it a tick after the box
+// and its feedback box were reported closed, or when it queues the next one.
+class ZembleOrinGame : public IZembleGame,
+                       public EventListener,
+                       public TimerListener,
+                       public IReload,
+                       public DialogDelegate {
 public:
     ZembleOrinGame();
     ~ZembleOrinGame() override;
@@ -37,6 +45,8 @@ public:
     void afterNotificationPlan() override {}
     bool onEvent(const Event& event) override;
     void onTimer(const JTime& elapsed) override;
+    // The rate box it queued closed.
+    void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 
     // ---- artifacts
     // After a reaction: the log notification of newly available artifacts.
@@ -55,7 +65,10 @@ public:
     // The main-chain count at which the rate box was last queued.
     int32_t getLastPromptCount() const { return lastPromptCount_; }
     bool isScheduled() const { return scheduled_; }
-    size_t getRateBoxCount() const { return rateBoxes_.size(); }
+    // Rate boxes queued since made.
+    size_t getRatePromptCount() const { return ratePrompts_; }
+    // The rate box queued last while it lives.
+    MessageBoxRateNew* getRateBox() const { return rateBox_.get(); }
 
 private:
     // The planet's share of the events: main-game reactions and resets.
@@ -79,6 +92,13 @@ private:
 
     int32_t lastPromptCount_ = 0;
     bool scheduled_ = false;
-    // The rate boxes queued so far, alive while the dialog queue may show them.
-    std::vector<std::unique_ptr<MessageBoxRateNew>> rateBoxes_;
+    // Deletes the rate box a tick after it and its feedback were closed.
+    void releaseRateBox();
+
+    // The rate box queued last, alive while the dialog queue may show it.
+    std::unique_ptr<MessageBoxRateNew> rateBox_;
+    bool rateBoxClosed_ = false;
+    // Closed and without feedback at an earlier tick: deleted at this one.
+    bool rateBoxReleaseDue_ = false;
+    size_t ratePrompts_ = 0;
 };

@@ -29,8 +29,6 @@
 namespace {
 
 const char* const kGameCenterAppeared = "game_center_appeared";
-const char* const kBannerServer = "https://banners.zemble-orin.example";
-const char* const kWebSite = "https://www.zemble-orin.example";
 
 AchievementsMng* achievements()
 {
@@ -296,8 +294,8 @@ std::vector<ShareInfo> AchievementsLayout::achievementShares(const Achievement& 
             Device* device = Device::instance();
             const std::string game =
                 device != nullptr ? device->getShortGameID() + device->getShortGameVariant() : std::string();
-            info.picture = std::string(kBannerServer) + "/" + game + "/achievements/" + achievement.id + ".png";
-            info.link = network == "facebook" ? makeSharePostLink() : std::string(kWebSite);
+            info.picture = std::string(kBannerServerUrl) + "/" + game + "/achievements/" + achievement.id + ".png";
+            info.link = network == "facebook" ? makeSharePostLink() : std::string(kWebSiteUrl);
             info.action = "share";
         }
         shares.push_back(std::move(info));

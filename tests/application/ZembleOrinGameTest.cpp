@@ -21,12 +21,15 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/EventValue.h"
+#include "core/JTime.h"
 #include "core/SchedulerTime.h"
+#include "core/WeakRef.h"
 #include "math/ofMath.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/ScreenServices.h"
+#include "social/MessageBoxRateNew.h"
 #include "ui/DialogManager.h"
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
@@ -65,7 +68,7 @@ protected:
         // As a reaction announces it: the opened elements, then the reaction.
         sendNamedEvent(kEventElementOpened);
         sendNamedEvent(kEventElementReaction);
-        return game.getRateBoxCount();
+        return game.getRatePromptCount();
     }
 
     ScreensEnvironment env;
@@ -118,6 +121,67 @@ TEST_F(ZembleOrinGameTest, TheTickRunsBetweenInitAndShutdown)
     EXPECT_EQ(scheduler.timer(&game), nullptr);
     // Shut down, it no longer hears reactions.
     EXPECT_EQ(reactAt(game, 20), 0u);
+}
+
+namespace {
+
+class RatePromptHost : public DialogManager::Host {
+public:
+    bool hasCurrentScreen() const override { return true; }
+    bool canShowDialogs() const override { return true; }
+};
+
+} // namespace
+
+// The rate box it queued lives until it and its feedback box were closed, a
+// tick longer; the next prompt replaces a box still waiting.
+TEST_F(ZembleOrinGameTest, TheRateBoxGoesAfterItAndItsFeedbackClosed)
+{
+    env.writeLayout(MessageBoxRateNew::kDefaultLayoutFile,
+                    "<Dialog name=\"rate\" width=\"100\" height=\"100\"><Button name=\"dislike\"/>"
+                    "<Button name=\"close\"/></Dialog>");
+    env.writeLayout(MessageBoxRateNew::kFeedbackLayoutFile,
+                    "<Dialog name=\"feedback\" width=\"100\" height=\"100\"><Button name=\"close\"/></Dialog>");
+    env.writeLayout(JButton::kDownAnimationFile, "<AnimController autoPlay=\"0\"/>");
+    env.writeLayout(JButton::kUpAnimationFile, "<AnimController autoPlay=\"0\"/>");
+    RatePromptHost host;
+    DialogManager& dialogs = *env.application().getDialogManager();
+    dialogs.setHost(&host);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            env.application().getOverlayRoot().update(JTime::fromSeconds(0.05));
+            dialogs.update(JTime::fromSeconds(0.05));
+            env.application().getScheduler().update(JTime::fromSeconds(0.05));
+        }
+    };
+    auto tap = [](JMessageBox* box, const char* name) {
+        auto* button = box->findChildAs<JButton>(name, true);
+        button->getDelegate()->buttonClicked(button);
+    };
+    ZembleOrinGame game;
+    game.init();
+    env.application().getConfig()->setString(cfgkey::config_when_suggest_rate_and_review, "{20, 21, 22}");
+
+    EXPECT_EQ(reactAt(game, 20), 1u);
+    WeakRef<Widget> first(game.getRateBox());
+    // Still waiting when the next count comes: replaced.
+    EXPECT_EQ(reactAt(game, 21), 2u);
+    EXPECT_EQ(first.get(), nullptr);
+    MessageBoxRateNew* box = game.getRateBox();
+    frames(20);
+    ASSERT_EQ(dialogs.currentDialog(), box);
+    tap(box, "dislike");
+    frames(20);
+    JMessageBox* feedback = box->getFeedbackBox();
+    ASSERT_EQ(dialogs.currentDialog(), feedback);
+    // Closed itself, the box stays while its feedback box shows.
+    EXPECT_EQ(game.getRateBox(), box);
+    tap(feedback, "close");
+    frames(20);
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(game.getRateBox(), nullptr);
+    game.shutdown();
+    dialogs.setHost(nullptr);
 }
 
 namespace {

@@ -1,0 +1,3 @@
+// The allocation counter of the achievements benchmarks.
+#define ZEMBLE_BENCH_ALLOCATION_COUNTER
+#include "../AllocationCounter.h"
