@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../ScratchFolder.h"
+#include "../TwentyKilobyteSave.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,20 +15,11 @@
 
 namespace {
 
-std::string saveOfTwentyKilobytes(int index)
-{
-    std::string text = "<save id=\"" + std::to_string(index) + "\">\n";
-    for (int i = 0; text.size() < 20 * 1024 - 16; ++i)
-        text += "  <element id=\"" + std::to_string(i * 37 + index) + "\" opened=\"1\"/>\n";
-    text += "</save>\n";
-    return text;
-}
-
 void fillSaves(Application& application)
 {
     for (int i = 0; i < 50; ++i)
         HostFiles::writeAtomic(application.getDocumentsPath("save_" + std::to_string(i) + ".xml"),
-                               saveOfTwentyKilobytes(i));
+                               twentyKilobyteSave(i));
 }
 
 void BM_ZipSaveFolder(benchmark::State& state)

@@ -20,6 +20,7 @@
 #include "planet/PlanetMissionMng.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostTools.h"
+#include "platform/ios/WaitScreen.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
 #include "social/SocialManager.h"
@@ -122,6 +123,13 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
         if (!SocialManager::instance().isBusy() || HostOverlay::instance().topModal() != nullptr)
             return true;
         seen = "a social request still runs";
+        return false;
+    });
+    // No cloud transfer runs: the wait screen that covers each one is gone.
+    ScriptPlayer::registerCondition("cloud", [](std::string& seen) {
+        if (WaitScreen::instance() == nullptr)
+            return true;
+        seen = "a cloud transfer still runs";
         return false;
     });
     player_ = std::make_unique<ScriptPlayer>(script_, loop_);

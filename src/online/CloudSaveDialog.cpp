@@ -1,6 +1,7 @@
 #include "online/CloudSaveDialog.h"
 
 #include "online/ICloudSyncProgressLabel.h"
+#include "ui/DialogBackdrop.h"
 #include "ui/JButton.h"
 
 CloudSaveDialog::CloudSaveDialog()
@@ -10,7 +11,10 @@ CloudSaveDialog::CloudSaveDialog()
 
 CloudSaveDialog::~CloudSaveDialog()
 {
+    endLiveness();
     forgetButtons();
+    effects_.clear();
+    takeBackdropAway();
 }
 
 std::string CloudSaveDialog::layoutFor(const ProgressCounts& cloud, int mode)
@@ -65,6 +69,20 @@ void CloudSaveDialog::willAppear()
     if (auto* label = findChildAs<ICloudSyncProgressLabel>("cloud_progress", true))
         label->setProgress(cloud_);
     setLayoutDirty();
+
+    // The backdrop dims the current screen under the dialog.
+    takeBackdropAway();
+    backdropScreen_.reset(DialogBackdrop::lay(backdrop_, effects_, holdsBackdropImage_));
+}
+
+void CloudSaveDialog::takeBackdropAway()
+{
+    DialogBackdrop::releaseImage(holdsBackdropImage_);
+    backdrop_.setImage(nullptr);
+    // A screen deleted meanwhile has unlinked it already.
+    if (backdropScreen_.get() != nullptr)
+        backdrop_.detachFromParent();
+    backdropScreen_.reset();
 }
 
 void CloudSaveDialog::arrangeChildren()
@@ -73,11 +91,27 @@ void CloudSaveDialog::arrangeChildren()
     for (JButton* button : {closeButton_, uploadButton_, downloadButton_})
         if (button != nullptr)
             button->setVisible(true);
+    DialogBackdrop::stretchBlack(*this);
+}
+
+void CloudSaveDialog::update(JTime elapsed)
+{
+    Dialog::update(elapsed);
+    effects_.update(elapsed);
+}
+
+void CloudSaveDialog::dismiss()
+{
+    if (isDismissing() || isDismissed())
+        return;
+    Dialog::dismiss();
+    DialogBackdrop::fadeOut(backdrop_, effects_);
 }
 
 void CloudSaveDialog::didDisappear()
 {
     forgetButtons();
+    takeBackdropAway();
     Dialog::didDisappear();
     removeAllChildren();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "animation/EffectorGroup.h"
+#include "core/WeakRef.h"
 #include "model/ProgressCounts.h"
+#include "ui/BkgImage.h"
 #include "ui/Dialog.h"
 #include "ui/JButtonDelegate.h"
 
@@ -10,7 +13,8 @@ class JButton;
 
 // The local and the cloud progress side by side, with upload, download,
 // Facebook and close buttons. Created and queued only by the cloud manager,
-// which reads the result when it closes.
+// which reads the result when it closes. While it is up a backdrop dims the
+// current screen, fading in as it appears and out as it is dismissed.
 class CloudSaveDialog : public Dialog, public JButtonDelegate {
 public:
     enum Result {
@@ -36,14 +40,19 @@ public:
     // The layout file of the counts and mode.
     static std::string layoutFor(const ProgressCounts& cloud, int mode);
 
+    const BkgImage& getBackdrop() const { return backdrop_; }
+
     void willAppear() override;
     void didDisappear() override;
     void arrangeChildren() override;
+    void update(JTime elapsed) override;
+    void dismiss() override;
     void backHook() override;
     void buttonClicked(JButton* button) override;
 
 private:
     void forgetButtons();
+    void takeBackdropAway();
 
     JButton* uploadButton_ = nullptr;
     JButton* downloadButton_ = nullptr;
@@ -54,4 +63,11 @@ private:
     bool cloudEmpty_ = true;
     ProgressCounts local_{0, 0, 0};
     ProgressCounts cloud_{-1, -1, -1};
+    // A child of the screen it was laid on, which does not own it; the screen
+    // is only linked, so one purged meanwhile has simply unlinked it.
+    BkgImage backdrop_;
+    WeakRef<Widget> backdropScreen_;
+    EffectorGroup effects_;
+    // The image cache is owed one reference for the backdrop's picture.
+    bool holdsBackdropImage_ = false;
 };

@@ -142,23 +142,25 @@ bool SaveConverter::completeGame(Game* game)
 {
     if (game == nullptr || game->isCompleted())
         return false;
-    game->setCompleted(true);
-    LogicEpisode* episode = game->getEpisode();
-    if (episode == nullptr)
-        return true;
-    for (const auto& entry : episode->getElementList().getMap())
-        game->openElement(entry.first, 0, false);
-    auto finish = episode->getConditions().find("check_finish");
-    if (finish != episode->getConditions().end() && finish->second) {
-        for (Command& command : finish->second->getCommands()) {
-            if (command.cmd != "unlock")
-                continue;
-            command.completed = true;
-            if (!command.params.empty())
-                if (GameFlow* flow = gameFlow())
-                    flow->unlockGame(command.params.front(), true);
+    // The completion mark is saved at once, so it comes last: a save marked
+    // completed holds every element and the finished unlocks, and a start
+    // interrupted before it completes the package again.
+    if (LogicEpisode* episode = game->getEpisode()) {
+        for (const auto& entry : episode->getElementList().getMap())
+            game->openElement(entry.first, 0, false);
+        auto finish = episode->getConditions().find("check_finish");
+        if (finish != episode->getConditions().end() && finish->second) {
+            for (Command& command : finish->second->getCommands()) {
+                if (command.cmd != "unlock")
+                    continue;
+                command.completed = true;
+                if (!command.params.empty())
+                    if (GameFlow* flow = gameFlow())
+                        flow->unlockGame(command.params.front(), true);
+            }
         }
     }
+    game->setCompleted(true);
     return true;
 }
 

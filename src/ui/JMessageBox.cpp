@@ -1,13 +1,11 @@
 #include "ui/JMessageBox.h"
 
-#include "animation/EffectorWidgetAlpha.h"
 #include "graphics/ScalingFont.h"
-#include "resources/ImageManager.h"
+#include "ui/DialogBackdrop.h"
 #include "ui/PriceTag.h"
 #include "ui/JMessageBoxManager.h"
 #include "ui/Layout.h"
 #include "ui/WidgetServices.h"
-#include "graphics/ScreenScaler.h"
 
 #include <algorithm>
 #include <utility>
@@ -100,31 +98,13 @@ void JMessageBox::willAppear()
 
     // The backdrop dims the current screen under the box.
     releaseBackdropImage();
-    WidgetServices* services = WidgetServices::instance();
-    ImageManager* images = WidgetServices::imageCache();
-    ScalingImage* picture = images != nullptr ? images->getImage(kBackdropImage) : nullptr;
-    holdsBackdropImage_ = picture != nullptr;
-    backdrop_.setImage(picture);
-    const ScreenScaler& scaler = ScreenScaler::instance();
-    backdrop_.setFrame(scaler.screenRectToDesign(ofRectangle(0.0f, 0.0f, static_cast<float>(scaler.getScreenWidth()),
-                                                             static_cast<float>(scaler.getScreenHeight()))));
-    backdropEffects_.add(new EffectorWidgetAlpha(&backdrop_, 0.0, 0.2, 0.0f, 1.0f), true);
-    // Its starting state shows from the first frame on, as the box's own.
-    backdropEffects_.update(JTime());
-    if (services != nullptr) {
-        if (Widget* screen = services->getCurrentScreen())
-            screen->addChild(&backdrop_, 2000, true);
-    }
+    DialogBackdrop::lay(backdrop_, backdropEffects_, holdsBackdropImage_);
     result_ = kResultNone;
 }
 
 void JMessageBox::releaseBackdropImage()
 {
-    if (!holdsBackdropImage_)
-        return;
-    holdsBackdropImage_ = false;
-    if (ImageManager* images = WidgetServices::imageCache())
-        images->releaseImage(kBackdropImage);
+    DialogBackdrop::releaseImage(holdsBackdropImage_);
 }
 
 void JMessageBox::didDisappear()
@@ -151,7 +131,7 @@ void JMessageBox::dismiss()
     if (isDismissing() || isDismissed())
         return;
     Dialog::dismiss();
-    backdropEffects_.add(new EffectorWidgetAlpha(&backdrop_, 0.0, 0.1, 1.0f, 0.0f), true);
+    DialogBackdrop::fadeOut(backdrop_, backdropEffects_);
 }
 
 void JMessageBox::hideImmediately()
@@ -296,11 +276,5 @@ void JMessageBox::arrangeChildren()
     applyTexts();
     arrangePrice();
     placeMessage();
-    if (Widget* black = findChild("black", true)) {
-        const ScreenScaler& scaler = ScreenScaler::instance();
-        const ofRectangle frame = getFrame();
-        black->setFrame(scaler.screenRectToDesign(ofRectangle(-2.0f * frame.x, -2.0f * frame.y,
-                                                              2.0f * static_cast<float>(scaler.getDesignWidth()),
-                                                              2.0f * static_cast<float>(scaler.getDesignHeight()))));
-    }
+    DialogBackdrop::stretchBlack(*this);
 }

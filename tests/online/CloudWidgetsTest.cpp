@@ -1,12 +1,18 @@
 #include "core/Config.h"
+#include "graphics/ScreenScaler.h"
 #include "online/CloudSaveDialog.h"
 #include "online/CloudSyncControl.h"
 #include "online/ZOCloudSyncProgressLabel.h"
+#include "resources/ImageManager.h"
+#include "support/SizedImage.h"
+#include "ui/DialogBackdrop.h"
 #include "ui/JButton.h"
 #include "ui/Label.h"
+#include "ui/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -35,7 +41,71 @@ struct DialogWithButtons {
     CloudSaveDialog dialog;
 };
 
+// A current screen and an image cache holding the backdrop's picture.
+class BackdropServices : public WidgetServices {
+public:
+    BackdropServices()
+    {
+        images.addImage(DialogBackdrop::kImage, std::make_unique<SizedImage>(8.0f, 8.0f));
+        WidgetServices::setInstance(this);
+    }
+    ~BackdropServices() override { WidgetServices::setInstance(nullptr); }
+    Widget* getCurrentScreen() const override { return screen.get(); }
+    ImageManager* getImageManager() const override { return &images; }
+    unsigned references() const { return images.getReferenceCount(DialogBackdrop::kImage); }
+
+    mutable ImageManager images;
+    std::unique_ptr<Widget> screen = std::make_unique<Widget>();
+};
+
 } // namespace
+
+TEST(CloudSaveDialog, TheBackdropDimsTheScreenWhileTheDialogIsUp)
+{
+    ScreenScaler::instance().setDesignSize(1024, 768);
+    ScreenScaler::instance().setWindowSize(1024, 768);
+    BackdropServices services;
+    DialogWithButtons fixture{"close_button"};
+    const BkgImage& backdrop = fixture.dialog.getBackdrop();
+    fixture.appear(ProgressCounts(12, 0, 0));
+    ASSERT_EQ(backdrop.getParent(), services.screen.get());
+    EXPECT_FALSE(backdrop.isOwnedByParent());
+    EXPECT_EQ(backdrop.getZOrder(), 2000);
+    EXPECT_EQ(backdrop.getFrame(), ofRectangle(0, 0, 1024, 768));
+    EXPECT_EQ(services.references(), 1u);
+    EXPECT_LT(backdrop.getAlpha(), 0.2f);
+    fixture.dialog.update(JTime::fromMilliseconds(200));
+    EXPECT_FLOAT_EQ(backdrop.getAlpha(), 1.0f);
+
+    fixture.click("close_button");
+    fixture.dialog.update(JTime::fromMilliseconds(100));
+    EXPECT_FLOAT_EQ(backdrop.getAlpha(), 0.0f);
+    fixture.dialog.didDisappear();
+    EXPECT_EQ(backdrop.getParent(), nullptr);
+    EXPECT_EQ(backdrop.getImage(), nullptr);
+    EXPECT_EQ(services.references(), 0u);
+    EXPECT_TRUE(services.screen->getChildren().empty());
+
+    // A screen purged while the dialog is up neither deletes the backdrop nor
+    // leaves it linked to freed memory; the dialog still gives its picture back.
+    fixture.appear(ProgressCounts(12, 0, 0));
+    ASSERT_EQ(backdrop.getParent(), services.screen.get());
+    services.screen.reset();
+    EXPECT_EQ(backdrop.getParent(), nullptr);
+    fixture.dialog.update(JTime::fromMilliseconds(50));
+    fixture.dialog.didDisappear();
+    EXPECT_EQ(services.references(), 0u);
+
+    // A dialog deleted while up leaves the screen.
+    services.screen = std::make_unique<Widget>();
+    {
+        DialogWithButtons shortLived{"close_button"};
+        shortLived.appear(ProgressCounts(-1, -1, -1));
+        EXPECT_EQ(services.screen->getChildren().size(), 1u);
+    }
+    EXPECT_TRUE(services.screen->getChildren().empty());
+    EXPECT_EQ(services.references(), 0u);
+}
 
 TEST(CloudSaveDialog, LayoutFollowsTheCloudCountsAndMode)
 {

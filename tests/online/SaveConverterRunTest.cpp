@@ -11,6 +11,7 @@
 #include "shop/CommodityOverride.h"
 #include "support/BuildPaths.h"
 #include "support/FixedGood.h"
+#include "support/KilledChild.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
@@ -318,4 +319,44 @@ TEST_F(ConvertTest, WinterPackagesConvertOnceAndAgainAfterARestore)
     auto converter = std::make_unique<ZOSaveConverter>();
     converter->onSavesReplaced();
     EXPECT_EQ(config().getString("convert_xmas_ok"), "0");
+}
+
+// A start killed at any moment of its conversion: the next start converts
+// again from the untouched old configuration, and from then on the folder is
+// the one a start never interrupted leaves.
+TEST_F(ConvertTest, AConversionKilledAnywhereRunsAgainCleanly)
+{
+    auto prepare = [this] {
+        fs::remove_all(docs_.path());
+        fs::create_directories(docs_.path());
+        writeDoc("config.txt", kOld16);
+        writeDoc("found_elements_save.txt", "Steam\r\nSea\r\n");
+        writeDoc("riruzu_save.txt", "curLevel = 3;\r\n");
+    };
+    prepare();
+    const long whole = runChildKilledAfter([this] { start(); return true; }, -1);
+    start();
+    const auto clean = snapshot(docs_.path());
+    ASSERT_NE(TempDir::read(docs_.file("config.txt")).find("version 2.0\n"), std::string::npos);
+
+    for (int eighth = 1; eighth < 8; eighth += 2) {
+        SCOPED_TRACE(eighth);
+        prepare();
+        runChildKilledAfter([this] { start(); return true; }, whole * eighth / 8);
+        start();
+        start();
+        // Set by the game model on a package's first unlock only: a package
+        // the interrupted start unlocked already does not announce it again.
+        auto withoutUnlockNotice = [](std::string text) {
+            const std::string notice = "<Property key=\"sendUnlockNotification\">1</Property>";
+            for (size_t at = text.find(notice); at != std::string::npos; at = text.find(notice))
+                text.erase(at, notice.size());
+            return text;
+        };
+        const auto after = snapshot(docs_.path());
+        for (const auto& [name, bytes] : clean)
+            EXPECT_EQ(withoutUnlockNotice(after.count(name) ? after.at(name) : "(missing)"), withoutUnlockNotice(bytes))
+                << name;
+        EXPECT_EQ(after.size(), clean.size());
+    }
 }

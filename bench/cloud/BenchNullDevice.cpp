@@ -1,0 +1,2 @@
+// The benchmarks run on the tests' NullDevice.
+#include "../../tests/support/NullDevice.cpp"
