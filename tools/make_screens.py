@@ -3295,7 +3295,8 @@ def write_puzzle_screens():
 # The planet screen: two parallax backgrounds, the planet in the middle with
 # its clouds, the fog that clears when the screen's opening animation ends,
 # the rotate buttons, the toolbar with "back" and the cinema button, the
-# cinema's bar, the mission row on the left and the announced element's card.
+# cinema's bar (the cinema button brings it, the replay's end takes it away),
+# the mission row on the left and the announced element's card.
 # The middle of the screen stays free of interface (tests look at the globe's
 # centre there). Pictures: tools/make_planet.py.
 PLANET_SCREENS = [("Planet", "planet_screen.xml", "PlanetLayout")]
@@ -3392,13 +3393,14 @@ def planet_screen(width, height):
             planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back") +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
+            '\t\t\t<Event id="e_cinema_show">{"cmd":"play"}</Event>\n'
             '\t\t\t<Image name="icon" image="/planet/cinema_icon.png" x="4" y="8" width="32" height="32"/>\n'
             '\t\t\t<Text name="cinema_text" x="32" width="64" height="48" font="small" align="C" color="FF302010" '
             'text="PLANET_CINEMA"/>\n'
             '\t\t</Button>\n' % (width - 104) +
             '\t</Widget>\n'
             '\t<Widget name="cinema" x="%d" y="%d" width="320" height="48" visible="0">\n'
-            '\t\t<AnimController name="cinema_show" autoPlay="0" events="e_show_planet_cinema">\n'
+            '\t\t<AnimController name="cinema_show" autoPlay="0" events="e_cinema_show">\n'
             '\t\t\t<EfxVisible visible="1"/>\n'
             '\t\t</AnimController>\n'
             '\t\t<AnimController name="cinema_hide" autoPlay="0" events="e_cinema_hide">\n'
