@@ -3295,7 +3295,8 @@ def write_puzzle_screens():
 # The planet screen: two parallax backgrounds, the planet in the middle with
 # its clouds, the fog that clears when the screen's opening animation ends,
 # the rotate buttons, the toolbar with "back" and the cinema button, the
-# cinema's bar (the cinema button brings it, the replay's end takes it away),
+# cinema's bar (the cinema button brings it, the replay's end or its stop
+# button takes it away),
 # the mission row on the left and the announced element's card.
 # The middle of the screen stays free of interface (tests look at the globe's
 # centre there). Pictures: tools/make_planet.py.
@@ -3409,7 +3410,8 @@ def planet_screen(width, height):
             planet_event_button("pause", 0, 0, 96, "PLANET_PAUSE", "pause") +
             planet_event_button("play", 0, 0, 96, "PLANET_PLAY", "play").replace('height="48">', 'height="48" visible="0">', 1) +
             planet_event_button("next", 112, 0, 96, "PLANET_NEXT", "next") +
-            planet_event_button("stop", 224, 0, 96, "PLANET_STOP", "finish") +
+            planet_event_button("stop", 224, 0, 96, "PLANET_STOP", "finish").replace(
+                '</Event>\n', '</Event>\n\t\t\t<Event id="e_cinema_hide">{"cmd":"play"}</Event>\n', 1) +
             '\t</Widget>\n'
             '\t<Widget name="planet_show_intro" visible="0">\n'
             '\t\t<Properties>\n'
