@@ -313,13 +313,15 @@ TEST_P(PlanetElementsWalk, NewElementsComeInAMissionIsDescribedAndTheCinemaRepla
     const Point planetButton = layoutCentre(profile.aspect, "groups.xml", "planet");
     const Point slot = layoutCentre(profile.aspect, "planet_screen.xml", "slot_0");
     const Point cinema = layoutCentre(profile.aspect, "planet_screen.xml", "cinema");
+    const Point stop = layoutCentre(profile.aspect, "planet_screen.xml", "stop");
     ProgramRun result =
         run(dir, docs,
             "wait 12\nreact main_game_1 Fire Water\nreact main_game_1 Earth Fire\ncmd - play_episode main_game_1\n"
             "wait 30\ncmd - game_layout\nwait 60\ndump " + docs + "/g.txt\ntap " + at(planetButton) +
                 "\nwait 650\ndump " + docs + "/h.txt\nscreenshot " + docs + "/appear.png\ntap " + at(slot) +
                 "\nwait 20\ndump " + docs + "/i.txt\nkey back\nwait 20\ntap " + at(cinema) + "\nwait 50\ndump " + docs +
-                "/k.txt\nwait 600\ndump " + docs + "/l.txt\nquit\n",
+                "/k.txt\nwait 600\ndump " + docs + "/l.txt\ntap " + at(cinema) + "\nwait 20\ntap " + at(stop) +
+                "\nwait 5\ndump " + docs + "/m.txt\nkey back\nwait 40\nquit\n",
             std::string("--profile ") + profile.name + " ");
     ASSERT_EQ(result.code, 0) << result.err;
 
@@ -347,6 +349,7 @@ TEST_P(PlanetElementsWalk, NewElementsComeInAMissionIsDescribedAndTheCinemaRepla
     EXPECT_EQ(dumpField(childWidgetLine(h, "slot_0", "element"), "element"), target) << h;
     for (const char* other : {"slot_1", "slot_2", "slot_3"})
         EXPECT_EQ(dumpField(widgetLine(h, other), "visible"), "0") << other;
+    // (The replay stopped midway hides elements again; leaving shows them all.)
     const std::string planetSave = TempDir::read(docs + "/planet_save.xml");
     for (const char* id : {"lava", "steam"})
         EXPECT_GE(showedTime(planetSave, id), kClockStart) << id;
@@ -356,12 +359,15 @@ TEST_P(PlanetElementsWalk, NewElementsComeInAMissionIsDescribedAndTheCinemaRepla
     EXPECT_NE(dumpText(childWidgetLine(i, "message_box_mission", "title")).find(target), std::string::npos) << i;
 
     // The cinema button brings the cinema's bar while the replay runs; the
-    // card names the element coming in; the replay's end takes the bar away.
+    // card names the element coming in; the replay's end takes the bar away,
+    // and so does its stop button.
     EXPECT_NE(traceLine(trace, "event e_show_planet_cinema { \"cmd\" : \"start\" }"), std::string::npos) << trace;
     const std::string k = TempDir::read(docs + "/k.txt");
     EXPECT_EQ(dumpField(cinemaBarLine(k), "visible"), "1") << k;
     EXPECT_NE(dumpField(childWidgetLine(k, "cinema_card", "element"), "element"), "") << k;
     EXPECT_EQ(dumpField(cinemaBarLine(TempDir::read(docs + "/l.txt")), "visible"), "0");
+    EXPECT_NE(traceLine(trace, "event e_show_planet_cinema { \"cmd\" : \"finish\" }"), std::string::npos) << trace;
+    EXPECT_EQ(dumpField(cinemaBarLine(TempDir::read(docs + "/m.txt")), "visible"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, PlanetElementsWalk,
