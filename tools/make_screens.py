@@ -3296,7 +3296,8 @@ def write_puzzle_screens():
 # its clouds, the fog that clears when the screen's opening animation ends,
 # the rotate buttons, the toolbar with "back" and the cinema button, the
 # cinema's bar (the cinema button brings it, the replay's end or its stop
-# button takes it away),
+# button takes it away; on a phone above the rotate buttons, clear of the
+# mission row and the card),
 # the mission row on the left and the announced element's card.
 # The middle of the screen stays free of interface (tests look at the globe's
 # centre there). Pictures: tools/make_planet.py.
@@ -3406,7 +3407,7 @@ def planet_screen(width, height):
             '\t\t</AnimController>\n'
             '\t\t<AnimController name="cinema_hide" autoPlay="0" events="e_cinema_hide">\n'
             '\t\t\t<EfxVisible visible="0"/>\n'
-            '\t\t</AnimController>\n' % ((width - 320) // 2, 72) +
+            '\t\t</AnimController>\n' % ((width - 320) // 2, 72 if landscape else bottom - 64) +
             planet_event_button("pause", 0, 0, 96, "PLANET_PAUSE", "pause") +
             planet_event_button("play", 0, 0, 96, "PLANET_PLAY", "play").replace('height="48">', 'height="48" visible="0">', 1) +
             planet_event_button("next", 112, 0, 96, "PLANET_NEXT", "next") +
