@@ -161,6 +161,18 @@ std::vector<ScreenBox> shownButtons(const std::string& dump, const std::string& 
     return found;
 }
 
+// No two of the boxes overlap.
+void expectApart(const std::vector<ScreenBox>& boxes)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const ScreenBox& p = boxes[i];
+            const ScreenBox& q = boxes[j];
+            EXPECT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+                << p.name << " and " << q.name;
+        }
+}
+
 // The target of the first mission listed in a "mission_save.xml".
 std::string firstMissionTarget(const std::string& save)
 {
@@ -266,13 +278,7 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
     EXPECT_TRUE(colourNear(middle, 230, 70, 170, 24)) << middle;
     const std::vector<ScreenBox> buttons = shownButtons(e, "Planet");
     EXPECT_GE(buttons.size(), 4u) << e;
-    for (size_t i = 0; i < buttons.size(); ++i)
-        for (size_t j = i + 1; j < buttons.size(); ++j) {
-            const ScreenBox& p = buttons[i];
-            const ScreenBox& q = buttons[j];
-            EXPECT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
-                << p.name << " and " << q.name;
-        }
+    expectApart(buttons);
     EXPECT_NE(TempDir::read(docs + "/f.txt").find("current=MainMenu"), std::string::npos);
     EXPECT_EQ(missingInOrder(TempDir::read(docs + "/t.txt"),
                              {"event e_planet_show_intro { \"cmd\" : \"play\" }", "tutorial complete tut_planet_1",
@@ -364,6 +370,10 @@ TEST_P(PlanetElementsWalk, NewElementsComeInAMissionIsDescribedAndTheCinemaRepla
     EXPECT_NE(traceLine(trace, "event e_show_planet_cinema { \"cmd\" : \"start\" }"), std::string::npos) << trace;
     const std::string k = TempDir::read(docs + "/k.txt");
     EXPECT_EQ(dumpField(cinemaBarLine(k), "visible"), "1") << k;
+    // The bar's buttons stand clear of the mission's slot and the others.
+    const std::vector<ScreenBox> buttons = shownButtons(k, "Planet");
+    EXPECT_GE(buttons.size(), 8u) << k;
+    expectApart(buttons);
     EXPECT_NE(dumpField(childWidgetLine(k, "cinema_card", "element"), "element"), "") << k;
     EXPECT_EQ(dumpField(cinemaBarLine(TempDir::read(docs + "/l.txt")), "visible"), "0");
     EXPECT_NE(traceLine(trace, "event e_show_planet_cinema { \"cmd\" : \"finish\" }"), std::string::npos) << trace;
