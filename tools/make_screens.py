@@ -3377,7 +3377,10 @@ def write_puzzle_screens():
 # The planet screen: two parallax backgrounds, the planet in the middle with
 # its clouds, the fog that clears when the screen's opening animation ends,
 # the rotate buttons, the toolbar with "back" and the cinema button, the
-# cinema's bar, the mission row on the left and the announced element's card.
+# cinema's bar (the cinema button brings it, the replay's end or its stop
+# button takes it away; on a phone above the rotate buttons, clear of the
+# mission row and the card),
+# the mission row on the left and the announced element's card.
 # The middle of the screen stays free of interface (tests look at the globe's
 # centre there). Pictures: tools/make_planet.py.
 PLANET_SCREENS = [("Planet", "planet_screen.xml", "PlanetLayout")]
@@ -3474,22 +3477,24 @@ def planet_screen(width, height):
             planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back") +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
+            '\t\t\t<Event id="e_cinema_show">{"cmd":"play"}</Event>\n'
             '\t\t\t<Image name="icon" image="/planet/cinema_icon.png" x="4" y="8" width="32" height="32"/>\n'
             '\t\t\t<Text name="cinema_text" x="32" width="64" height="48" font="small" align="C" color="FF302010" '
             'text="PLANET_CINEMA"/>\n'
             '\t\t</Button>\n' % (width - 104) +
             '\t</Widget>\n'
             '\t<Widget name="cinema" x="%d" y="%d" width="320" height="48" visible="0">\n'
-            '\t\t<AnimController name="cinema_show" autoPlay="0" events="e_show_planet_cinema">\n'
+            '\t\t<AnimController name="cinema_show" autoPlay="0" events="e_cinema_show">\n'
             '\t\t\t<EfxVisible visible="1"/>\n'
             '\t\t</AnimController>\n'
             '\t\t<AnimController name="cinema_hide" autoPlay="0" events="e_cinema_hide">\n'
             '\t\t\t<EfxVisible visible="0"/>\n'
-            '\t\t</AnimController>\n' % ((width - 320) // 2, 72) +
+            '\t\t</AnimController>\n' % ((width - 320) // 2, 72 if landscape else bottom - 64) +
             planet_event_button("pause", 0, 0, 96, "PLANET_PAUSE", "pause") +
             planet_event_button("play", 0, 0, 96, "PLANET_PLAY", "play").replace('height="48">', 'height="48" visible="0">', 1) +
             planet_event_button("next", 112, 0, 96, "PLANET_NEXT", "next") +
-            planet_event_button("stop", 224, 0, 96, "PLANET_STOP", "finish") +
+            planet_event_button("stop", 224, 0, 96, "PLANET_STOP", "finish").replace(
+                '</Event>\n', '</Event>\n\t\t\t<Event id="e_cinema_hide">{"cmd":"play"}</Event>\n', 1) +
             '\t</Widget>\n'
             '\t<Widget name="planet_show_intro" visible="0">\n'
             '\t\t<Properties>\n'

@@ -937,25 +937,28 @@ int GameFlow::runCommand(Command* command)
         return 0;
     const std::string& word = command->cmd;
     const bool hasParam = !command->params.empty();
-    const std::string param = hasParam ? command->params[0] : std::string();
-    Game* game = getCurrentGame();
-    ModelServices* services = ModelServices::instance();
 
+    // The screen requests run every frame until their screen has been shown:
+    // they only store the parameter, without a copy of their own.
     if (word == "finish") {
         setShowLayout("MainMenu", std::string(), command);
         return 1;
     }
     if (word == "show_teaser") {
         if (hasParam)
-            setShowLayout("Teaser", param, command);
+            setShowLayout("Teaser", command->params[0], command);
         return 0;
     }
     if (word == "show_layout") {
         if (!hasParam)
             return 0;
-        setShowLayout(param, std::string(), command);
+        setShowLayout(command->params[0], std::string(), command);
         return 1;
     }
+
+    const std::string param = hasParam ? command->params[0] : std::string();
+    Game* game = getCurrentGame();
+    ModelServices* services = ModelServices::instance();
     if (word == "open_element") {
         if (!hasParam)
             return 1;

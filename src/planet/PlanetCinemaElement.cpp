@@ -30,5 +30,8 @@ bool PlanetCinemaElement::onEvent(const Event& event)
         return false;
     picture->setBorderStyle(ElementBorderStyle::Transparency);
     picture->setElementName(info->getName());
+    // Some pictures (an ElementWidget) only store the name; the card has to
+    // show the announced element now, in the new border style.
+    picture->refresh();
     return false;
 }

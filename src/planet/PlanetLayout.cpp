@@ -217,7 +217,11 @@ void PlanetLayout::willDisappear()
 void PlanetLayout::didDisappear()
 {
     unsubscribeAll();
-    PlanetLogic::instance().markAllShown();
+    // The marks reach the save at once: elements left pending (or hidden by a
+    // replay stopped midway) would otherwise come in as new after a restart.
+    PlanetLogic& planet = PlanetLogic::instance();
+    if (planet.markAllShown())
+        planet.save();
     Layout::didDisappear();
 }
 

@@ -259,13 +259,17 @@ void PlanetLogic::hideDiscoveredElements()
     }
 }
 
-void PlanetLogic::markAllShown()
+bool PlanetLogic::markAllShown()
 {
     const int64_t now = ScreenServices::currentTime();
+    bool marked = false;
     for (auto& entry : elements_) {
-        if (entry.second->isOpened() && !entry.second->isShown())
+        if (entry.second->isOpened() && !entry.second->isShown()) {
             entry.second->setShowedTime(now);
+            marked = true;
+        }
     }
+    return marked;
 }
 
 float PlanetLogic::placementAngle(const ofPoint& fromCentre)

@@ -62,7 +62,8 @@ public:
     int countNewElements() const;
     int countDiscoveredElements() const;
     void hideDiscoveredElements();
-    void markAllShown();
+    // Every opened element not yet shown is shown now; true when there was one.
+    bool markAllShown();
 
     // The direction of every element's picture from the planet widget's centre.
     void placeElements(IPlanetControl& control);

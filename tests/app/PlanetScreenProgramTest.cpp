@@ -1,15 +1,21 @@
-// End to end on the planet screen (tablet): the first visit as a person would
-// make it (intro, drag, wheel, double tap, back), and a completed mission's
-// reward collected with the back key.
+// End to end on the planet screen: the first visit as a person would make it
+// (intro, drag, wheel, double tap, back; tablet), new elements brought in with
+// a mission offered and described and the cinema replayed (tablet and phone),
+// and a completed mission's reward collected with the back key (tablet).
 #include "ProgramSupport.h"
+#include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,11 +43,172 @@ std::string planetLine(const std::string& dump)
     return "";
 }
 
-ProgramRun run(const TempDir& dir, const std::string& docs, const std::string& script)
+ProgramRun run(const TempDir& dir, const std::string& docs, const std::string& script,
+               const std::string& profile = "")
 {
     dir.write("s.txt", script);
-    return runProgram(dir, "--headless --fixed-step 20 --documents " + docs + " --trace " + docs +
+    return runProgram(dir, profile + "--headless --fixed-step 20 --documents " + docs + " --trace " + docs +
                                "/t.txt --script " + dir.file("s.txt"));
+}
+
+// The centre of the named widget of a sample layout file, its ancestors'
+// origins added; false when the file has no such widget.
+bool nestedCentre(const TiXmlElement* parent, const std::string& name, float x0, float y0, Point& centre)
+{
+    for (const TiXmlElement* e = parent->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        double x = 0, y = 0, w = 0, h = 0;
+        e->Attribute("x", &x);
+        e->Attribute("y", &y);
+        e->Attribute("width", &w);
+        e->Attribute("height", &h);
+        const float left = x0 + static_cast<float>(x);
+        const float top = y0 + static_cast<float>(y);
+        if (e->Attribute("name") != nullptr && name == e->Attribute("name")) {
+            centre = Point{left + static_cast<float>(w) / 2, top + static_cast<float>(h) / 2};
+            return true;
+        }
+        if (nestedCentre(e, name, left, top, centre))
+            return true;
+    }
+    return false;
+}
+
+Point layoutCentre(const std::string& aspect, const std::string& file, const std::string& name)
+{
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/" + file;
+    Point centre;
+    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr ||
+        !nestedCentre(document.RootElement(), name, 0, 0, centre))
+        ADD_FAILURE() << "no " << name << " in " << path;
+    return centre;
+}
+
+// The share of pixels whose channels differ by more than 30 in all between two
+// pictures of the same size.
+double differingShare(const PngImage& a, const PngImage& b)
+{
+    if (a.width != b.width || a.height != b.height || a.width == 0 || a.height == 0)
+        return 0.0;
+    size_t count = 0;
+    for (size_t at = 0; at + 3 < a.rgba.size(); at += 4)
+        count += std::abs(a.rgba[at] - b.rgba[at]) + std::abs(a.rgba[at + 1] - b.rgba[at + 1]) +
+                         std::abs(a.rgba[at + 2] - b.rgba[at + 2]) >
+                 30;
+    return static_cast<double>(count) / (static_cast<double>(a.width) * a.height);
+}
+
+// "R,G,B" of the picture's pixel at a place on the 1024 x 768 design screen.
+std::string colourAt(const PngImage& image, float x, float y)
+{
+    const size_t px = static_cast<size_t>(x * static_cast<float>(image.width) / 1024.0f);
+    const size_t py = static_cast<size_t>(y * static_cast<float>(image.height) / 768.0f);
+    if (image.width == 0 || px >= image.width || py >= image.height)
+        return "";
+    const size_t at = (py * image.width + px) * 4;
+    return std::to_string(image.rgba[at]) + "," + std::to_string(image.rgba[at + 1]) + "," +
+           std::to_string(image.rgba[at + 2]);
+}
+
+bool colourNear(const std::string& colour, int r, int g, int b, int tolerance)
+{
+    int cr = -1000, cg = -1000, cb = -1000;
+    std::sscanf(colour.c_str(), "%d,%d,%d", &cr, &cg, &cb);
+    return std::abs(cr - r) <= tolerance && std::abs(cg - g) <= tolerance && std::abs(cb - b) <= tolerance;
+}
+
+struct ScreenBox {
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// The buttons on screen in the dump's tree of the named screen: visible with
+// every ancestor, their frames carried to the screen by the ancestors' origins.
+std::vector<ScreenBox> shownButtons(const std::string& dump, const std::string& screen)
+{
+    std::vector<ScreenBox> found;
+    const std::vector<std::string> all = lines(dump);
+    size_t first = 0;
+    while (first < all.size() && all[first].find(" name=\"" + screen + "\"") == std::string::npos)
+        ++first;
+    if (first == all.size())
+        return found;
+    const size_t base = indentOf(all[first]);
+    for (size_t i = first; i < all.size() && (i == first || indentOf(all[i]) > base); ++i) {
+        const std::string& line = all[i];
+        if (line.compare(indentOf(line), 8, "JButton ") != 0)
+            continue;
+        ScreenBox box;
+        box.name = line.substr(line.find(" name=") + 6, line.find(" frame=") - line.find(" name=") - 6);
+        std::sscanf(dumpField(line, "frame").c_str(), "%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h);
+        bool shown = dumpField(line, "visible") == "1";
+        size_t level = indentOf(line);
+        for (size_t j = i; j-- > first && shown && level > base;) {
+            if (indentOf(all[j]) >= level)
+                continue;
+            level = indentOf(all[j]);
+            shown = dumpField(all[j], "visible") == "1";
+            float ax = 0, ay = 0, aw = 0, ah = 0;
+            if (std::sscanf(dumpField(all[j], "frame").c_str(), "%f,%f,%f,%f", &ax, &ay, &aw, &ah) == 4 &&
+                j != first) {
+                box.x += ax;
+                box.y += ay;
+            }
+        }
+        if (shown)
+            found.push_back(box);
+    }
+    return found;
+}
+
+// No two of the boxes overlap.
+void expectApart(const std::vector<ScreenBox>& boxes)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const ScreenBox& p = boxes[i];
+            const ScreenBox& q = boxes[j];
+            EXPECT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+                << p.name << " and " << q.name;
+        }
+}
+
+// The target of the first mission listed in a "mission_save.xml".
+std::string firstMissionTarget(const std::string& save)
+{
+    TiXmlDocument document;
+    document.Parse(save.c_str());
+    const TiXmlElement* manager =
+        document.RootElement() != nullptr ? document.RootElement()->FirstChildElement("Mission") : nullptr;
+    const TiXmlElement* mission = manager != nullptr ? manager->FirstChildElement("Mission") : nullptr;
+    return mission != nullptr && mission->Attribute("id") != nullptr ? mission->Attribute("id") : "";
+}
+
+// The "showed" time of the planet element with the id in a "planet_save.xml"; -1 for none.
+long long showedTime(const std::string& save, const std::string& id)
+{
+    TiXmlDocument document;
+    document.Parse(save.c_str());
+    const TiXmlElement* list =
+        document.RootElement() != nullptr ? document.RootElement()->FirstChildElement("Elements") : nullptr;
+    for (const TiXmlElement* e = list != nullptr ? list->FirstChildElement("Element") : nullptr; e != nullptr;
+         e = e->NextSiblingElement("Element")) {
+        const TiXmlElement* showed = e->FirstChildElement("showed");
+        if (e->Attribute("id") != nullptr && id == e->Attribute("id") && showed != nullptr && showed->GetText())
+            return std::atoll(showed->GetText());
+    }
+    return -1;
+}
+
+constexpr long long kClockStart = 1767225600;
+
+// The dump line of the cinema's bar (the toolbar's cinema button has its name too).
+std::string cinemaBarLine(const std::string& dump)
+{
+    for (const std::string& line : lines(dump))
+        if (line.compare(indentOf(line), 21, "Widget name=\"cinema\" ") == 0)
+            return line;
+    return "";
 }
 
 } // namespace
@@ -61,7 +228,8 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
 
     const std::string docs = dir.file("D");
     quietBonuses(docs);
-    std::string script = opening + "dump " + docs + "/a.txt\nwait 750\ndump " + docs + "/b.txt\n";
+    std::string script = opening + "dump " + docs + "/a.txt\nwait 750\ndump " + docs + "/b.txt\nscreenshot " + docs +
+                         "/intro.png\n";
     script += "down " + at(down) + "\n";
     for (int i = 1; i <= 5; ++i)
         script += "move " + at(Point{down.x + 30 * i, down.y - 12 * i}) + "\n";
@@ -75,8 +243,8 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
     const Point tap{zoomed.x + 280, zoomed.y + 280};
     std::filesystem::remove_all(docs);
     quietBonuses(docs);
-    script += "tap " + at(tap) + "\nwait 2\ntap " + at(tap) + "\nwait 50\ndump " + docs + "/e.txt\nkey back\nwait 40\n"
-              "dump " + docs + "/f.txt\nquit\n";
+    script += "tap " + at(tap) + "\nwait 2\ntap " + at(tap) + "\nwait 50\ndump " + docs + "/e.txt\nscreenshot " + docs +
+              "/centred.png\nkey back\nwait 40\ndump " + docs + "/f.txt\nquit\n";
     ProgramRun third = run(dir, docs, script);
     ASSERT_EQ(third.code, 0) << third.err;
 
@@ -92,9 +260,25 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
     EXPECT_NEAR(moved.x - origin.x, 150.0f, 0.5f);
     EXPECT_NEAR(moved.y - origin.y, -60.0f, 0.5f);
     EXPECT_NEAR(planetScale(planetLine(TempDir::read(docs + "/d.txt"))), 1.45f, 0.001f);
-    const Point centred = planetOrigin(planetLine(TempDir::read(docs + "/e.txt")));
+    const std::string e = TempDir::read(docs + "/e.txt");
+    const Point centred = planetOrigin(planetLine(e));
     EXPECT_NEAR(centred.x + 280, 512.0f, 0.5f);
     EXPECT_NEAR(centred.y + 280, 384.0f, 0.5f);
+    // The recentred globe shows its centre spot in the middle of the screen,
+    // which the interface leaves free, and the picture has changed from the
+    // intro's; no two buttons on the screen overlap.
+    PngImage intro;
+    PngImage recentred;
+    ASSERT_TRUE(intro.load(docs + "/intro.png"));
+    ASSERT_TRUE(recentred.load(docs + "/centred.png"));
+    EXPECT_EQ(recentred.width, 1024u);
+    EXPECT_EQ(recentred.height, 768u);
+    EXPECT_GE(differingShare(intro, recentred), 0.1);
+    const std::string middle = colourAt(recentred, 512, 384);
+    EXPECT_TRUE(colourNear(middle, 230, 70, 170, 24)) << middle;
+    const std::vector<ScreenBox> buttons = shownButtons(e, "Planet");
+    EXPECT_GE(buttons.size(), 4u) << e;
+    expectApart(buttons);
     EXPECT_NE(TempDir::read(docs + "/f.txt").find("current=MainMenu"), std::string::npos);
     EXPECT_EQ(missingInOrder(TempDir::read(docs + "/t.txt"),
                              {"event e_planet_show_intro { \"cmd\" : \"play\" }", "tutorial complete tut_planet_1",
@@ -104,6 +288,104 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
                               "layout MainMenu"}),
               "");
 }
+
+// Two reactions of the main game open Steam and Lava and offer a mission; the
+// planet brings both in, the mission's slot comes with its arrow, a click
+// describes the mission, and the cinema replays the discovered elements.
+struct ElementsWalkProfile {
+    const char* name;
+    const char* aspect;
+};
+
+void PrintTo(const ElementsWalkProfile& profile, std::ostream* out)
+{
+    *out << profile.name;
+}
+
+class PlanetElementsWalk : public ::testing::TestWithParam<ElementsWalkProfile> {};
+
+TEST_P(PlanetElementsWalk, NewElementsComeInAMissionIsDescribedAndTheCinemaReplays)
+{
+    const ElementsWalkProfile profile = GetParam();
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    quietBonuses(docs);
+    // What a first visit leaves behind: the intro seen, the first two planet
+    // tutorials done (an active tutorial holds the new-mission arrow back).
+    std::ofstream(docs + "/config.txt", std::ios::app) << "showed_intro 1\n";
+    std::ofstream(docs + "/tutorials_save.xml") << "<Tutoruals>\n\t<Tutorial id=\"tut_planet_1\" complete=\"1\" "
+                                                   "elementShowedCount=\"0\" />\n\t<Tutorial id=\"tut_planet_2\" "
+                                                   "complete=\"1\" />\n</Tutoruals>\n";
+    const Point planetButton = layoutCentre(profile.aspect, "groups.xml", "planet");
+    const Point slot = layoutCentre(profile.aspect, "planet_screen.xml", "slot_0");
+    const Point cinema = layoutCentre(profile.aspect, "planet_screen.xml", "cinema");
+    const Point stop = layoutCentre(profile.aspect, "planet_screen.xml", "stop");
+    ProgramRun result =
+        run(dir, docs,
+            "wait 12\nreact main_game_1 Fire Water\nreact main_game_1 Earth Fire\ncmd - play_episode main_game_1\n"
+            "wait 30\ncmd - game_layout\nwait 60\ndump " + docs + "/g.txt\ntap " + at(planetButton) +
+                "\nwait 650\ndump " + docs + "/h.txt\nscreenshot " + docs + "/appear.png\ntap " + at(slot) +
+                "\nwait 20\ndump " + docs + "/i.txt\nkey back\nwait 20\ntap " + at(cinema) + "\nwait 50\ndump " + docs +
+                "/k.txt\nwait 600\ndump " + docs + "/l.txt\ntap " + at(cinema) + "\nwait 20\ntap " + at(stop) +
+                "\nwait 5\ndump " + docs + "/m.txt\nkey back\nwait 40\nquit\n",
+            std::string("--profile ") + profile.name + " ");
+    ASSERT_EQ(result.code, 0) << result.err;
+
+    const std::string target = firstMissionTarget(TempDir::read(docs + "/mission_save.xml"));
+    ASSERT_FALSE(target.empty());
+    const std::string g = TempDir::read(docs + "/g.txt");
+    EXPECT_EQ(dumpField(childWidgetLine(g, "planet", "badge"), "shown"), "0") << g;
+    const std::string trace = TempDir::read(docs + "/t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"tutorial arrow planet_popup NEW_MISSION_AVAILABLE",
+                                     "event e_planet_init { \"cmd\" : \"play\" }",
+                                     "event e_planet_cinema_show_element Lava",
+                                     "event e_planet_cinema_show_element Steam", "event e_shower_finish 0",
+                                     "message mission_id " + target, "event e_planet_cinema_show_element",
+                                     "event e_planet_cinema_show_element", "event e_cinema_hide"}),
+              "")
+        << trace;
+    EXPECT_EQ(missingInOrder(trace, {"event e_planet_init", "tutorial arrow slot_0_popup NEW_MISSION_AVAILABLE",
+                                     "message mission_id " + target}),
+              "")
+        << trace;
+    EXPECT_LT(traceLine(trace, "tutorial arrow planet_popup NEW_MISSION_AVAILABLE"), traceLine(trace, "layout Planet"));
+
+    const std::string h = TempDir::read(docs + "/h.txt");
+    EXPECT_EQ(dumpField(widgetLine(h, "slot_0"), "visible"), "1") << h;
+    EXPECT_EQ(dumpField(childWidgetLine(h, "slot_0", "element"), "element"), target) << h;
+    for (const char* other : {"slot_1", "slot_2", "slot_3"})
+        EXPECT_EQ(dumpField(widgetLine(h, other), "visible"), "0") << other;
+    // (The replay stopped midway hides elements again; leaving shows them all.)
+    const std::string planetSave = TempDir::read(docs + "/planet_save.xml");
+    for (const char* id : {"lava", "steam"})
+        EXPECT_GE(showedTime(planetSave, id), kClockStart) << id;
+
+    const std::string i = TempDir::read(docs + "/i.txt");
+    EXPECT_NE(i.find("current=message_box_mission"), std::string::npos) << i;
+    EXPECT_NE(dumpText(childWidgetLine(i, "message_box_mission", "title")).find(target), std::string::npos) << i;
+
+    // The cinema button brings the cinema's bar while the replay runs; the
+    // card names the element coming in; the replay's end takes the bar away,
+    // and so does its stop button.
+    EXPECT_NE(traceLine(trace, "event e_show_planet_cinema { \"cmd\" : \"start\" }"), std::string::npos) << trace;
+    const std::string k = TempDir::read(docs + "/k.txt");
+    EXPECT_EQ(dumpField(cinemaBarLine(k), "visible"), "1") << k;
+    // The bar's buttons stand clear of the mission's slot and the others.
+    const std::vector<ScreenBox> buttons = shownButtons(k, "Planet");
+    EXPECT_GE(buttons.size(), 8u) << k;
+    expectApart(buttons);
+    EXPECT_NE(dumpField(childWidgetLine(k, "cinema_card", "element"), "element"), "") << k;
+    EXPECT_EQ(dumpField(cinemaBarLine(TempDir::read(docs + "/l.txt")), "visible"), "0");
+    EXPECT_NE(traceLine(trace, "event e_show_planet_cinema { \"cmd\" : \"finish\" }"), std::string::npos) << trace;
+    EXPECT_EQ(dumpField(cinemaBarLine(TempDir::read(docs + "/m.txt")), "visible"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, PlanetElementsWalk,
+                         ::testing::Values(ElementsWalkProfile{"tablet", "1024x768"},
+                                           ElementsWalkProfile{"phone", "320x568"}),
+                         [](const ::testing::TestParamInfo<ElementsWalkProfile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PlanetScreenProgram, ACompletedMissionIsPaidWhenItsBoxCloses)
 {

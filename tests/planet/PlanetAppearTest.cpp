@@ -9,6 +9,7 @@
 #include "planet/PlanetWidget.h"
 #include "platform/ios/WaitScreen.h"
 #include "screens/ElementImage.h"
+#include "screens/ElementWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 using planettest::EventRecorder;
 using planettest::kFrame;
@@ -211,6 +214,39 @@ TEST(PlanetAppear, AnnouncementsFindTheElementByItsLowerCasedName)
     card->didDisappear();
     scene.effects.announce("lava");
     EXPECT_EQ(element->getElementName(), "Death Star");
+}
+
+namespace {
+
+// An ElementWidget (it only stores a name it is given) that records the name
+// each picture rebuild works with.
+struct RebuildRecordingElementWidget : ElementWidget {
+    void refresh() override
+    {
+        ElementWidget::refresh();
+        rebuilt.push_back(getElementName());
+    }
+    std::vector<std::string> rebuilt;
+};
+
+} // namespace
+
+TEST(PlanetCinemaElementTest, AnElementWidgetCardShowsEachAnnouncedElement)
+{
+    AppearScene scene;
+    scene.open({"Steam", "Lava"});
+    auto card = std::make_unique<PlanetCinemaElement>();
+    auto* element = new RebuildRecordingElementWidget();
+    element->setName("element");
+    element->setOwnedByParent(true);
+    card->addChild(element, 0, true);
+    card->willAppear();
+    element->rebuilt.clear();
+
+    ASSERT_TRUE(scene.effects.announce("steam"));
+    ASSERT_TRUE(scene.effects.announce("lava"));
+    EXPECT_EQ(element->rebuilt, (std::vector<std::string>{"Steam", "Lava"}));
+    card->didDisappear();
 }
 
 namespace {

@@ -347,6 +347,26 @@ TEST(PlanetScreen, CinemaCommands)
     sendJEvent("e_show_planet_cinema", nullptr, "{broken");
 }
 
+TEST(PlanetScreen, LeavingAReplayStoppedMidwayKeepsEveryElementShownInTheSave)
+{
+    PlanetScreen screen;
+    screen.open("main_game_1", {"Lava", "Steam"});
+    screen.appear();
+    screen.run(12.0);
+    sendJEvent("e_show_planet_cinema", nullptr, "{\"cmd\":\"start\"}");
+    screen.run(0.5);
+    sendJEvent("e_show_planet_cinema", nullptr, "{\"cmd\":\"finish\"}");
+    screen.layout->willDisappear();
+    screen.layout->didDisappear();
+    screen.appeared = false;
+
+    // The next start reads the save.
+    PlanetLogic::destroy();
+    for (const char* id : {"lava", "steam"})
+        EXPECT_TRUE(PlanetLogic::instance().findElement(id)->isShown()) << id;
+    EXPECT_EQ(PlanetLogic::instance().countNewElements(), 0);
+}
+
 namespace {
 
 struct LavaStep : TutorialCreateLava {
