@@ -1,5 +1,6 @@
 // The promotions: the main-menu slot's search for a ready item among 50 whose
-// pictures are all missing (it runs every frame while none is ready), a steady
+// pictures are all missing (asked every frame while none is ready; it looks at
+// the pictures again only after a download or a new list), a steady
 // main-menu frame of the promotion banner, the featured banner and the
 // showcase button, all shown and at rest, and the parse and build of a
 // 200-entry list.
@@ -125,6 +126,25 @@ void BM_MainMenuNextItemNoneReady(benchmark::State& state)
     (void)world;
 }
 BENCHMARK(BM_MainMenuNextItemNoneReady);
+
+// The same search when a download finished before every call, so the slot
+// looks at every picture again (the first frame after each download).
+void BM_MainMenuNextItemNoneReadyAfterDownload(benchmark::State& state)
+{
+    promoWorld();
+    static const char* const types[] = {"main_menu"};
+    PromoManager& manager = PromoManager::instance();
+    manager.resetForTesting();
+    manager.applyJson(promoList(50, types, 1), false);
+    MainMenuPromoOperator& slot = MainMenuPromoOperator::instance();
+    for (auto _ : state) {
+        manager.downloadFinished("https://files.example/other.png", "other.png");
+        benchmark::DoNotOptimize(slot.nextItem());
+    }
+    if (slot.nextItem() != nullptr)
+        state.SkipWithError("an item was ready");
+}
+BENCHMARK(BM_MainMenuNextItemNoneReadyAfterDownload);
 
 void BM_PromoListParseAndBuild(benchmark::State& state)
 {
