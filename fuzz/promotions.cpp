@@ -26,11 +26,13 @@
 #include "core/PathUtils.h"
 #include "screens/ScreenServices.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +139,14 @@ void readPlaylist(const std::string& text)
                       R"({"id":2,"promo_type":"fullscreen","vertical_priority":1,"horizontal_priority":2},)"
                       R"({"id":3,"promo_type":"fullscreen","vertical_priority":0,"horizontal_priority":1}]})",
                       false);
-    if (FullscreenPromoOperator::instance().getItems().size() != 3)
+    // A stored order that matches keeps only the entries it names (at least
+    // its first); the others wait for the next reshuffle. Each entry once.
+    const auto& items = FullscreenPromoOperator::instance().getItems();
+    std::set<int32_t> ids;
+    for (const auto& item : items)
+        if (item == nullptr || !ids.insert(item->entryId()).second)
+            std::abort();
+    if (items.empty() || items.size() > 3)
         std::abort();
     FullscreenPromoOperator::instance().nextItem();
 }
@@ -176,6 +185,7 @@ void readShowcase(const std::string& input)
     showcase.load();
     showcase.startDownloads();
     std::vector<std::string> keys = showcase.getIds();
+    const bool absentNamed = std::find(keys.begin(), keys.end(), "uni_game_absent") != keys.end();
     keys.push_back("uni_game_absent");
     for (const std::string& key : keys) {
         const UniverseGame game = showcase.getGame(key);
@@ -188,7 +198,8 @@ void readShowcase(const std::string& input)
         for (const UniverseImageRef& screenshot : game.screenshots)
             checkShowcasePicture(screenshot);
     }
-    if (!showcase.getGame("uni_game_absent").valid)
+    // A key no text names gives a valid empty record.
+    if (!absentNamed && !showcase.getGame("uni_game_absent").valid)
         std::abort();
     fuzz.device->served.clear();
     fuzz.services.showcaseConfig.reset();
