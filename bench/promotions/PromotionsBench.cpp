@@ -1,12 +1,15 @@
 // The promotions: the main-menu slot's search for a ready item among 50 whose
-// pictures are all missing (it runs every frame while none is ready), a steady
-// main-menu frame of the promotion banner and the featured banner, both shown
-// and at rest, and the parse and build of a 200-entry list.
+// pictures are all missing (asked every frame while none is ready; it looks at
+// the pictures again only after a download or a new list), a steady
+// main-menu frame of the promotion banner, the featured banner and the
+// showcase button, all shown and at rest, and the parse and build of a
+// 200-entry list.
 #include "../../tests/support/NullDevice.cpp"
 #include "../../tests/support/SizedImage.cpp"
 #include "../../tests/support/TempDir.cpp"
 
 #include "../AllocationCounter.h"
+#include "ads/AdClasses.h"
 #include "ads/ArtefactPromoOperator.h"
 #include "ads/EpisodePromoOperator.h"
 #include "ads/FeaturedImage.h"
@@ -15,14 +18,18 @@
 #include "ads/InstallGamePromo.h"
 #include "ads/MainMenuPromoOperator.h"
 #include "ads/MainMenuPromoWidget.h"
+#include "ads/PromoButtonSelector.h"
 #include "ads/PromoManager.h"
 #include "ads/ReactionResultPromoOperator.h"
+#include "ads/ZembleUniverseWidget.h"
 #include "core/Config.h"
 #include "core/JTime.h"
 #include "graphics/ScreenScaler.h"
+#include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/ScreenServices.h"
 #include "ui/JImage.h"
+#include "ui/WidgetClasses.h"
 
 #include "../../tests/support/NullDevice.h"
 #include "../../tests/support/SizedImage.h"
@@ -35,6 +42,8 @@
 #include <memory>
 #include <string>
 
+#include <tinyxml.h>
+
 namespace {
 
 class PromoBenchServices : public ScreenServices {
@@ -43,10 +52,12 @@ public:
     Config* getConfig() const override { return const_cast<Config*>(&config); }
     ImageManager* getImageManager() const override { return images; }
     FeaturedManager* getFeaturedManager() const override { return featured; }
+    GameFlow* getGameFlow() const override { return flow; }
     std::string root;
     Config config;
     ImageManager* images = nullptr;
     FeaturedManager* featured = nullptr;
+    GameFlow* flow = nullptr;
 };
 
 // A documents folder, the services over it and the list's slot.
@@ -56,11 +67,15 @@ struct PromoBenchWorld {
     PromoBenchServices services;
     ImageManager images;
     FeaturedManager featured;
+    GameFlow flow;
     PromoBenchWorld()
     {
+        registerWidgetClasses();
+        registerAdClasses();
         services.root = docs.path();
         services.images = &images;
         services.featured = &featured;
+        services.flow = &flow;
         Device::setInstance(device);
         ScreenServices::setInstance(&services);
         ScreenScaler::instance().setDesignSize(1024, 768);
@@ -112,6 +127,25 @@ void BM_MainMenuNextItemNoneReady(benchmark::State& state)
 }
 BENCHMARK(BM_MainMenuNextItemNoneReady);
 
+// The same search when a download finished before every call, so the slot
+// looks at every picture again (the first frame after each download).
+void BM_MainMenuNextItemNoneReadyAfterDownload(benchmark::State& state)
+{
+    promoWorld();
+    static const char* const types[] = {"main_menu"};
+    PromoManager& manager = PromoManager::instance();
+    manager.resetForTesting();
+    manager.applyJson(promoList(50, types, 1), false);
+    MainMenuPromoOperator& slot = MainMenuPromoOperator::instance();
+    for (auto _ : state) {
+        manager.downloadFinished("https://files.example/other.png", "other.png");
+        benchmark::DoNotOptimize(slot.nextItem());
+    }
+    if (slot.nextItem() != nullptr)
+        state.SkipWithError("an item was ready");
+}
+BENCHMARK(BM_MainMenuNextItemNoneReadyAfterDownload);
+
 void BM_PromoListParseAndBuild(benchmark::State& state)
 {
     promoWorld();
@@ -152,14 +186,35 @@ void BM_MainMenuBannersSteadyFrame(benchmark::State& state)
         widget->setOwnedByParent(true);
         screen.addChild(widget, 100, true);
     }
+    // The showcase button: offered after a second, then shown for longer than
+    // any run, one of its two buttons picked.
+    world.services.config.setString("social_net_show_self_promo", "1");
+    world.services.config.setString("social_net_universe_show_with", "0");
+    world.services.config.setString("options_notifications", "1");
+    world.services.config.setString("promo_universe_timeout", "1 1");
+    world.services.config.setString("promo_universe_showtime", "100000 100000");
+    TiXmlDocument showcaseXml;
+    showcaseXml.Parse(R"(<ZembleUniverseWidget name="universe_box" x="824" y="200" width="160" height="48">)"
+                      R"(<PromoButtonSelector name="universe" width="160" height="48">)"
+                      R"(<Button name="often" width="160" height="48"><Properties><Property key="chance">3</Property>)"
+                      R"(</Properties></Button><Button name="seldom" width="160" height="48"/>)"
+                      R"(</PromoButtonSelector></ZembleUniverseWidget>)");
+    auto* showcase = new ZembleUniverseWidget();
+    showcase->loadFromXml("bench/main_menu.xml", showcaseXml.RootElement());
+    showcase->setOwnedByParent(true);
+    screen.addChild(showcase, 140, true);
     screen.willAppear();
-    // Into the still part of both cycles: the banner shown, the featured
-    // banner slid in.
+    // Into the still part of every cycle: the banner shown, the featured
+    // banner slid in, the showcase button shown.
+    const auto atRest = [&] {
+        return promo->getState() == 3 && featured->getState() == FeaturedImage::kShown &&
+               showcase->getState() == ZembleUniverseWidget::kShowing;
+    };
     const JTime step = JTime::fromMilliseconds(50);
-    for (int frame = 0; frame < 200 && (promo->getState() != 3 || featured->getState() != FeaturedImage::kShown);
-         ++frame)
+    for (int frame = 0; frame < 200 && !atRest(); ++frame)
         screen.update(step);
-    if (promo->getState() != 3 || featured->getState() != FeaturedImage::kShown) {
+    auto* selector = showcase->findChildAs<PromoButtonSelector>("universe", true);
+    if (!atRest() || selector == nullptr || selector->getCurrent() == nullptr) {
         state.SkipWithError("the banners did not come to rest");
         return;
     }

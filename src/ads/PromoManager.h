@@ -65,7 +65,8 @@ public:
 
     void newResponse(ofxHttpResponse& response) override;
     void newError(ofxHttpResponse& response) override;
-    void downloadFinished(const std::string&, const std::string&) override {}
+    // A picture of a list is in place: slots that found nothing ready look again.
+    void downloadFinished(const std::string&, const std::string&) override { ++downloaded_; }
     void downloadFailed(const std::string&, const std::string&) override {}
 
     // "" without a server.
@@ -74,6 +75,9 @@ public:
     size_t getOperatorCount() const { return operators_.size(); }
     // Replies and failures of the list request so far.
     size_t getAnswerCount() const { return answers_; }
+    // The downloads finished so far: a picture can become present only
+    // through one of them or through a new list (which rebuilds every slot).
+    uint64_t getDownloadCount() const { return downloaded_.load(); }
 
     // The dump section: "promo entries=N locks=N deferred=0|1", then one line
     // "  entry id=ID type=T ready=N/M" per entry (files present / files).
@@ -116,6 +120,7 @@ private:
     bool requestPending_ = false;
     int32_t holds_ = 0;
     size_t answers_ = 0;
+    std::atomic<uint64_t> downloaded_{0};
     std::vector<std::unique_ptr<PromoEntry>> entries_;
     std::vector<PromoOperator*> operators_;
 };

@@ -113,6 +113,10 @@ void PromoSlotOperator::shuffleItems()
 
 PromoSlotItem* PromoSlotOperator::takeNext(const std::function<bool(const PromoSlotItem&)>& filter)
 {
+    // Read before the search: a download finishing during it counts as later.
+    const uint64_t downloads = PromoManager::instance().getDownloadCount();
+    if (!filter && noneReady_ && noneReadyAt_ == downloads)
+        return nullptr;
     for (size_t i = 0; i < items_.size(); ++i) {
         PromoSlotItem& candidate = *items_[i];
         if ((filter && !filter(candidate)) || !candidate.isReady())
@@ -124,6 +128,10 @@ PromoSlotItem* PromoSlotOperator::takeNext(const std::function<bool(const PromoS
         if (item->entryId() == lastId_)
             shuffleItems();
         return item;
+    }
+    if (!filter) {
+        noneReady_ = true;
+        noneReadyAt_ = downloads;
     }
     return nullptr;
 }

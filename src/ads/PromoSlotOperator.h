@@ -34,11 +34,18 @@ protected:
 
     // Registers with the manager and builds at once.
     void start();
-    void clearItems() { items_.clear(); }
+    // Every rebuild starts here, so the items are searched afresh.
+    void clearItems()
+    {
+        items_.clear();
+        noneReady_ = false;
+    }
     void buildItems();
     void shuffleItems();
     // The first ready item the filter takes (all without one), moved to the
-    // back; the item that ended the cycle draws a new order.
+    // back; the item that ended the cycle draws a new order. Without a filter,
+    // a search that found nothing is not repeated until a download finishes
+    // or a list applies.
     PromoSlotItem* takeNext(const std::function<bool(const PromoSlotItem&)>& filter = {});
 
     std::vector<std::unique_ptr<PromoSlotItem>> items_;
@@ -46,4 +53,9 @@ protected:
 private:
     Names names_;
     int32_t lastId_ = 0;
+    // A search without a filter found nothing ready at this download count of
+    // the manager; until the next download or list the answer stays null
+    // without asking the file system again.
+    bool noneReady_ = false;
+    uint64_t noneReadyAt_ = 0;
 };

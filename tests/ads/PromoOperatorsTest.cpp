@@ -105,6 +105,27 @@ TEST_F(PromoOperatorsTest, ReadyItemsComeInTurn)
     EXPECT_EQ(item->image->getLocalPath(), "promo_resources/6/1/m6.png");
 }
 
+TEST_F(PromoOperatorsTest, ANullSearchWaitsForADownloadOrAList)
+{
+    // Nothing ready: the slot looks once, then answers null without asking
+    // the file system until something can have changed.
+    mainMenu({{1, 5, 1}, {2, 1, 1}}, {1, 2});
+    EXPECT_EQ(take(1), std::vector<int>{-1});
+    const int asked = device->existsAsked;
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(take(3), (std::vector<int>{-1, -1, -1}));
+    EXPECT_EQ(device->existsAsked, asked);
+    // A finished download: the next call finds its item.
+    arrive(2, "m2.png");
+    EXPECT_EQ(take(2), (std::vector<int>{2, 2}));
+    // A new list rebuilds the slot: a picture already present is found at once.
+    mainMenu({{3, 1, 1}}, {3});
+    EXPECT_EQ(take(1), std::vector<int>{-1});
+    docs.write(PromoManager::makeLocalPath(4, 1, "m4.png"), "picture");
+    mainMenu({{3, 1, 1}, {4, 1, 1}}, {3, 4});
+    EXPECT_EQ(take(1), std::vector<int>{4});
+}
+
 TEST_F(PromoOperatorsTest, EpisodeKindsAndArtefactReadiness)
 {
     std::vector<std::string> entries;

@@ -27,8 +27,14 @@ public:
     std::string getRegion() override { return "North Reach"; }
     std::string getDeviceResolution() override { return "640x1136"; }
     void openLink(const std::string& address) override { links.push_back(address); }
+    bool fileExists(const std::string& path) override
+    {
+        ++existsAsked;
+        return NullDevice::fileExists(path);
+    }
     bool isReachableViaWiFi() override { return true; }
     std::vector<std::string> links;
+    int existsAsked = 0;
 };
 
 class Services : public NullScreenServices {
@@ -110,10 +116,13 @@ protected:
         ::unsetenv("ZEMBLE_ORIN_SERVER_URL");
     }
 
-    // Makes an entry's file present in the documents folder.
+    // Makes an entry's file present in the documents folder, as its download
+    // does: the file in place, then the manager told.
     void arrive(int id, const std::string& filename, int version = 1)
     {
-        docs.write(PromoManager::makeLocalPath(id, version, filename), "picture");
+        const std::string path = PromoManager::makeLocalPath(id, version, filename);
+        docs.write(path, "picture");
+        PromoManager::instance().downloadFinished("https://files.example/" + filename, docs.file(path));
     }
 
     TempDir docs;

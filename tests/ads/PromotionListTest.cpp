@@ -3,6 +3,7 @@
 // lock that defers a list, and the statistics text.
 #include "PromoTestSupport.h"
 
+#include "ads/FullscreenPromoOperator.h"
 #include "ads/PromoEntry.h"
 #include "application/Application.h"
 #include "core/Json.h"
@@ -189,9 +190,10 @@ TEST_F(PromotionListTest, BadRepliesAndUnsafeNamesChangeNothing)
     const PromoEntry* entry7 = PromoManager::instance().getEntries("main_menu").at(0);
     ASSERT_EQ(entry7->getFiles().size(), 1u);
     EXPECT_EQ(entry7->getFiles()[0]->getFilename(), "ok.png");
+    // The full-screen slot, when an earlier test made it, keeps its playlist.
     for (const std::string& file : filesBelow(docs.path()))
         EXPECT_TRUE(file.rfind("promo_resources/", 0) == 0 || file == PromoManager::kSettingsFile ||
-                    file.rfind("download_manager", 0) == 0)
+                    file == FullscreenPromoOperator::kPlaylistFile || file.rfind("download_manager", 0) == 0)
             << file;
 }
 

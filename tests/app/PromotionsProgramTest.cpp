@@ -1,7 +1,8 @@
 // The promotions against the services stub, then without it: the list and its
 // picture fetched and kept, the main menu's banner showing that picture and
 // opening its link when tapped, the featured banner beside it; and, with the
-// server gone, the same banner from what was kept.
+// server gone, the same banner from what was kept and the games showcase
+// leading to a game's page.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
 #include "support/HttpTestServer.h"
@@ -127,9 +128,14 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
               std::string::npos)
         << trace;
 
-    // Offline: the request fails with one line, the kept list and picture show.
+    // Offline: the request fails with one line, the kept list and picture show;
+    // the showcase entry then leads to the games' panels.
     server.reset();
-    ProgramRun offline = runPromotions(dir, d, "wait 250\ndump " + d + "/c.txt\nquit\n", stub);
+    float ex = 0, ey = 0;
+    ASSERT_TRUE(dumpCentre(a, "universe_open", ex, ey)) << a;
+    const std::string toShowcase = "wait 250\ntap " + at(Point{ex, ey}) + "\nwait 30\n";
+    ProgramRun offline =
+        runPromotions(dir, d, "wait 250\ndump " + d + "/c.txt\n" + toShowcase + "dump " + d + "/u.txt\nquit\n", stub);
     ASSERT_EQ(offline.code, 0) << offline.err;
     size_t failures = 0;
     for (const std::string& line : lines(offline.err + offline.out))
@@ -140,4 +146,25 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
     EXPECT_EQ(dumpField(widgetLine(c, "promo"), "visible"), "1") << c;
     EXPECT_EQ(dumpField(widgetLine(c, "promo"), "item"), "12") << c;
     EXPECT_EQ(dumpField(widgetLine(c, "featured"), "banner"), "local1") << c;
+
+    // A game's banner opens its page, filled from the packaged showcase list.
+    const std::string u = TempDir::read(d + "/u.txt");
+    EXPECT_EQ(dumpField(widgetLine(u, "uni_game1"), "visible"), "1") << u;
+    float bx = 0, by = 0;
+    ASSERT_TRUE(dumpCentre(u, "baner", bx, by)) << u;
+    ProgramRun game = runPromotions(dir, d,
+                                    toShowcase + "tap " + at(Point{bx, by}) + "\nwait 30\ndump " + d +
+                                        "/g.txt\nscreenshot " + d + "/game.png\nquit\n",
+                                    stub);
+    ASSERT_EQ(game.code, 0) << game.err;
+    const std::string g = TempDir::read(d + "/g.txt");
+    EXPECT_NE(g.find("switcher state=0 current=UniverseGame "), std::string::npos) << g;
+    EXPECT_EQ(dumpText(childWidgetLine(g, "desc_1col", "desc1")), "Zemble Orin") << g;
+    float lx = 0, ly = 0;
+    ASSERT_TRUE(dumpCentre(g, "logo_up", lx, ly)) << g;
+    // The game's picture, "/universe/logo_orin.png", at the top of its page.
+    ASSERT_TRUE(pixelAt(d + "/game.png", lx, ly, rgb));
+    EXPECT_NEAR(rgb[0], 170, 4);
+    EXPECT_NEAR(rgb[1], 110, 4);
+    EXPECT_NEAR(rgb[2], 220, 4);
 }
