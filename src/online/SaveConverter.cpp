@@ -17,6 +17,7 @@
 #include "shop/Commodity.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -245,7 +246,8 @@ bool SaveConverter::importFoundElements(const std::string& package, const std::s
     return true;
 }
 
-bool SaveConverter::importMiniGameSave(const std::string& file, const std::string& package)
+bool SaveConverter::importMiniGameSave(const std::string& file, const std::string& package,
+                                       const std::function<std::string(const std::string&)>& adapt)
 {
     GameFlow* flow = gameFlow();
     Game* game = flow != nullptr ? flow->getGame(package) : nullptr;
@@ -262,7 +264,7 @@ bool SaveConverter::importMiniGameSave(const std::string& file, const std::strin
         joined += text[i];
     }
     flow->unlockGame(package, true);
-    game->StringStringProperty::set("userData", joined);
+    game->StringStringProperty::set("userData", adapt ? adapt(joined) : joined);
     game->StringStringProperty::set("converter", getVersion());
     game->saveToFile();
     return true;

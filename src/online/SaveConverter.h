@@ -55,7 +55,11 @@ protected:
     void forEachCommand(const std::string& package, const CommandStep& step);
     void skipTutorials(const std::string& package);
     bool importFoundElements(const std::string& package, const std::string& file);
-    bool importMiniGameSave(const std::string& file, const std::string& package);
+    // Copies a mini-game's old save into the package's user data, passed
+    // through `adapt` when given, and marks it imported in the same save: a
+    // start killed before that one write imports it again whole.
+    bool importMiniGameSave(const std::string& file, const std::string& package,
+                            const std::function<std::string(const std::string&)>& adapt = {});
     // The package's intro: teasers shown, tutorials skipped, start commands done.
     void runIntro(const std::string& package);
 

@@ -73,22 +73,18 @@ bool SaveConverterZO16xTo2x::convert(Config* current, Config* old)
 
 void SaveConverterZO16xTo2x::importRiruzuSave()
 {
-    if (!importMiniGameSave("riruzu_save.txt", "zuzaverur"))
-        return;
-    GameFlow* flow = gameFlow();
-    Game* game = flow != nullptr ? flow->getGame("zuzaverur") : nullptr;
-    if (game == nullptr)
-        return;
-    KeyValueRecord record(game->StringStringProperty::getString("userData"));
-    const std::pair<const char*, const char*> renamed[] = {
-        {"formatVersion", "version"}, {"curLevel", "level"}, {"scores", "score"}};
-    for (const auto& [oldKey, newKey] : renamed)
-        if (record.has(oldKey))
-            record.setString(newKey, record.getString(oldKey));
-    std::string text;
-    record.toString(text);
-    game->StringStringProperty::set("userData", text);
-    game->saveToFile();
+    // The old keys are kept and their current names added beside them.
+    importMiniGameSave("riruzu_save.txt", "zuzaverur", [](const std::string& userData) {
+        KeyValueRecord record(userData);
+        const std::pair<const char*, const char*> renamed[] = {
+            {"formatVersion", "version"}, {"curLevel", "level"}, {"scores", "score"}};
+        for (const auto& [oldKey, newKey] : renamed)
+            if (record.has(oldKey))
+                record.setString(newKey, record.getString(oldKey));
+        std::string text;
+        record.toString(text);
+        return text;
+    });
 }
 
 void SaveConverterZO16xTo2x::importMatchSave()

@@ -324,11 +324,10 @@ TEST_F(ConvertTest, WinterPackagesConvertOnceAndAgainAfterARestore)
 // A start killed at any moment of its conversion: the next start converts
 // again from the untouched old configuration, and from then on the folder is
 // the one a start never interrupted leaves.
-// Disabled while a known gap stays open: a start killed late in the
-// conversion (about five eighths in) leaves saves that differ from an
-// uninterrupted start's (an opened quest element, the mini-game's renamed
-// keys, an empty property line), because the packages are converted and saved
-// one by one and the next start does not redo the ones already marked.
+// Disabled while a known gap stays open: now and then a start killed late in
+// the conversion leaves the quest's shared opened elements without an element
+// an uninterrupted start opens, because the packages are unlocked and saved
+// one by one and the next start does not redo an unlock already saved.
 TEST_F(ConvertTest, DISABLED_AConversionKilledAnywhereRunsAgainCleanly)
 {
     auto prepare = [this] {
@@ -354,8 +353,12 @@ TEST_F(ConvertTest, DISABLED_AConversionKilledAnywhereRunsAgainCleanly)
         // the interrupted start unlocked already does not announce it again.
         auto withoutUnlockNotice = [](std::string text) {
             const std::string notice = "<Property key=\"sendUnlockNotification\">1</Property>";
-            for (size_t at = text.find(notice); at != std::string::npos; at = text.find(notice))
-                text.erase(at, notice.size());
+            for (size_t at = text.find(notice); at != std::string::npos; at = text.find(notice)) {
+                // The whole line, with its indentation.
+                const size_t begin = text.rfind('\n', at) + 1;
+                const size_t end = text.find('\n', at);
+                text.erase(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+            }
             return text;
         };
         const auto after = snapshot(docs_.path());
