@@ -3,12 +3,11 @@
 // from it must stay within the package, and writing it and reading it back must
 // give the same state.
 #include "../tests/support/NullDevice.cpp"
-#include "../tests/support/MemoryDevice.h"
+#include "FuzzEpisodeWorld.h"
 
 #include "application/Application.h"
 #include "model/Game.h"
 #include "model/LogicEpisode.h"
-#include "model/conditions/ConditionClasses.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,27 +44,10 @@ const char* const kReactions = R"(<Reactions>
 	<Reaction e0="Steam" e1="Water" r0="Beer" r1="Cloud"/>
 </Reactions>)";
 
-struct FuzzGameWorld {
-    MemoryDevice* device = new MemoryDevice;
-    Application application;
-    LogicEpisode episode{"fuzz"};
-
-    FuzzGameWorld()
-    {
-        device->files["/bundle/episode.xml"] = kEpisode;
-        device->files["/bundle/elements.xml"] = kElements;
-        device->files["/bundle/reactions.xml"] = kReactions;
-        Device::setInstance(device);
-        registerConditionClasses();
-        application.setDocumentsRoot("/docs");
-        Application::setInstance(&application);
-        episode.load("/bundle/episode.xml");
-    }
-};
-
-FuzzGameWorld& fuzzGameWorld()
+FuzzEpisodeWorld& fuzzGameWorld()
 {
-    static FuzzGameWorld* world = new FuzzGameWorld;
+    static FuzzEpisodeWorld* world = new FuzzEpisodeWorld(
+        "fuzz", {{"episode.xml", kEpisode}, {"elements.xml", kElements}, {"reactions.xml", kReactions}});
     return *world;
 }
 
@@ -75,12 +57,7 @@ std::string fuzzGameState(Game& game)
     for (const auto& [name, element] : game.getOpenedElements())
         out << name << ' ' << element->getCount() << ' ' << element->getInitial() << ' ' << element->getGhostTime()
             << '\n';
-    for (const LogicReactionInfo& reaction : game.getLastReactions())
-        out << reaction.toString() << '@' << reaction.getTime() << '\n';
-    for (const Game::ReactionInfo& reaction : game.getMadeReactions())
-        out << reaction.toString() << 'x' << reaction.getUseCount() << '\n';
-    for (const auto& [key, value] : game.getProperties())
-        out << key << '=' << value << '\n';
+    writeFuzzReactionsAndProperties(out, game);
     // The remembered element is left out: an empty saved name is written as no
     // name, and opening a remembered element then names it again.
     out << game.isCompleted() << game.isUnlocked() << game.canBeOpened();
@@ -91,7 +68,7 @@ std::string fuzzGameState(Game& game)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzGameWorld& world = fuzzGameWorld();
+    FuzzEpisodeWorld& world = fuzzGameWorld();
     const std::string save = world.application.getDocumentsPath("save.xml");
     world.device->files[save] = std::string(reinterpret_cast<const char*>(data), size);
 

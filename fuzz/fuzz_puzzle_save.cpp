@@ -6,12 +6,10 @@
 // total and a hint is a searched reaction; the file written reads back as the
 // same state; every undo keeps all of that and takes one entry off the stack.
 #include "../tests/support/NullDevice.cpp"
-#include "../tests/support/MemoryDevice.h"
+#include "FuzzEpisodeWorld.h"
 
 #include "application/Application.h"
 #include "core/MessageQueue.h"
-#include "model/LogicEpisode.h"
-#include "model/conditions/ConditionClasses.h"
 #include "modes/PuzzleGame.h"
 
 #include <cstddef>
@@ -50,29 +48,13 @@ const char* const kPuzzleReactions = R"(<Reactions>
 	<Reaction e0="A" e1="C" r0="D"/>
 </Reactions>)";
 
-struct FuzzPuzzleWorld {
-    MemoryDevice* device = new MemoryDevice;
-    Application application;
-    LogicEpisode episode{"puz"};
-
-    FuzzPuzzleWorld()
-    {
-        device->files["/bundle/episode.xml"] = kPuzzleEpisode;
-        device->files["/bundle/elements.xml"] = kPuzzleElements;
-        device->files["/bundle/reactions.xml"] = kPuzzleReactions;
-        device->files["/bundle/filtered.csv"] = "A,B,C\nC,C,T\nA,C,D\n";
-        Device::setInstance(device);
-        registerConditionClasses();
-        application.setDataRoot("/bundle");
-        application.setDocumentsRoot("/docs");
-        Application::setInstance(&application);
-        episode.load("/bundle/episode.xml");
-    }
-};
-
-FuzzPuzzleWorld& fuzzPuzzleWorld()
+FuzzEpisodeWorld& fuzzPuzzleWorld()
 {
-    static FuzzPuzzleWorld* world = new FuzzPuzzleWorld;
+    static FuzzEpisodeWorld* world = new FuzzEpisodeWorld(
+        "puz", {{"episode.xml", kPuzzleEpisode},
+                {"elements.xml", kPuzzleElements},
+                {"reactions.xml", kPuzzleReactions},
+                {"filtered.csv", "A,B,C\nC,C,T\nA,C,D\n"}});
     return *world;
 }
 
@@ -81,12 +63,7 @@ std::string fuzzPuzzleState(PuzzleGame& game)
     std::ostringstream out;
     for (const auto& [name, element] : game.getOpenedElements())
         out << name << ' ' << element->getCount() << '\n';
-    for (const LogicReactionInfo& reaction : game.getLastReactions())
-        out << reaction.toString() << '@' << reaction.getTime() << '\n';
-    for (const Game::ReactionInfo& reaction : game.getMadeReactions())
-        out << reaction.toString() << 'x' << reaction.getUseCount() << '\n';
-    for (const auto& [key, value] : game.getProperties())
-        out << key << '=' << value << '\n';
+    writeFuzzReactionsAndProperties(out, game);
     const Game::Progress progress = game.getProgress(false, false);
     out << progress.first << '/' << progress.second << ' ' << game.getHintReaction().toString() << ' '
         << game.isCompleted();
@@ -116,7 +93,7 @@ void checkPuzzle(PuzzleGame& game)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzPuzzleWorld& world = fuzzPuzzleWorld();
+    FuzzEpisodeWorld& world = fuzzPuzzleWorld();
     const std::string save = world.application.getDocumentsPath("puz_save.xml");
     world.device->files[save] = std::string(reinterpret_cast<const char*>(data), size);
 
