@@ -120,14 +120,14 @@ TEST_F(HostOverlayItemsTest, GenerateURLEscapesEveryReservedCharacterInValues)
 
 TEST_F(HostOverlayItemsTest, AlertAndMovieAreModalAndEndOnce)
 {
-    HostAlert::show("Error", "Cannot \"connect\"", "OK");
+    HostAlert* alert = HostAlert::show("Error", "Cannot \"connect\"", "OK");
     ASSERT_EQ(HostOverlay::instance().dumpLines().size(), 1u);
     EXPECT_EQ(HostOverlay::instance().dumpLines()[0], R"(alert title="Error" message="Cannot \"connect\"" button="OK")");
     tap(10, 10);  // outside its button
     HostOverlay::instance().updateItems(0);
     EXPECT_EQ(HostOverlay::instance().dumpLines().size(), 1u);
     float x, y, w, h;
-    HostAlert::buttonFrame(1024, 768, x, y, w, h);
+    alert->buttonFrame(1024, 768, x, y, w, h);
     tap(x + w / 2, y + h / 2);
     HostOverlay::instance().updateItems(0);
     EXPECT_TRUE(HostOverlay::instance().dumpLines().empty());

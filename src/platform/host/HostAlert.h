@@ -3,37 +3,31 @@
 #include <functional>
 #include <string>
 
-#include "platform/host/HostOverlay.h"
+#include "platform/host/HostModalPanel.h"
 
 // A modal alert over the game: a title, a message and one button. The button,
 // or the back key, closes it. Drawn by the host overlay, centred in the window.
-class HostAlert : public HostOverlayItem {
+class HostAlert : public HostModalPanel {
 public:
     static constexpr float kWidth = 280.0f;
     static constexpr float kHeight = 140.0f;
-    static constexpr float kButtonHeight = 44.0f;
 
     HostAlert(std::string title, std::string message, std::string button, std::function<void()> closed = nullptr);
 
     // Puts a new alert on top of the host overlay's stack (main thread).
     static HostAlert* show(const std::string& title, const std::string& message, const std::string& button);
 
-    void touch(Touch phase, float x, float y) override;
-    void back() override;
+    void frame(float widthPoints, float heightPoints, float& x, float& y, float& w, float& h) const override;
     void draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale) override;
     std::string dumpLine() const override;
     void removed() override;
 
     const std::string& title() const { return title_; }
     const std::string& message() const { return message_; }
-    // The button's rectangle in window points for a window of the given size.
-    static void buttonFrame(float widthPoints, float heightPoints, float& x, float& y, float& w, float& h);
 
 private:
     std::string title_;
     std::string message_;
     std::string button_;
     std::function<void()> closed_;
-    float widthPoints_;
-    float heightPoints_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/HostOverlay.h"
+#include "platform/host/HostModalPanel.h"
 
 #include <string>
 #include <vector>
@@ -8,26 +8,21 @@
 // The game network's achievements or leaderboard view on the desktop: a modal
 // panel titled "Game network (local)" with one line per recorded entry and a
 // close button; the back key closes it too.
-class HostGameNetworkView : public HostOverlayItem {
+class HostGameNetworkView : public HostModalPanel {
 public:
     static constexpr const char* kTitle = "Game network (local)";
     static constexpr float kWidth = 300.0f;
     static constexpr float kLineHeight = 22.0f;
-    static constexpr float kButtonHeight = 44.0f;
     static constexpr size_t kMaxLines = 12;
 
     // `view` "achievements" or "leaderboard"; `board` empty for every board.
     HostGameNetworkView(std::string view, std::string board, std::vector<std::string> lines);
 
-    void touch(Touch phase, float x, float y) override;
-    void back() override;
     void draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale) override;
     std::string dumpLine() const override;
 
     const std::vector<std::string>& lines() const { return lines_; }
-    // The panel and its close button in window points.
-    void frame(float widthPoints, float heightPoints, float& x, float& y, float& w, float& h) const;
-    void buttonFrame(float widthPoints, float heightPoints, float& x, float& y, float& w, float& h) const;
+    void frame(float widthPoints, float heightPoints, float& x, float& y, float& w, float& h) const override;
 
 private:
     size_t shownLines() const;
@@ -35,6 +30,4 @@ private:
     std::string view_;
     std::string board_;
     std::vector<std::string> lines_;
-    float widthPoints_;
-    float heightPoints_;
 };
