@@ -475,9 +475,11 @@ void Game::setCanOpened(bool canOpen)
 
 void Game::openInitialElement(const std::string& name, int64_t ghostStamp)
 {
-    openElement(name, ghostStamp, false);
+    // Marked first: what hears of the opening (the registry of discovered
+    // elements keeps a copy) sees the element as it stays.
     if (ElementInfo* element = findElement(name))
         element->setInitial(1);
+    openElement(name, ghostStamp, false);
 }
 
 void Game::openStartElements(bool force)

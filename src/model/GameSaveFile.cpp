@@ -258,15 +258,23 @@ void Game::readElementList(const TiXmlElement* list)
         int64_t ghost = 0;
         if (!parseWholeUnsigned(entry->Attribute("ghost_time"), ghost))
             ghost = 0;
-        openElement(name, ghost, false);
-        auto opened = openedElements_.find(name);
-        if (opened == openedElements_.end())
+        ElementInfo* element = findElement(name);
+        if (element == nullptr)
             continue;
-        int64_t value = 0;
-        if (parseWholeUnsigned(entry->Attribute("count"), value))
-            opened->second->setCount(value);
-        if (parseWholeSigned(entry->Attribute("initial"), value))
-            opened->second->setInitial(value == 1 ? 1 : 0);
+        // The saved count and start mark are in place before the element
+        // opens: what hears of the opening (the registry of discovered
+        // elements keeps a copy) sees the element as saved.
+        int64_t count = 0;
+        const bool counted = parseWholeUnsigned(entry->Attribute("count"), count);
+        int64_t initial = 0;
+        if (parseWholeSigned(entry->Attribute("initial"), initial))
+            element->setInitial(initial == 1 ? 1 : 0);
+        if (counted)
+            element->setCount(count);
+        openElement(name, ghost, false);
+        // Opening raises a count of 0 to 1; the saved count stands.
+        if (counted)
+            element->setCount(count);
     }
 }
 

@@ -60,9 +60,11 @@ namespace saveconvertercommon_detail {
 
 void openAsInitial(Game* game, const std::string& name)
 {
-    game->openElement(name, 0, false);
+    // Marked first, as the package's own start elements are: the registry of
+    // discovered elements copies the element when it opens.
     if (Game::ElementInfo* element = game->findElement(name))
         element->setInitial(1);
+    game->openElement(name, 0, false);
 }
 
 } // namespace saveconvertercommon_detail

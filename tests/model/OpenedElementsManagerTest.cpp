@@ -113,6 +113,35 @@ TEST_F(OpenedElementsTest, QuestElementsUnderTheQuestNameOnceUnlocked)
     EXPECT_EQ(questFileNames("q2"), Names{"-"});
 }
 
+// A save written ahead of the registry (a start ended between the two
+// writes): loading the unlocked package registers its elements as saved,
+// count and start mark included, the same copies an unlock makes.
+TEST_F(OpenedElementsTest, AnUnlockedSaveAheadOfTheFilesIsRegisteredAsSaved)
+{
+    writeSave("q1_save.xml", "<Save completed=\"0\" save_version=\"2\"><ElementList>"
+                             "<Element count=\"1\" initial=\"1\" name=\"Fire\"/>"
+                             "<Element count=\"3\" initial=\"0\" name=\"Steam\"/>"
+                             "<Element count=\"0\" initial=\"1\" name=\"Water\"/>"
+                             "</ElementList><Unlocked value=\"1\"/></Save>");
+    flow().load();
+    // The start elements the save lacks open with the load.
+    EXPECT_EQ(questFileNames("q1"), (Names{"Air", "Earth", "Fire", "Steam", "Water"}));
+    const auto& quest = registry().getQuestLists().at("q1");
+    struct Case {
+        const char* name;
+        int64_t count;
+        int64_t initial;
+    };
+    // A saved count of 0 reads back as 0 in the package; its copy counts the opening.
+    for (const Case& c : {Case{"Air", 1, 1}, Case{"Fire", 1, 1}, Case{"Steam", 3, 0}, Case{"Water", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(quest.count(c.name), 1u);
+        EXPECT_EQ(quest.at(c.name)->getCount(), c.count);
+        EXPECT_EQ(quest.at(c.name)->getInitial(), c.initial);
+    }
+    EXPECT_EQ(game("q1").findElement("Water")->getCount(), 0);
+}
+
 TEST_F(OpenedElementsTest, KidsSafeHidesAdultElementsFromTheView)
 {
     flow().load();
@@ -236,8 +265,10 @@ TEST_F(OpenedElementsTest, FilesReadBackTheSameLists)
     flow().update(kFrame);
     std::string mainText = readSave(OpenedElementsManager::kMainFile);
     std::string questText = readSave(OpenedElementsManager::kQuestFile);
-    EXPECT_EQ(mainText.rfind("<Elements>\n\t<Element ghost_time=\"0\" count=\"1\" initial=\"0\" name=\"Air\"", 0), 0u)
+    // A start element is copied with its start mark, as the package saves it.
+    EXPECT_EQ(mainText.rfind("<Elements>\n\t<Element ghost_time=\"0\" count=\"1\" initial=\"1\" name=\"Air\"", 0), 0u)
         << mainText;
+    EXPECT_NE(mainText.find("initial=\"0\" name=\"Steam\""), std::string::npos) << mainText;
 
     OpenedElementsManager copy;
     copy.loadFiles();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -81,11 +82,32 @@ private:
     TiXmlDocument document_;
 };
 
+const char* const kOld16 = "max_episode 5\nepisode 3\nhas_fan_pass 1\nextra_hints 4\nhas_games 1\n"
+                           "has_save_princess 1\npassed_save_princess 0\nsound 0\nmusic 1\ntap_points 7\n";
+
+// A device that, when asked, ends the process right after the first write of
+// a file whose text holds a given piece landed, as a kill between two writes
+// would.
+class StoppingDevice : public NullDevice {
+public:
+    bool writeFile(const std::string& path, const std::string& data) override
+    {
+        const bool written = NullDevice::writeFile(path, data);
+        if (!stopFile.empty() && path.size() >= stopFile.size() &&
+            path.compare(path.size() - stopFile.size(), stopFile.size(), stopFile) == 0 &&
+            data.find(stopText) != std::string::npos)
+            ::_exit(0);
+        return written;
+    }
+    std::string stopFile;
+    std::string stopText;
+};
+
 class ConvertTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device_ = new NullDevice;
+        device_ = new StoppingDevice;
         device_->gameId = "ZembleOrin";
         device_->version = "2.0";
         Device::setInstance(device_);
@@ -125,6 +147,39 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
+    // An old configuration with found elements and a mini-game save, in an
+    // otherwise empty folder.
+    void prepareInterruptedConversion()
+    {
+        app_.reset();
+        fs::remove_all(docs_.path());
+        fs::create_directories(docs_.path());
+        writeDoc("config.txt", kOld16);
+        writeDoc("found_elements_save.txt", "Steam\r\nSea\r\n");
+        writeDoc("riruzu_save.txt", "curLevel = 3;\r\n");
+    }
+    // The folder holds the files of `clean` with the same bytes, apart from the
+    // unlock notice mark: the game model sets it on a package's first unlock
+    // only, so a package an interrupted start unlocked already does not
+    // announce it again.
+    void expectFilesOf(const std::map<std::string, std::string>& clean) const
+    {
+        auto withoutUnlockNotice = [](std::string text) {
+            const std::string notice = "<Property key=\"sendUnlockNotification\">1</Property>";
+            for (size_t at = text.find(notice); at != std::string::npos; at = text.find(notice)) {
+                // The whole line, with its indentation.
+                const size_t begin = text.rfind('\n', at) + 1;
+                const size_t end = text.find('\n', at);
+                text.erase(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+            }
+            return text;
+        };
+        const auto after = snapshot(docs_.path());
+        for (const auto& [name, bytes] : clean)
+            EXPECT_EQ(withoutUnlockNotice(after.count(name) ? after.at(name) : "(missing)"), withoutUnlockNotice(bytes))
+                << name;
+        EXPECT_EQ(after.size(), clean.size());
+    }
     Save save(const std::string& package) const { return Save(TempDir::read(docs_.file(package + "_save.xml"))); }
     void writeDoc(const std::string& name, const std::string& text) const { docs_.write(name, text); }
     // Whether every command of the condition with the word is done.
@@ -144,16 +199,13 @@ protected:
         return any;
     }
 
-    NullDevice* device_ = nullptr;
+    StoppingDevice* device_ = nullptr;
     TempDir docs_;
     std::unique_ptr<Application> app_;
     RecordingGood hint1_{"hint1"};
     RecordingGood hint2_{"hint2"};
     RecordingGood mana_{"mana"};
 };
-
-const char* const kOld16 = "max_episode 5\nepisode 3\nhas_fan_pass 1\nextra_hints 4\nhas_games 1\n"
-                           "has_save_princess 1\npassed_save_princess 0\nsound 0\nmusic 1\ntap_points 7\n";
 
 } // namespace
 
@@ -324,20 +376,9 @@ TEST_F(ConvertTest, WinterPackagesConvertOnceAndAgainAfterARestore)
 // A start killed at any moment of its conversion: the next start converts
 // again from the untouched old configuration, and from then on the folder is
 // the one a start never interrupted leaves.
-// Disabled while a known gap stays open: now and then a start killed late in
-// the conversion leaves the quest's shared opened elements without an element
-// an uninterrupted start opens, because the packages are unlocked and saved
-// one by one and the next start does not redo an unlock already saved.
-TEST_F(ConvertTest, DISABLED_AConversionKilledAnywhereRunsAgainCleanly)
+TEST_F(ConvertTest, AConversionKilledAnywhereRunsAgainCleanly)
 {
-    auto prepare = [this] {
-        fs::remove_all(docs_.path());
-        fs::create_directories(docs_.path());
-        writeDoc("config.txt", kOld16);
-        writeDoc("found_elements_save.txt", "Steam\r\nSea\r\n");
-        writeDoc("riruzu_save.txt", "curLevel = 3;\r\n");
-    };
-    prepare();
+    prepareInterruptedConversion();
     const long whole = runChildKilledAfter([this] { start(); return true; }, -1);
     start();
     const auto clean = snapshot(docs_.path());
@@ -345,26 +386,47 @@ TEST_F(ConvertTest, DISABLED_AConversionKilledAnywhereRunsAgainCleanly)
 
     for (int eighth = 1; eighth < 8; eighth += 2) {
         SCOPED_TRACE(eighth);
-        prepare();
+        prepareInterruptedConversion();
         runChildKilledAfter([this] { start(); return true; }, whole * eighth / 8);
         start();
         start();
-        // Set by the game model on a package's first unlock only: a package
-        // the interrupted start unlocked already does not announce it again.
-        auto withoutUnlockNotice = [](std::string text) {
-            const std::string notice = "<Property key=\"sendUnlockNotification\">1</Property>";
-            for (size_t at = text.find(notice); at != std::string::npos; at = text.find(notice)) {
-                // The whole line, with its indentation.
-                const size_t begin = text.rfind('\n', at) + 1;
-                const size_t end = text.find('\n', at);
-                text.erase(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
-            }
-            return text;
-        };
-        const auto after = snapshot(docs_.path());
-        for (const auto& [name, bytes] : clean)
-            EXPECT_EQ(withoutUnlockNotice(after.count(name) ? after.at(name) : "(missing)"), withoutUnlockNotice(bytes))
-                << name;
-        EXPECT_EQ(after.size(), clean.size());
+        expectFilesOf(clean);
+    }
+}
+
+// Stopped right after one save landed and before what goes with it: each
+// case is a state the next start must finish as a start never interrupted
+// does (the discovered elements registry copies elements as they stand).
+TEST_F(ConvertTest, AConversionStoppedBetweenTwoWritesRunsAgainCleanly)
+{
+    prepareInterruptedConversion();
+    start();
+    start();
+    const auto clean = snapshot(docs_.path());
+
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a new package's start elements saved, the registry not yet", "main_game_1_save.xml", "name=\"Fire\""},
+        {"a quest's unlock saved, its elements not yet registered", "quest_1_save.xml", "<Unlocked value=\"1\""},
+        {"the old configuration converted", "config.txt", "version 2.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepareInterruptedConversion();
+        runChildKilledAfter(
+            [this, &c] {
+                device_->stopFile = std::string("/") + c.file;
+                device_->stopText = c.text;
+                start();
+                return false; // never stopped
+            },
+            -1);
+        start();
+        start();
+        expectFilesOf(clean);
     }
 }
