@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,4 +24,5 @@ public:
     std::string action;  // the request URL
     std::string name;    // a label kept with the form; not sent
     ofxHttpEventListener* listener = nullptr;  // not owned; may be null
+    uint64_t listenerTicket = 0;  // the listener's ticket, set when the form is queued
 };

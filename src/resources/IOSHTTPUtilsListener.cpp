@@ -7,9 +7,20 @@
 
 IOSHTTPUtilsListener::IOSHTTPUtilsListener(ofxHttpEventListener* listener, const std::string& url,
                                            const std::string& method)
-    : listener(listener), method(method)
+    : IOSHTTPUtilsListener(listener, listener ? listener->httpListenerTicket() : 0, url, method)
+{
+}
+
+IOSHTTPUtilsListener::IOSHTTPUtilsListener(ofxHttpEventListener* listener, uint64_t ticket, const std::string& url,
+                                           const std::string& method)
+    : listener(listener), ticket(ticket), method(method)
 {
     response.url = url;
+}
+
+bool IOSHTTPUtilsListener::listening() const
+{
+    return ofxHttpEventListener::isListening(listener, ticket);
 }
 
 void IOSHTTPUtilsListener::setResponse(const ofxHttpResponse& record)
@@ -62,14 +73,14 @@ bool IOSHTTPUtilsListener::notifyListenersWithError()
 void IOSHTTPUtilsListener::notifyListenersInMainThread()
 {
     trace();
-    if (listener)
+    if (listening())
         listener->newResponse(response);
 }
 
 void IOSHTTPUtilsListener::notifyListenersWithErrorInMainThread()
 {
     trace();
-    if (listener)
+    if (listening())
         listener->newError(response);
 }
 

@@ -2,17 +2,23 @@
 
 #include "resources/ofxHttpResponse.h"
 
+#include <cstdint>
 #include <string>
 
 class ofxHttpEventListener;
 
 // The connection delegate of one request: collects the reply of a connection
 // and hands the record to the listener on the main thread, waiting until the
-// listener has returned. A null listener receives nothing.
+// listener has returned. A null listener receives nothing, nor does one that
+// has gone since the request was made.
 class IOSHTTPUtilsListener {
 public:
     // `method` names the request in the trace.
     IOSHTTPUtilsListener(ofxHttpEventListener* listener, const std::string& url, const std::string& method);
+    // For a request queued earlier: `ticket` is the listener's ticket when the
+    // request was queued.
+    IOSHTTPUtilsListener(ofxHttpEventListener* listener, uint64_t ticket, const std::string& url,
+                         const std::string& method);
 
     void setResponse(const ofxHttpResponse& response);
     const ofxHttpResponse& getResponse() const { return response; }
@@ -34,7 +40,10 @@ private:
     void notifyListenersWithErrorInMainThread();
     void trace() const;
 
+    bool listening() const;
+
     ofxHttpEventListener* listener;
+    uint64_t ticket;
     ofxHttpResponse response;
     std::string method;
 };

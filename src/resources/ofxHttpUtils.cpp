@@ -66,6 +66,7 @@ void ofxHttpUtils::addForm(const HttpForm& form)
 {
     lock();
     forms.push_back(form);
+    forms.back().listenerTicket = form.listener ? form.listener->httpListenerTicket() : 0;
     startLocked();
     unlock();
 }
@@ -173,7 +174,7 @@ void ofxHttpUtils::sendForm(int timeout, const HttpForm& form)
         response.reasonForStatus = reply.error.empty() ? "Response is not of HTTP. WAT?" : reply.error;
         response.url = form.action;
     }
-    IOSHTTPUtilsListener delegate(form.listener, response.url, request.method);
+    IOSHTTPUtilsListener delegate(form.listener, form.listenerTicket, response.url, request.method);
     delegate.setResponse(response);
     if (reply.replied)
         delegate.notifyListeners();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 namespace {
 
 class HttpUtilsTest : public HttpServerTest {
@@ -170,6 +173,27 @@ TEST_F(HttpUtilsTest, ImmediateRequestsSendHeadersAndBodiesAsGiven)
     std::string log = server_->log();
     EXPECT_EQ(log.find("/echo?never"), std::string::npos);
     EXPECT_NE(log.find("GET /echo?nobody"), std::string::npos);
+}
+
+TEST_F(HttpUtilsTest, AListenerThatHasGoneHearsNothingNorDoesOneMadeInItsPlace)
+{
+    std::string host = "127.0.0.1:" + std::to_string(server_->port());
+    std::optional<RecordingHttpListener> screen;
+    screen.emplace();
+    utils.addUrl(server_->url("/echo?queued"), &*screen);
+    utils.sendRequest(ofxHttpUtils::kGet, host, "/echo?immediate", {}, "", &*screen, "http://");
+    screen.reset();
+    screen.emplace();  // a new listener at the same address
+    utils.addUrl(server_->url("/echo?after"), &listener);
+    ASSERT_TRUE(waitForCalls(1));
+    ASSERT_TRUE(pumpMainThreadUntil([&] { return transfers.activeCount() == 0 && !utils.isThreadRunning(); }));
+    pumpMainThreadFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(screen->calls.empty());
+    ASSERT_EQ(listener.calls.size(), 1u);
+    EXPECT_NE(listener.calls[0].response.url.find("/echo?after"), std::string::npos);
+    std::string log = server_->log();
+    EXPECT_NE(log.find("/echo?queued"), std::string::npos);
+    EXPECT_NE(log.find("/echo?immediate"), std::string::npos);
 }
 
 TEST_F(HttpUtilsTest, TraceNamesEachExchangeWithoutItsQuery)
