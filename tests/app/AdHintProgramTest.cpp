@@ -44,22 +44,20 @@ protected:
     // through the intro teaser, the hint menu open, dumped to D/a.txt.
     // The first time the menu shows an empty, recharging level, the
     // tutorial's note on it comes up over the menu: it is closed by its one
-    // button (found once from a probe run's dump).
+    // button, which stands where the message box's layout puts it (checked
+    // against the dump of the note, D/box.txt).
     int run(const std::string& docs, const std::string& rest, const std::string& env = "")
     {
-        if (close_.empty()) {
-            const int code = start("P", "wait 15\ndump " + dir_.file("P") + "/box.txt\n", env);
-            const std::string box = file("P", "box.txt");
-            const size_t overlay = box.find("\noverlay\n");
-            Point middle;
-            if (code != 0 || overlay == std::string::npos ||
-                !dumpCentre(box.substr(overlay), "middle", middle.x, middle.y)) {
-                ADD_FAILURE() << "no tutorial note over the hint menu\n" << box;
-                return code != 0 ? code : 1;
-            }
-            close_ = "tap " + at(middle) + "\nwait 30\n";
-        }
-        return start(docs, close_ + "dump " + dir_.file(docs) + "/a.txt\n" + rest, env);
+        const Point middle = layoutCentre("320x568", "message_box/message_box.xml", "middle");
+        const std::string d = dir_.file(docs);
+        const int code = start(docs,
+                               "dump " + d + "/box.txt\ntap " + at(middle) + "\nwait 30\ndump " + d + "/a.txt\n" + rest,
+                               env);
+        const std::string box = file(docs, "box.txt");
+        const size_t overlay = box.find("\noverlay\n");
+        if (code == 0 && (overlay == std::string::npos || !dumpCentreIs(box.substr(overlay), "middle", middle)))
+            ADD_FAILURE() << "no tutorial note over the hint menu\n" << box;
+        return code;
     }
     int start(const std::string& docs, const std::string& rest, const std::string& env)
     {
@@ -86,7 +84,6 @@ protected:
 
     TempDir dir_;
     std::string err_;
-    std::string close_;
 };
 
 } // namespace
@@ -95,7 +92,7 @@ TEST_F(AdHintProgramTest, AWatchedVideoPaysTheHintAndAClosedOneDoesNot)
 {
     const std::string rewarded = "ZEMBLE_ORIN_REWARDED_VIDEO=rewarded";
     // Run 1: the offer and the ad button's place.
-    ASSERT_EQ(run("A", "screenshot " + dir_.file("A/offer.png") + "\n", rewarded), 0) << err_;
+    ASSERT_EQ(run("A", "", rewarded), 0) << err_;
     const std::string item = hintLine(file("A", "a.txt"), 1);
     ASSERT_NE(item.find(" count=0 ad=1"), std::string::npos) << item;
     const std::string button = dumpField(item, "adbutton");

@@ -38,33 +38,25 @@ std::string pictureCentre(const std::string& dump, const std::string& element)
     return at(Point{x + w / 2, y + h / 2});
 }
 
-std::string centreOf(const std::string& dump, const std::string& name)
-{
-    Point p;
-    dumpCentre(dump, name, p.x, p.y);
-    return at(p);
-}
-
 TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
 {
-    // Where the menu's slot and the list's pictures are.
-    TempDir look;
-    std::string d0 = look.file("documents");
-    quietBonuses(d0);
-    look.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ndump " + look.file("m.txt") + "\nquit\n");
-    ProgramRun run = runProgram(look, "--headless --fixed-step 20 --documents " + d0 + " --script " + look.file("s.txt"));
-    ASSERT_EQ(run.code, 0) << run.err;
-    std::string menu = TempDir::read(look.file("m.txt"));
-    ASSERT_EQ(dumpField(widgetLine(menu, "ArtifactsMenu"), "slots").rfind("art_spring,", 0), 0u);
-    const std::string spring = centreOf(menu, "slot_0");
+    // The menu's spring slot and the completion box's continue button stand
+    // where their layouts put them (checked against the dumps).
+    const Point slot = layoutCentre("1024x768", "artifacts_menu.xml", "slot_0");
+    const Point continued = layoutCentre("1024x768", "artifacts/art_complete_dlg.xml", "middle");
+    const std::string spring = at(slot);
 
+    // Where the list's pictures are.
     TempDir dir;
     std::string d = dir.file("documents");
     quietBonuses(d);
-    dir.write("a.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + spring + "\nwait 40\ndump " +
-                           dir.file("a.txt") + "\nquit\n");
-    run = runProgram(dir, "--headless --fixed-step 20 --documents " + d + " --script " + dir.file("a.txt"));
+    dir.write("a.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ndump " + dir.file("m.txt") + "\ntap " + spring +
+                           "\nwait 40\ndump " + dir.file("a.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --documents " + d + " --script " + dir.file("a.txt"));
     ASSERT_EQ(run.code, 0) << run.err;
+    std::string menu = TempDir::read(dir.file("m.txt"));
+    ASSERT_EQ(dumpField(widgetLine(menu, "ArtifactsMenu"), "slots").rfind("art_spring,", 0), 0u);
+    EXPECT_TRUE(dumpCentreIs(menu, "slot_0", slot)) << menu;
     std::string a = TempDir::read(dir.file("a.txt"));
     const std::string fire = pictureCentre(a, "Fire");
     const std::string water = pictureCentre(a, "Water");
@@ -78,24 +70,17 @@ TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
     std::string again;
     for (const std::string& p : {fire, fire, water})
         again += "tap " + p + "\nwait 2\n";
-    const std::string steps = "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + spring + "\nwait 40\ndump " +
-                              go.file("a.txt") + "\n" + taps + "cmd cur_layout submit\nwait 10\n" +
-                              "cmd cur_layout slot_clear\n" + again + "dump " + go.file("b.txt") +
-                              "\ncmd cur_layout submit\nwait 30\ndump " + go.file("c.txt") + "\nscreenshot " +
-                              go.file("done.png") + "\n";
-    // Where the box's continue button is, then the whole way with it.
-    go.write("s1.txt", steps + "quit\n");
-    run = runProgram(go, "--headless --fixed-step 20 --documents " + dg + " --script " + go.file("s1.txt"));
+    go.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + spring + "\nwait 40\ndump " +
+                          go.file("a.txt") + "\n" + taps + "cmd cur_layout submit\nwait 10\n" +
+                          "cmd cur_layout slot_clear\n" + again + "dump " + go.file("b.txt") +
+                          "\ncmd cur_layout submit\nwait 30\ndump " + go.file("c.txt") + "\ntap " + at(continued) +
+                          "\nwait 60\ndump " + go.file("d.txt") + "\nquit\n");
+    run = runProgram(go, "--headless --fixed-step 20 --documents " + dg + " --trace " + go.file("t.txt") +
+                             " --script " + go.file("s.txt"));
     ASSERT_EQ(run.code, 0) << run.err;
     std::string c = TempDir::read(go.file("c.txt"));
     ASSERT_NE(c.find("\noverlay"), std::string::npos);
-    const std::string middle = centreOf(c.substr(c.find("\noverlay")), "middle");
-    std::filesystem::remove_all(dg);
-    quietBonuses(dg);
-    go.write("s2.txt", steps + "tap " + middle + "\nwait 60\ndump " + go.file("d.txt") + "\nquit\n");
-    run = runProgram(go, "--headless --fixed-step 20 --documents " + dg + " --trace " + go.file("t.txt") +
-                             " --script " + go.file("s2.txt"));
-    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(dumpCentreIs(c.substr(c.find("\noverlay")), "middle", continued)) << c;
 
     a = TempDir::read(go.file("a.txt"));
     EXPECT_NE(a.find("current=Artifacts "), std::string::npos);
@@ -117,7 +102,6 @@ TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(state.substr(state.find("<Opened>", at), 10), "<Opened>1<");
 
-    c = TempDir::read(go.file("c.txt"));
     std::string overlay = c.substr(c.find("\noverlay"));
     std::string message = dumpText(widgetLine(overlay, "msg"));
     std::string expected = english("artifacts.xml", "ART_COMPLETE_MSG");

@@ -15,14 +15,6 @@ namespace {
 
 constexpr long long kSpacing = 72000;
 
-std::string centreOf(const std::string& dump, const std::string& name)
-{
-    float x = 0, y = 0;
-    if (!dumpCentre(dump, name, x, y))
-        return "";
-    return at(Point{x, y});
-}
-
 // The "Bonus" ids of the plan file, in order.
 std::vector<std::string> planIds(const std::string& plan)
 {
@@ -91,20 +83,19 @@ protected:
 
 TEST_F(BonusProgramTest, TheDailyBoxGrantsThePlanDayByDay)
 {
-    // Where the buttons are: a first run that only looks.
-    dir.write("L/config.txt", "social_net_daily_bonus_requirement none\n");
-    ProgramRun look = run("L", "wait 20\ndump " + dir.file("L/a.txt") + "\nquit\n");
-    ASSERT_EQ(look.code, 0) << look.err;
-    const std::string layout = file("L", "a.txt");
-    const std::string open = centreOf(layout, "open_bonus");
-    const std::string left = centreOf(layout, "left");
-    ASSERT_FALSE(open.empty()) << layout;
-    ASSERT_FALSE(left.empty());
+    // The box's open and close buttons stand where its layout puts them
+    // (checked against the dump).
+    const Point openAt = layoutCentre("1024x768", "message_box/message_box_daily_bonus.xml", "open_bonus");
+    const Point leftAt = layoutCentre("1024x768", "message_box/message_box_daily_bonus.xml", "left");
+    const std::string open = at(openAt);
+    const std::string left = at(leftAt);
 
     dir.write("D/config.txt", "social_net_daily_bonus_requirement none\n");
     ProgramRun first = run("D", "wait 20\ndump " + dir.file("D/a.txt") + "\ntap " + open + "\nwait 20\ntap " + left +
                                     "\nwait 10\nquit\n");
     ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_TRUE(dumpCentreIs(file("D", "a.txt"), "open_bonus", openAt)) << file("D", "a.txt");
+    EXPECT_TRUE(dumpCentreIs(file("D", "a.txt"), "left", leftAt)) << file("D", "a.txt");
     const std::string a = file("D", "a.txt");
     EXPECT_NE(a.find("dialogs state=0 current=daily_bonus_box queued=0"), std::string::npos) << a;
     std::vector<std::string> plan = planIds(file("D", "daily_bonus_plan.xml"));
@@ -118,8 +109,7 @@ TEST_F(BonusProgramTest, TheDailyBoxGrantsThePlanDayByDay)
 
     // The next day: day 2's box over the main menu, its pack granted.
     const std::string planBefore = file("D", "daily_bonus_plan.xml");
-    ProgramRun second = run("D", "wait 20\ndump " + dir.file("D/c.txt") + "\nscreenshot " + dir.file("D/day2.png") +
-                                     "\ntap " + open + "\nwait 20\nquit\n",
+    ProgramRun second = run("D", "wait 20\ndump " + dir.file("D/c.txt") + "\nwait 1\ntap " + open + "\nwait 20\nquit\n",
                             "--clock-start " + std::to_string(dbFirst + 86400));
     ASSERT_EQ(second.code, 0) << second.err;
     const std::string c = file("D", "c.txt");

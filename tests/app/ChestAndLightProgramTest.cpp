@@ -52,23 +52,18 @@ protected:
 
 TEST_F(ChestAndLightProgramTest, TheChestOpensAfterTheVideoAndComesBackADayLater)
 {
-    // Where the boxes' buttons are: one run that opens the chest box only.
-    ProgramRun look = run("L", "wait 12\ndump " + dir.file("L/a.txt") + "\n", "--clock-start 1700000000");
-    ASSERT_EQ(look.code, 0) << look.err;
-    const std::string chest = centreOf(file("L", "a.txt"), "chest");
-    ASSERT_FALSE(chest.empty()) << file("L", "a.txt");
-    ProgramRun box = run("B", "wait 12\ntap " + chest + "\nwait 15\ndump " + dir.file("B/a.txt") + "\n",
-                         "--clock-start 1700000000");
-    ASSERT_EQ(box.code, 0) << box.err;
-    const std::string cont = centreOf(file("B", "a.txt"), "continue");
-    ASSERT_FALSE(cont.empty()) << file("B", "a.txt");
-
+    // The menu's chest and the chest box's continue button stand where their
+    // layouts put them (checked against the dumps).
+    const Point chest = layoutCentre("1024x768", "main_menu.xml", "chest");
+    const Point cont = layoutCentre("1024x768", "message_box/message_box_chest.xml", "continue");
     ProgramRun full = run("D",
-                          "wait 12\ndump " + dir.file("D/a.txt") + "\ntap " + chest + "\nwait 15\ntap " + cont +
-                              "\nwait 90\ndump " + dir.file("D/b.txt") + "\nscreenshot " + dir.file("D/chest.png") +
+                          "wait 12\ndump " + dir.file("D/a.txt") + "\ntap " + at(chest) + "\nwait 15\ndump " +
+                              dir.file("D/box.txt") + "\ntap " + at(cont) + "\nwait 90\ndump " + dir.file("D/b.txt") +
                               "\n",
                           "--clock-start 1700000000");
     ASSERT_EQ(full.code, 0) << full.err;
+    EXPECT_TRUE(dumpCentreIs(file("D", "a.txt"), "chest", chest)) << file("D", "a.txt");
+    EXPECT_TRUE(dumpCentreIs(file("D", "box.txt"), "continue", cont)) << file("D", "box.txt");
     const std::string a = file("D", "a.txt");
     const std::string b = file("D", "b.txt");
     EXPECT_EQ(dumpField(widgetLine(a, "chest"), "visible"), "1") << a;

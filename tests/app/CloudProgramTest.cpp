@@ -16,7 +16,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <algorithm>
 #include <cctype>
@@ -42,39 +41,9 @@ const char* const kCloudKey = "CloudKey12345678";
 const char* const kUserId = "100200300";
 const char* const kAspect = "1024x768";
 
-// The centre of the named widget of a sample layout file on the design
-// screen: its frame plus every ancestor's origin, the root's included.
 Point cloudLayoutCentre(const std::string& file, const std::string& name)
 {
-    TiXmlDocument document;
-    const std::string path = BuildPaths::bundleDir() + "/aspect/" + kAspect + "/" + file;
-    EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
-    std::vector<const TiXmlElement*> chain;
-    std::function<bool(const TiXmlElement*)> search = [&](const TiXmlElement* e) {
-        chain.push_back(e);
-        if (e->Attribute("name") != nullptr && name == e->Attribute("name"))
-            return true;
-        for (const TiXmlElement* child = e->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-            if (search(child))
-                return true;
-        chain.pop_back();
-        return false;
-    };
-    if (document.RootElement() == nullptr || !search(document.RootElement())) {
-        ADD_FAILURE() << "no " << name << " in " << path;
-        return Point{};
-    }
-    double x = 0, y = 0, w = 0, h = 0;
-    chain.back()->Attribute("width", &w);
-    chain.back()->Attribute("height", &h);
-    for (const TiXmlElement* e : chain) {
-        double ex = 0, ey = 0;
-        e->Attribute("x", &ex);
-        e->Attribute("y", &ey);
-        x += ex;
-        y += ey;
-    }
-    return Point{static_cast<float>(x + w / 2), static_cast<float>(y + h / 2)};
+    return layoutCentre(kAspect, file, name);
 }
 
 // The leading number of a progress label's main-game text in a dump; -1

@@ -33,27 +33,32 @@ protected:
         std::filesystem::remove_all(dir_.file(to));
         std::filesystem::copy(dir_.file(from), dir_.file(to), std::filesystem::copy_options::recursive);
     }
+
+    // The taps from the main menu to the game's button `gameButton`, found on
+    // a copy of the documents (`scratch`). The menu entry stands where its
+    // layout puts it (checked against the dump); the game's menu is placed as
+    // the screen is laid out, so its button is read from the dump.
+    std::string pathIn(const std::string& documents, const std::string& profile, const std::string& aspect,
+                       const std::string& start, const std::string& menuEntry, const std::string& gameButton,
+                       const std::string& scratch)
+    {
+        const Point entry = layoutCentre(aspect, "play_menu.xml", menuEntry);
+        std::string script = start + "tap " + at(buttonCentre(aspect, "main_menu.xml", "play")) + "\nwait 40\n";
+        const std::string probe = script + "dump " + dir_.file(scratch + "/m1.txt") + "\ntap " + at(entry) +
+                                  "\nwait 40\ndump " + dir_.file(scratch + "/m2.txt") + "\nquit\n";
+        script += "tap " + at(entry) + "\nwait 40\n";
+        copyDocuments(documents, scratch);
+        EXPECT_EQ(run(scratch, profile, probe), 0) << err_;
+        EXPECT_TRUE(dumpCentreIs(file(scratch + "/m1.txt"), menuEntry, entry));
+        script += "tap " + centreOf(file(scratch + "/m2.txt"), gameButton) + "\nwait 40\n";
+        return script;
+    }
+
     static std::string centreOf(const std::string& dump, const std::string& name)
     {
         float x = 0, y = 0;
         EXPECT_TRUE(dumpCentre(dump, name, x, y)) << "no " << name;
         return at(Point{x, y});
-    }
-
-    // The taps from the main menu to the game's button `gameButton`, found
-    // one screen at a time on a copy of the documents (`scratch`).
-    std::string pathIn(const std::string& documents, const std::string& profile, const std::string& aspect,
-                       const std::string& start, const std::string& menuEntry, const std::string& gameButton,
-                       const std::string& scratch)
-    {
-        std::string script = start + "tap " + at(buttonCentre(aspect, "main_menu.xml", "play")) + "\nwait 40\n";
-        copyDocuments(documents, scratch);
-        EXPECT_EQ(run(scratch, profile, script + "dump " + dir_.file(scratch + "/m1.txt") + "\nquit\n"), 0) << err_;
-        script += "tap " + centreOf(file(scratch + "/m1.txt"), menuEntry) + "\nwait 40\n";
-        copyDocuments(documents, scratch);
-        EXPECT_EQ(run(scratch, profile, script + "dump " + dir_.file(scratch + "/m2.txt") + "\nquit\n"), 0) << err_;
-        script += "tap " + centreOf(file(scratch + "/m2.txt"), gameButton) + "\nwait 40\n";
-        return script;
     }
 
     TempDir dir_;

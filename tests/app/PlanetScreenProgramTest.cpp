@@ -51,39 +51,6 @@ ProgramRun run(const TempDir& dir, const std::string& docs, const std::string& s
                                "/t.txt --script " + dir.file("s.txt"));
 }
 
-// The centre of the named widget of a sample layout file, its ancestors'
-// origins added; false when the file has no such widget.
-bool nestedCentre(const TiXmlElement* parent, const std::string& name, float x0, float y0, Point& centre)
-{
-    for (const TiXmlElement* e = parent->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
-        double x = 0, y = 0, w = 0, h = 0;
-        e->Attribute("x", &x);
-        e->Attribute("y", &y);
-        e->Attribute("width", &w);
-        e->Attribute("height", &h);
-        const float left = x0 + static_cast<float>(x);
-        const float top = y0 + static_cast<float>(y);
-        if (e->Attribute("name") != nullptr && name == e->Attribute("name")) {
-            centre = Point{left + static_cast<float>(w) / 2, top + static_cast<float>(h) / 2};
-            return true;
-        }
-        if (nestedCentre(e, name, left, top, centre))
-            return true;
-    }
-    return false;
-}
-
-Point layoutCentre(const std::string& aspect, const std::string& file, const std::string& name)
-{
-    TiXmlDocument document;
-    const std::string path = kBundle + "/aspect/" + aspect + "/" + file;
-    Point centre;
-    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr ||
-        !nestedCentre(document.RootElement(), name, 0, 0, centre))
-        ADD_FAILURE() << "no " << name << " in " << path;
-    return centre;
-}
-
 // The share of pixels whose channels differ by more than 30 in all between two
 // pictures of the same size.
 double differingShare(const PngImage& a, const PngImage& b)

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <thread>
 #include <string>
@@ -286,4 +287,52 @@ inline Point buttonCentre(const std::string& aspect, const std::string& file, co
     }
     ADD_FAILURE() << "no button " << name << " in " << path;
     return Point{};
+}
+
+// The centre of the named widget of a sample layout file on the design
+// screen: its frame plus every ancestor's origin, the root's included. For
+// widgets that stand where their layout puts them.
+inline Point layoutCentre(const std::string& aspect, const std::string& file, const std::string& name)
+{
+    TiXmlDocument document;
+    const std::string path = BuildPaths::bundleDir() + "/aspect/" + aspect + "/" + file;
+    EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
+    std::vector<const TiXmlElement*> chain;
+    std::function<bool(const TiXmlElement*)> search = [&](const TiXmlElement* e) {
+        chain.push_back(e);
+        if (e->Attribute("name") != nullptr && name == e->Attribute("name"))
+            return true;
+        for (const TiXmlElement* child = e->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+            if (search(child))
+                return true;
+        chain.pop_back();
+        return false;
+    };
+    if (document.RootElement() == nullptr || !search(document.RootElement())) {
+        ADD_FAILURE() << "no " << name << " in " << path;
+        return Point{};
+    }
+    double x = 0, y = 0, w = 0, h = 0;
+    chain.back()->Attribute("width", &w);
+    chain.back()->Attribute("height", &h);
+    for (const TiXmlElement* e : chain) {
+        double ex = 0, ey = 0;
+        e->Attribute("x", &ex);
+        e->Attribute("y", &ey);
+        x += ex;
+        y += ey;
+    }
+    return Point{static_cast<float>(x + w / 2), static_cast<float>(y + h / 2)};
+}
+
+// Whether the widget named `name` in the dump has its centre at `p`: a place
+// taken from a layout file is where the running screen shows the widget.
+inline ::testing::AssertionResult dumpCentreIs(const std::string& dump, const std::string& name, const Point& p)
+{
+    float x = 0, y = 0;
+    if (!dumpCentre(dump, name, x, y))
+        return ::testing::AssertionFailure() << "no " << name << " in the dump";
+    if (std::abs(x - p.x) > 0.5f || std::abs(y - p.y) > 0.5f)
+        return ::testing::AssertionFailure() << name << " is at " << x << " " << y << ", not at " << at(p);
+    return ::testing::AssertionSuccess();
 }

@@ -134,40 +134,34 @@ TEST(ShopExtrasProgram, MiniShopLuckAndRewardedKeys)
 {
     TempDir dir;
     const std::string config = "initgame_params_mana 1000\n";
-    // Where things are, along the same steps.
+    // The menu's play, the teaser's continue, the toolbar's shop and the
+    // message box's left button stand where their layouts put them (checked
+    // against the dumps).
+    const Point play = layoutCentre("1024x768", "main_menu.xml", "play");
+    const Point cont = layoutCentre("1024x768", "teasers/main_game_1_intro.xml", "continue");
+    const Point shop = layoutCentre("1024x768", "groups.xml", "shop");
+    const Point left = layoutCentre("1024x768", "message_box/message_box.xml", "left");
+    const std::string toTeaser = "tap " + at(play) + "\nwait 30\n";
+    // Each tap moves the intro teaser on a stage; the last one leads on.
+    const std::string toGroups = "tap " + at(cont) + "\nwait 5\ntap " + at(cont) + "\nwait 40\n";
+    const std::string toShop = "tap " + at(shop) + "\nwait 40\n";
+    const std::string walk = "wait 12\n" + toTeaser + toGroups + toShop;
+
+    // Where the shop's items are, along the same steps.
     dir.write("W/config.txt", config);
     quietBonuses(dir.file("W"));
-    dir.write("w1.txt", "wait 12\ndump " + dir.file("W/menu.txt") + "\ncmd - main_menu_play\nwait 30\ndump " +
-                            dir.file("W/teaser.txt") + "\nquit\n");
-    ProgramRun run = runProgram(dir, args(dir, "W", "w1.txt"));
+    dir.write("w.txt", "wait 12\ndump " + dir.file("W/menu.txt") + "\n" + toTeaser + "dump " + dir.file("W/teaser.txt") +
+                           "\n" + toGroups + "dump " + dir.file("W/groups.txt") + "\n" + toShop + "dump " +
+                           dir.file("W/shop.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, args(dir, "W", "w.txt"));
     ASSERT_EQ(run.code, 0) << run.err;
-    const Point play = centreOf(read(dir, "W/menu.txt"), "", "play");
-    const Point cont = centreOf(read(dir, "W/teaser.txt"), "", "continue");
-    // Each tap moves the intro teaser on a stage; the last one leads on.
-    std::string walk =
-        "wait 12\ntap " + at(play) + "\nwait 30\ntap " + at(cont) + "\nwait 5\ntap " + at(cont) + "\nwait 40\n";
-
-    dir.write("W2/config.txt", config);
-    quietBonuses(dir.file("W2"));
-    dir.write("w2.txt", walk + "dump " + dir.file("W2/groups.txt") + "\nquit\n");
-    ASSERT_EQ(runProgram(dir, args(dir, "W2", "w2.txt")).code, 0);
-    const Point shop = centreOf(read(dir, "W2/groups.txt"), "toolbar", "shop");
-    walk += "tap " + at(shop) + "\nwait 40\n";
-
-    dir.write("W3/config.txt", config);
-    quietBonuses(dir.file("W3"));
-    dir.write("w3.txt", walk + "dump " + dir.file("W3/shop.txt") + "\nquit\n");
-    ASSERT_EQ(runProgram(dir, args(dir, "W3", "w3.txt")).code, 0);
-    const std::string shopDump = read(dir, "W3/shop.txt");
+    EXPECT_TRUE(dumpCentreIs(read(dir, "W/menu.txt"), "play", play));
+    EXPECT_TRUE(dumpCentreIs(read(dir, "W/teaser.txt"), "continue", cont));
+    EXPECT_TRUE(dumpCentreIs(read(dir, "W/groups.txt"), "shop", shop));
+    const std::string shopDump = read(dir, "W/shop.txt");
     const Point buyKeys = centreOf(shopDump, "", "buy_keys");
     const Point luckBuy = centreOf(shopDump, "luck", "buy");
     const Point back = centreOf(shopDump, "", "back");
-
-    dir.write("W4/config.txt", config);
-    quietBonuses(dir.file("W4"));
-    dir.write("w4.txt", walk + "tap " + at(buyKeys) + "\nwait 30\ndump " + dir.file("W4/box.txt") + "\nquit\n");
-    ASSERT_EQ(runProgram(dir, args(dir, "W4", "w4.txt")).code, 0);
-    const Point left = centreOf(boxPart(read(dir, "W4/box.txt")), "", "left");
 
     // The walk.
     dir.write("D/config.txt", config);
@@ -182,6 +176,7 @@ TEST(ShopExtrasProgram, MiniShopLuckAndRewardedKeys)
     ASSERT_EQ(run.code, 0) << run.err;
 
     const std::string a = boxPart(read(dir, "D/a.txt"));
+    EXPECT_TRUE(dumpCentreIs(a, "left", left)) << a;
     EXPECT_EQ(dumpText(childWidgetLine(a, "message_box", "price")), "500") << a;
     EXPECT_EQ(dumpText(childWidgetLine(a, "message_box", "message")), "Buy two keys?");
 

@@ -19,6 +19,8 @@ namespace {
 
 // The test store answers (no service address, not switched off).
 const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= LC_ALL=ru_RU.UTF-8 ";
+// The phone's design screen, the layouts' folder.
+const std::string kPhone = "320x568";
 
 std::string phoneArgs(const std::string& bundle, const TempDir& dir, const std::string& documents,
                       const std::string& script, const std::string& trace)
@@ -116,37 +118,52 @@ protected:
 
 TEST_F(ShopProgram, FromTheToolbarThroughTheBankToPurchasesAndBack)
 {
-    // Where things are, one stage a run.
-    std::string menu = TempDir::read(play("W1", "wait 12\ndump " + dir.file("W1/m.txt") + "\n") + "/m.txt");
-    std::string walk = "wait 12\ntap " + at(centre(menu, "play")) + "\nwait 30\n";
-    std::string teaser = TempDir::read(play("W2", walk + dumpLine(dir.file("W2/t.txt"))) + "/t.txt");
+    // The buttons that stand where their layouts put them: the menu's play,
+    // the teaser's continue, the toolbar's shop, the shop's bank and the
+    // message box's left button. The runs check each against their dumps.
+    const Point toPlay = buttonCentre(kPhone, "main_menu.xml", "play");
+    const Point onward = buttonCentre(kPhone, "teasers/main_game_1_intro.xml", "continue");
+    const Point toShop = layoutCentre(kPhone, "groups.xml", "shop");
+    const Point toBank = buttonCentre(kPhone, "shop.xml", "bank");
+    const Point left = layoutCentre(kPhone, "message_box/message_box.xml", "left");
+    const std::string toTeaser = "tap " + at(toPlay) + "\nwait 30\n";
     // Each tap moves the intro teaser on a stage; the last one leads on.
-    walk += "tap " + at(centre(teaser, "continue")) + "\nwait 5\ntap " + at(centre(teaser, "continue")) + "\nwait 40\n";
-    std::string groups = TempDir::read(play("W3", walk + dumpLine(dir.file("W3/a.txt"))) + "/a.txt");
-    std::string shopWay = "tap " + at(centre(groups, "shop")) + "\nwait 40\n";
-    std::string shop = TempDir::read(play("W4", walk + shopWay + dumpLine(dir.file("W4/b.txt"))) + "/b.txt");
-    std::string bankWay = "tap " + at(centre(shop, "bank")) + "\nwait 40\n";
-    std::string bank = TempDir::read(play("W5", walk + shopWay + bankWay + dumpLine(dir.file("W5/c.txt"))) + "/c.txt");
+    const std::string toGroups = "tap " + at(onward) + "\nwait 5\ntap " + at(onward) + "\nwait 40\n";
+    const std::string walk = "wait 12\n" + toTeaser + toGroups;
+    const std::string shopWay = "tap " + at(toShop) + "\nwait 40\n";
+    const std::string bankWay = "tap " + at(toBank) + "\nwait 40\n";
+
+    // Where the list items are: the menu, the teaser, the groups screen, the
+    // shop and the bank in one run.
+    const std::string w = dir.file("W/");
+    play("W", "wait 12\n" + dumpLine(w + "m.txt") + toTeaser + dumpLine(w + "t.txt") + toGroups +
+                  dumpLine(w + "a.txt") + shopWay + dumpLine(w + "b.txt") + bankWay + dumpLine(w + "c.txt"));
+    EXPECT_TRUE(dumpCentreIs(TempDir::read(w + "m.txt"), "play", toPlay));
+    EXPECT_TRUE(dumpCentreIs(TempDir::read(w + "t.txt"), "continue", onward));
+    const std::string groups = TempDir::read(w + "a.txt");
+    const std::string shop = TempDir::read(w + "b.txt");
+    const std::string bank = TempDir::read(w + "c.txt");
+    EXPECT_TRUE(dumpCentreIs(groups, "shop", toShop)) << groups;
+    EXPECT_TRUE(dumpCentreIs(shop, "bank", toBank)) << shop;
     Point buyCard, hintBuy, lightBuy;
     ASSERT_TRUE(childCentre(bank, "inapp3", "buy_btn", buyCard)) << bank;
     ASSERT_TRUE(childCentre(shop, "hint1", "buy", hintBuy)) << shop;
     ASSERT_TRUE(childCentre(shop, "light2", "buy", lightBuy)) << shop;
-    std::string cardWay = "tap " + at(buyCard) + "\nwait 20\n";
-    std::string box = TempDir::read(play("W6", walk + shopWay + bankWay + cardWay + dumpLine(dir.file("W6/box.txt"))) +
-                                    "/box.txt");
-    Point left = centre(overlay(box), "left");
+    const std::string cardWay = "tap " + at(buyCard) + "\nwait 20\n";
     Point bankBack = centre(bank, "back");
     Point shopBack = centre(shop, "back");
 
-    // The walk (the stage runs dump into its folder too).
+    // The walk (the stage run dumps into its folder too).
     const std::string d = dir.file("D/");
     std::filesystem::create_directories(d);
     std::string script = walk + dumpLine(d + "a.txt") + shopWay + dumpLine(d + "b.txt") + bankWay +
-                         dumpLine(d + "c.txt") + cardWay + "tap " + at(left) + "\nwait 10\n" + dumpLine(d + "d.txt");
+                         dumpLine(d + "c.txt") + cardWay + dumpLine(d + "box.txt") + "tap " + at(left) +
+                         "\nwait 10\n" + dumpLine(d + "d.txt");
     // The store's buy button, from the window's dump line.
     std::string storeLine;
     {
-        play("W7", script);
+        play("W2", script);
+        EXPECT_TRUE(dumpCentreIs(overlay(TempDir::read(d + "box.txt")), "left", left)) << TempDir::read(d + "box.txt");
         std::string dd = TempDir::read(d + "d.txt");
         for (const std::string& line : lines(dd))
             if (line.rfind("  teststore ", 0) == 0)
@@ -222,14 +239,15 @@ TEST_F(ShopProgram, UnlimitedManaBuysWithoutSpending)
     Point hintBuy;
     ASSERT_TRUE(childCentre(shop, "hint1", "buy", hintBuy)) << shop;
     // The store approves every payment.
-    dir.write("U1/host/test_store.txt", "* approve\n");
     dir.write("U/host/test_store.txt", "* approve\n");
-    // "back" closes the purchase's reward box.
-    std::string script = "wait 12\ncmd - buy_energy inapp7\nwait 60\nkey back\nwait 20\ncmd - layout Shop\nwait 40\n" +
-                         dumpLine(dir.file("U/a.txt")) + "tap " + at(hintBuy) + "\nwait 20\n";
-    std::string box = TempDir::read(play("U1", script + dumpLine(dir.file("U1/box.txt"))) + "/box.txt");
-    Point left = centre(overlay(box), "left");
-    play("U", script + "tap " + at(left) + "\nwait 20\n" + dumpLine(dir.file("U/b.txt")));
+    // "back" closes the purchase's reward box; the message box's left button
+    // stands where its layout puts it.
+    const Point left = layoutCentre(kPhone, "message_box/message_box.xml", "left");
+    play("U", "wait 12\ncmd - buy_energy inapp7\nwait 60\nkey back\nwait 20\ncmd - layout Shop\nwait 40\n" +
+                  dumpLine(dir.file("U/a.txt")) + "tap " + at(hintBuy) + "\nwait 20\n" + dumpLine(dir.file("U/box.txt")) +
+                  "tap " + at(left) + "\nwait 20\n" + dumpLine(dir.file("U/b.txt")));
+    const std::string box = TempDir::read(dir.file("U/box.txt"));
+    EXPECT_TRUE(dumpCentreIs(overlay(box), "left", left)) << box;
 
     const std::string a = TempDir::read(dir.file("U/a.txt"));
     ASSERT_NE(a.find("current=Shop "), std::string::npos) << a;

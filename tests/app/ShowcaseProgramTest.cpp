@@ -13,25 +13,10 @@
 
 namespace {
 
-struct ShowcaseStep {
-    ProgramRun run;
-    std::string dump;
-    std::string trace;
-};
-
-// One run on the documents folder "D": `script` then a dump and a screenshot.
-ShowcaseStep showcaseRun(const TempDir& dir, const std::string& profile, const std::string& script,
-                         const std::string& shot)
+// The design screen of each profile, the layouts' folder.
+std::string showcaseAspect(const std::string& profile)
 {
-    const std::string docs = dir.file("D");
-    dir.write("s.txt", script + "dump " + dir.file("dump.txt") + "\nscreenshot " + dir.file(shot) + "\nquit\n");
-    ShowcaseStep step;
-    step.run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --bundle " + kBundle +
-                                   " --documents " + docs + " --trace " + docs + "/t.txt --script " +
-                                   dir.file("s.txt"));
-    step.dump = TempDir::read(dir.file("dump.txt"));
-    step.trace = TempDir::read(docs + "/t.txt");
-    return step;
+    return profile == "phone" ? "320x568" : "1024x768";
 }
 
 std::string switcherLine(const std::string& dump)
@@ -56,39 +41,46 @@ TEST(ShowcaseProgram, TheMenuLeadsToTheShowcaseAndAGamePage)
         SCOPED_TRACE(profile);
         TempDir dir;
         quietBonuses(dir.file("D"));
+        // The showcase entry and a game's banner stand where their layouts
+        // put them (checked against the dumps): one run walks the menu, the
+        // showcase and the game's page.
+        const Point open = layoutCentre(showcaseAspect(profile), "main_menu.xml", "universe_open");
+        const Point banner = layoutCentre(showcaseAspect(profile), "universe.xml", "baner");
+        const std::string docs = dir.file("D");
+        const std::string shot = "game_" + profile + ".png";
+        dir.write("s.txt", "wait 30\ndump " + dir.file("menu.txt") + "\ntap " + at(open) + "\nwait 30\ndump " +
+                               dir.file("showcase.txt") + "\ntap " + at(banner) + "\nwait 30\ndump " +
+                               dir.file("game.txt") + "\nscreenshot " + dir.file(shot) + "\nquit\n");
+        const ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --bundle " +
+                                                   kBundle + " --documents " + docs + " --trace " + docs +
+                                                   "/t.txt --script " + dir.file("s.txt"));
+        ASSERT_EQ(run.code, 0) << run.err;
 
-        ShowcaseStep menu = showcaseRun(dir, profile, "wait 30\n", "menu_" + profile + ".png");
-        ASSERT_EQ(menu.run.code, 0) << menu.run.err;
-        const std::string entry = widgetLine(menu.dump, "universe_entry");
-        ASSERT_NE(entry.find("ZembleUniverseController"), std::string::npos) << menu.dump;
+        const std::string menu = TempDir::read(dir.file("menu.txt"));
+        const std::string entry = widgetLine(menu, "universe_entry");
+        ASSERT_NE(entry.find("ZembleUniverseController"), std::string::npos) << menu;
         EXPECT_EQ(dumpField(entry, "visible"), "1") << entry;
-        EXPECT_NE(widgetLine(menu.dump, "universe_box").find(" state=0"), std::string::npos) << menu.dump;
-        float ex = 0, ey = 0;
-        ASSERT_TRUE(dumpCentre(menu.dump, "universe_open", ex, ey));
+        EXPECT_NE(widgetLine(menu, "universe_box").find(" state=0"), std::string::npos) << menu;
+        ASSERT_TRUE(dumpCentreIs(menu, "universe_open", open)) << menu;
 
-        const std::string toShowcase = "wait 30\ntap " + at(Point{ex, ey}) + "\nwait 30\n";
-        ShowcaseStep showcase = showcaseRun(dir, profile, toShowcase, "universe_" + profile + ".png");
-        ASSERT_EQ(showcase.run.code, 0) << showcase.run.err;
-        EXPECT_NE(switcherLine(showcase.dump).find("current=Universe "), std::string::npos) << showcase.dump;
-        EXPECT_EQ(dumpField(widgetLine(showcase.dump, "uni_game1"), "visible"), "1") << showcase.dump;
-        float bx = 0, by = 0;
-        ASSERT_TRUE(dumpCentre(showcase.dump, "baner", bx, by));
+        const std::string showcase = TempDir::read(dir.file("showcase.txt"));
+        EXPECT_NE(switcherLine(showcase).find("current=Universe "), std::string::npos) << showcase;
+        EXPECT_EQ(dumpField(widgetLine(showcase, "uni_game1"), "visible"), "1") << showcase;
+        ASSERT_TRUE(dumpCentreIs(showcase, "baner", banner)) << showcase;
 
-        ShowcaseStep game = showcaseRun(dir, profile, toShowcase + "tap " + at(Point{bx, by}) + "\nwait 30\n",
-                                        "game_" + profile + ".png");
-        ASSERT_EQ(game.run.code, 0) << game.run.err;
-        EXPECT_NE(switcherLine(game.dump).find("current=UniverseGame "), std::string::npos) << game.dump;
-        EXPECT_NE(traceLine(game.trace, "event event_open_game_universe zembleorin"), std::string::npos)
-            << game.trace;
-        EXPECT_EQ(dumpText(childWidgetLine(game.dump, "desc_1col", "desc1")), "Zemble Orin") << game.dump;
+        const std::string game = TempDir::read(dir.file("game.txt"));
+        const std::string trace = TempDir::read(docs + "/t.txt");
+        EXPECT_NE(switcherLine(game).find("current=UniverseGame "), std::string::npos) << game;
+        EXPECT_NE(traceLine(trace, "event event_open_game_universe zembleorin"), std::string::npos) << trace;
+        EXPECT_EQ(dumpText(childWidgetLine(game, "desc_1col", "desc1")), "Zemble Orin") << game;
 
         // The game's picture fills the top of its page.
         float lx = 0, ly = 0;
-        ASSERT_TRUE(dumpCentre(game.dump, "logo_up", lx, ly));
-        PngImage shot;
-        ASSERT_TRUE(shot.load(dir.file("game_" + profile + ".png")));
+        ASSERT_TRUE(dumpCentre(game, "logo_up", lx, ly));
+        PngImage picture;
+        ASSERT_TRUE(picture.load(dir.file(shot)));
         const float scale = profile == "phone" ? 2.0f : 1.0f;
-        const std::vector<int> logo = showcasePixel(shot, lx, ly, scale);
+        const std::vector<int> logo = showcasePixel(picture, lx, ly, scale);
         EXPECT_NEAR(logo[0], 170, 4);
         EXPECT_NEAR(logo[1], 110, 4);
         EXPECT_NEAR(logo[2], 220, 4);

@@ -51,10 +51,10 @@ TEST_F(ZarovudaMouseProgramTest, TheTabletPlaysTheFirstLevelAndThePhoneResumesTh
     quietBonuses(dir_.file("D"));
     std::string script = pathIn("D", "tablet", "1024x768", "wait 12\ncmd - intro_showed\n", "item_MiniGamesMenu",
                                 "play_zarovuda", "probe");
-    script += "wait 60\nscreenshot " + dir_.file("D/tut.png") + "\n";
+    script += "wait 61\n";
     for (int i = 0; i < 120; ++i)
         script += "swipe-move\nwait 15\n";
-    script += "wait 60\ndump " + dir_.file("D/end.txt") + "\nscreenshot " + dir_.file("D/end.png") + "\nquit\n";
+    script += "wait 60\ndump " + dir_.file("D/end.txt") + "\nquit\n";
     ASSERT_EQ(run("D", "tablet", script), 0) << err_;
 
     const std::string trace = file("D/t.txt");
@@ -98,8 +98,8 @@ TEST_F(ZarovudaMouseProgramTest, TheTabletPlaysTheFirstLevelAndThePhoneResumesTh
     // The phone on the same documents: the next level, no tutorial, the
     // saved score, a full field inside the narrow screen; x hints, p pauses.
     std::string phone = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "play_zarovuda", "probe");
-    phone += "wait 100\ndump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
-             "\nkey x\nwait 2\nkey p\nwait 2\ndump " + dir_.file("D/paused.txt") + "\nquit\n";
+    phone += "wait 100\ndump " + dir_.file("D/phone.txt") + "\nwait 1\nkey x\nwait 2\nkey p\nwait 2\ndump " +
+             dir_.file("D/paused.txt") + "\nquit\n";
     ASSERT_EQ(run("D", "phone", phone), 0) << err_;
     const std::string again = widgetLine(file("D/phone.txt"), "zarovuda");
     ASSERT_FALSE(again.empty()) << file("D/phone.txt");

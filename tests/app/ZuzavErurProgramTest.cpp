@@ -51,14 +51,14 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABoxAndThePhoneResumes
     // Taps and drops in the board's left part, above where a centred box comes.
     const int x = static_cast<int>(board.x + board.w / 5);
     const int y = static_cast<int>(board.y + 40);
-    script += "screenshot " + dir_.file("D/tut.png") + "\n";
+    script += "wait 1\n";
     for (int i = 0; i < 3; ++i)
         script += "tap " + std::to_string(x) + " " + std::to_string(y + 100) + "\nwait 5\n";
     for (int i = 0; i < 120; ++i)
         script += "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\nmove " + std::to_string(x) + " " +
                   std::to_string(y + 60) + "\nwait 1\nup " + std::to_string(x) + " " + std::to_string(y + 60) +
                   "\nwait 8\n";
-    script += "wait 40\ndump " + dir_.file("D/end.txt") + "\nscreenshot " + dir_.file("D/end.png") + "\nquit\n";
+    script += "wait 40\ndump " + dir_.file("D/end.txt") + "\nquit\n";
     ASSERT_EQ(run("D", "tablet", script), 0) << err_;
 
     const std::string trace = file("D/t.txt");
@@ -91,8 +91,8 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABoxAndThePhoneResumes
     // left (the save at quit keeps it), fits the narrow screen, and its score
     // reaches the mini-games menu.
     std::string phone = pathIn("D", "phone", "320x568", "wait 12\n", "minigames", "play_zuzaverur", "probe");
-    phone += "wait 40\ndump " + dir_.file("D/phone.txt") + "\nscreenshot " + dir_.file("D/phone.png") +
-             "\nkey back\nwait 40\ndump " + dir_.file("D/menu.txt") + "\nquit\n";
+    phone += "wait 40\ndump " + dir_.file("D/phone.txt") + "\nwait 1\nkey back\nwait 40\ndump " +
+             dir_.file("D/menu.txt") + "\nquit\n";
     ASSERT_EQ(run("D", "phone", phone), 0) << err_;
     const std::string again = widgetLine(file("D/phone.txt"), "zuzaverur");
     ASSERT_FALSE(again.empty()) << file("D/phone.txt");
