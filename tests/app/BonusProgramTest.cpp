@@ -15,7 +15,7 @@ namespace {
 
 constexpr long long kSpacing = 72000;
 
-std::string centreOf(const std::string& dump, const std::string& name)
+std::string bonusCentreOf(const std::string& dump, const std::string& name)
 {
     float x = 0, y = 0;
     if (!dumpCentre(dump, name, x, y))
@@ -96,8 +96,8 @@ TEST_F(BonusProgramTest, TheDailyBoxGrantsThePlanDayByDay)
     ProgramRun look = run("L", "wait 20\ndump " + dir.file("L/a.txt") + "\nquit\n");
     ASSERT_EQ(look.code, 0) << look.err;
     const std::string layout = file("L", "a.txt");
-    const std::string open = centreOf(layout, "open_bonus");
-    const std::string left = centreOf(layout, "left");
+    const std::string open = bonusCentreOf(layout, "open_bonus");
+    const std::string left = bonusCentreOf(layout, "left");
     ASSERT_FALSE(open.empty()) << layout;
     ASSERT_FALSE(left.empty());
 

@@ -18,7 +18,7 @@
 namespace {
 
 // The test store answers (no service address, not switched off).
-const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= LC_ALL=ru_RU.UTF-8 ";
+const std::string kShopStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= LC_ALL=ru_RU.UTF-8 ";
 
 std::string phoneArgs(const std::string& bundle, const TempDir& dir, const std::string& documents,
                       const std::string& script, const std::string& trace)
@@ -102,7 +102,7 @@ protected:
     {
         dir.write(name + ".txt", script + "quit\n");
         quietBonuses(dir.file(name));
-        ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, name, name + ".txt", name + "/t.txt"), kStore);
+        ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, name, name + ".txt", name + "/t.txt"), kShopStore);
         EXPECT_EQ(run.code, 0) << run.err;
         return dir.file(name);
     }
@@ -205,7 +205,7 @@ TEST_F(ShopProgram, FromTheToolbarThroughTheBankToPurchasesAndBack)
 
     // A restart: the mana stays, nothing is delivered again.
     dir.write("again.txt", "wait 12\ncmd - layout Shop\nwait 40\n" + dumpLine(d + "g.txt") + "quit\n");
-    ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, "D", "again.txt", "t2.txt"), kStore);
+    ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, "D", "again.txt", "t2.txt"), kShopStore);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(quoted(widgetLine(TempDir::read(d + "g.txt"), "mana_amount_tag"), "text"), "1050");
     EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos);
