@@ -142,8 +142,8 @@ TEST(ArtifactsProgramTest, AnOpenedArtifactsDescriptionOpensBesideTheList)
     std::string d2 = again.file("documents");
     quietBonuses(d2);
     again.write("documents/artifacts_save.xml", TempDir::read(dir.file("documents/artifacts_save.xml")));
-    again.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + artifactsCentreOf(a, slot) + "\nwait 20\ndump " +
-                             again.file("d.txt") + "\nquit\n");
+    again.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + artifactsCentreOf(a, slot) +
+                             "\nwait 20\ndump " + again.file("d.txt") + "\nquit\n");
     run = runProgram(again, "--headless --fixed-step 20 --documents " + d2 + " --trace " + again.file("t.txt") +
                                 " --script " + again.file("s.txt"));
     ASSERT_EQ(run.code, 0) << run.err;

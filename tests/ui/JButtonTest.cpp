@@ -46,7 +46,7 @@ JButton* button(Widget& root, const char* name)
 }
 
 // Counts clicks and, when tracing, writes one trace line per click.
-class ClickCounter : public JButtonDelegate {
+class ButtonClickCounter : public JButtonDelegate {
 public:
     void buttonClicked(JButton* button) override
     {
@@ -155,7 +155,7 @@ struct TouchRig {
     Widget root;
     ProbeWidget* under = nullptr;
     JButton* target = nullptr;
-    ClickCounter counter;
+    ButtonClickCounter counter;
 };
 
 // The buttons of the fixture layout file, loaded into a root, with waiting
@@ -240,7 +240,7 @@ TEST(JButton, ClickRunsSoundCommandsEventsMessagesDelegateThenInteraction)
         Widget root;
         root.loadXmlFile("test/buttons.xml");
         JButton* full = button(root, "full");
-        ClickCounter counter;
+        ButtonClickCounter counter;
         full->setDelegate(&counter);
         TracingHandler handler;
         CommandDispatcher::instance().registerHandler("probe", &handler);
@@ -395,7 +395,7 @@ TEST(JButton, AChildThatTakesTheTouchKeepsTheButtonUnpressed)
     TouchRig rig(env);
     auto* inner = new JButton("inner");
     inner->setFrame(ofRectangle(10, 10, 20, 20));
-    ClickCounter innerCounter;
+    ButtonClickCounter innerCounter;
     inner->setDelegate(&innerCounter);
     inner->setOwnedByParent(true);
     rig.target->addChild(inner, 200, true);
@@ -469,7 +469,7 @@ TEST_F(JButtonFile, OverlayModeLaysThePressedPictureOverTheButton)
     EXPECT_EQ(overlay->getFrame(), ofRectangle(0, 0, 80, 40));
     EXPECT_EQ(overlay->getImageRegion().getImage(), normal);
 
-    ClickCounter counter;
+    ButtonClickCounter counter;
     overlay->setDelegate(&counter);
     ASSERT_TRUE(overlay->touchDown(ofPoint(40, 20)));
     JImage* shown = overlay->getPressedOverlay();
@@ -754,7 +754,7 @@ TEST(JButton, ButtonDelegatesAreHandedDownTheTree)
         root.addChild(plain, 0, true);
         plain->addChild(inPlain, 0, true);
         direct->addChild(inButton, 0, true);
-        ClickCounter counter;
+        ButtonClickCounter counter;
         root.setButtonDelegate(&counter, c.recursive);
         EXPECT_EQ(direct->getDelegate(), &counter);
         EXPECT_EQ(inPlain->getDelegate() == &counter, c.nested);
@@ -763,7 +763,7 @@ TEST(JButton, ButtonDelegatesAreHandedDownTheTree)
     // The link is weak: a delegate gone before the click is not told.
     JButton lone;
     {
-        ClickCounter gone;
+        ButtonClickCounter gone;
         lone.setDelegate(&gone);
     }
     EXPECT_EQ(lone.getDelegate(), nullptr);
