@@ -43,6 +43,21 @@ function(zemble_unity_build target)
   endif()
 endfunction()
 
+# The test executables build in unity batches as well (the release tree builds
+# none). Their sources keep fixtures and helpers in anonymous namespaces, which
+# g++ flags with -Wsubobject-linkage once a source is included by the batch
+# file (it takes the included source for a header): a false alarm here, since
+# every batch is its own translation unit, so that one warning is off for them.
+set(ZEMBLE_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch of the test executables in the test and tsan trees")
+function(zemble_unity_test_build target)
+  if(NOT ZEMBLE_TREE STREQUAL "release")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEMBLE_TEST_UNITY_BATCH_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # Lean debug information in the sanitizer trees: line tables are all that a
 # sanitizer report needs for its file and line, and they cost a fraction of
 # full debug information to compile and link. The tsan tree is optimised

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kScreen = R"(<Layout><Widget name="w"/><Widget name="v"/></Layout>)";
+const char* const kPlayerScreen = R"(<Layout><Widget name="w"/><Widget name="v"/></Layout>)";
 
 // "slide" moves w from (0, 0) to (100, 0) in one second and sends "e_slid" at
 // 0.5 s; "tint" colours v; a second "slide" is never played.
@@ -35,7 +35,7 @@ class KeyframePlayer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(stage.show("Main", kScreen), nullptr);
+        ASSERT_NE(stage.show("Main", kPlayerScreen), nullptr);
         w = stage.screen()->findChild("w", true);
         v = stage.screen()->findChild("v", true);
     }

@@ -43,7 +43,7 @@ std::string shownFrame(const std::string& line)
     return at == std::string::npos ? std::string() : dumpField(line.substr(at), "frame");
 }
 
-size_t countLines(const std::string& trace, const std::string& line)
+size_t countTraceLines(const std::string& trace, const std::string& line)
 {
     std::vector<std::string> all = lines(trace);
     return static_cast<size_t>(std::count(all.begin(), all.end(), line));
@@ -82,7 +82,7 @@ TEST(AnimationProgram, LogoControllerSparkleAndHoverGlow)
     std::string trace = TempDir::read(dir.file("trace.txt"));
     EXPECT_NE(traceLine(trace, "command logo_anim pause"), std::string::npos) << trace;
     EXPECT_NE(traceLine(trace, "event e_logo_anim { \"cmd\" : \"stop\" }"), std::string::npos) << trace;
-    EXPECT_EQ(countLines(trace, "sound hover"), 1u) << trace;
+    EXPECT_EQ(countTraceLines(trace, "sound hover"), 1u) << trace;
 }
 
 TEST(AnimationProgram, BackKeyGoesBackThenAsksToLeaveInAPopInBox)
@@ -168,6 +168,6 @@ TEST(AnimationProgram, PlanetFadeStartsTheGameScreensSceneOnce)
     EXPECT_EQ(dumpField(widgetLine(dumpOf(dir, 3), "MainMenu"), "alpha"), "255");
 
     std::string trace = TempDir::read(dir.file("trace.txt"));
-    EXPECT_EQ(countLines(trace, "event e_scene_shown"), 1u) << trace;
+    EXPECT_EQ(countTraceLines(trace, "event e_scene_shown"), 1u) << trace;
     EXPECT_LT(traceLine(trace, "layout Groups"), traceLine(trace, "event e_scene_shown")) << trace;
 }

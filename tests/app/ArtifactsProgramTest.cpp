@@ -50,7 +50,7 @@ std::string slotChild(const std::string& dump, const std::string& slot, const st
     return childWidgetLine(dump, slot, child);
 }
 
-std::string centreOf(const std::string& dump, const std::string& name)
+std::string artifactsCentreOf(const std::string& dump, const std::string& name)
 {
     Point p;
     dumpCentre(dump, name, p.x, p.y);
@@ -91,9 +91,9 @@ TEST(ArtifactsProgramTest, AReactionMakesArtifactsAvailableInTheMenu)
     std::string d2 = second.file("documents");
     quietBonuses(d2);
     second.write("s.txt", "wait 12\nreact main_game_1 Earth Fire\ncmd - layout ArtifactsMenu\nwait 40\ndump " +
-                              second.file("a.txt") + "\ntap " + centreOf(a, slotOf(a, "art_life")) +
+                              second.file("a.txt") + "\ntap " + artifactsCentreOf(a, slotOf(a, "art_life")) +
                               "\nwait 20\ndump " + second.file("b.txt") + "\nkey back\nwait 20\ntap " +
-                              centreOf(a, slotOf(a, "art_forge")) + "\nwait 40\ndump " + second.file("c.txt") +
+                              artifactsCentreOf(a, slotOf(a, "art_forge")) + "\nwait 40\ndump " + second.file("c.txt") +
                               "\nquit\n");
     run = runProgram(second, "--headless --fixed-step 20 --documents " + d2 + " --trace " + second.file("t.txt") +
                                  " --script " + second.file("s.txt"));
@@ -142,8 +142,8 @@ TEST(ArtifactsProgramTest, AnOpenedArtifactsDescriptionOpensBesideTheList)
     std::string d2 = again.file("documents");
     quietBonuses(d2);
     again.write("documents/artifacts_save.xml", TempDir::read(dir.file("documents/artifacts_save.xml")));
-    again.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + centreOf(a, slot) + "\nwait 20\ndump " +
-                             again.file("d.txt") + "\nquit\n");
+    again.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + artifactsCentreOf(a, slot) +
+                             "\nwait 20\ndump " + again.file("d.txt") + "\nquit\n");
     run = runProgram(again, "--headless --fixed-step 20 --documents " + d2 + " --trace " + again.file("t.txt") +
                                 " --script " + again.file("s.txt"));
     ASSERT_EQ(run.code, 0) << run.err;

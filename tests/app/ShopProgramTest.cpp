@@ -18,9 +18,9 @@
 namespace {
 
 // The test store answers (no service address, not switched off).
-const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= LC_ALL=ru_RU.UTF-8 ";
+const std::string kShopStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= LC_ALL=ru_RU.UTF-8 ";
 // The phone's design screen, the layouts' folder.
-const std::string kPhone = "320x568";
+const std::string kShopPhone = "320x568";
 
 std::string phoneArgs(const std::string& bundle, const TempDir& dir, const std::string& documents,
                       const std::string& script, const std::string& trace)
@@ -104,7 +104,7 @@ protected:
     {
         dir.write(name + ".txt", script + "quit\n");
         quietBonuses(dir.file(name));
-        ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, name, name + ".txt", name + "/t.txt"), kStore);
+        ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, name, name + ".txt", name + "/t.txt"), kShopStore);
         EXPECT_EQ(run.code, 0) << run.err;
         return dir.file(name);
     }
@@ -121,11 +121,11 @@ TEST_F(ShopProgram, FromTheToolbarThroughTheBankToPurchasesAndBack)
     // The buttons that stand where their layouts put them: the menu's play,
     // the teaser's continue, the toolbar's shop, the shop's bank and the
     // message box's left button. The runs check each against their dumps.
-    const Point toPlay = buttonCentre(kPhone, "main_menu.xml", "play");
-    const Point onward = buttonCentre(kPhone, "teasers/main_game_1_intro.xml", "continue");
-    const Point toShop = layoutCentre(kPhone, "groups.xml", "shop");
-    const Point toBank = buttonCentre(kPhone, "shop.xml", "bank");
-    const Point left = layoutCentre(kPhone, "message_box/message_box.xml", "left");
+    const Point toPlay = buttonCentre(kShopPhone, "main_menu.xml", "play");
+    const Point onward = buttonCentre(kShopPhone, "teasers/main_game_1_intro.xml", "continue");
+    const Point toShop = layoutCentre(kShopPhone, "groups.xml", "shop");
+    const Point toBank = buttonCentre(kShopPhone, "shop.xml", "bank");
+    const Point left = layoutCentre(kShopPhone, "message_box/message_box.xml", "left");
     const std::string toTeaser = "tap " + at(toPlay) + "\nwait 30\n";
     // Each tap moves the intro teaser on a stage; the last one leads on.
     const std::string toGroups = "tap " + at(onward) + "\nwait 5\ntap " + at(onward) + "\nwait 40\n";
@@ -222,7 +222,7 @@ TEST_F(ShopProgram, FromTheToolbarThroughTheBankToPurchasesAndBack)
 
     // A restart: the mana stays, nothing is delivered again.
     dir.write("again.txt", "wait 12\ncmd - layout Shop\nwait 40\n" + dumpLine(d + "g.txt") + "quit\n");
-    ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, "D", "again.txt", "t2.txt"), kStore);
+    ProgramRun run = runProgram(dir, phoneArgs(bundle, dir, "D", "again.txt", "t2.txt"), kShopStore);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(quoted(widgetLine(TempDir::read(d + "g.txt"), "mana_amount_tag"), "text"), "1050");
     EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos);
@@ -242,7 +242,7 @@ TEST_F(ShopProgram, UnlimitedManaBuysWithoutSpending)
     dir.write("U/host/test_store.txt", "* approve\n");
     // "back" closes the purchase's reward box; the message box's left button
     // stands where its layout puts it.
-    const Point left = layoutCentre(kPhone, "message_box/message_box.xml", "left");
+    const Point left = layoutCentre(kShopPhone, "message_box/message_box.xml", "left");
     play("U", "wait 12\ncmd - buy_energy inapp7\nwait 60\nkey back\nwait 20\ncmd - layout Shop\nwait 40\n" +
                   dumpLine(dir.file("U/a.txt")) + "tap " + at(hintBuy) + "\nwait 20\n" + dumpLine(dir.file("U/box.txt")) +
                   "tap " + at(left) + "\nwait 20\n" + dumpLine(dir.file("U/b.txt")));

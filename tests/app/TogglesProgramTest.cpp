@@ -47,7 +47,7 @@ ScriptRun runScript(const TempDir& dir, const std::string& script, const std::st
 }
 
 // The dump line of the widget with that class and name.
-std::string widgetLine(const std::string& dump, const std::string& cls, const std::string& name)
+std::string togglesWidgetLine(const std::string& dump, const std::string& cls, const std::string& name)
 {
     std::string key = cls + " name=\"" + name + "\"";
     for (const std::string& line : lines(dump)) {
@@ -86,7 +86,7 @@ const char* const kGalleryNext = "564 684";
 // The pane shown by the Options pane controller in a dump.
 std::string shownPane(const std::string& dump)
 {
-    return dumpField(widgetLine(dump, "PaneControllerWidget", "options_panes"), "pane");
+    return dumpField(togglesWidgetLine(dump, "PaneControllerWidget", "options_panes"), "pane");
 }
 
 } // namespace
@@ -107,28 +107,28 @@ TEST(TogglesProgram, CheckButtonWaitsAndTabsStaySelected)
     ASSERT_EQ(r.run.code, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     const std::string& first = r.dumps[0];
-    std::string facebook = widgetLine(first, "JCheckButton", "facebook");
+    std::string facebook = togglesWidgetLine(first, "JCheckButton", "facebook");
     EXPECT_EQ(dumpField(facebook, "check"), "turningOn") << first;
     std::string off = childLine(first, facebook, "off");
     EXPECT_EQ(dumpField(off, "alpha"), "127") << first;
     EXPECT_EQ(dumpField(off, "visible"), "1");
     EXPECT_EQ(dumpField(childLine(first, facebook, "on"), "visible"), "0");
-    std::string general = widgetLine(first, "JButton", "tab_general");
+    std::string general = togglesWidgetLine(first, "JButton", "tab_general");
     EXPECT_EQ(dumpField(general, "state"), "selected") << first;
     EXPECT_EQ(dumpField(general, "enabled"), "0");
     // The check button lives in the pane "general" of the pane controller.
     EXPECT_EQ(shownPane(first), "general") << first;
 
     const std::string& second = r.dumps[1];
-    std::string about = widgetLine(second, "JButton", "tab_about");
+    std::string about = togglesWidgetLine(second, "JButton", "tab_about");
     EXPECT_EQ(dumpField(about, "state"), "selected") << second;
     EXPECT_EQ(dumpField(about, "enabled"), "0");
-    general = widgetLine(second, "JButton", "tab_general");
+    general = togglesWidgetLine(second, "JButton", "tab_general");
     EXPECT_EQ(dumpField(general, "state"), "") << second;
     EXPECT_EQ(dumpField(general, "enabled"), "");
     EXPECT_EQ(shownPane(second), "about") << second;
     // The toggles' pane left with the pane it belongs to.
-    EXPECT_EQ(widgetLine(second, "JCheckButton", "facebook"), "") << second;
+    EXPECT_EQ(togglesWidgetLine(second, "JCheckButton", "facebook"), "") << second;
     EXPECT_NE(traceLine(r.trace, "command options_panes change general crossfade"), std::string::npos) << r.trace;
     EXPECT_NE(traceLine(r.trace, "command options_panes change about crossfade"), std::string::npos) << r.trace;
 }
@@ -146,11 +146,11 @@ TEST(TogglesProgram, SlidingTheKnobAsksThenResetsThePackage)
     size_t overlay = dump.find("\noverlay\n");
     ASSERT_NE(overlay, std::string::npos) << dump;
     std::string inOverlay = dump.substr(overlay);
-    std::string box = widgetLine(inOverlay, "JMessageBox", "message_box");
+    std::string box = togglesWidgetLine(inOverlay, "JMessageBox", "message_box");
     ASSERT_NE(box, "") << dump;
-    EXPECT_NE(widgetLine(inOverlay, "Label", "message").find("text=\"Reset this package?\""), std::string::npos)
+    EXPECT_NE(togglesWidgetLine(inOverlay, "Label", "message").find("text=\"Reset this package?\""), std::string::npos)
         << inOverlay;
-    EXPECT_EQ(dumpField(widgetLine(dump, "DragResetWidget", "drag_reset"), "drag"), "confirming") << dump;
+    EXPECT_EQ(dumpField(togglesWidgetLine(dump, "DragResetWidget", "drag_reset"), "drag"), "confirming") << dump;
 
     size_t made = traceLine(r.trace, "react main_game_1 Water Fire made Steam");
     ASSERT_NE(made, std::string::npos) << r.trace;
@@ -167,26 +167,26 @@ TEST(TogglesProgram, ToolbarGalleryAndParallaxOnTheWayToTheCredits)
                                kGalleryNext + "\nwait 30\ndump\nquit\n");
     ASSERT_EQ(r.run.code, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 3u);
-    EXPECT_EQ(dumpField(widgetLine(r.dumps[0], "ToolbarButton", "credits_toolbar"), "tap"), "1") << r.dumps[0];
+    EXPECT_EQ(dumpField(togglesWidgetLine(r.dumps[0], "ToolbarButton", "credits_toolbar"), "tap"), "1") << r.dumps[0];
     std::string switcher;
     for (const std::string& line : lines(r.dumps[1]))
         if (line.rfind("switcher ", 0) == 0)
             switcher = line;
     EXPECT_EQ(dumpField(switcher, "current"), "Credits") << r.dumps[1];
-    std::string before = dumpField(widgetLine(r.dumps[1], "JImage", "decoration"), "frame");
-    EXPECT_NE(widgetLine(r.dumps[1], "ElementWidget", "element_water").find("element=Water style=2"),
+    std::string before = dumpField(togglesWidgetLine(r.dumps[1], "JImage", "decoration"), "frame");
+    EXPECT_NE(togglesWidgetLine(r.dumps[1], "ElementWidget", "element_water").find("element=Water style=2"),
               std::string::npos)
         << r.dumps[1];
 
     const std::string& after = r.dumps[2];
-    std::string control = widgetLine(after, "GalleryControl", "gallery_control");
+    std::string control = togglesWidgetLine(after, "GalleryControl", "gallery_control");
     EXPECT_EQ(dumpField(control, "index"), "1") << after;
     std::string dot1 = childLine(after, control, "dot_1");
     std::string dot0 = childLine(after, control, "dot_0");
     EXPECT_EQ(dumpField(childLine(after, dot1, "on"), "visible"), "1") << after;
     EXPECT_EQ(dumpField(childLine(after, dot0, "off"), "visible"), "1") << after;
     EXPECT_EQ(dumpField(childLine(after, dot0, "on"), "visible"), "0") << after;
-    std::string moved = dumpField(widgetLine(after, "JImage", "decoration"), "frame");
+    std::string moved = dumpField(togglesWidgetLine(after, "JImage", "decoration"), "frame");
     EXPECT_NE(moved, before) << after;
     EXPECT_NE(before, "");
 }

@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+// The scene node classes by their short names, kept to this file: the
+// animation layer has an Effector of its own.
+namespace scene_node_tests {
 using namespace graphic;
 
 namespace {
@@ -262,3 +265,5 @@ TEST_F(SceneNodes, EffectorMotions)
     EXPECT_NE(copy->modifier.get(), rotate.modifier.get());
     EXPECT_NE(copy->modifier, nullptr);
 }
+
+} // namespace scene_node_tests

@@ -20,7 +20,7 @@
 
 namespace {
 
-class LinkDevice : public NullDevice {
+class MainMenuLinkDevice : public NullDevice {
 public:
     void openLink(const std::string& link) override { links.push_back(link); }
     std::vector<std::string> links;
@@ -64,7 +64,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = new LinkDevice;
+        device = new MainMenuLinkDevice;
         Device::setInstance(device);
         env.application().createConfig();
         env.application().createNetworking();
@@ -92,7 +92,7 @@ protected:
     size_t queuedBoxes() { return env.application().getDialogManager()->getQueuedCount(); }
 
     ScreensEnvironment env;
-    LinkDevice* device = nullptr;
+    MainMenuLinkDevice* device = nullptr;
     LayoutMainMenu menu;
 };
 

@@ -108,7 +108,7 @@ public:
     std::vector<std::string> lines;
 };
 
-std::string zipOf(const std::vector<std::pair<std::string, std::string>>& entries)
+std::string cloudZipOf(const std::vector<std::pair<std::string, std::string>>& entries)
 {
     MemoryZip zip;
     for (const auto& [name, bytes] : entries)
@@ -298,16 +298,16 @@ TEST_F(CloudManagerTest, UploadsNeverReplaceACopyThisRunHasNotRead)
 
 TEST_F(CloudManagerTest, RestoresWholeOrNotAtAll)
 {
-    const std::string good = zipOf({{"a.xml", "<a/>"}});
-    std::string crc = zipOf({{"a.xml", "<a/>"}, {"b.xml", "<bbbbbbbb/>"}});
+    const std::string good = cloudZipOf({{"a.xml", "<a/>"}});
+    std::string crc = cloudZipOf({{"a.xml", "<a/>"}, {"b.xml", "<bbbbbbbb/>"}});
     crc[crc.find("<bbbbbbbb/>") == std::string::npos ? crc.size() / 2 : crc.find("<bbbbbbbb/>")] ^= 0x55;
     struct Case {
         const char* name;
         std::string archive;
     };
     const Case hostile[] = {
-        {"parent folder", zipOf({{"a.xml", "<a/>"}}) /* replaced below */},
-        {"text file", zipOf({{"a.xml", "<a/>"}, {"config.txt", "options_pin_code 1"}})},
+        {"parent folder", cloudZipOf({{"a.xml", "<a/>"}}) /* replaced below */},
+        {"text file", cloudZipOf({{"a.xml", "<a/>"}, {"config.txt", "options_pin_code 1"}})},
         {"damaged entry", crc},
         {"no zip", "not a zip at all"},
         {"missing", ""},
@@ -330,7 +330,7 @@ TEST_F(CloudManagerTest, RestoresWholeOrNotAtAll)
 
     TearDown();
     SetUp();
-    docs_.write(CloudManager::kDownloadedArchive, zipOf({{"a.xml", "<a/>"}, {"statistics.xml", "<theirs/>"}}));
+    docs_.write(CloudManager::kDownloadedArchive, cloudZipOf({{"a.xml", "<a/>"}, {"statistics.xml", "<theirs/>"}}));
     manager_->applyDownloadedSave();
     ASSERT_EQ(services_.unpacked.size(), 1u);
     EXPECT_EQ(services_.unpacked[0], good) << "the other device's statistics stay behind";

@@ -10,7 +10,7 @@
 
 namespace {
 
-const JTime kFrame = JTime::fromSeconds(1.0 / 60.0);
+const JTime kCameraFrame = JTime::fromSeconds(1.0 / 60.0);
 
 // A 1024 x 768 screen holding a planet widget 400 units across.
 class Camera : public ::testing::Test {
@@ -30,7 +30,7 @@ protected:
     {
         const int frames = static_cast<int>(std::lround(seconds * 60.0));
         for (int i = 0; i < frames; ++i)
-            control.update(kFrame);
+            control.update(kCameraFrame);
     }
     ofPoint centre() { return mover().getCentre(); }
     PlanetMover& mover() { return *control.getMover(); }
@@ -103,7 +103,7 @@ TEST_F(Camera, RepeatedPinchesStayInRange)
     for (float delta : {0.3f, -0.3f}) {
         for (int i = 0; i < 10; ++i) {
             scaler().zoomBy(JTime::zero, delta);
-            control.update(kFrame);
+            control.update(kCameraFrame);
             EXPECT_GE(scaler().getLevel(), -1.0f);
             EXPECT_LE(scaler().getLevel(), 1.0f);
             EXPECT_GE(planet.getScaleX(), 0.75f);
@@ -141,7 +141,7 @@ TEST_F(Camera, ASettleDuringARecentreWaitsForIt)
     run(0.5);
     // The recentre ran to its end; the settle starts from there and has
     // nothing to bring back.
-    control.update(kFrame);
+    control.update(kCameraFrame);
     run(0.5);
     EXPECT_FALSE(mover().isActive());
     EXPECT_NEAR(centre().x, 512.0f, 0.01f);
@@ -177,7 +177,7 @@ TEST_F(Camera, FocusOnMovesByThePointsOffsetFromTheCentre)
     EXPECT_TRUE(mover().isActive());
     EXPECT_EQ(mover().getCurrent().mode, PlanetMover::SineInOut);
     run(1.0);
-    control.update(kFrame);
+    control.update(kCameraFrame);
     EXPECT_NEAR(centre().x, 512, 0.01f);
     EXPECT_NEAR(centre().y, 384, 0.01f);
 }

@@ -64,7 +64,7 @@ std::string run(const std::string& command)
     return output;
 }
 
-std::string readFixture(const std::string& name)
+std::string readZipFixture(const std::string& name)
 {
     return TempDir::read(BuildPaths::fixturesDir() + "/transfer/" + name);
 }
@@ -175,7 +175,7 @@ TEST(MemoryZip, UnsafeNamesAreRefusedBothWays)
         MemoryZip writer;
         EXPECT_FALSE(writer.addFile(c.name, "x", 1)) << c.name;
         EXPECT_TRUE(writer.addFile("fine/x.xml", "x", 1));
-        EXPECT_TRUE(unpack(readFixture(c.fixture)).empty()) << c.fixture;
+        EXPECT_TRUE(unpack(readZipFixture(c.fixture)).empty()) << c.fixture;
     }
     EXPECT_FALSE(MemoryZip::isSafeEntryName(std::string(256, 'n')));
     EXPECT_TRUE(MemoryZip::isSafeEntryName(std::string(255, 'n')));
@@ -186,7 +186,7 @@ TEST(MemoryZip, UnsafeNamesAreRefusedBothWays)
 
 TEST(MemoryZip, HugeSizeClaimIsRefusedWithoutAllocating)
 {
-    std::string archive = readFixture("size_4gib.zip");
+    std::string archive = readZipFixture("size_4gib.zip");
     ASSERT_FALSE(archive.empty());
 #if defined(__SANITIZE_ADDRESS__)
     size_t before = __sanitizer_get_heap_size();

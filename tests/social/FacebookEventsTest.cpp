@@ -56,7 +56,7 @@ private:
     }
 };
 
-class Services : public NullScreenServices {
+class FacebookEventsServices : public NullScreenServices {
 public:
     Config* getConfig() const override { return config; }
     Config* config = nullptr;
@@ -86,7 +86,7 @@ protected:
 
     UdidDevice* device_ = nullptr;
     Config config_;
-    Services services_;
+    FacebookEventsServices services_;
 };
 
 TEST_F(AppEvents, ElementMilestonesLogEveryTenPassedAndRememberTheLast)

@@ -30,7 +30,7 @@
 
 namespace {
 
-ScalingImage* addPicture(ImageManager& cache, const std::string& name, float width, float height)
+ScalingImage* addButtonPicture(ImageManager& cache, const std::string& name, float width, float height)
 {
     auto image = std::make_unique<SizedImage>(width, height, name);
     ScalingImage* raw = image.get();
@@ -46,7 +46,7 @@ JButton* button(Widget& root, const char* name)
 }
 
 // Counts clicks and, when tracing, writes one trace line per click.
-class ClickCounter : public JButtonDelegate {
+class ButtonClickCounter : public JButtonDelegate {
 public:
     void buttonClicked(JButton* button) override
     {
@@ -90,7 +90,7 @@ public:
 };
 
 // Default press animations that wait to be played, as those of the bundle do.
-void writePressAnimationFiles(UiEnvironment& env)
+void writeButtonPressAnimationFiles(UiEnvironment& env)
 {
     env.writeLayout(JButton::kDownAnimationFile, "<AnimController autoPlay=\"0\"/>");
     env.writeLayout(JButton::kUpAnimationFile, "<AnimController autoPlay=\"0\"/>");
@@ -127,7 +127,7 @@ std::vector<std::string> readLines(const std::string& path)
 struct TouchRig {
     explicit TouchRig(UiEnvironment& env)
     {
-        writePressAnimationFiles(env);
+        writeButtonPressAnimationFiles(env);
         root.setFrame(ofRectangle(0, 0, 400, 300));
         under = new ProbeWidget("under", &log);
         under->takesTouches = true;
@@ -155,7 +155,7 @@ struct TouchRig {
     Widget root;
     ProbeWidget* under = nullptr;
     JButton* target = nullptr;
-    ClickCounter counter;
+    ButtonClickCounter counter;
 };
 
 // The buttons of the fixture layout file, loaded into a root, with waiting
@@ -164,7 +164,7 @@ class JButtonFile : public ::testing::Test {
 protected:
     JButtonFile() : cache(*env.application().getImageManager())
     {
-        writePressAnimationFiles(env);
+        writeButtonPressAnimationFiles(env);
         root.loadXmlFile("test/buttons.xml");
     }
 
@@ -234,13 +234,13 @@ TEST(JButton, ClickRunsSoundCommandsEventsMessagesDelegateThenInteraction)
     FakeSounds sounds;
     {
         UiEnvironment env;
-        writePressAnimationFiles(env);
+        writeButtonPressAnimationFiles(env);
         loadOneSound(env, "tap");
 
         Widget root;
         root.loadXmlFile("test/buttons.xml");
         JButton* full = button(root, "full");
-        ClickCounter counter;
+        ButtonClickCounter counter;
         full->setDelegate(&counter);
         TracingHandler handler;
         CommandDispatcher::instance().registerHandler("probe", &handler);
@@ -395,7 +395,7 @@ TEST(JButton, AChildThatTakesTheTouchKeepsTheButtonUnpressed)
     TouchRig rig(env);
     auto* inner = new JButton("inner");
     inner->setFrame(ofRectangle(10, 10, 20, 20));
-    ClickCounter innerCounter;
+    ButtonClickCounter innerCounter;
     inner->setDelegate(&innerCounter);
     inner->setOwnedByParent(true);
     rig.target->addChild(inner, 200, true);
@@ -438,7 +438,7 @@ TEST(JButton, PressAnimationsNeedBothControllersAndTheEffectsSwitch)
 TEST(JButton, ButtonsMadeInCodeHaveNoPressAnimationsUntilAskedFor)
 {
     UiEnvironment env;
-    writePressAnimationFiles(env);
+    writeButtonPressAnimationFiles(env);
     JButton button("code");
     button.setFrame(ofRectangle(0, 0, 10, 10));
     EXPECT_EQ(button.getDownAnimation(), nullptr);
@@ -457,8 +457,8 @@ TEST(JButton, ButtonsMadeInCodeHaveNoPressAnimationsUntilAskedFor)
 
 TEST_F(JButtonFile, OverlayModeLaysThePressedPictureOverTheButton)
 {
-    ScalingImage* normal = addPicture(cache, "test/normal.png", 80, 40);
-    ScalingImage* pressed = addPicture(cache, "test/pressed.png", 80, 40);
+    ScalingImage* normal = addButtonPicture(cache, "test/normal.png", 80, 40);
+    ScalingImage* pressed = addButtonPicture(cache, "test/pressed.png", 80, 40);
     JButton* overlay = button(root, "overlay");
     auto* label = new Widget("label");
     label->setOwnedByParent(true);
@@ -469,7 +469,7 @@ TEST_F(JButtonFile, OverlayModeLaysThePressedPictureOverTheButton)
     EXPECT_EQ(overlay->getFrame(), ofRectangle(0, 0, 80, 40));
     EXPECT_EQ(overlay->getImageRegion().getImage(), normal);
 
-    ClickCounter counter;
+    ButtonClickCounter counter;
     overlay->setDelegate(&counter);
     ASSERT_TRUE(overlay->touchDown(ofPoint(40, 20)));
     JImage* shown = overlay->getPressedOverlay();
@@ -554,10 +554,10 @@ TEST(JButton, PerformClickPlaysTheDownAnimationThenClicks)
 
 TEST_F(JButtonFile, StatePicturesComeAndGoWithTheButton)
 {
-    ScalingImage* normal = addPicture(cache, "test/normal.png", 80, 40);
-    ScalingImage* disabled = addPicture(cache, "test/disabled.png", 80, 40);
-    addPicture(cache, "ui/selected.png", 80, 40);
-    ScalingImage* byCode = addPicture(cache, "code.png", 30, 30);
+    ScalingImage* normal = addButtonPicture(cache, "test/normal.png", 80, 40);
+    ScalingImage* disabled = addButtonPicture(cache, "test/disabled.png", 80, 40);
+    addButtonPicture(cache, "ui/selected.png", 80, 40);
+    ScalingImage* byCode = addButtonPicture(cache, "code.png", 30, 30);
     JButton* full = button(root, "full");
 
     root.willAppear();
@@ -634,7 +634,7 @@ TEST(JButton, HoverGlowRisesAndFallsWithThePointer)
     FakeSounds sounds;
     {
         UiEnvironment env;
-        writePressAnimationFiles(env);
+        writeButtonPressAnimationFiles(env);
         loadOneSound(env, "hum");
         Application& app = env.application();
         Widget root;
@@ -754,7 +754,7 @@ TEST(JButton, ButtonDelegatesAreHandedDownTheTree)
         root.addChild(plain, 0, true);
         plain->addChild(inPlain, 0, true);
         direct->addChild(inButton, 0, true);
-        ClickCounter counter;
+        ButtonClickCounter counter;
         root.setButtonDelegate(&counter, c.recursive);
         EXPECT_EQ(direct->getDelegate(), &counter);
         EXPECT_EQ(inPlain->getDelegate() == &counter, c.nested);
@@ -763,7 +763,7 @@ TEST(JButton, ButtonDelegatesAreHandedDownTheTree)
     // The link is weak: a delegate gone before the click is not told.
     JButton lone;
     {
-        ClickCounter gone;
+        ButtonClickCounter gone;
         lone.setDelegate(&gone);
     }
     EXPECT_EQ(lone.getDelegate(), nullptr);
@@ -836,7 +836,7 @@ TEST(JButton, ApplicationHoverReachesTheCurrentScreenUnlessADialogIsUp)
     FakeSounds sounds;
     {
         UiEnvironment env;
-        writePressAnimationFiles(env);
+        writeButtonPressAnimationFiles(env);
         loadOneSound(env, "hum");
         Application& app = env.application();
         ScreenScaler::instance().setDesignSize(1024, 768);

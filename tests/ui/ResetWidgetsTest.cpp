@@ -31,9 +31,9 @@
 namespace {
 
 // The named events it hears, as "NAME:DATA" with a list's items joined by ",".
-class EventLog : public EventListener {
+class ResetEventLog : public EventListener {
 public:
-    explicit EventLog(std::initializer_list<std::string> names)
+    explicit ResetEventLog(std::initializer_list<std::string> names)
     {
         for (const std::string& name : names)
             subscribe(name);
@@ -86,7 +86,7 @@ struct ResetRig {
 TEST(ResetControl, ModeChangesAreAnnouncedAndBlockedByRunningEffects)
 {
     UiEnvironment env;
-    EventLog events{"e_show", "e_hide"};
+    ResetEventLog events{"e_show", "e_hide"};
     ResetRig rig(env, "0");
     EXPECT_FALSE(send("toggle"));
     rig.root->willAppear();
@@ -340,7 +340,7 @@ TEST_F(DragResetTest, YesResetsThePackageAndPlaysItOtherAnswersGlideBack)
     Game* first = flow.getGame("first");
     first->openElement("Stone", 0, false);
     ASSERT_EQ(first->getOpenedElements().count("Stone"), 1u);
-    EventLog resets{kEventGameReset};
+    ResetEventLog resets{kEventGameReset};
 
     // "No" glides back.
     dragKnobTo(301);
@@ -412,7 +412,7 @@ TEST_F(DragResetTest, UnknownPackageResetsNothing)
     root->loadXmlFile("nope.xml");
     drag = dynamic_cast<DragResetWidget*>(root->findChild("drag", false));
     root->willAppear();
-    EventLog resets{kEventGameReset};
+    ResetEventLog resets{kEventGameReset};
     dragKnobTo(301);
     frames(2);
     ASSERT_NE(shownBox(), nullptr);

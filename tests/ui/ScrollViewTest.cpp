@@ -26,7 +26,7 @@
 
 namespace {
 
-const JTime kFrame = JTime::fromMilliseconds(16);
+const JTime kScrollFrame = JTime::fromMilliseconds(16);
 
 // A row button that remembers its touch-up and cancel points.
 class Row : public JButton {
@@ -89,7 +89,7 @@ struct ListFixture {
     void frames(int count)
     {
         for (int i = 0; i < count; ++i)
-            view.update(kFrame);
+            view.update(kScrollFrame);
     }
     float y() const { return view.getContent()->getFrame().y; }
 
@@ -158,7 +158,7 @@ TEST(ScrollViewLayout, StacksVisibleRowsAndFollowsTheScrollAttribute)
         Widget root;
         ScrollView* view = loadList(root, env, "", "<Widget name=\"a\" width=\"50\" height=\"40\"/>");
         root.willAppear();
-        root.update(kFrame);
+        root.update(kScrollFrame);
         EXPECT_EQ(view->getContent()->getFrame(), ofRectangle(0, 0, 200, 300));
         root.willDisappear();
         root.didDisappear();
@@ -264,7 +264,7 @@ TEST(ScrollViewTouches, ForceBorderKeepsTheContentInside)
     view->touchDown(ofPoint(100, 100));
     view->touchMoved(ofPoint(100, 150));
     EXPECT_EQ(view->getContent()->getFrame().y, 0);
-    root.update(kFrame);
+    root.update(kScrollFrame);
     view->touchUp(ofPoint(100, 150));
     EXPECT_EQ(view->getVelocityY(), 0.0f);
     // Up to the far end and beyond: never past it.
@@ -274,7 +274,7 @@ TEST(ScrollViewTouches, ForceBorderKeepsTheContentInside)
         EXPECT_LE(view->getContent()->getFrame().y, 0);
         EXPECT_GT(view->getContent()->getFrame().y + 1000, 300);
     }
-    root.update(kFrame);
+    root.update(kScrollFrame);
     view->touchUp(ofPoint(100, -750));
     EXPECT_EQ(view->getVelocityY(), 0.0f);
     root.willDisappear();
@@ -315,7 +315,7 @@ TEST(ScrollViewMotion, WheelScrollToAndRewind)
         view.didAppear();
         EXPECT_EQ(env.application().getMessageQueue().popMessage("q_scroll_to_element"), "") << c.message;
         for (int i = 0; i < 600; ++i)
-            view.update(kFrame);
+            view.update(kScrollFrame);
         float y = view.getContent()->getFrame().y;
         EXPECT_GE(y, c.low) << c.message;
         EXPECT_LE(y, c.high) << c.message;
@@ -405,7 +405,7 @@ TEST(ScrollViewDrawing, SliderFadesAndTheArrowHintsAtMore)
         bool always = std::string(mode) == "always";
         DrawRecorder recorder;
         std::vector<DrawRecorder::Drawn> slider;
-        root.update(kFrame);
+        root.update(kScrollFrame);
         root.render();
         EXPECT_TRUE(hasPicture(recorder, "down.png")) << mode;
         sliderDraws(recorder, slider);
@@ -413,7 +413,7 @@ TEST(ScrollViewDrawing, SliderFadesAndTheArrowHintsAtMore)
 
         view->touchDown(ofPoint(100, 290));
         view->touchMoved(ofPoint(100, -60)); // content y -350 of 1000
-        root.update(kFrame);
+        root.update(kScrollFrame);
         recorder.clear();
         root.render();
         sliderDraws(recorder, slider);
@@ -459,7 +459,7 @@ TEST(ScrollViewDrawing, SliderFadesAndTheArrowHintsAtMore)
         root.willAppear();
         view->touchDown(ofPoint(100, 290));
         view->touchMoved(ofPoint(100, 100));
-        root.update(kFrame);
+        root.update(kScrollFrame);
         EXPECT_EQ(view->sliderProgress(), 0.0f);
         root.willDisappear();
         root.didDisappear();

@@ -52,7 +52,7 @@ void tap(Widget& widget, const ofPoint& down, const ofPoint& up)
     widget.touchUp(up);
 }
 
-unsigned alphaOf(const Widget* widget)
+unsigned toggleAlphaOf(const Widget* widget)
 {
     return widget->getColor() >> 24;
 }
@@ -117,7 +117,7 @@ TEST(JCheckButton, TapMakesItPendingUntilTheListenerAnswers)
     tap(rig.root, kInside, kInside);
     EXPECT_EQ(rig.listener.heard, std::vector<std::string>{"check:turningOn"});
     EXPECT_TRUE(rig.off()->isVisible());
-    EXPECT_EQ(alphaOf(rig.off()), 127u);
+    EXPECT_EQ(toggleAlphaOf(rig.off()), 127u);
     std::string line;
     rig.button->describe(line);
     EXPECT_NE(line.find(" check=turningOn"), std::string::npos) << line;
@@ -129,19 +129,19 @@ TEST(JCheckButton, TapMakesItPendingUntilTheListenerAnswers)
 
     rig.listener.last(false);
     EXPECT_EQ(rig.button->getCheckState(), JCheckButton::kOff);
-    EXPECT_EQ(alphaOf(rig.off()), 255u);
+    EXPECT_EQ(toggleAlphaOf(rig.off()), 255u);
 
     tap(rig.root, kInside, kInside);
     rig.listener.last(true);
     EXPECT_EQ(rig.button->getCheckState(), JCheckButton::kOn);
     EXPECT_TRUE(rig.on()->isVisible());
     EXPECT_FALSE(rig.off()->isVisible());
-    EXPECT_EQ(alphaOf(rig.on()), 255u);
+    EXPECT_EQ(toggleAlphaOf(rig.on()), 255u);
 
     // Turning off, accepted by a confirmation of "true", ends off.
     tap(rig.root, kInside, kInside);
     EXPECT_EQ(rig.listener.heard.back(), "check:turningOff");
-    EXPECT_EQ(alphaOf(rig.on()), 127u);
+    EXPECT_EQ(toggleAlphaOf(rig.on()), 127u);
     rig.listener.last(true);
     EXPECT_EQ(rig.button->getCheckState(), JCheckButton::kOff);
 }
@@ -194,7 +194,7 @@ TEST(JCheckButton, WithoutBothFacesTheChildrenKeepTheirVisibility)
     EXPECT_FALSE(rig.on()->isVisible());
     tap(rig.root, kInside, kInside);
     EXPECT_EQ(rig.button->getCheckState(), JCheckButton::kTurningOff);
-    EXPECT_EQ(alphaOf(rig.on()), 255u);
+    EXPECT_EQ(toggleAlphaOf(rig.on()), 255u);
 }
 
 TEST(JCheckButton, ConfirmationAfterTheButtonIsGoneDoesNothing)
