@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,19 @@ std::string cloudZipOf(const std::vector<std::pair<std::string, std::string>>& e
     size_t count = 0;
     std::unique_ptr<unsigned char[]> bytes = zip.takeBuffer(&count);
     return std::string(reinterpret_cast<const char*>(bytes.get()), count);
+}
+
+// An archive's entries, names and bytes: archives written a moment apart
+// differ in their entries' times.
+std::vector<std::pair<std::string, std::string>> cloudZipEntries(const std::string& archive)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    MemoryZip zip(archive.data(), archive.size());
+    std::string name;
+    size_t count = 0;
+    while (std::unique_ptr<unsigned char[]> bytes = zip.readNextFile(&count, &name))
+        entries.emplace_back(name, std::string(reinterpret_cast<const char*>(bytes.get()), count));
+    return entries;
 }
 
 std::string entity(const std::string& properties, const std::string& etag = "W/&quot;t1&quot;")
@@ -333,7 +348,8 @@ TEST_F(CloudManagerTest, RestoresWholeOrNotAtAll)
     docs_.write(CloudManager::kDownloadedArchive, cloudZipOf({{"a.xml", "<a/>"}, {"statistics.xml", "<theirs/>"}}));
     manager_->applyDownloadedSave();
     ASSERT_EQ(services_.unpacked.size(), 1u);
-    EXPECT_EQ(services_.unpacked[0], good) << "the other device's statistics stay behind";
+    EXPECT_EQ(cloudZipEntries(services_.unpacked[0]), cloudZipEntries(good))
+        << "the other device's statistics stay behind";
     EXPECT_EQ(services_.resets, 1);
     EXPECT_EQ(services_.boxes, std::vector<std::string>{"5 MESSAGEBOX_CLOUD_REPLACE_SUCCESS"});
     EXPECT_TRUE(stats_.saw("STAT_CLOUD_REPLACE_SUCCESS local_replace_success"));
