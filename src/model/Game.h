@@ -238,13 +238,14 @@ public:
     static void fillElementMap(std::map<std::string, ElementInfo>& out, const LogicElementList& list);
     // Replaces `out` with a pointer to every value of `in`.
     static void fillElementPointers(ElementMap& out, std::map<std::string, ElementInfo>& in);
+    // Opens an element of the package as one it came with (initial 1), marked
+    // before its opening is announced.
+    void openInitialElement(const std::string& name, int64_t ghostStamp);
 
 protected:
     // Empties the views built on demand.
     void clearViews();
     bool isAvailableElement(const std::string& name);
-    // Opens an element of the package as one it came with (initial 1).
-    void openInitialElement(const std::string& name, int64_t ghostStamp);
     // One random candidate of the hint choice, now hinted; `strict` tests the
     // sources. Empty when there is none.
     LogicReactionInfo chooseHint(bool strict);

@@ -56,31 +56,18 @@ bool SaveConverterCommon::convertStep(int version, const std::string& package, G
     return true;
 }
 
-namespace saveconvertercommon_detail {
-
-void openAsInitial(Game* game, const std::string& name)
-{
-    // Marked first, as the package's own start elements are: the registry of
-    // discovered elements copies the element when it opens.
-    if (Game::ElementInfo* element = game->findElement(name))
-        element->setInitial(1);
-    game->openElement(name, 0, false);
-}
-
-} // namespace saveconvertercommon_detail
-
 void SaveConverterCommon::inheritProgress(Game* game, Game* source)
 {
     game->load(Game::LOAD_OPEN);
     if (const LogicEpisode* episode = game->getEpisode())
         for (const std::string& name : episode->getStartElements())
-            saveconvertercommon_detail::openAsInitial(game, name);
+            game->openInitialElement(name, 0);
     source->load(Game::LOAD_OPEN);
     std::vector<std::string> opened;
     for (const auto& entry : source->getOpenedAvailableElements())
         opened.push_back(entry.first);
     for (const std::string& name : opened)
-        saveconvertercommon_detail::openAsInitial(game, name);
+        game->openInitialElement(name, 0);
     game->setSaveVersion(1);
     game->saveToFile();
 }
@@ -90,7 +77,7 @@ void SaveConverterCommon::openStartElements(Game* game)
     game->load(Game::LOAD_OPEN);
     if (const LogicEpisode* episode = game->getEpisode())
         for (const std::string& name : episode->getStartElements())
-            saveconvertercommon_detail::openAsInitial(game, name);
+            game->openInitialElement(name, 0);
     game->setSaveVersion(1);
     game->saveToFile();
 }
