@@ -18,7 +18,8 @@ named after their offers), the in-app bonus box
 "message_box/message_box_inapp_bonus2.xml", the supersale box
 "message_box/message_box_supersale.xml" and the fortune wheel screen
 "fortune.xml" of both aspect folders, with the wheel's pictures
-"bonus/wheel.png", "bonus/arrow_wheel.png" and "bonus/star.png".
+"bonus/wheel.png", "bonus/arrow_wheel.png" and "bonus/star.png", and the
+packs its default prize table names "shop/prize_commodities.xml".
 
 The chest and the light: the chest box "message_box/message_box_chest.xml",
 its prize box "message_box/message_box_chest_success.xml" and the light box
@@ -107,6 +108,8 @@ TEXTS = {
     "FORTUNE_CHEST": ("Chest", "Сундук"),
     "FORTUNE_AGAIN": ("Again", "Ещё раз"),
     "FORTUNE_NO_REPEAT": ("No repeats", "Без повторов"),
+    # The reward box of every prize of the wheel.
+    "TEASER_Q2_FIN_CAPTION": ("The wheel's prize is yours!", "Приз колеса ваш!"),
     "SHOP_NO_MANA": ("Not enough mana.", "Недостаточно маны."),
     "MESSAGEBOX_MORE": ("Get more", "Пополнить"),
     "MESSAGEBOX_CANCEL": ("Cancel", "Отмена"),
@@ -141,6 +144,26 @@ OFFER_PACKS = [
     ("auto_offer_gt_2500_mp", [("dotted", -30), ("gray", -30)]),
     ("auto_offer_quest_completed", [("hint3", -30)]),
 ]
+
+# The packs the wheel's default prize table names: the chest's
+# ("bonus_pack" of "_CHEST_") and the one a "bonus_pack" that is no text
+# stands for. Never drawn as daily or surprise packs (day 0, chance 0).
+PRIZE_PACKS = [
+    ("action_pack3", [("mana", 150), ("hint1", 2), ("hint2", 1)]),
+    ("free_bonus_smallest", [("mana", 20)]),
+]
+
+
+def prize_commodities():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Commodities>"]
+    for name, items in PRIZE_PACKS:
+        lines.append('\t<BonusPack name="%s" day="0" chance="0">' % name)
+        for good, amount in items:
+            lines.append('\t\t<Commodity name="%s" amount="%d"/>' % (good, amount))
+        lines.append("\t</BonusPack>")
+    lines.append("</Commodities>")
+    return "\n".join(lines) + "\n"
+
 
 # Prize kinds of the wheel: (kind, icon or None, caption key for the prizes without a good).
 WHEEL_KINDS = [
@@ -920,6 +943,7 @@ def write_chest_and_light():
 def main():
     write("data/auto_offers_presets.xml", offer_presets())
     write("shop/offer_commodities.xml", offer_commodities())
+    write("shop/prize_commodities.xml", prize_commodities())
     for folder in ASPECTS:
         write("aspect/%s/message_box/message_box_inapp_bonus.xml" % folder, inapp_bonus_box(folder))
         write("aspect/%s/message_box/message_box_inapp_bonus2.xml" % folder, x2_box(folder))
