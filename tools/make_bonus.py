@@ -91,7 +91,9 @@ TEXTS = {
     "INAPP_BONUS_TITLE": ("Bonus with every purchase!", "Бонус к каждой покупке!"),
     "INAPP_BONUS_GO": ("To the bank", "В банк"),
     "X2_TITLE": ("Double mana!", "Двойная мана!"),
-    "X2_GO": ("Buy now", "Купить"),
+    # The X2 box sells nothing itself: its button leads to the bank's cards
+    # and their prices.
+    "X2_GO": ("To the bank", "В банк"),
     "MESSAGEBOX_NO_SUPER_OFFER": ("No, thanks", "Нет, спасибо"),
     "MESSAGEBOX_NO2_SUPER_OFFER": ("Miss the offer", "Упустить шанс"),
     "MESSAGEBOX_MINP_NAME_1": ("Super sale!", "Суперраспродажа!"),

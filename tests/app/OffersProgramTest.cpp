@@ -78,6 +78,9 @@ TEST(OffersProgram, LowManaDoublesAProductAndAPurchaseStartsATimedAction)
     EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "old_price")), "3000") << a;
     EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "new_price")), "6000");
     EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "sale")), "Bonus 100%");
+    // The box sells nothing itself and shows no money price: its button says
+    // where it leads, the bank's cards with their prices.
+    EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "middle_caption")), "To the bank");
     EXPECT_NE(TempDir::read(dir.file("D/auto_offers.xml")).find("auto_offer_lt_100_mp"), std::string::npos);
     const std::string trace = TempDir::read(dir.file("D/t.txt"));
     const size_t bank = traceLine(trace, "layout ShopMoney");
