@@ -149,22 +149,11 @@ OFFER_PACKS = [
 
 # The packs the wheel's default prize table names: the chest's
 # ("bonus_pack" of "_CHEST_") and the one a "bonus_pack" that is no text
-# stands for. Never drawn as daily or surprise packs (day 0, chance 0).
+# stands for. Never drawn as daily or surprise packs (no day, no chance).
 PRIZE_PACKS = [
-    ("action_pack3", [("mana", 150), ("hint1", 2), ("hint2", 1)]),
+    ("action_pack3", [("mana", 150), ("hint1", 2)]),
     ("free_bonus_smallest", [("mana", 20)]),
 ]
-
-
-def prize_commodities():
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Commodities>"]
-    for name, items in PRIZE_PACKS:
-        lines.append('\t<BonusPack name="%s" day="0" chance="0">' % name)
-        for good, amount in items:
-            lines.append('\t\t<Commodity name="%s" amount="%d"/>' % (good, amount))
-        lines.append("\t</BonusPack>")
-    lines.append("</Commodities>")
-    return "\n".join(lines) + "\n"
 
 
 # Prize kinds of the wheel: (kind, icon or None, caption key for the prizes without a good).
@@ -463,9 +452,10 @@ def offer_presets():
     return "\n".join(lines) + "\n"
 
 
-def offer_commodities():
+def packs_file(packs):
+    """A goods file of bonus packs only: [(name, [(good, amount)])]."""
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Commodities>"]
-    for name, items in OFFER_PACKS:
+    for name, items in packs:
         lines.append('\t<BonusPack name="%s">' % name)
         for good, amount in items:
             lines.append('\t\t<Commodity name="%s" amount="%d"/>' % (good, amount))
@@ -944,8 +934,8 @@ def write_chest_and_light():
 
 def main():
     write("data/auto_offers_presets.xml", offer_presets())
-    write("shop/offer_commodities.xml", offer_commodities())
-    write("shop/prize_commodities.xml", prize_commodities())
+    write("shop/offer_commodities.xml", packs_file(OFFER_PACKS))
+    write("shop/prize_commodities.xml", packs_file(PRIZE_PACKS))
     for folder in ASPECTS:
         write("aspect/%s/message_box/message_box_inapp_bonus.xml" % folder, inapp_bonus_box(folder))
         write("aspect/%s/message_box/message_box_inapp_bonus2.xml" % folder, x2_box(folder))

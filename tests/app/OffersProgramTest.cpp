@@ -172,7 +172,6 @@ TEST(OffersProgram, TheChestPrizeGrantsItsPackAndShowsNoRawKey)
     const std::string b = TempDir::read(dir.file("D/b.txt"));
     EXPECT_EQ(goodAmount(b, "mana") - goodAmount(a, "mana"), 150) << b;
     EXPECT_EQ(goodAmount(b, "hint1") - goodAmount(a, "hint1"), 2);
-    EXPECT_EQ(goodAmount(b, "hint2") - goodAmount(a, "hint2"), 1);
     // The reward box is up with the pack, and says something.
     const std::string overlay = b.substr(b.find("\noverlay"));
     EXPECT_EQ(dumpField(widgetLine(overlay, "shop_bonus_box"), "visible"), "1") << overlay;
