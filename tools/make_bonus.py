@@ -18,7 +18,8 @@ named after their offers), the in-app bonus box
 "message_box/message_box_inapp_bonus2.xml", the supersale box
 "message_box/message_box_supersale.xml" and the fortune wheel screen
 "fortune.xml" of both aspect folders, with the wheel's pictures
-"bonus/wheel.png", "bonus/arrow_wheel.png" and "bonus/star.png".
+"bonus/wheel.png", "bonus/arrow_wheel.png" and "bonus/star.png", and the
+packs its default prize table names "shop/prize_commodities.xml".
 
 The chest and the light: the chest box "message_box/message_box_chest.xml",
 its prize box "message_box/message_box_chest_success.xml" and the light box
@@ -90,7 +91,9 @@ TEXTS = {
     "INAPP_BONUS_TITLE": ("Bonus with every purchase!", "Бонус к каждой покупке!"),
     "INAPP_BONUS_GO": ("To the bank", "В банк"),
     "X2_TITLE": ("Double mana!", "Двойная мана!"),
-    "X2_GO": ("Buy now", "Купить"),
+    # The X2 box sells nothing itself: its button leads to the bank's cards
+    # and their prices.
+    "X2_GO": ("To the bank", "В банк"),
     "MESSAGEBOX_NO_SUPER_OFFER": ("No, thanks", "Нет, спасибо"),
     "MESSAGEBOX_NO2_SUPER_OFFER": ("Miss the offer", "Упустить шанс"),
     "MESSAGEBOX_MINP_NAME_1": ("Super sale!", "Суперраспродажа!"),
@@ -107,6 +110,8 @@ TEXTS = {
     "FORTUNE_CHEST": ("Chest", "Сундук"),
     "FORTUNE_AGAIN": ("Again", "Ещё раз"),
     "FORTUNE_NO_REPEAT": ("No repeats", "Без повторов"),
+    # The reward box of every prize of the wheel.
+    "TEASER_Q2_FIN_CAPTION": ("The wheel's prize is yours!", "Приз колеса ваш!"),
     "SHOP_NO_MANA": ("Not enough mana.", "Недостаточно маны."),
     "MESSAGEBOX_MORE": ("Get more", "Пополнить"),
     "MESSAGEBOX_CANCEL": ("Cancel", "Отмена"),
@@ -141,6 +146,15 @@ OFFER_PACKS = [
     ("auto_offer_gt_2500_mp", [("dotted", -30), ("gray", -30)]),
     ("auto_offer_quest_completed", [("hint3", -30)]),
 ]
+
+# The packs the wheel's default prize table names: the chest's
+# ("bonus_pack" of "_CHEST_") and the one a "bonus_pack" that is no text
+# stands for. Never drawn as daily or surprise packs (no day, no chance).
+PRIZE_PACKS = [
+    ("action_pack3", [("mana", 150), ("hint1", 2)]),
+    ("free_bonus_smallest", [("mana", 20)]),
+]
+
 
 # Prize kinds of the wheel: (kind, icon or None, caption key for the prizes without a good).
 WHEEL_KINDS = [
@@ -438,9 +452,10 @@ def offer_presets():
     return "\n".join(lines) + "\n"
 
 
-def offer_commodities():
+def packs_file(packs):
+    """A goods file of bonus packs only: [(name, [(good, amount)])]."""
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Commodities>"]
-    for name, items in OFFER_PACKS:
+    for name, items in packs:
         lines.append('\t<BonusPack name="%s">' % name)
         for good, amount in items:
             lines.append('\t\t<Commodity name="%s" amount="%d"/>' % (good, amount))
@@ -919,7 +934,8 @@ def write_chest_and_light():
 
 def main():
     write("data/auto_offers_presets.xml", offer_presets())
-    write("shop/offer_commodities.xml", offer_commodities())
+    write("shop/offer_commodities.xml", packs_file(OFFER_PACKS))
+    write("shop/prize_commodities.xml", packs_file(PRIZE_PACKS))
     for folder in ASPECTS:
         write("aspect/%s/message_box/message_box_inapp_bonus.xml" % folder, inapp_bonus_box(folder))
         write("aspect/%s/message_box/message_box_inapp_bonus2.xml" % folder, x2_box(folder))

@@ -2519,10 +2519,9 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t<Widget name="stars" x="%d" y="2" width="%d" height="%d">' % (w - star - 2, star, star))
         lines.append('\t\t\t<Image name="star" image="/shop/sale_star.png" x="0" y="0" width="%d" height="%d"/>'
                      % (star, star))
+        # The sale text carries its own percent sign ("SHOP_BONUS_SALE_PERCENTS").
         lines.append('\t\t\t<Text name="text_star" x="0" y="%d" width="%d" height="%d" font="small" align="C" '
-                     'color="FFFFFFFF"/>' % (star // 2 - 12, star - 10, 24))
-        lines.append('\t\t\t<Text name="percent" x="%d" y="%d" width="10" height="24" font="verysmall" align="W" '
-                     'color="FFFFFFFF" text="%%"/>' % (star - 14, star // 2 - 12))
+                     'color="FFFFFFFF"/>' % (star // 2 - 12, star, 24))
         lines.append('\t\t</Widget>')
     lines.append('\t\t<Text name="price" x="6" y="%d" width="%d" height="%d" font="%s" align="W" color="%s"/>'
                  % (price_y, price_w, 40 if big else 24, price_font, BANK_TEXT))

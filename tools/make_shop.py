@@ -82,6 +82,9 @@ PRODUCT_PACKS = [
     ("mana30000", [("mana", 30000)]),
     ("mana_unlimited", []),
     ("starterKit", [("mana", 500), ("hint1", 3)]),
+    # A card's old price is reckoned from the pack named like its store
+    # product id; the starter kit's id differs from its "what".
+    ("inappStarterKit", [("mana", 500), ("hint1", 3)]),
     ("starterKitBonus", [("hint2", 2)]),
     ("noads", [("noads_com", 1)]),
     ("bonus_mana1000_plus", [("mana", 1200)]),
@@ -128,7 +131,8 @@ BANK_TEXTS = [
     ("TEST_STORE_TITLE", "Test store: no money is charged", "Тестовый магазин: деньги не списываются"),
     ("BUY_INAPP_CONFIRM", "Buy this pack?", "Купить этот набор?"),
     ("SHOP_SCR_BUY", "Buy", "Купить"),
-    ("SHOP_BONUS_SALE_PERCENTS", "%s", "%s"),
+    # The sale badge's whole text, its percent sign included.
+    ("SHOP_BONUS_SALE_PERCENTS", "%s%%", "%s%%"),
     ("SHOP_SALE_OFF", "% off", "% скидка"),
     ("SHOP_INAPP_SUCCESS_MESSAGE", "Thank you! Your purchase is here.", "Спасибо! Покупка получена."),
     ("SHOP_INAPP_ERROR", "The purchase did not go through.", "Покупка не удалась."),

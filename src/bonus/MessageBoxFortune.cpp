@@ -19,6 +19,7 @@
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
 #include "ui/Label.h"
+#include "utils/ofUtils.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -579,8 +580,13 @@ void MessageBoxFortune::grantWin()
             payJackpot();
         setConfigInt("fortune_jackpot_stars", stars_);
     } else if (prize.kind == kChest) {
-        std::shared_ptr<BonusPack> pack = ScreenServices::bonusPack(chestPackName_);
-        giveBonus(pack.get());
+        // A chest whose pack the goods do not hold grants nothing: no empty
+        // reward box, one line for whoever set up the prize table.
+        if (std::shared_ptr<BonusPack> pack = ScreenServices::bonusPack(chestPackName_))
+            giveBonus(pack.get());
+        else
+            ofLog(OF_LOG_WARNING, "fortune wheel: the chest's bonus pack \"%s\" is not among the goods; nothing is granted",
+                  chestPackName_.c_str());
         text = winText(prize.kind, "bonuspack", chestPackName_);
     } else if (prize.kind == kSpin) {
         setConfigInt("fortune_last_free_spin_time", 0);

@@ -47,7 +47,14 @@ TEST(BankProgram, BuyingThroughTheTestStore)
     const std::string where = TempDir::read(dir.file("W/bank.txt"));
     EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "price")), "$4.99") << where;
     EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "old_price")), "$9.99");
-    EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "text_star")), "50");
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inapp3", "text_star")), "50%");
+    // The starter kit in the first card's place: its sale beside the old price
+    // it is measured against (500 mana at the reference's $1.99 per 200).
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inappStarterKit", "text_star")), "60%");
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inappStarterKit", "price")), "$1.99");
+    EXPECT_EQ(dumpText(childWidgetLine(where, "inappStarterKit", "old_price")), "$4.99");
+    EXPECT_EQ(dumpField(childWidgetLine(where, "inappStarterKit", "old_price"), "visible"), "1");
+    EXPECT_EQ(dumpField(childWidgetLine(where, "inappStarterKit", "cross_out"), "visible"), "1");
     float bankX = 0, bankY = 0, leftX = 0, leftY = 0;
     ASSERT_TRUE(dumpCentre(TempDir::read(dir.file("W/menu.txt")), "bank", bankX, bankY));
     const std::string box = TempDir::read(dir.file("W/box.txt"));

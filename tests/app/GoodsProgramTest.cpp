@@ -52,9 +52,11 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
     EXPECT_NE(std::find(goods.begin(), goods.end(), "  good mana class=CommodityMana free=500 paid=0 amount=500 trade=2"),
               goods.end());
     std::vector<std::string> packs = sectionLines(dump, "  pack ");
-    // Ten of the goods' files, fifteen that store products deliver, seven of
-    // the sales, two surprise packs and the shop's first-visit present.
-    EXPECT_EQ(packs.size(), 35u) << dump;
+    // Ten of the goods' files, sixteen that store products deliver (one named
+    // like the starter kit's store id), seven of the sales, two surprise
+    // packs, the shop's first-visit present and the two the wheel's prize
+    // table names.
+    EXPECT_EQ(packs.size(), 38u) << dump;
     EXPECT_NE(std::find(packs.begin(), packs.end(), "  pack day1_pack1 day=1 chance=1 items=hint1:2"), packs.end());
     EXPECT_NE(dump.find("\ngoods\n"), std::string::npos);
 

@@ -1,12 +1,15 @@
 // End to end with the sample bundle: low mana brings the X2 box, whose button
 // leads to the bank; a purchase from the test store starts the timed action
 // on the next product until the clock passes its end. And the fortune wheel
-// from the main menu: a free spin turned to its end and granted once.
+// from the main menu: a free spin turned to its end and granted once, and a
+// spin that lands on the chest of the default prize table.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,46 @@ namespace {
 
 // The test store answers (no service address, not switched off).
 const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= ";
+
+// The amount of a good in a dump's goods section.
+long goodAmount(const std::string& dump, const std::string& good)
+{
+    for (const std::string& line : lines(dump))
+        if (line.rfind("  good " + good + " ", 0) == 0)
+            return std::stol(dumpField(line, "amount"));
+    return -1;
+}
+
+// The texts of the labels shown in the overlay (every ancestor visible) that
+// look like text keys; empty when there is none.
+std::string rawKeysShown(const std::string& dump)
+{
+    static const std::regex key("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
+    std::string found;
+    std::vector<size_t> hiddenAt;
+    bool inOverlay = false;
+    for (const std::string& line : lines(dump)) {
+        if (line == "overlay") {
+            inOverlay = true;
+            continue;
+        }
+        if (!inOverlay || line.empty() || line[0] != ' ')
+            continue;
+        const size_t depth = indentOf(line);
+        while (!hiddenAt.empty() && hiddenAt.back() >= depth)
+            hiddenAt.pop_back();
+        if (!hiddenAt.empty())
+            continue;
+        if (dumpField(line, "visible") == "0") {
+            hiddenAt.push_back(depth);
+            continue;
+        }
+        const std::string text = dumpText(line);
+        if (std::regex_match(text, key))
+            found += text + " ";
+    }
+    return found;
+}
 
 } // namespace
 
@@ -35,6 +78,9 @@ TEST(OffersProgram, LowManaDoublesAProductAndAPurchaseStartsATimedAction)
     EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "old_price")), "3000") << a;
     EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "new_price")), "6000");
     EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "sale")), "Bonus 100%");
+    // The box sells nothing itself and shows no money price: its button says
+    // where it leads, the bank's cards with their prices.
+    EXPECT_EQ(dumpText(childWidgetLine(a, "x2_box", "middle_caption")), "To the bank");
     EXPECT_NE(TempDir::read(dir.file("D/auto_offers.xml")).find("auto_offer_lt_100_mp"), std::string::npos);
     const std::string trace = TempDir::read(dir.file("D/t.txt"));
     const size_t bank = traceLine(trace, "layout ShopMoney");
@@ -97,4 +143,38 @@ TEST(OffersProgram, AFreeSpinOfTheWheelIsGrantedOnce)
     // The tap came at the 52nd frame of 20 ms.
     EXPECT_EQ(configValue(config, "fortune_last_free_spin_time"), "1700000001");
     EXPECT_EQ(config.find("fortune_pending_win"), std::string::npos);
+}
+
+TEST(OffersProgram, TheChestPrizeGrantsItsPackAndShowsNoRawKey)
+{
+    TempDir dir;
+    quietBonuses(dir.file("D"));
+    const std::string args = "--headless --fixed-step 20 --clock-start 1700000000 --documents " + dir.file("D") +
+                             " --trace " + dir.file("D/t.txt") + " --script ";
+    // A first showing remembers the default prize table (a new cycle).
+    dir.write("first.txt", "wait 12\ntap 960 408\nwait 40\nquit\n");
+    ProgramRun run = runProgram(dir, args + dir.file("first.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Every quota of the cycle used up but the chest's: the free spin lands on it.
+    std::ofstream(dir.file("D/config.txt"), std::ios::app)
+        << "fortune_spin_count 9000\nfortune_save_counter {\"mana_30\":{\"counter\":2500},\"mana_100\":{\"counter\":1000},"
+           "\"gray_12\":{\"counter\":1000},\"disable_repetitions_0\":{\"counter\":1000},\"hint1_5\":{\"counter\":2000},"
+           "\"_JACKPOT__0\":{\"counter\":500},\"_SPIN__0\":{\"counter\":1000}}\n";
+    dir.write("s.txt", "wait 12\ntap 960 408\nwait 40\ndump " + dir.file("D/a.txt") + "\ntap 552 652\nwait 900\ndump " +
+                           dir.file("D/b.txt") + "\nscreenshot " + dir.file("D/chest.png") + "\nquit\n");
+    run = runProgram(dir, args + dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("D/t.txt"));
+    EXPECT_NE(traceLine(trace, "event event_fortune_action {\"name\" : \"_CHEST_\" , \"bonuspack\" : \"action_pack3\"}"),
+              std::string::npos)
+        << trace;
+    const std::string a = TempDir::read(dir.file("D/a.txt"));
+    const std::string b = TempDir::read(dir.file("D/b.txt"));
+    EXPECT_EQ(goodAmount(b, "mana") - goodAmount(a, "mana"), 150) << b;
+    EXPECT_EQ(goodAmount(b, "hint1") - goodAmount(a, "hint1"), 2);
+    // The reward box is up with the pack, and says something.
+    const std::string overlay = b.substr(b.find("\noverlay"));
+    EXPECT_EQ(dumpField(widgetLine(overlay, "shop_bonus_box"), "visible"), "1") << overlay;
+    EXPECT_NE(dumpText(widgetLine(overlay, "message")), "");
+    EXPECT_EQ(rawKeysShown(b), "") << overlay;
 }

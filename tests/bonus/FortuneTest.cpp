@@ -4,6 +4,7 @@
 
 #include "bonus/MessageBoxFortune.h"
 #include "core/Angle.h"
+#include "support/StdoutCapture.h"
 #include "ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,28 @@ TEST_F(FortuneTest, PrizesGrantTheirGoodsAndReportTheirWins)
         config().setInt("fortune_last_free_spin_time", 0);
         env.app().getDialogManager()->closeAll(true);
     }
+}
+
+TEST_F(FortuneTest, AChestWhosePackIsMissingGrantsNothingAndShowsNoBox)
+{
+    EventLog events({"event_fortune_action"});
+    setTable("{\"_CHEST_\":{\"appear_prob\":1,\"choose_prob\":5,\"bonus_pack\":\"no_such_pack\"}}");
+    MessageBoxFortune& wheel = show();
+    const uint64_t mana = env.good("mana").getAmount();
+    click(wheel, "spin_free");
+    StdoutCapture capture;
+    spinToEnd(wheel);
+    env.frames(3);
+    const std::string log = capture.finish();
+    EXPECT_EQ(env.shownDialog(), nullptr);
+    EXPECT_TRUE(env.app().getDialogManager()->isEmpty());
+    EXPECT_EQ(env.good("mana").getAmount(), mana);
+    const size_t named = log.find("\"no_such_pack\"");
+    ASSERT_NE(named, std::string::npos) << log;
+    EXPECT_EQ(log.find("no_such_pack", named + 2), std::string::npos) << "one line: " << log;
+    // The win still counts and is reported.
+    EXPECT_EQ(events.take(), std::vector<std::string>{"event_fortune_action - {\"name\" : \"_CHEST_\" , \"bonuspack\" : \"no_such_pack\"}"});
+    EXPECT_EQ(config().getInt("fortune_spin_count"), 1);
 }
 
 TEST_F(FortuneTest, JackpotStarsPayOnTheThirdOrWhenLeaving)
