@@ -230,6 +230,11 @@ HostAutomation::Outcome ProgramAutomation::stepAutoplay()
     return autoplayQuits_ ? Outcome::Quit : Outcome::Continue;
 }
 
+bool ProgramAutomation::isAutoplayFailed() const
+{
+    return autoplayDone_ && !zoAutoPlayGame::instance().getFailure().empty();
+}
+
 HostAutomation::Outcome ProgramAutomation::stepScript(std::string& error)
 {
     if (stepAutoplay() == Outcome::Quit)

@@ -50,6 +50,8 @@ public:
     }
     // Whether the automatic player has started and stopped again.
     bool isAutoplayDone() const { return autoplayDone_; }
+    // Whether it stopped short of the chain's end (its log line says why).
+    bool isAutoplayFailed() const;
 
 private:
     static ZOApp* zoApp();
