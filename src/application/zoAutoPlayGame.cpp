@@ -97,6 +97,12 @@ void zoAutoPlayGame::start()
     player.step();
 }
 
+void zoAutoPlayGame::setPace(float share)
+{
+    if (share > 0.0f && share <= 1.0f)
+        instance().pace_ = share;
+}
+
 void zoAutoPlayGame::step()
 {
     if (state_ == kStopping) {
@@ -295,7 +301,7 @@ void zoAutoPlayGame::onScreen(Layout* layout)
         dispatch("back", {}, Layout::kHandlerName);
     } else if (screen == kGameScreen) {
         steps_ = 0;
-        moveWait_ = nextMoveDelay();
+        moveWait_ = nextMoveDelay() * pace_;
     } else if (screen == kTreeScreen) {
         // The game sent the player to choose a package (the next one cannot
         // be opened yet).
@@ -431,7 +437,7 @@ void zoAutoPlayGame::playMove()
         return;
     }
     // The next move, unless the game screen shows again first (a new delay then).
-    moveWait_ = nextMoveDelay();
+    moveWait_ = nextMoveDelay() * pace_;
     zoautoplay_detail::dispatch("initialize", {}, Layout::kHandlerName);
 }
 

@@ -49,6 +49,11 @@ public:
     static void registerCheat();
     // Starts a run unless one is going on.
     static void start();
+    // The share of each drawn delay the player waits before its next move: 1
+    // (2 to 37 s) unless set; a run that nobody watches may wait less. Values
+    // outside (0, 1] are ignored.
+    static void setPace(float share);
+    float getPace() const { return pace_; }
 
     bool onEvent(const Event& event) override;
     // One step.
@@ -105,6 +110,7 @@ private:
     int quietSteps_ = 0;
     // Seconds to the next move on the game screen; below 0 none is due.
     float moveWait_ = -1.0f;
+    float pace_ = 1.0f;
     // The artifact being assembled, and whether it was submitted.
     std::string artifact_;
     bool submitted_ = false;

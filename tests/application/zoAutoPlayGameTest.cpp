@@ -216,6 +216,28 @@ TEST_F(AutoPlayTest, ItOpensTheFirstUnfinishedPackageOnceAndPlaysOnTheGameScreen
     EXPECT_EQ(env.application().getScheduler().timer(&zoAutoPlayGame::instance()), nullptr);
 }
 
+// At a tenth of the pace (a run nobody watches) a move comes within four
+// steps of the game screen; any other pace is refused.
+TEST_F(AutoPlayTest, AtATenthOfThePaceMovesComeWithinFourSteps)
+{
+    zoAutoPlayGame::setPace(0.0f);
+    zoAutoPlayGame::setPace(1.5f);
+    EXPECT_EQ(zoAutoPlayGame::instance().getPace(), 1.0f);
+    zoAutoPlayGame::setPace(0.1f);
+    zoAutoPlayGame::start();
+    show(&groups);
+    for (int move = 0; move < 20; ++move) {
+        show(&result);
+        show(&groups);
+        screen.take();
+        steps(4);
+        std::vector<std::string> moves = screen.take();
+        ASSERT_FALSE(moves.empty()) << move;
+        EXPECT_EQ(moves.front(), "initialize");
+    }
+    zoAutoPlayGame::setPace(1.0f);
+}
+
 TEST_F(AutoPlayTest, TheRunStopsOnAnyScreenOnceTheChainIsFinished)
 {
     zoAutoPlayGame::start();
