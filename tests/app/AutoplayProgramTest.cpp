@@ -6,7 +6,8 @@
 // artifact of start elements). Each run: exit 0, every package of the chain
 // completed, the last one with its final element, the first package opened
 // once, its intro before the game screen, the gate's artifact submitted before
-// the package opens, no touch, the main menu last.
+// the package opens, no touch, the main menu last. A gate that needs an element
+// not discovered yet ends the run there with one line and exit 1.
 #include "ProgramSupport.h"
 
 #include "support/BuildPaths.h"
@@ -37,6 +38,22 @@ const ChainGame kSample{kBundle,
                         "Philosophers stone",
                         "main_game_3",
                         "art_spring"};
+
+// The sample bundle with the content of the tables in `content` written over
+// it (files linked, the generator replaces what it writes); empty when the
+// generator failed (its output in `error`).
+std::string contentBundle(const TempDir& dir, const std::string& content, std::string& error)
+{
+    const std::string bundle = dir.file("bundle");
+    if (runCommand("cp -rs " + kBundle + " " + bundle + " && /usr/bin/python3 " + BuildPaths::sourceDir() +
+                       "/tools/make_game_content.py --bundle " + bundle + " --content " + content,
+                   error) != 0)
+        return "";
+    return bundle;
+}
+
+const char* const kKitchenTables[] = {"packages.csv", "groups.csv", "elements.csv", "reactions.csv",
+                                      "artifacts.csv"};
 
 bool startsWith(const std::string& line, const std::string& prefix)
 {
@@ -114,19 +131,13 @@ TEST(AutoplayProgramTest, TheSamplePlaysToItsEndOnThePhone)
     expectPlayedToTheEnd(kSample, "phone");
 }
 
-// The sample bundle with the small game's content written over it (files
-// linked, the generator replaces what it writes).
+// The small game of our own, made by the content generator.
 TEST(AutoplayProgramTest, ASmallGameOfOurOwnPlaysToItsEnd)
 {
     TempDir dir;
-    const std::string bundle = dir.file("bundle");
-    std::string output;
-    ASSERT_EQ(runCommand("cp -rs " + kBundle + " " + bundle + " && /usr/bin/python3 " + BuildPaths::sourceDir() +
-                             "/tools/make_game_content.py --bundle " + bundle + " --content " +
-                             BuildPaths::fixturesDir() + "/app/kitchen_game 2>&1",
-                         output),
-              0)
-        << output;
+    std::string error;
+    const std::string bundle = contentBundle(dir, BuildPaths::fixturesDir() + "/app/kitchen_game", error);
+    ASSERT_FALSE(bundle.empty()) << error;
     const ChainGame kitchen{bundle,
                             {"kitchen_1", "kitchen_2", "kitchen_3", "kitchen_4"},
                             {"kitchen_1_save.xml", "kitchen_2_save.xml", "kitchen_3_save.xml", "kitchen_4_save.xml"},
@@ -134,4 +145,40 @@ TEST(AutoplayProgramTest, ASmallGameOfOurOwnPlaysToItsEnd)
                             "kitchen_3",
                             "art_brine"};
     expectPlayedToTheEnd(kitchen, "tablet");
+}
+
+// The small game whose gate needs an element not discovered by then: the run
+// stops at the gate with one line naming the artifact, on the main menu, exit 1.
+TEST(AutoplayProgramTest, AGateOfAnUndiscoveredElementStopsTheRun)
+{
+    TempDir dir;
+    for (const char* table : kKitchenTables) {
+        std::string text = TempDir::read(BuildPaths::fixturesDir() + "/app/kitchen_game/" + table);
+        if (std::string(table) == "artifacts.csv")
+            text.replace(text.find("Salt, Salt, Water"), 17, "Salt, Dinner");
+        dir.write(std::string("content/") + table, text);
+    }
+    std::string error;
+    const std::string bundle = contentBundle(dir, dir.file("content"), error);
+    ASSERT_FALSE(bundle.empty()) << error;
+    const std::string documents = dir.file("documents");
+    ProgramRun run = runProgram(dir, "--headless --bundle " + bundle +
+                                         " --autoplay --fixed-step 1000 --frames 20000 --documents " + documents +
+                                         " --trace " + dir.file("t.txt"));
+    EXPECT_EQ(run.code, 1) << run.out << run.err;
+    std::vector<std::string> said;
+    for (const std::string& line : lines(run.out))
+        if (line.find("The automatic player stops") != std::string::npos)
+            said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << run.out;
+    EXPECT_NE(said[0].find("artifact art_brine needs the element Dinner"), std::string::npos) << said[0];
+    EXPECT_NE(TempDir::read(documents + "/kitchen_2_save.xml").find("completed=\"1\""), std::string::npos);
+    EXPECT_EQ(TempDir::read(documents + "/kitchen_3_save.xml").find("completed=\"1\""), std::string::npos);
+    std::string lastLayout;
+    for (const std::string& line : lines(TempDir::read(dir.file("t.txt")))) {
+        EXPECT_FALSE(startsWith(line, "artifact submit")) << line;
+        if (startsWith(line, "layout "))
+            lastLayout = line;
+    }
+    EXPECT_EQ(lastLayout, "layout MainMenu");
 }
