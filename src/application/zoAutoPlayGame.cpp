@@ -326,7 +326,7 @@ void zoAutoPlayGame::onTimer(const JTime& /*elapsed*/)
             fail(fmt::format("package {} did not bring \"{}\" within {} steps (screen {}, box {})", package_,
                              kGameScreen, kStepBound, screen.empty() ? "none" : screen, box));
         else
-            fail(fmt::format("package {} made no reaction within {} steps (screen {}, box {})", package_,
+            fail(fmt::format("package {} made no reaction within {} steps (screen {}, box {})", playedPackage(),
                              kStepBound, screen.empty() ? "none" : screen, box));
         return;
     }
@@ -414,6 +414,13 @@ std::string zoAutoPlayGame::describeBox(Dialog* box)
             text += (text.empty() ? "" : " ") + std::string("\"") + found->second + "\"";
     }
     return text.empty() ? std::string("unnamed") : text;
+}
+
+std::string zoAutoPlayGame::playedPackage() const
+{
+    // The game flow leads from package to package by itself while the player plays.
+    GameFlow* flow = zoautoplay_detail::gameFlow();
+    return flow != nullptr && !flow->getCurrentGameName().empty() ? flow->getCurrentGameName() : package_;
 }
 
 bool zoAutoPlayGame::chainFinished()

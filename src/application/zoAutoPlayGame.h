@@ -94,6 +94,8 @@ private:
     // Has the episode tree open the package (its artifacts box leads on).
     void openThroughTree();
     void tapTree();
+    // The package the game flow plays now (the chosen one without a flow).
+    std::string playedPackage() const;
     // Whether every package of the played chain that has a game is completed.
     static bool chainFinished();
     static std::string currentScreenName();
