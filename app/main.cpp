@@ -39,7 +39,9 @@ const char* const kUsage =
     "  --launch-push FILE  launch as if opened by the push message whose JSON payload the file holds\n"
     "  --clock-start SECS  start the clock of a fixed-step run at SECS seconds since 1970 (UTC)\n"
     "  --autoplay          let the automatic player play the main game once the main menu shows;\n"
-    "                      headless, exit 0 when it stops, 1 when --frames runs out first\n"
+    "                      headless (its moves ten times as fast), exit 0 when it has played\n"
+    "                      it to the end, 1 when it stops short (its log line says why) or\n"
+    "                      --frames runs out first\n"
     "  --help              this text\n";
 
 // Where the clock of a scripted fixed-step run starts (2026-01-01 00:00:00 UTC),
@@ -264,6 +266,8 @@ int main(int argc, char** argv)
     int code = ofRunApp(new ZOApp());
     if (autoplay && options.headless && code == 0 && !automation.isAutoplayDone()) {
         std::fprintf(stderr, "zemble-orin: the automatic player had not finished when the frames ran out\n");
+        code = 1;
+    } else if (autoplay && options.headless && code == 0 && automation.isAutoplayFailed()) {
         code = 1;
     }
     Trace::close();

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Writes the sample game's content into bundle/ from the tables in tools/content/.
 
-    python3 tools/make_game_content.py [--bundle DIR]
+    python3 tools/make_game_content.py [--bundle DIR] [--content DIR]
+
+--bundle names the folder written into (default: the sample's bundle/),
+--content the folder of the tables (default: tools/content/). A table that
+lacks a column, or names an element or an artifact that no table defines, is
+refused with one line naming the file, the row and the column (exit status 2).
 
 Source tables (UTF-8 CSV with a header row):
   packages.csv   one row per package: name, game_type, next, unlocked, reset,
@@ -48,7 +53,9 @@ import zlib
 from xml.sax.saxutils import escape, quoteattr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CONTENT = os.path.join(HERE, "content")
+CONTENT_DEFAULT = os.path.join(HERE, "content")
+# The folder the tables are read from (--content).
+CONTENT = CONTENT_DEFAULT
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 # Resolution folder -> pixel scale of its pictures.
@@ -59,24 +66,56 @@ SHEET_COLUMNS = 10
 MINI_GAME_TYPES = ("zuzaverur", "zarovuda")
 
 
+# The columns each table must have (others are ignored).
+COLUMNS = {
+    "packages.csv": ("name", "game_type", "next", "unlocked", "reset", "inherit_progress", "start",
+                     "final_element", "layout", "save", "en", "de", "need_artifacts"),
+    "groups.csv": ("name", "colour", "en", "de"),
+    "elements.csv": ("name", "group", "packages", "flags", "en", "de"),
+    "artifacts.csv": ("id", "elements", "sort_index", "colour", "en_name", "ru_name", "en_desc", "ru_desc",
+                      "en_enigma", "ru_enigma"),
+}
+# The key of a record's row number in its file (the header is row 1).
+ROW = "_row"
+
+
 def fail(message):
-    sys.exit("make_game_content: " + message)
+    """Refuses the tables: one line, exit status 2."""
+    sys.stderr.write("make_game_content: " + message + "\n")
+    sys.exit(2)
+
+
+def fail_at(name, row, column, message):
+    fail("%s: row %d, column %s: %s" % (os.path.join(CONTENT, name), row, column, message))
 
 
 def read_table(name):
-    with open(os.path.join(CONTENT, name), encoding="utf-8", newline="") as f:
-        rows = list(csv.reader(f))
-    header, body = rows[0], [row for row in rows[1:] if row]
+    """The header and the (row number, cells) of every non-empty row."""
+    path = os.path.join(CONTENT, name)
+    try:
+        with open(path, encoding="utf-8", newline="") as f:
+            rows = list(csv.reader(f))
+    except (OSError, UnicodeDecodeError, csv.Error) as error:
+        fail("%s: cannot be read: %s" % (path, error))
+    if not rows:
+        fail("%s: row 1: no header" % path)
+    header = rows[0]
+    for column in COLUMNS.get(name, ()):
+        if column not in header:
+            fail_at(name, 1, column, "the header lacks this column")
+    body = [(number, row) for number, row in enumerate(rows[1:], start=2) if row]
     return header, body
 
 
 def read_records(name):
     header, body = read_table(name)
     records = []
-    for row in body:
+    for number, row in body:
         if len(row) < len(header):
             row = row + [""] * (len(header) - len(row))
-        records.append(dict(zip(header, row)))
+        record = dict(zip(header, row))
+        record[ROW] = number
+        records.append(record)
     return records
 
 
@@ -88,7 +127,11 @@ class Content:
         self.groups = read_records("groups.csv")
         self.elements = read_records("elements.csv")
         _, reaction_rows = read_table("reactions.csv")
-        self.reactions = [(row[0], (row[1], row[2]), row[3:]) for row in reaction_rows]
+        for number, row in reaction_rows:
+            if len(row) < 4:
+                fail_at("reactions.csv", number, str(len(row) + 1), "a reaction needs a package, two sources "
+                        "and a result")
+        self.reactions = [(row[0], (row[1], row[2]), row[3:]) for _, row in reaction_rows]
 
         self.package_names = [p["name"] for p in self.packages]
         self.main_chain = [p["name"] for p in self.packages if p["game_type"] == "main"]
@@ -109,6 +152,12 @@ class Content:
         for package, _, _ in self.reactions:
             if package not in self.package_names:
                 fail("reaction of unknown package %r" % package)
+        for p in self.packages:
+            for entry in p["start"].split():
+                if entry.partition(":")[0] not in seen:
+                    fail_at("packages.csv", p[ROW], "start", "unknown element %r" % entry.partition(":")[0])
+            if p["final_element"] and p["final_element"] not in seen:
+                fail_at("packages.csv", p[ROW], "final_element", "unknown element %r" % p["final_element"])
 
     def packages_covered(self, package):
         """The packages whose entries belong to `package`: a main package takes
@@ -150,10 +199,16 @@ def xml_file(lines):
 
 
 def write(path, data):
+    """Writes the whole file through a temporary beside it (a link in its place
+    is replaced, not written through)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     mode = "wb" if isinstance(data, bytes) else "w"
-    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
+    temporary = path + ".tmp"
+    with open(temporary, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
         f.write(data)
+        f.flush()
+        os.fsync(f.fileno())
+    os.replace(temporary, path)
 
 
 def game_file(content):
@@ -769,15 +824,22 @@ def art_key(artifact, what):
 
 
 def read_artifacts(content):
+    """The artifacts' table; every element must be one of the elements' table
+    and every artifact a package needs one of this table."""
     artifacts = read_records("artifacts.csv")
     known = {e["name"] for e in content.elements}
     for a in artifacts:
         names = [n.strip() for n in a["elements"].split(",") if n.strip()]
         for name in names:
             if name not in known:
-                fail("artifact %s names the unknown element %s" % (a["id"], name))
+                fail_at("artifacts.csv", a[ROW], "elements", "unknown element %r" % name)
         a["names"] = names
         a["promo"] = a["id"] == "artifact_promo"
+    ids = {a["id"] for a in artifacts}
+    for p in content.packages:
+        for artifact in p["need_artifacts"].split():
+            if artifact not in ids:
+                fail_at("packages.csv", p[ROW], "need_artifacts", "unknown artifact %r" % artifact)
     return artifacts
 
 
@@ -864,8 +926,7 @@ def artifact_texts(artifacts, language):
     return xml_file(lines)
 
 
-def write_artifacts(content, bundle):
-    artifacts = read_artifacts(content)
+def write_artifacts(artifacts, bundle):
     write(os.path.join(bundle, "data", "artifacts.xml"), artifacts_file(artifacts))
     for language in ("EN", "RU"):
         write(os.path.join(bundle, "localization", language, "artifacts.xml"), artifact_texts(artifacts, language))
@@ -884,9 +945,15 @@ def write_artifacts(content, bundle):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--bundle", default=os.path.join(os.path.dirname(HERE), "bundle"))
+    parser.add_argument("--bundle", default=os.path.join(os.path.dirname(HERE), "bundle"),
+                        help="the folder written into")
+    parser.add_argument("--content", default=CONTENT_DEFAULT, help="the folder of the tables")
     args = parser.parse_args()
+    global CONTENT
+    CONTENT = args.content
     content = Content()
+    # Every table is checked before anything is written.
+    artifacts = read_artifacts(content)
     data = os.path.join(args.bundle, "data")
     write(os.path.join(data, "zemble_orin.xml"), game_file(content))
     for p in content.packages:
@@ -900,7 +967,7 @@ def main():
             write(os.path.join(folder, "reactions.xml"), reactions_xml(reactions))
     write_teasers(content, args.bundle)
     write_pictures(content, args.bundle)
-    write_artifacts(content, args.bundle)
+    write_artifacts(artifacts, args.bundle)
     write_puzzles(content, args.bundle)
 
 

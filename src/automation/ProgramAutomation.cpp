@@ -230,6 +230,19 @@ HostAutomation::Outcome ProgramAutomation::stepAutoplay()
     return autoplayQuits_ ? Outcome::Quit : Outcome::Continue;
 }
 
+void ProgramAutomation::setAutoplay(bool quitWhenDone)
+{
+    autoplay_ = true;
+    autoplayQuits_ = quitWhenDone;
+    if (quitWhenDone)
+        zoAutoPlayGame::setPace(kUnwatchedPace);
+}
+
+bool ProgramAutomation::isAutoplayFailed() const
+{
+    return autoplayDone_ && !zoAutoPlayGame::instance().getFailure().empty();
+}
+
 HostAutomation::Outcome ProgramAutomation::stepScript(std::string& error)
 {
     if (stepAutoplay() == Outcome::Quit)

@@ -41,15 +41,16 @@ public:
     void releaseScriptObjects() override;
 
     // Starts the automatic player once set-up is complete and the main menu
-    // shows; with `quitWhenDone` the run ends when the player has stopped and
-    // the main menu shows again.
-    void setAutoplay(bool quitWhenDone)
-    {
-        autoplay_ = true;
-        autoplayQuits_ = quitWhenDone;
-    }
+    // shows; with `quitWhenDone` (a headless run, nobody watches) the run ends
+    // when the player has stopped and the main menu shows again, and the
+    // player waits a tenth of its drawn delays between moves.
+    void setAutoplay(bool quitWhenDone);
     // Whether the automatic player has started and stopped again.
     bool isAutoplayDone() const { return autoplayDone_; }
+    // The share of its drawn delays the automatic player waits in a headless run.
+    static constexpr float kUnwatchedPace = 0.1f;
+    // Whether it stopped short of the chain's end (its log line says why).
+    bool isAutoplayFailed() const;
 
 private:
     static ZOApp* zoApp();

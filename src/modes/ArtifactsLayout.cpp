@@ -6,6 +6,7 @@
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventValue.h"
+#include "core/Trace.h"
 #include "menus/AlphabetWidget.h"
 #include "model/GameFlow.h"
 #include "model/LogicElementInfo.h"
@@ -291,6 +292,37 @@ void ArtifactsLayout::updateResetButton()
     artifacts_layout_detail::showChild(resetButton_.get(), "normal", filled);
 }
 
+bool ArtifactsLayout::placeElements(const std::vector<std::string>& names)
+{
+    clearSlots();
+    GameFlow* flow = ScreenServices::gameFlow();
+    if (flow == nullptr || names.size() > slots_.size())
+        return false;
+    const Game::ElementMap& discovered = flow->getOpenedElementsMap();
+    std::vector<LogicElementInfo*> records;
+    for (const std::string& name : names) {
+        auto found = discovered.find(name);
+        if (found == discovered.end() || found->second == nullptr)
+            return false;
+        records.push_back(found->second);
+    }
+    for (LogicElementInfo* record : records) {
+        ElementSlot* slot = firstEmptySlot();
+        auto* copy = new ElementImage(record, record->getName());
+        startDrag(copy);
+        dropIntoSlot(slot);
+    }
+    updateSubmitButton();
+    updateResetButton();
+    return true;
+}
+
+int32_t ArtifactsLayout::getAttemptsLeft() const
+{
+    auto* attempts = dynamic_cast<ArtifactSubmit*>(attempts_.get());
+    return attempts != nullptr ? attempts->getAttempts() : ArtifactSubmit::kAttemptsPerSet;
+}
+
 void ArtifactsLayout::submit()
 {
     Artifact* artifact = getArtifact();
@@ -300,16 +332,23 @@ void ArtifactsLayout::submit()
             if (Widget* element = slot->getElement())
                 names.push_back(element->getName());
         }
+        std::string list;
+        for (const std::string& name : names)
+            list += (list.empty() ? "" : ",") + name;
         if (artifact->matchesElements(names)) {
             if (artifact->open()) {
+                Trace::write("artifact", "submit " + artifact->getId() + " " + list + " opened");
                 if (ArtifactMng* manager = ArtifactMng::instance())
                     manager->save();
                 sendNamedEvent("event_artifact_creation", EventValue(static_cast<Widget*>(this)),
                                EventValue(artifact));
                 SocialManager::instance().postOpenGraphArtifact(artifactId_);
                 setParameter("back");
+            } else {
+                Trace::write("artifact", "submit " + artifact->getId() + " " + list + " refused");
             }
         } else {
+            Trace::write("artifact", "submit " + artifact->getId() + " " + list + " miss");
             artifacts_layout_detail::sendPlay(this, "EFF_SUBMIT_FAILED");
             if (auto* attempts = dynamic_cast<ArtifactSubmit*>(attempts_.get()))
                 attempts->useAttempt();

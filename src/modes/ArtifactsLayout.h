@@ -9,6 +9,7 @@
 #include "ui/DialogDelegate.h"
 #include "ui/Layout.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,7 +73,16 @@ public:
     void elementTouchCancelled(BaseElementImage* /*picture*/) override {}
 
     void clearSlots();
+    // Empties the slots and puts the named discovered elements into them in
+    // order, as taps on the list do; false (slots left empty) when a name is
+    // not discovered or the names outnumber the slots.
+    bool placeElements(const std::vector<std::string>& names);
+    // Judges the filled slots against the artifact: a match opens it (saved,
+    // celebrated), a miss costs an attempt. Traced as "artifact submit ID
+    // NAMES opened|miss|refused".
     void submit();
+    // The attempts the counter "right" has left (100 without one).
+    int32_t getAttemptsLeft() const;
     void useHint(const std::string& good);
     // The buy box of a hint item (tag 1 buy, 2 to the bank, 3 no mana).
     void showBuyHintBox(HintItem* item);

@@ -57,15 +57,6 @@ std::string goodsKey(const std::string& good)
     return "initgame_params_" + good;
 }
 
-// The amount of a good from a dump's goods section.
-long long goodAmount(const std::string& dump, const std::string& good)
-{
-    for (const std::string& line : lines(dump))
-        if (line.rfind("  good " + good + " ", 0) == 0)
-            return number(dumpField(line, "amount"));
-    return -1;
-}
-
 class BonusProgramTest : public ::testing::Test {
 protected:
     ProgramRun run(const std::string& docs, const std::string& script, const std::string& extra = "")

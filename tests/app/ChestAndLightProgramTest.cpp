@@ -14,14 +14,6 @@ namespace {
 
 constexpr const char* kVideoOk = "ZEMBLE_ORIN_REWARDED_VIDEO=ok";
 
-long long goodAmount(const std::string& dump, const std::string& good)
-{
-    for (const std::string& line : lines(dump))
-        if (line.rfind("  good " + good + " ", 0) == 0)
-            return std::atoll(dumpField(line, "amount").c_str());
-    return -1;
-}
-
 std::string centreOf(const std::string& dump, const std::string& name)
 {
     float x = 0, y = 0;

@@ -17,7 +17,6 @@
 
 namespace {
 
-const char* const kKey = "TestKey123456789";
 const char* const kNews =
     R"(push {"aps":{"alert":"Hi"},"zemble":{"id":"n","number":7,"params":{"b":"OK","a":"layout","p":["Credits"]}}})";
 
@@ -40,14 +39,14 @@ ProgramRun run(const TempDir& dir, const std::string& documents, const std::stri
                       "--headless --fixed-step 50 --documents " + documents + " --trace " + documents +
                           "/t.txt --script " + dir.file("s.txt"),
                       "TZ=UTC PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") +
-                          " ZEMBLE_ORIN_SECRET_KEY=" + kKey + " ZEMBLE_ORIN_SERVER_URL=" + url);
+                          " ZEMBLE_ORIN_SECRET_KEY=" + kTestSecretKey + " ZEMBLE_ORIN_SERVER_URL=" + url);
 }
 
 class OnlineProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ::setenv("ZEMBLE_ORIN_SECRET_KEY", kKey, 1);
+        ::setenv("ZEMBLE_ORIN_SECRET_KEY", kTestSecretKey, 1);
         server_ = new HttpTestServer("services_stub.py");
     }
     static void TearDownTestSuite()
@@ -127,7 +126,7 @@ TEST_F(OnlineProgramTest, ServerRequestsPushedNewsAndRemindersOnLeaving)
 
     for (const std::string& text : {trace, r.err, r.out}) {
         EXPECT_EQ(text.find("sig="), std::string::npos);
-        EXPECT_EQ(text.find(kKey), std::string::npos);
+        EXPECT_EQ(text.find(kTestSecretKey), std::string::npos);
     }
 }
 

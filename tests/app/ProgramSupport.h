@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,19 @@ inline std::string dumpField(const std::string& line, const std::string& key)
     at += key.size() + 2;
     return line.substr(at, line.find(' ', at) - at);
 }
+
+// The amount of a good from a dump's goods section; -1 when it is not listed.
+inline long long goodAmount(const std::string& dump, const std::string& good)
+{
+    for (const std::string& line : lines(dump))
+        if (line.rfind("  good " + good + " ", 0) == 0)
+            return std::atoll(dumpField(line, "amount").c_str());
+    return -1;
+}
+
+// The secret key the program tests give the game for its signed requests to
+// the test servers.
+inline const char* const kTestSecretKey = "TestKey123456789";
 
 // A free-to-play copy of the sample bundle in `dir` (links, and its own
 // Info.plist); empty when it could not be made.

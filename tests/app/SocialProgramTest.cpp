@@ -22,13 +22,12 @@
 
 namespace {
 
-const char* const kKey = "TestKey123456789";
 
 } // namespace
 
 TEST(SocialProgramTest, StatisticsAndTheFacebookSignIn)
 {
-    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kKey, 1);
+    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kTestSecretKey, 1);
     HttpTestServer server("services_stub.py");
     ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
     ASSERT_TRUE(server.running());
@@ -41,7 +40,7 @@ TEST(SocialProgramTest, StatisticsAndTheFacebookSignIn)
     dir.write("s.txt", "wait 20\nstat STAT_TEST \"a b\"\ncmd - social_connect facebook\nwait 100000\n");
     const char* path = std::getenv("PATH");
     const std::string env = std::string("TZ=UTC FAKE_TOOL_FETCH=1 PATH=") + bin + ":" + (path != nullptr ? path : "") +
-                            " ZEMBLE_ORIN_SECRET_KEY=" + kKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
+                            " ZEMBLE_ORIN_SECRET_KEY=" + kTestSecretKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
                             " ZEMBLE_ORIN_LOGIN_URL=" + server.url("/login") +
                             " ZEMBLE_ORIN_GRAPH_URL=" + server.url("/graph/");
     pid_t program = startProgram(dir, "--headless --fixed-step 50 --documents " + d + " --trace " + d +
@@ -95,7 +94,7 @@ TEST(SocialProgramTest, StatisticsAndTheFacebookSignIn)
 // second run sends.
 TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
 {
-    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kKey, 1);
+    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kTestSecretKey, 1);
     HttpTestServer server("services_stub.py");
     ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
     ASSERT_TRUE(server.running());
@@ -133,7 +132,7 @@ TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
     dir.write("again.txt", "wait 40\nquit\n");
     const char* path = std::getenv("PATH");
     const std::string env = std::string("TZ=UTC FAKE_TOOL_FETCH=1 PATH=") + bin + ":" + (path != nullptr ? path : "") +
-                            " ZEMBLE_ORIN_SECRET_KEY=" + kKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
+                            " ZEMBLE_ORIN_SECRET_KEY=" + kTestSecretKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
                             " ZEMBLE_ORIN_LOGIN_URL=" + server.url("/login") +
                             " ZEMBLE_ORIN_GRAPH_URL=" + server.url("/graph/") +
                             " ZEMBLE_ORIN_TWITTER_LOGIN_URL=" + server.url("/login") +

@@ -1,20 +1,11 @@
 // The product object: the rate box on the reactions that reach the configured
 // main-chain counts, the switch-off by an empty list, and its timer between
-// init and shutdown. The automatic player: starting twice, nothing to play,
-// the package it chooses, closing a dialog before a move, a touch ending the
-// run, its move delays, and the result screen's own way on.
+// init and shutdown.
 #include "../screens/ScreensTestSupport.h"
-#include "../ui/MessageBoxTestSupport.h"
 #include "support/BuildPaths.h"
-#include "support/SizedImage.h"
 
 #include "application/Application.h"
-#include "application/ApplicationServices.h"
 #include "application/ZembleOrinGame.h"
-#include "application/zoAutoPlayGame.h"
-#include "core/Command.h"
-#include "core/CommandDispatcher.h"
-#include "core/CommandHandler.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Event.h"
@@ -24,20 +15,15 @@
 #include "core/JTime.h"
 #include "core/SchedulerTime.h"
 #include "core/WeakRef.h"
-#include "math/ofMath.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
-#include "resources/ImageManager.h"
-#include "screens/ScreenServices.h"
 #include "social/MessageBoxRateNew.h"
 #include "ui/DialogManager.h"
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
-#include "ui/Layout.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -182,178 +168,4 @@ TEST_F(ZembleOrinGameTest, TheRateBoxGoesAfterItAndItsFeedbackClosed)
     EXPECT_EQ(game.getRateBox(), nullptr);
     game.shutdown();
     dialogs.setHost(nullptr);
-}
-
-namespace {
-
-// Records the program's commands instead of running them.
-class ProgramRecorder : public CommandHandler {
-public:
-    bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override
-    {
-        std::string line = cmd;
-        for (const std::string& param : params)
-            line += " " + param;
-        calls.push_back(line);
-        return true;
-    }
-    std::vector<std::string> take()
-    {
-        std::vector<std::string> out;
-        out.swap(calls);
-        return out;
-    }
-    std::vector<std::string> calls;
-};
-
-class ShowingHost : public DialogManager::Host {
-public:
-    bool hasCurrentScreen() const override { return true; }
-    bool canShowDialogs() const override { return true; }
-};
-
-// The screen the player sees, as the services report it.
-class ScreenServicesWithCurrent : public ApplicationServices {
-public:
-    ScreenServicesWithCurrent() : previous_(ScreenServices::instance()) { ScreenServices::setInstance(this); }
-    ~ScreenServicesWithCurrent() override { ScreenServices::setInstance(previous_); }
-    Widget* getCurrentScreen() const override { return current; }
-    Widget* current = nullptr;
-
-private:
-    ScreenServices* previous_;
-};
-
-class AutoPlayTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        env.makeCurrentGame(BuildPaths::fixturesDir() + "/application/chain/data", "main_game_1");
-        CommandDispatcher::instance().registerHandler("", &program);
-        CommandDispatcher::instance().registerHandler(Layout::kHandlerName, &screen);
-        for (auto* layout : {&groups, &result, &teaser})
-            layout->setOwnedByParent(false);
-        groups.setLayoutName("Groups");
-        result.setLayoutName("ReactionResult");
-        teaser.setLayoutName("Teaser");
-        env.writeLayout(JMessageBox::kDefaultLayoutFile, messageBoxLayout());
-        env.writeLayout(JButton::kDownAnimationFile, "<AnimController autoPlay=\"0\"/>");
-        env.writeLayout(JButton::kUpAnimationFile, "<AnimController autoPlay=\"0\"/>");
-        env.cache().addImage(JMessageBox::kBackdropImage, std::make_unique<SizedImage>(8, 8));
-        env.application().getDialogManager()->setHost(&host);
-    }
-    void TearDown() override
-    {
-        if (zoAutoPlayGame::instance().isRunning())
-            zoAutoPlayGame::instance().onEvent(Event(JButton::kUserInteractionEvent));
-        show(nullptr);
-        env.application().getDialogManager()->closeAll(true);
-        env.application().getDialogManager()->setHost(nullptr);
-        CommandDispatcher::instance().unregisterHandler("", &program);
-        CommandDispatcher::instance().unregisterHandler(Layout::kHandlerName, &screen);
-    }
-
-    Game& game(const std::string& name) { return *env.application().getGameFlow()->getGame(name); }
-    // The switcher's announcement of a new screen.
-    void show(Layout* layout)
-    {
-        services.current = layout;
-        if (layout != nullptr)
-            sendNamedEvent(kEventLayoutDidChange, EventValue(), EventValue(layout));
-    }
-    // Runs the player's timer to its next firing.
-    void fireTimer() { env.application().getScheduler().update(JTime::fromSeconds(40)); }
-
-    ScreensEnvironment env;
-    ScreenServicesWithCurrent services;
-    ProgramRecorder program;
-    ProgramRecorder screen;
-    Layout groups;
-    Layout result;
-    Layout teaser;
-    ShowingHost host;
-};
-
-} // namespace
-
-TEST_F(AutoPlayTest, NothingToPlayGoesStraightToTheMainMenu)
-{
-    for (const char* name : {"main_game_1", "main_game_2"})
-        game(name).setCompleted(true);
-    game("main_game_3").setUnlocked(false);
-    EXPECT_EQ(zoAutoPlayGame::choosePackage(), "");
-    zoAutoPlayGame::start();
-    EXPECT_FALSE(zoAutoPlayGame::instance().isRunning());
-    EXPECT_EQ(program.take(), (std::vector<std::string>{"layout MainMenu"}));
-}
-
-TEST_F(AutoPlayTest, ItOpensTheFirstUnfinishedPackageOnceAndPlaysOnTheGameScreen)
-{
-    game("main_game_1").setCompleted(true);
-    zoAutoPlayGame::start();
-    zoAutoPlayGame::start();
-    EXPECT_EQ(program.take(), (std::vector<std::string>{"play_episode main_game_2  1"}));
-    EXPECT_EQ(zoAutoPlayGame::instance().getState(), zoAutoPlayGame::kOpening);
-
-    // The intro first, then the game screen: the first move at once.
-    show(&teaser);
-    EXPECT_TRUE(screen.take().empty());
-    show(&groups);
-    EXPECT_EQ(zoAutoPlayGame::instance().getState(), zoAutoPlayGame::kPlaying);
-    EXPECT_EQ(screen.take(), (std::vector<std::string>{"initialize"}));
-
-    // The result screen leads on by its own way out; back on the game screen
-    // a dialog is closed before the next move.
-    show(&result);
-    EXPECT_EQ(screen.take(), (std::vector<std::string>{"back"}));
-    EXPECT_TRUE(program.take().empty());
-    show(&groups);
-    JMessageBox* box = env.application().showMessageBox(nullptr, 0, "TEXT", "OK", "");
-    ASSERT_NE(box, nullptr);
-    DialogManager& dialogs = *env.application().getDialogManager();
-    while (dialogs.currentDialog() == nullptr && dialogs.getQueuedCount() > 0)
-        dialogs.update(JTime::fromMilliseconds(20));
-    fireTimer();
-    EXPECT_EQ(dialogs.currentDialog(), nullptr);
-    EXPECT_EQ(screen.take(), (std::vector<std::string>{"initialize"}));
-
-    // A touch on the game screen ends the run.
-    sendJEvent(JButton::kUserInteractionEvent, EventValue(), "{}");
-    EXPECT_FALSE(zoAutoPlayGame::instance().isRunning());
-    EXPECT_EQ(program.take(), (std::vector<std::string>{"layout MainMenu"}));
-    EXPECT_EQ(env.application().getScheduler().timer(&zoAutoPlayGame::instance()), nullptr);
-}
-
-TEST_F(AutoPlayTest, TheRunStopsOnAnyScreenOnceTheChainIsFinished)
-{
-    zoAutoPlayGame::start();
-    show(&groups);
-    program.take();
-    screen.take();
-    // The last reaction finishes every package; the end screens follow.
-    for (const char* name : {"main_game_1", "main_game_2", "main_game_3"})
-        game(name).setCompleted(true);
-    show(&teaser);
-    EXPECT_FALSE(zoAutoPlayGame::instance().isRunning());
-    EXPECT_EQ(program.take(), (std::vector<std::string>{"layout MainMenu"}));
-    EXPECT_TRUE(screen.take().empty());
-}
-
-TEST(AutoPlayDelays, AboutOneInThirteenComesEarly)
-{
-    std::srand(7);
-    int early = 0;
-    for (int i = 0; i < 1000; ++i) {
-        float delay = zoAutoPlayGame::nextMoveDelay();
-        if (delay <= 10.0f) {
-            EXPECT_GE(delay, 2.0f);
-            ++early;
-        } else {
-            EXPECT_GE(delay, 22.0f);
-            EXPECT_LT(delay, 37.0f);
-        }
-    }
-    // 7.5 % expected: 75 of 1,000.
-    EXPECT_GT(early, 50);
-    EXPECT_LT(early, 100);
 }

@@ -1,4 +1,4 @@
-// The artifacts screen in both aspects: filling the slots by tap and drag,
+// The artifacts screen in both aspects: filling the slots by tap, drag and name,
 // submitting, the buttons, the three hint controls, the buy boxes of the hint
 // items, the phone's alphabet and hint panel.
 #include "ArtifactsTestBench.h"
@@ -208,6 +208,28 @@ TEST_F(ArtifactsScreenTest, TheRightElementsOpenTheArtifactAndTheBoxHandsItOn)
     screen->handleCommand("submit", {});
     EXPECT_TRUE(events("event_artifact_creation").empty());
     EXPECT_EQ(arttest::posts().size(), 1u);
+}
+
+// Elements put into the slots by name (as the automatic player does): only
+// discovered ones, no more than the slots; every submission is traced.
+TEST_F(ArtifactsScreenTest, PlacedElementsAreSubmittedAndTraced)
+{
+    show();
+    EXPECT_FALSE(screen->placeElements({"E01", "Nowhere"}));
+    EXPECT_FALSE(screen->placeElements({"E01", "E01", "E02", "E02"}));
+    EXPECT_EQ(contents(), "-,-,-");
+    b.bench.clearTrace();
+    ASSERT_TRUE(screen->placeElements({"E02", "E01"}));
+    EXPECT_EQ(contents(), "E02,E01,-");
+    screen->handleCommand("submit", {});
+    ASSERT_TRUE(screen->placeElements({"E02", "E01", "E01"}));
+    EXPECT_EQ(contents(), "E02,E01,E01");
+    EXPECT_EQ(submitState(), "normal");
+    screen->handleCommand("submit", {});
+    EXPECT_TRUE(b.manager->findArtifact("a")->isOpened());
+    screen->handleCommand("submit", {});
+    EXPECT_EQ(b.bench.trace("artifact"),
+              (Lines{"submit a E02,E01 miss", "submit a E02,E01,E01 opened", "submit a E02,E01,E01 refused"}));
 }
 
 TEST_F(ArtifactsScreenTest, AnyOrderMatches)

@@ -1,0 +1,184 @@
+// End to end: `--autoplay` plays a main game to its end from a fresh documents
+// folder with the bundle's own configuration (daily bonus, offers, tutorials as
+// a player meets them): the sample on the tablet and on the phone, and a small
+// game of our own made by the content generator from the tables in
+// fixtures/app/kitchen_game (other elements, the third package gated on an
+// artifact of start elements). Each run: exit 0, every package of the chain
+// completed, the last one with its final element, the first package opened
+// once, its intro before the game screen, the gate's artifact submitted before
+// the package opens, no touch, the main menu last. A gate that needs an element
+// not discovered yet ends the run there with one line and exit 1.
+#include "ProgramSupport.h"
+
+#include "support/BuildPaths.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ChainGame {
+    std::string bundle;
+    // The main chain in order, and its save files.
+    std::vector<std::string> packages;
+    std::vector<std::string> saves;
+    std::string finalElement;
+    // The package that waits for the artifact.
+    std::string gated;
+    std::string artifact;
+};
+
+const ChainGame kSample{kBundle,
+                        {"main_game_1", "main_game_2", "main_game_3", "main_game_4"},
+                        {"main_game_1_save.xml", "main_game_2_save.xml", "main_game_3_save.xml",
+                         "main_game_4_save.xml"},
+                        "Philosophers stone",
+                        "main_game_3",
+                        "art_spring"};
+
+// The sample bundle with the content of the tables in `content` written over
+// it (files linked, the generator replaces what it writes); empty when the
+// generator failed (its output in `error`).
+std::string contentBundle(const TempDir& dir, const std::string& content, std::string& error)
+{
+    const std::string bundle = dir.file("bundle");
+    if (runCommand("cp -rs " + kBundle + " " + bundle + " && /usr/bin/python3 " + BuildPaths::sourceDir() +
+                       "/tools/make_game_content.py --bundle " + bundle + " --content " + content,
+                   error) != 0)
+        return "";
+    return bundle;
+}
+
+const char* const kKitchenTables[] = {"packages.csv", "groups.csv", "elements.csv", "reactions.csv",
+                                      "artifacts.csv"};
+
+bool startsWith(const std::string& line, const std::string& prefix)
+{
+    return line.rfind(prefix, 0) == 0;
+}
+
+// The index of the first line of `all` from `from` on that starts with the
+// prefix; all.size() when none does.
+size_t findLine(const std::vector<std::string>& all, const std::string& prefix, size_t from = 0)
+{
+    while (from < all.size() && !startsWith(all[from], prefix))
+        ++from;
+    return from;
+}
+
+void expectPlayedToTheEnd(const ChainGame& game, const std::string& profile)
+{
+    TempDir dir;
+    const std::string documents = dir.file("documents");
+    const std::string trace = dir.file("t.txt");
+    ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --bundle " + game.bundle +
+                                         " --autoplay --fixed-step 1000 --frames 20000 --documents " + documents +
+                                         " --trace " + trace);
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("The automatic player stops"), std::string::npos) << run.out;
+
+    for (const std::string& save : game.saves)
+        EXPECT_NE(TempDir::read(documents + "/" + save).find("completed=\"1\""), std::string::npos) << save;
+    EXPECT_NE(TempDir::read(documents + "/" + game.saves.back()).find(game.finalElement), std::string::npos);
+
+    const std::vector<std::string> all = lines(TempDir::read(trace));
+    const std::string openFirst = "command - play_episode " + game.packages.front() + " ";
+    size_t opened = 0;
+    for (const std::string& line : all)
+        opened += startsWith(line, openFirst) ? 1 : 0;
+    EXPECT_EQ(opened, 1u);
+    const size_t groups = findLine(all, "layout Groups");
+    ASSERT_LT(groups, all.size());
+    EXPECT_LT(findLine(all, "layout Teaser"), groups);
+
+    // The gated package's first opening that brings the game screen (before
+    // any other package is opened), and the artifact's submission before it.
+    const std::string openGated = "command - play_episode " + game.gated + " ";
+    size_t gatedOpen = all.size();
+    for (size_t at = findLine(all, openGated); at < all.size(); at = findLine(all, openGated, at + 1)) {
+        if (findLine(all, "layout Groups", at) < findLine(all, "command - play_episode ", at + 1)) {
+            gatedOpen = at;
+            break;
+        }
+    }
+    ASSERT_LT(gatedOpen, all.size());
+    const size_t submitted = findLine(all, "artifact submit " + game.artifact + " ");
+    ASSERT_LT(submitted, all.size());
+    EXPECT_LT(submitted, gatedOpen);
+    EXPECT_NE(all[submitted].find(" opened"), std::string::npos) << all[submitted];
+
+    std::string lastLayout;
+    for (const std::string& line : all) {
+        EXPECT_FALSE(startsWith(line, "event e_user_interaction")) << line;
+        if (startsWith(line, "layout "))
+            lastLayout = line;
+    }
+    EXPECT_EQ(lastLayout, "layout MainMenu");
+}
+
+} // namespace
+
+TEST(AutoplayProgramTest, TheSamplePlaysToItsEndOnTheTablet)
+{
+    expectPlayedToTheEnd(kSample, "tablet");
+}
+
+TEST(AutoplayProgramTest, TheSamplePlaysToItsEndOnThePhone)
+{
+    expectPlayedToTheEnd(kSample, "phone");
+}
+
+// The small game of our own, made by the content generator.
+TEST(AutoplayProgramTest, ASmallGameOfOurOwnPlaysToItsEnd)
+{
+    TempDir dir;
+    std::string error;
+    const std::string bundle = contentBundle(dir, BuildPaths::fixturesDir() + "/app/kitchen_game", error);
+    ASSERT_FALSE(bundle.empty()) << error;
+    const ChainGame kitchen{bundle,
+                            {"kitchen_1", "kitchen_2", "kitchen_3", "kitchen_4"},
+                            {"kitchen_1_save.xml", "kitchen_2_save.xml", "kitchen_3_save.xml", "kitchen_4_save.xml"},
+                            "Dinner",
+                            "kitchen_3",
+                            "art_brine"};
+    expectPlayedToTheEnd(kitchen, "tablet");
+}
+
+// The small game whose gate needs an element not discovered by then: the run
+// stops at the gate with one line naming the artifact, on the main menu, exit 1.
+TEST(AutoplayProgramTest, AGateOfAnUndiscoveredElementStopsTheRun)
+{
+    TempDir dir;
+    for (const char* table : kKitchenTables) {
+        std::string text = TempDir::read(BuildPaths::fixturesDir() + "/app/kitchen_game/" + table);
+        if (std::string(table) == "artifacts.csv")
+            text.replace(text.find("Salt, Salt, Water"), 17, "Salt, Dinner");
+        dir.write(std::string("content/") + table, text);
+    }
+    std::string error;
+    const std::string bundle = contentBundle(dir, dir.file("content"), error);
+    ASSERT_FALSE(bundle.empty()) << error;
+    const std::string documents = dir.file("documents");
+    ProgramRun run = runProgram(dir, "--headless --bundle " + bundle +
+                                         " --autoplay --fixed-step 1000 --frames 20000 --documents " + documents +
+                                         " --trace " + dir.file("t.txt"));
+    EXPECT_EQ(run.code, 1) << run.out << run.err;
+    std::vector<std::string> said;
+    for (const std::string& line : lines(run.out))
+        if (line.find("The automatic player stops") != std::string::npos)
+            said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << run.out;
+    EXPECT_NE(said[0].find("artifact art_brine needs the element Dinner"), std::string::npos) << said[0];
+    EXPECT_NE(TempDir::read(documents + "/kitchen_2_save.xml").find("completed=\"1\""), std::string::npos);
+    EXPECT_EQ(TempDir::read(documents + "/kitchen_3_save.xml").find("completed=\"1\""), std::string::npos);
+    std::string lastLayout;
+    for (const std::string& line : lines(TempDir::read(dir.file("t.txt")))) {
+        EXPECT_FALSE(startsWith(line, "artifact submit")) << line;
+        if (startsWith(line, "layout "))
+            lastLayout = line;
+    }
+    EXPECT_EQ(lastLayout, "layout MainMenu");
+}
