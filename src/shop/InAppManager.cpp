@@ -17,7 +17,6 @@
 #include "utils/ofUtils.h"
 
 #include <algorithm>
-#include <iterator>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -28,10 +27,12 @@ constexpr const char* kInappAlreadyOwned = "already_owned";
 constexpr const char* kFortumo = "fortumo";
 constexpr float kProductsRetrySeconds = 10.0f;
 
-// The configuration value that names the purchases whose goods it holds and
-// "purchases.xml" may not yet mark delivered: a digest of each purchase's key,
-// separated by spaces. It is changed together with the goods, so one write of
-// the configuration holds both or neither.
+// The configuration value that names the purchases whose goods it holds: a
+// digest of each purchase's key, separated by spaces. It changes together
+// with the goods, so one write of the configuration holds both or neither,
+// whatever "purchases.xml" says after a kill between the two files or after a
+// cloud restore replaced it (the configuration is not part of the cloud save).
+// Like "purchases.xml", it keeps every purchase.
 constexpr const char* kDeliveredKey = "purchases_delivered";
 
 std::string deliveredMark(const std::string& purchaseKey)
@@ -50,11 +51,6 @@ std::set<std::string> deliveredMarks(const Config& config)
 
 void setDeliveredMarks(Config& config, const std::set<std::string>& marks)
 {
-    if (marks.empty()) {
-        if (config.hasKey(kDeliveredKey))
-            config.erase(kDeliveredKey);
-        return;
-    }
     std::string text;
     for (const std::string& mark : marks)
         text += (text.empty() ? "" : " ") + mark;
@@ -581,7 +577,8 @@ bool InAppManager::deliverSaved(const std::string& key, const PurchaseRecord& re
             setDeliveredMarks(*config, marks);
     } else {
         // The configuration holds these goods already: the program ended
-        // after writing it and before "purchases.xml" caught up.
+        // after writing it and before "purchases.xml" caught up, or an older
+        // "purchases.xml" came back with a cloud restore.
         ofLog(OF_LOG_WARNING, "in-app: the goods of a %s purchase were saved before; not given again",
               record.name.c_str());
     }
@@ -698,28 +695,12 @@ bool InAppManager::savePurchases()
         unsaved_.store(true);
         return false;
     }
-    std::set<std::string> settled;
     {
         JMutexLock guard(purchasesLock_);
-        for (const auto& [key, record] : written) {
-            PurchaseStatus status = record.status == PurchaseStatus::Consuming ? PurchaseStatus::Delivered
-                                                                                : record.status;
-            savedStatus_[key] = status;
-            if (status >= PurchaseStatus::Delivered)
-                settled.insert(deliveredMark(key));
-        }
+        for (const auto& [key, record] : written)
+            savedStatus_[key] = record.status == PurchaseStatus::Consuming ? PurchaseStatus::Delivered : record.status;
     }
     unsaved_.store(!configSaved);
-    // The file says delivered now: the marks of those purchases have served
-    // (they leave the configuration with its next write).
-    if (Config* config = inAppConfig()) {
-        std::set<std::string> marks = deliveredMarks(*config);
-        size_t before = marks.size();
-        for (auto it = marks.begin(); it != marks.end();)
-            it = settled.count(*it) != 0 ? marks.erase(it) : std::next(it);
-        if (marks.size() != before)
-            setDeliveredMarks(*config, marks);
-    }
     confirmSaved();
     return configSaved;
 }

@@ -253,6 +253,26 @@ TEST_F(InAppManagerTest, ADeliveryKilledAfterAnyWriteGivesTheGoodsOnce)
     EXPECT_GE(cases, 4);
 }
 
+// A cloud restore brings back an older "purchases.xml", in which a purchase
+// delivered since is still bought; the configuration stays: nothing is given
+// again.
+TEST_F(InAppManagerTest, AnOlderPurchasesFileGivesNothingAgain)
+{
+    outcomes("* approve\n");
+    buyNow("mana1000");
+    steps(4);
+    ASSERT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    ASSERT_EQ(good("mana").getPaid(), 1000u);
+    const std::string receipt = manager().getPurchases().begin()->second.receipt;
+    app.setInAppManager(nullptr);
+    documents.write("purchases.xml",
+                    "<Purchases><Purchase name=\"mana1000\" receipt=\"" + receipt + "\" status=\"1\"/></Purchases>");
+    restart();
+    steps(6);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+}
+
 TEST_F(InAppManagerTest, UnwrittenGoodsKeepThePurchaseOpen)
 {
     outcomes("* approve\n");
