@@ -7,6 +7,7 @@
 #include "core/EventNames.h"
 #include "core/Json.h"
 #include "core/JMutexLock.h"
+#include "core/Md5.h"
 #include "core/SchedulerTime.h"
 #include "core/StringUtils.h"
 #include "model/ModelFiles.h"
@@ -17,12 +18,44 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
+#include <sstream>
 
 namespace {
 
 constexpr const char* kInappAlreadyOwned = "already_owned";
 constexpr const char* kFortumo = "fortumo";
 constexpr float kProductsRetrySeconds = 10.0f;
+
+// The configuration value that names the purchases whose goods it holds: a
+// digest of each purchase's key, separated by spaces. It changes together
+// with the goods, so one write of the configuration holds both or neither,
+// whatever "purchases.xml" says after a kill between the two files or after a
+// cloud restore replaced it (the configuration is not part of the cloud save).
+// Like "purchases.xml", it keeps every purchase.
+constexpr const char* kDeliveredKey = "purchases_delivered";
+
+std::string deliveredMark(const std::string& purchaseKey)
+{
+    return md5Hex(purchaseKey);
+}
+
+std::set<std::string> deliveredMarks(const Config& config)
+{
+    std::set<std::string> marks;
+    std::istringstream words(config.getString(kDeliveredKey));
+    for (std::string word; words >> word;)
+        marks.insert(word);
+    return marks;
+}
+
+void setDeliveredMarks(Config& config, const std::set<std::string>& marks)
+{
+    std::string text;
+    for (const std::string& mark : marks)
+        text += (text.empty() ? "" : " ") + mark;
+    config.setString(kDeliveredKey, text);
+}
 
 // The manager the device's callbacks reach: the one that ran `init` last.
 std::atomic<InAppManager*> gCallbackManager{nullptr};
@@ -425,12 +458,20 @@ void InAppManager::recordPurchase(const std::string& storeId, const std::string&
     {
         JMutexLock guard(purchasesLock_);
         auto found = purchases_.find(key);
-        if (found != purchases_.end()) {
-            if (found->second.name == storeId)
-                return;
+        if (found != purchases_.end() && found->second.name == storeId) {
+            // Recorded before. The store keeps a payment until it hears that
+            // its goods are saved, and asks again after a restart.
+            confirmLater_.insert(key);
+            key.clear();
+        } else if (found != purchases_.end()) {
             purchases_.erase(found);
         }
-        purchases_[key] = PurchaseRecord{storeId, receipt, PurchaseStatus::Bought};
+        if (!key.empty())
+            purchases_[key] = PurchaseRecord{storeId, receipt, PurchaseStatus::Bought};
+    }
+    if (key.empty()) {
+        confirmSaved();
+        return;
     }
     savePurchases();
     dirty_.store(true);
@@ -521,11 +562,34 @@ bool InAppManager::deliverSaved(const std::string& key, const PurchaseRecord& re
     InAppHandler* handler = handlerFor(record.name);
     if (handler == nullptr)
         return false;
-    handler->deliver(record.name, record.receipt);
+    Config* config = inAppConfig();
+    std::set<std::string> marks;
+    if (config != nullptr)
+        marks = deliveredMarks(*config);
+    std::string mark = deliveredMark(key);
+    bool given = marks.count(mark) == 0;
+    if (given) {
+        // The goods and their mark change in memory together, so the next
+        // write of the configuration holds both or neither.
+        handler->deliver(record.name, record.receipt);
+        marks.insert(mark);
+        if (config != nullptr)
+            setDeliveredMarks(*config, marks);
+    } else {
+        // The configuration holds these goods already: the program ended
+        // after writing it and before "purchases.xml" caught up, or an older
+        // "purchases.xml" came back with a cloud restore.
+        ofLog(OF_LOG_WARNING, "in-app: the goods of a %s purchase were saved before; not given again",
+              record.name.c_str());
+    }
     setStatus(key, PurchaseStatus::Delivered);
-    if (Device* device = Device::instance())
-        device->confirmPurchase(record.name, record.receipt);
-    sendPurchaseEvent(kEventInappGiven, purchaseJson(record.name, nullptr));
+    {
+        // The store hears of it once the delivered purchase is saved.
+        JMutexLock guard(purchasesLock_);
+        confirmLater_.insert(key);
+    }
+    if (given)
+        sendPurchaseEvent(kEventInappGiven, purchaseJson(record.name, nullptr));
     return true;
 }
 
@@ -637,7 +701,31 @@ bool InAppManager::savePurchases()
             savedStatus_[key] = record.status == PurchaseStatus::Consuming ? PurchaseStatus::Delivered : record.status;
     }
     unsaved_.store(!configSaved);
+    confirmSaved();
     return configSaved;
+}
+
+void InAppManager::confirmSaved()
+{
+    std::vector<PurchaseRecord> confirmed;
+    {
+        JMutexLock guard(purchasesLock_);
+        for (auto it = confirmLater_.begin(); it != confirmLater_.end();) {
+            auto saved = savedStatus_.find(*it);
+            auto record = purchases_.find(*it);
+            if (record == purchases_.end()) {
+                it = confirmLater_.erase(it);
+            } else if (saved != savedStatus_.end() && saved->second >= PurchaseStatus::Delivered) {
+                confirmed.push_back(record->second);
+                it = confirmLater_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (Device* device = Device::instance())
+        for (const PurchaseRecord& record : confirmed)
+            device->confirmPurchase(record.name, record.receipt);
 }
 
 // ------------------------------------------------------------------ copies

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,9 @@ private:
     bool deliverSaved(const std::string& key, const PurchaseRecord& record);
     bool consumeSaved(const std::string& key, const PurchaseRecord& record);
     void setStatus(const std::string& key, PurchaseStatus status);
+    // Tells the device of every purchase waiting for it whose file status is
+    // delivered or later: the store may finish its payment.
+    void confirmSaved();
     InAppHandler* handlerFor(const std::string& storeId) const;
 
     std::atomic<bool> dirty_{false};
@@ -134,6 +138,9 @@ private:
     // behind memory because the configuration could not be written.
     std::map<std::string, PurchaseStatus> savedStatus_;
     std::atomic<bool> unsaved_{false};
+    // Keys of purchases the device is told of once they are saved delivered
+    // (under the purchases lock).
+    std::set<std::string> confirmLater_;
 
     std::map<std::string, std::unique_ptr<InAppHandler>> handlers_;
     // 1: a products retry is to be scheduled; 2: its timer runs.

@@ -1,14 +1,18 @@
 // End to end: the main menu's "bank", the store cards with prices in the
 // player's currency, a purchase through the local test store's window, and a
-// second run that delivers nothing again.
+// second run that delivers nothing again; and a deferred payment approved
+// while the game is away.
 #include "ProgramSupport.h"
 #include "platform/host/HostTestStoreWindow.h"
 #include "platform/host/PngImage.h"
+#include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,4 +127,115 @@ TEST(BankProgram, BuyingThroughTheTestStore)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos);
     EXPECT_EQ(configValue(TempDir::read(dir.file("D/config.txt")), "initgame_params_mana_buy"), "1000");
+}
+
+// A payment the store defers while the game runs and approves while the game
+// is away: the next start hands it to the game once its purchase manager has
+// asked for the products, the goods arrive once, and the store finishes the
+// payment only after that; from the local test store and from a store service
+// over HTTP alike.
+namespace {
+
+std::string deliveryArgs(const TempDir& dir, const std::string& script, const std::string& trace)
+{
+    return "--headless --fixed-step 20 --documents " + dir.file("D") + " --trace " + dir.file(trace) + " --script " +
+           dir.file(script);
+}
+
+size_t occurrences(const std::string& text, const std::string& piece)
+{
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+// The paid amount of the good in the dump's goods section.
+std::string dumpPaid(const std::string& dump, const std::string& good)
+{
+    for (const std::string& line : lines(dump))
+        if (line.rfind("  good " + good + " ", 0) == 0)
+            return dumpField(line, "paid");
+    return "";
+}
+
+class BankDeliveryProgram : public ::testing::Test {
+protected:
+    // Three runs over one documents folder: the 10000-mana purchase started
+    // and left deferred; `approve` turns the store; a start that should
+    // deliver it; a start that delivers nothing again. Returns the traces of
+    // the last two.
+    std::pair<std::string, std::string> deferredThenApproved(const std::string& env,
+                                                            const std::function<void()>& approve)
+    {
+        quietBonuses(dir.file("D"));
+        dir.write("buy.txt", "wait 12\ndump " + dir.file("before.txt") + "\ncmd - buy_energy inapp5\nwait 100\nquit\n");
+        ProgramRun run = runProgram(dir, deliveryArgs(dir, "buy.txt", "t1.txt"), env);
+        EXPECT_EQ(run.code, 0) << run.err;
+        before = dumpPaid(TempDir::read(dir.file("before.txt")), "mana");
+        EXPECT_NE(TempDir::read(dir.file("t1.txt")).find(" deferred"), std::string::npos);
+        EXPECT_EQ(TempDir::read(dir.file("t1.txt")).find("event_inapp_buy"), std::string::npos);
+        approve();
+        dir.write("again.txt", "wait 100\ndump " + dir.file("after.txt") + "\nquit\n");
+        run = runProgram(dir, deliveryArgs(dir, "again.txt", "t2.txt"), env);
+        EXPECT_EQ(run.code, 0) << run.err;
+        after = dumpPaid(TempDir::read(dir.file("after.txt")), "mana");
+        run = runProgram(dir, deliveryArgs(dir, "again.txt", "t3.txt"), env);
+        EXPECT_EQ(run.code, 0) << run.err;
+        afterAgain = dumpPaid(TempDir::read(dir.file("after.txt")), "mana");
+        return {TempDir::read(dir.file("t2.txt")), TempDir::read(dir.file("t3.txt"))};
+    }
+
+    void expectDeliveredOnce(const std::string& trace, const std::string& again)
+    {
+        EXPECT_EQ(missingInOrder(trace, {"device store products", "event event_inapp_buy", "event event_inapp_given",
+                                         "device store finish"}),
+                  "")
+            << trace;
+        EXPECT_EQ(occurrences(trace, "event event_inapp_given"), 1u) << trace;
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(after, std::to_string(std::stoull(before) + 10000));
+        EXPECT_EQ(afterAgain, after);
+        EXPECT_EQ(again.find("event_inapp_given"), std::string::npos) << again;
+        const std::string purchases = TempDir::read(dir.file("D/purchases.xml"));
+        EXPECT_NE(purchases.find("name=\"mana10000\""), std::string::npos) << purchases;
+        EXPECT_NE(purchases.find("status=\"4\""), std::string::npos) << purchases;
+    }
+
+    TempDir dir;
+    std::string before;
+    std::string after;
+    std::string afterAgain;
+};
+
+} // namespace
+
+TEST_F(BankDeliveryProgram, DeferredThenApprovedByTheTestStore)
+{
+    dir.write("D/host/test_store.txt", "* defer\n");
+    auto [trace, again] = deferredThenApproved("ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= ", [this] {
+        EXPECT_NE(TempDir::read(dir.file("D/host/test_store.xml")).find("state=\"deferred\""), std::string::npos);
+        dir.write("D/host/test_store.txt", "* approve\n");
+    });
+    expectDeliveredOnce(trace, again);
+    const std::string ledger = TempDir::read(dir.file("D/host/test_store.xml"));
+    EXPECT_NE(ledger.find("state=\"finished\""), std::string::npos) << ledger;
+}
+
+TEST_F(BankDeliveryProgram, DeferredThenApprovedByAStoreService)
+{
+    HttpTestServer server("services_stub.py");
+    ASSERT_TRUE(server.running());
+    // The service sells the sample's 10000-mana product and defers its payments.
+    const std::string product = "zo_free_universal_mana10000";
+    server.post("/control", "{\"catalog\": {\"" + product + "\": {\"price\": \"$99.99\", \"title\": \"Mana\"}}, "
+                            "\"products\": {\"" + product + "\": \"defer\"}}");
+    const std::string env = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL=" + server.url("/store") + " ";
+    auto [trace, again] = deferredThenApproved(env, [&] {
+        EXPECT_NE(TempDir::read(dir.file("D/host/store.xml")).find(product), std::string::npos);
+        server.post("/control", "{\"products\": {\"" + product + "\": \"approve\"}}");
+    });
+    expectDeliveredOnce(trace, again);
+    EXPECT_EQ(TempDir::read(dir.file("D/host/store.xml")).find("<payment"), std::string::npos);
+    EXPECT_NE(server.log().find("POST /store/finish"), std::string::npos) << server.log();
 }

@@ -200,6 +200,12 @@ TEST_F(iOSDeviceStoreTest, PaymentOutcomesReachTheBuyer)
         if (c.stat != nullptr) {
             EXPECT_TRUE(stats.has(c.stat));
         }
+        // A purchase stays with the store until the buyer confirms it.
+        if (c.success) {
+            pumpMainThreadFor(std::chrono::milliseconds(100));
+            EXPECT_NE(TempDir::read(documents.file("host/store.xml")).find("<payment"), std::string::npos);
+            device.confirmPurchase(r.key, r.receipt);
+        }
     }
     // Every answered payment was finished and forgotten.
     EXPECT_TRUE(pumpMainThreadUntil([] { return true; }));

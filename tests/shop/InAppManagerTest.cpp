@@ -2,6 +2,7 @@
 
 #include "bonus/AutoAction.h"
 #include "platform/host/HostFiles.h"
+#include "support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,78 @@ TEST_F(InAppManagerTest, SavedPurchasesAreFinishedAfterARestart)
     EXPECT_EQ(good("mana").getPaid(), 1000u);
 }
 
+// The store has answered and the game is killed right after each file write
+// of the delivery in turn, then started again: the goods arrive once, the
+// purchase ends consumed, and the store finishes the payment only once the
+// goods are on disk.
+TEST_F(InAppManagerTest, ADeliveryKilledAfterAnyWriteGivesTheGoodsOnce)
+{
+    app.setInAppManager(nullptr);
+    good("mana").add(500, false);
+    ASSERT_TRUE(config().save());
+    const uint64_t paid = good("mana").getAmount() + 1000;
+    const std::string startConfig = TempDir::read(documents.file("config.txt"));
+    const std::string answered = "<ledger><payment id=\"P1\" receipt=\"TEST-1\" product=\"zo_free_universal_mana1000\" "
+                                 "state=\"purchased\" time=\"1\"/></ledger>";
+    auto ledger = [this] { return TempDir::read(documents.file("host/test_store.xml")); };
+    int cases = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed after write " + std::to_string(n));
+        std::remove(documents.file("purchases.xml").c_str());
+        documents.write("config.txt", startConfig);
+        documents.write("host/test_store.xml", answered);
+        config().reload();
+        const int code = runChildToItsEnd([this, n] {
+            stopAfterWrites = n;
+            restart();
+            steps(10);
+            return 3; // never stopped: every write has had its case
+        });
+        if (code == 3)
+            break;
+        ASSERT_EQ(code, 0);
+        ++cases;
+        // The configuration as the disk has it.
+        config().reload();
+        if (ledger().find("state=\"finished\"") != std::string::npos) {
+            EXPECT_EQ(good("mana").getAmount(), paid) << "finished before the goods were saved";
+        }
+        restart();
+        steps(10);
+        EXPECT_EQ(good("mana").getAmount(), paid);
+        EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
+        EXPECT_NE(ledger().find("state=\"finished\""), std::string::npos) << ledger();
+        app.setInAppManager(nullptr);
+        config().save();
+        config().reload();
+        restart();
+        steps(10);
+        EXPECT_EQ(good("mana").getAmount(), paid);
+        app.setInAppManager(nullptr);
+    }
+    EXPECT_GE(cases, 4);
+}
+
+// A cloud restore brings back an older "purchases.xml", in which a purchase
+// delivered since is still bought; the configuration stays: nothing is given
+// again.
+TEST_F(InAppManagerTest, AnOlderPurchasesFileGivesNothingAgain)
+{
+    outcomes("* approve\n");
+    buyNow("mana1000");
+    steps(4);
+    ASSERT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    ASSERT_EQ(good("mana").getPaid(), 1000u);
+    const std::string receipt = manager().getPurchases().begin()->second.receipt;
+    app.setInAppManager(nullptr);
+    documents.write("purchases.xml",
+                    "<Purchases><Purchase name=\"mana1000\" receipt=\"" + receipt + "\" status=\"1\"/></Purchases>");
+    restart();
+    steps(6);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+}
+
 TEST_F(InAppManagerTest, UnwrittenGoodsKeepThePurchaseOpen)
 {
     outcomes("* approve\n");
@@ -211,7 +284,8 @@ TEST_F(InAppManagerTest, UnwrittenGoodsKeepThePurchaseOpen)
     // The goods never reached "config.txt": the file still says bought.
     EXPECT_NE(purchasesFile().find("status=\"1\""), std::string::npos) << purchasesFile();
     // A restart finds the configuration as the disk has it: delivered once.
-    good("mana").consume(good("mana").getAmount());
+    config().reload();
+    EXPECT_EQ(good("mana").getPaid(), 0u);
     HostFiles::clearFailingWrites();
     restart();
     steps(6);

@@ -28,6 +28,7 @@
 #include "utils/ofUtils.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,24 @@ inline const char* const kTestCatalogue =
     "<Product key=\"inappStarterKit\" title=\"Kit\"><Price>$1.99</Price></Product>"
     "</TestStore>";
 
+// The program's device, ending the process (as a kill would) right after its
+// `stopAfter`th file write landed; 0 never stops it.
+class StoppingDevice : public iOSDevice {
+public:
+    StoppingDevice(const std::string& documents, int stopAfter) : iOSDevice(documents), stopAfter_(stopAfter) {}
+    bool writeFile(const std::string& path, const std::string& data) override
+    {
+        const bool written = iOSDevice::writeFile(path, data);
+        if (stopAfter_ > 0 && ++writes_ == stopAfter_)
+            ::_exit(0);
+        return written;
+    }
+
+private:
+    int stopAfter_ = 0;
+    int writes_ = 0;
+};
+
 class StoreTest : public InAppTest {
 protected:
     void SetUp() override
@@ -185,8 +204,10 @@ protected:
     }
     void startDevice()
     {
-        Device::setInstance(new iOSDevice(documents.path()));
+        Device::setInstance(new StoppingDevice(documents.path(), stopAfterWrites));
     }
+    // The devices started from now on end the process after this many writes.
+    int stopAfterWrites = 0;
     // A new manager on "purchases.xml", started as the set-up step starts it,
     // then steps until the store has answered the products request.
     void startManager()

@@ -33,3 +33,16 @@ inline long runChildKilledAfter(const std::function<bool()>& work, long micros)
     EXPECT_TRUE(micros >= 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count();
 }
+
+// Runs `work` in a forked child to its end or until it ends the process
+// itself; the child's exit code (-1 when it did not exit by itself).
+inline int runChildToItsEnd(const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(work());
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}

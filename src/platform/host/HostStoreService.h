@@ -42,7 +42,8 @@ public:
     virtual void setPaymentHandler(std::function<void(const Payment&)> handler) = 0;
     // Starts a payment of the store product; its id ("" when none was started).
     virtual std::string startPayment(const std::string& product) = 0;
-    // The payment's goods were handed over: the store forgets it.
+    // The game has saved the payment's goods (or its failure was reported):
+    // the store forgets it. Until then the store answers it again in each run.
     virtual void finish(const std::string& payment) = 0;
     // Asks again about every payment an earlier run left open.
     virtual void resumeRecorded() = 0;

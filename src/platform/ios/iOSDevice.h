@@ -9,6 +9,7 @@
 
 #include "core/Device.h"
 #include "core/JMutex.h"
+#include "platform/host/HostStoreService.h"
 
 class GameSocialNetwork;
 class HostNotifications;
@@ -59,7 +60,10 @@ public:
     bool removeDirectory(const std::string& path) override;
 
     // Store purchases through the store service (HostStore); every answer is
-    // handled on the main thread.
+    // handled on the main thread. Answers wait until the run's first products
+    // request (the purchase manager installs its callback before it asks), and
+    // a purchased payment is finished only when `confirmPurchase` names it,
+    // once its goods are saved.
     bool canMakePayments() override;
     void requestProducts(std::vector<InAppItem>* items, JMutex* lock, std::function<void()> completion) override;
     int getProductsState() override;
@@ -72,6 +76,7 @@ public:
     bool buy(const std::string& productId, PurchaseCallback callback) override;
     void completeFreePurchase(const std::string& productId, const std::string& receipt,
                               PurchaseCallback callback) override;
+    void confirmPurchase(const std::string& productId, const std::string& receipt) override;
     void trackPurchase(const std::string& productId, const std::string& priceText, int priceNumber) override;
     // "VTGameShortID" + "VTGameShortVariant" + "_" + store type + "_" + platform + "_", lower-cased.
     std::string getProductIdPrefix();
@@ -184,6 +189,7 @@ private:
     void finishProductsRequest(std::vector<InAppItem> items, std::map<std::string, std::string> products);
     void deliverPurchase(const std::string& key, const std::string& receipt);
     void failPurchase(const std::string& key, const std::string& error);
+    void handlePayment(const HostStoreService::Payment& payment);
 
     std::string getHardwareAddressId();
     std::string getAdvertisingId();

@@ -34,6 +34,18 @@ struct iOSDevice::StoreSide {
     JMutex* waitingLock = nullptr;
     std::function<void()> waitingCompletion;
     bool resumed = false;
+    // Store answers wait here until the run's first products request: the
+    // purchase manager installs its callback before it asks, so nothing the
+    // store answers at start-up reaches nobody.
+    bool answering = false;
+    std::vector<HostStoreService::Payment> held;
+    // Purchased payments handed to the game and not yet confirmed by it.
+    struct Unfinished {
+        std::string key;
+        std::string receipt;
+        std::string payment;
+    };
+    std::vector<Unfinished> unfinished;
 
     // The waiting restore request (main thread).
     bool restoring = false;
@@ -127,26 +139,74 @@ void iOSDevice::setUpStore()
         auto side = weak.lock();
         if (!side)
             return;
-        std::string key = storeIdToProductKey(payment.product);
-        if (payment.state == "purchased") {
-            deliverPurchase(key, payment.receipt);
-            side->service->finish(payment.payment);
-            return;
+        {
+            std::lock_guard<std::mutex> guard(side->lock);
+            if (!side->answering) {
+                side->held.push_back(payment);
+                return;
+            }
         }
-        std::string error;
-        std::string statText;
-        if (payment.state == "cancelled") {
-            error = statText = kInAppUserCancelled;
-        } else {
-            error = payment.error;
-            statText = "store error: " + payment.error;
+        handlePayment(payment);
+    });
+}
+
+void iOSDevice::handlePayment(const HostStoreService::Payment& payment)
+{
+    StoreSide& side = *store_;
+    std::string key = storeIdToProductKey(payment.product);
+    if (payment.state == "purchased") {
+        {
+            std::lock_guard<std::mutex> guard(side.lock);
+            // The same payment answered again in this run (a resumed one): the
+            // game has it already.
+            for (const StoreSide::Unfinished& open : side.unfinished)
+                if (open.payment == payment.payment)
+                    return;
+            side.unfinished.push_back(StoreSide::Unfinished{key, payment.receipt, payment.payment});
         }
-        if (!payment.product.empty())
-            storeStat("IOS_STAT_INAPP_STORE_FAIL", payment.product + "_" + statText);
-        failPurchase(key, error);
-        // A payment the service never answered stays recorded and is asked for again.
-        if (payment.state != "unanswered")
-            side->service->finish(payment.payment);
+        // Finished when the game confirms the purchase, not here: a purchase
+        // finished before its goods are saved would be lost to a kill.
+        deliverPurchase(key, payment.receipt);
+        return;
+    }
+    std::string error;
+    std::string statText;
+    if (payment.state == "cancelled") {
+        error = statText = kInAppUserCancelled;
+    } else {
+        error = payment.error;
+        statText = "store error: " + payment.error;
+    }
+    if (!payment.product.empty())
+        storeStat("IOS_STAT_INAPP_STORE_FAIL", payment.product + "_" + statText);
+    failPurchase(key, error);
+    // A payment the service never answered stays recorded and is asked for again.
+    if (payment.state != "unanswered")
+        side.service->finish(payment.payment);
+}
+
+void iOSDevice::confirmPurchase(const std::string& productId, const std::string& receipt)
+{
+    std::vector<std::string> payments;
+    {
+        std::lock_guard<std::mutex> guard(store_->lock);
+        auto& unfinished = store_->unfinished;
+        for (auto it = unfinished.begin(); it != unfinished.end();) {
+            if (it->key == productId && it->receipt == receipt) {
+                payments.push_back(it->payment);
+                it = unfinished.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (payments.empty())
+        return;
+    std::weak_ptr<StoreSide> weak = store_;
+    storeOnMain([weak, payments] {
+        if (auto living = weak.lock())
+            for (const std::string& payment : payments)
+                living->service->finish(payment);
     });
 }
 
@@ -244,10 +304,13 @@ void iOSDevice::requestProducts(std::vector<InAppItem>* items, JMutex* lock, std
         if (!living)
             return;
         bool resume = false;
+        std::vector<HostStoreService::Payment> held;
         {
             std::lock_guard<std::mutex> guard(living->lock);
             resume = !living->resumed;
             living->resumed = true;
+            living->answering = true;
+            held.swap(living->held);
         }
         // A run's first request asks again about payments left open by an earlier run.
         if (resume)
@@ -265,6 +328,10 @@ void iOSDevice::requestProducts(std::vector<InAppItem>* items, JMutex* lock, std
             }
             finishProductsRequest(std::move(list), std::move(map));
         });
+        // What the store answered before anyone asked (a deferred payment
+        // decided while the game was away) reaches the game now.
+        for (const HostStoreService::Payment& payment : held)
+            handlePayment(payment);
     });
 }
 
