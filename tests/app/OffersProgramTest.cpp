@@ -18,15 +18,6 @@ namespace {
 // The test store answers (no service address, not switched off).
 const std::string kStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= ";
 
-// The amount of a good in a dump's goods section.
-long goodAmount(const std::string& dump, const std::string& good)
-{
-    for (const std::string& line : lines(dump))
-        if (line.rfind("  good " + good + " ", 0) == 0)
-            return std::stol(dumpField(line, "amount"));
-    return -1;
-}
-
 // The texts of the labels shown in the overlay (every ancestor visible) that
 // look like text keys; empty when there is none.
 std::string rawKeysShown(const std::string& dump)
