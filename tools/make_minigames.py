@@ -30,6 +30,8 @@ DARK = "FF3A2A14"
 # The board: 6 × 7 cells of the game's pitch (cell size less 12) with the
 # game's origin (-2, 42).
 COLUMNS, ROWS = 6, 7
+# The height of an element's caption under its picture in a slot.
+CAPTION = 20
 
 
 # Cell sides: the phone's board (six columns) fits 320 wide with its counters
@@ -75,11 +77,11 @@ def screen(width, height, landscape):
         gx, gy = (width - board_w) // 2, 96
         slot_size = 64
         slots_x, slots_y = gx + board_w + 48, gy + 48
-        slot_step = (0, slot_size + 16)
+        # Room under each slot for its element's caption.
+        slot_step = (0, slot_size + CAPTION + 8)
         bonus = (gx - 48 - 96, gy + 48, 96)
-        counters_y = gy + 48 + 3 * (slot_size + 16) + 16
-        score_box = (slots_x, counters_y, 160)
         found_box = (bonus[0] - 32, bonus[1] + 160, 160)
+        score_box = (found_box[0], found_box[1] + 80, 160)
         swap = (slots_x, gy + board_h - 56)
         back = (16, height - 64)
     else:
@@ -100,15 +102,20 @@ def screen(width, height, landscape):
            % (gx - 6, gy + 36, board_w + 8, board_h - 36))
     out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d">\n'
             % (gx, gy, board_w, board_h, cell))
-    # The help frames point at the queue, the bonus target and the board's floor.
-    anchors = [(8, 8), (board_w - 40, 8), (board_w // 2 - 15, board_h - 70)]
+    # The help frames point up at the queue's first slot and the bonus target,
+    # from under their captions, and down at the board's floor; the anchors are
+    # in the game's own coordinates.
+    bx, by, bsize = bonus
+    last_slot_y = slots_y + slot_step[1] * 2
+    anchors = [(slots_x + slot_size // 2 - gx, last_slot_y + slot_size + CAPTION - gy),
+               (bx + bsize // 2 - gx, by + bsize + 24 - gy),
+               (board_w // 2 - 15, board_h - 70)]
     for index, (ax, ay) in enumerate(anchors):
         out += '\t\t<Widget name="MT_TUT_%02d" x="%d" y="%d" width="1" height="1"/>\n' % (index + 1, ax, ay)
     out += '\t</ZuzavErur>\n'
     for index in range(3):
         out += slot("e_mt_slot_%d" % index, slots_x + slot_step[0] * index, slots_y + slot_step[1] * index,
                     slot_size)
-    bx, by, bsize = bonus
     out += slot("e_mt_bonus_ele", bx, by, bsize,
                 '\t\t<Text name="score" x="0" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
                 'text="150"/>\n' % (bsize, bsize, TEXT))
