@@ -4,8 +4,9 @@ the screen "zuzaverur.xml" of each aspect folder, its two message boxes
 ("message_box/msg_box_orin.xml", "message_box/message_box_minigame_end.xml"),
 the direct-match screen "zarovuda.xml" of each aspect folder (its own block
 below), the pictures it loads in every resolution folder ("minigames/board.png",
-"smoke01.png", "smoke02.png", "fall_trace.png", "slot.png" and the help
-frame with its arrows under "tutorial/"), and the texts
+"smoke01.png", "smoke02.png", "fall_trace.png", "slot.png"; the help frame
+and its arrows under "tutorial/" come from tools/make_tutorial_content.py),
+and the texts
 "localization/EN/minigames.xml" and "localization/RU/minigames.xml".
 
 Run from anywhere: python3 tools/make_minigames.py. Uses only the standard
@@ -193,32 +194,6 @@ def slot_picture(size):
         if edge < 3:
             return (200, 170, 100, 255)
         return (30, 36, 60, 200)
-    return png(size, size, pixel, alpha=True)
-
-
-def help_frame(width, height):
-    """The help frame: a pale panel with a dark border."""
-    def pixel(x, y):
-        edge = min(x, y, width - 1 - x, height - 1 - y)
-        if edge < 2:
-            return (60, 50, 30, 255)
-        return (250, 244, 220, 245)
-    return png(width, height, pixel, alpha=True)
-
-
-def help_arrow(size, direction):
-    """A filled triangle pointing left, right, up or down."""
-    def pixel(x, y):
-        u, v = x / float(size - 1), y / float(size - 1)
-        if direction == "left":
-            inside = u >= abs(v - 0.5) * 2 * 0.9
-        elif direction == "right":
-            inside = 1 - u >= abs(v - 0.5) * 2 * 0.9
-        elif direction == "up":
-            inside = v >= abs(u - 0.5) * 2 * 0.9
-        else:
-            inside = 1 - v >= abs(u - 0.5) * 2 * 0.9
-        return (250, 244, 220, 255) if inside else (0, 0, 0, 0)
     return png(size, size, pixel, alpha=True)
 
 
@@ -415,9 +390,8 @@ def main():
         write(base + "minigames/smoke02.png", smoke(64 * scale, 5))
         write(base + "minigames/fall_trace.png", fall_trace(16 * scale, 64 * scale))
         write(base + "minigames/slot.png", slot_picture(64 * scale))
-        write(base + "tutorial/dialog_help_small.png", help_frame(220 * scale, 90 * scale))
-        for direction in ("left", "right", "up", "down"):
-            write(base + "tutorial/dialog_help_arrow_%s.png" % direction, help_arrow(24 * scale, direction))
+        # The help frame and its arrows ("tutorial/dialog_help_*.png") come
+        # from tools/make_tutorial_content.py, which owns the tutorial pictures.
     for language in ("EN", "RU"):
         write("localization/%s/minigames.xml" % language, texts(language))
 
