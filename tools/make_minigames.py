@@ -77,13 +77,14 @@ def screen(width, height, landscape):
     if landscape:
         gx, gy = (width - board_w) // 2, 96
         slot_size = 64
-        slots_x, slots_y = gx + board_w + 48, gy + 48
+        slots_x, slots_y = gx + board_w + 24, gy + 48
         # Room under each slot for its element's caption.
         slot_step = (0, slot_size + CAPTION + 8)
-        bonus = (gx - 48 - 96, gy + 48, 96)
+        bonus = (gx - 32 - 96, gy + 48, 96)
         found_box = (bonus[0] - 32, bonus[1] + 160, 160)
         score_box = (found_box[0], found_box[1] + 80, 160)
-        swap = (slots_x, gy + board_h - 56)
+        # Below the first help frame, which hangs under the queue.
+        swap = (slots_x, gy + board_h - 8)
         back = (16, height - 64)
     else:
         gx, gy = (width - board_w) // 2, 72
@@ -101,16 +102,19 @@ def screen(width, height, landscape):
            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
            '\t<Image name="board" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
            % (gx - 6, gy + 36, board_w + 8, board_h - 36))
-    out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d">\n'
+    # Above its neighbours: the help frames it draws may reach over them.
+    out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d" z="150">\n'
             % (gx, gy, board_w, board_h, cell))
-    # The help frames point up at the queue's first slot and the bonus target,
-    # from under their captions, and down at the board's floor; the anchors are
-    # in the game's own coordinates.
+    # The help frames point up at the queue and at the bonus target, from
+    # under their captions, and down at the board's floor; the anchors are in
+    # the game's own coordinates. A frame reaches from its anchor mostly to
+    # the right (the first) or to the left (the other two): each anchor stands
+    # on the side of its target that keeps the frame on the screen.
     bx, by, bsize = bonus
     last_slot_y = slots_y + slot_step[1] * 2
-    anchors = [(slots_x + slot_size // 2 - gx, last_slot_y + slot_size + CAPTION - gy),
-               (bx + bsize // 2 - gx, by + bsize + 24 - gy),
-               (board_w // 2 - 15, board_h - 70)]
+    anchors = [(slots_x + 12 - gx, last_slot_y + slot_size + CAPTION - gy),
+               ((bx + bsize - 8 if landscape else bx + bsize // 2) - gx, by + bsize + 24 - gy),
+               (board_w * 4 // 5, board_h - 70)]
     for index, (ax, ay) in enumerate(anchors):
         out += '\t\t<Widget name="MT_TUT_%02d" x="%d" y="%d" width="1" height="1"/>\n' % (index + 1, ax, ay)
     out += '\t</ZuzavErur>\n'
@@ -356,9 +360,10 @@ TEXTS = [
      "Найдите все элементы! Потом играйте, пока на поле есть место."),
     ("MT_YOUR_SCORE", "Your score: %d", "Ваш счёт: %d"),
     ("MT_TUT_01", "These elements fall next.", "Эти элементы упадут следующими."),
-    ("MT_TUT_02", "Make this element for a bonus.", "Создайте этот элемент и получите бонус."),
-    ("MT_TUT_03", "Drag the falling element, swipe down to drop it, tap to swap it.",
-     "Двигайте падающий элемент, смахните вниз, чтобы бросить, коснитесь, чтобы заменить."),
+    ("MT_TUT_02", "Make this element\\nfor a bonus.", "Создайте этот элемент\\nи получите бонус."),
+    # Short lines: the help frames fit beside the board.
+    ("MT_TUT_03", "Drag the falling element,\\nswipe down to drop it,\\ntap to swap it.",
+     "Двигайте падающий элемент,\\nсмахните вниз, чтобы бросить,\\nкоснитесь, чтобы заменить."),
     ("MT_SCORE_TITLE", "Score", "Счёт"),
     ("MT_FOUND_TITLE", "Found", "Найдено"),
     ("MT_SWAP", "Swap", "Заменить"),

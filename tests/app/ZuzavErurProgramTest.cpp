@@ -131,6 +131,21 @@ size_t pinkIn(const PngImage& shot, float scale, int x0, int y0, int x1, int y1)
     return count;
 }
 
+// The help frame's paper (250, 236, 200) in the two outer columns of pixels
+// on each side.
+size_t paperAtEdges(const PngImage& shot)
+{
+    size_t count = 0;
+    for (size_t y = 0; y < shot.height; ++y) {
+        for (const size_t x : {size_t{0}, size_t{1}, size_t{shot.width} - 2, size_t{shot.width} - 1}) {
+            const size_t at = (y * shot.width + x) * 4;
+            count += std::abs(shot.rgba[at] - 250) <= 12 && std::abs(shot.rgba[at + 1] - 236) <= 12 &&
+                     std::abs(shot.rgba[at + 2] - 200) <= 12;
+        }
+    }
+    return count;
+}
+
 Box dumpBox(const std::string& dump, const std::string& name)
 {
     Box box;
@@ -154,13 +169,15 @@ TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
         quietBonuses(dir_.file(docs));
         const std::string shot = dir_.file(std::string("zuzaverur_") + profile + "_tip_1.png");
         const std::string shot2 = dir_.file(std::string("zuzaverur_") + profile + "_tip_2.png");
+        const std::string shot3 = dir_.file(std::string("zuzaverur_") + profile + "_tip_3.png");
         const Box board = gameFrame(std::string(profile) == "tablet" ? "1024x768" : "320x568");
         const std::string tap = "tap " + std::to_string(static_cast<int>(board.x + board.w / 2)) + " " +
                                 std::to_string(static_cast<int>(board.y + board.h / 2)) + "\nwait 5\n";
         ASSERT_EQ(run(docs, profile,
                       "wait 12\ncmd - intro_showed\ncmd - layout ZuzavErur\nwait 40\ndump " + dir_.file(docs + "/a.txt") +
                           "\nscreenshot " + shot + "\n" + tap + "dump " + dir_.file(docs + "/b.txt") + "\nscreenshot " +
-                          shot2 + "\n" + tap + tap + "wait 40\ndump " + dir_.file(docs + "/c.txt") + "\nquit\n"),
+                          shot2 + "\n" + tap + "screenshot " + shot3 + "\n" + tap + "wait 40\ndump " +
+                          dir_.file(docs + "/c.txt") + "\nquit\n"),
                   0)
             << err_;
         const std::string a = file(docs + "/a.txt");
@@ -169,9 +186,10 @@ TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
 
         // Each anchor stands under the middle of what its frame names, below
         // its caption, and the frame's arrow is drawn there.
-        PngImage tip1, tip2;
+        PngImage tip1, tip2, tip3;
         ASSERT_TRUE(tip1.load(shot));
         ASSERT_TRUE(tip2.load(shot2));
+        ASSERT_TRUE(tip3.load(shot3));
         const float scale = static_cast<float>(tip1.width) / (std::string(profile) == "tablet" ? 1024.0f : 320.0f);
         const Box slot0 = dumpBox(a, "e_mt_slot_0");
         const Box bonus = dumpBox(a, "e_mt_bonus_ele");
@@ -179,19 +197,24 @@ TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
         const Box queueEnd = dumpBox(a, lastSlot);
         float x = 0, y = 0;
         ASSERT_TRUE(dumpCentre(a, "MT_TUT_01", x, y));
-        EXPECT_NEAR(x, slot0.x + slot0.w / 2, 2.0f);
+        EXPECT_TRUE(x > slot0.x && x < slot0.x + slot0.w) << x;
         EXPECT_GT(y, queueEnd.y + queueEnd.h);
         EXPECT_LT(y, queueEnd.y + queueEnd.h + 40);
         EXPECT_GT(pinkIn(tip1, scale, static_cast<int>(x) - 16, static_cast<int>(y), static_cast<int>(x) + 16,
                          static_cast<int>(y) + 30),
                   20u);
         ASSERT_TRUE(dumpCentre(a, "MT_TUT_02", x, y));
-        EXPECT_NEAR(x, bonus.x + bonus.w / 2, 2.0f);
+        EXPECT_TRUE(x > bonus.x && x < bonus.x + bonus.w) << x;
         EXPECT_GT(y, bonus.y + bonus.h);
         EXPECT_LT(y, bonus.y + bonus.h + 40);
         EXPECT_GT(pinkIn(tip2, scale, static_cast<int>(x) - 16, static_cast<int>(y), static_cast<int>(x) + 16,
                          static_cast<int>(y) + 30),
                   20u);
+        // Every frame lies whole on the screen: none of its paper at the
+        // screen's left or right edge.
+        for (const PngImage* tip : {&tip1, &tip2, &tip3}) {
+            EXPECT_EQ(paperAtEdges(*tip), 0u);
+        }
         // The queue's slots stand apart by a caption's height at least.
         const Box slot1 = dumpBox(a, "e_mt_slot_1");
         if (slot1.y > slot0.y) {
