@@ -4,8 +4,9 @@ the screen "zuzaverur.xml" of each aspect folder, its two message boxes
 ("message_box/msg_box_orin.xml", "message_box/message_box_minigame_end.xml"),
 the direct-match screen "zarovuda.xml" of each aspect folder (its own block
 below), the pictures it loads in every resolution folder ("minigames/board.png",
-"smoke01.png", "smoke02.png", "fall_trace.png", "slot.png" and the help
-frame with its arrows under "tutorial/"), and the texts
+"smoke01.png", "smoke02.png", "fall_trace.png", "slot.png"; the help frame
+and its arrows under "tutorial/" come from tools/make_tutorial_content.py),
+and the texts
 "localization/EN/minigames.xml" and "localization/RU/minigames.xml".
 
 Run from anywhere: python3 tools/make_minigames.py. Uses only the standard
@@ -30,6 +31,8 @@ DARK = "FF3A2A14"
 # The board: 6 × 7 cells of the game's pitch (cell size less 12) with the
 # game's origin (-2, 42).
 COLUMNS, ROWS = 6, 7
+# The height of an element's caption under its picture in a slot.
+CAPTION = 20
 
 
 # Cell sides: the phone's board (six columns) fits 320 wide with its counters
@@ -74,13 +77,14 @@ def screen(width, height, landscape):
     if landscape:
         gx, gy = (width - board_w) // 2, 96
         slot_size = 64
-        slots_x, slots_y = gx + board_w + 48, gy + 48
-        slot_step = (0, slot_size + 16)
-        bonus = (gx - 48 - 96, gy + 48, 96)
-        counters_y = gy + 48 + 3 * (slot_size + 16) + 16
-        score_box = (slots_x, counters_y, 160)
+        slots_x, slots_y = gx + board_w + 24, gy + 48
+        # Room under each slot for its element's caption.
+        slot_step = (0, slot_size + CAPTION + 8)
+        bonus = (gx - 32 - 96, gy + 48, 96)
         found_box = (bonus[0] - 32, bonus[1] + 160, 160)
-        swap = (slots_x, gy + board_h - 56)
+        score_box = (found_box[0], found_box[1] + 80, 160)
+        # Below the first help frame, which hangs under the queue.
+        swap = (slots_x, gy + board_h - 8)
         back = (16, height - 64)
     else:
         gx, gy = (width - board_w) // 2, 72
@@ -98,17 +102,25 @@ def screen(width, height, landscape):
            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
            '\t<Image name="board" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
            % (gx - 6, gy + 36, board_w + 8, board_h - 36))
-    out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d">\n'
+    # Above its neighbours: the help frames it draws may reach over them.
+    out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d" z="150">\n'
             % (gx, gy, board_w, board_h, cell))
-    # The help frames point at the queue, the bonus target and the board's floor.
-    anchors = [(8, 8), (board_w - 40, 8), (board_w // 2 - 15, board_h - 70)]
+    # The help frames point up at the queue and at the bonus target, from
+    # under their captions, and down at the board's floor; the anchors are in
+    # the game's own coordinates. A frame reaches from its anchor mostly to
+    # the right (the first) or to the left (the other two): each anchor stands
+    # on the side of its target that keeps the frame on the screen.
+    bx, by, bsize = bonus
+    last_slot_y = slots_y + slot_step[1] * 2
+    anchors = [(slots_x + 12 - gx, last_slot_y + slot_size + CAPTION - gy),
+               ((bx + bsize - 8 if landscape else bx + bsize // 2) - gx, by + bsize + 24 - gy),
+               (board_w * 4 // 5, board_h - 70)]
     for index, (ax, ay) in enumerate(anchors):
         out += '\t\t<Widget name="MT_TUT_%02d" x="%d" y="%d" width="1" height="1"/>\n' % (index + 1, ax, ay)
     out += '\t</ZuzavErur>\n'
     for index in range(3):
         out += slot("e_mt_slot_%d" % index, slots_x + slot_step[0] * index, slots_y + slot_step[1] * index,
                     slot_size)
-    bx, by, bsize = bonus
     out += slot("e_mt_bonus_ele", bx, by, bsize,
                 '\t\t<Text name="score" x="0" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
                 'text="150"/>\n' % (bsize, bsize, TEXT))
@@ -186,32 +198,6 @@ def slot_picture(size):
         if edge < 3:
             return (200, 170, 100, 255)
         return (30, 36, 60, 200)
-    return png(size, size, pixel, alpha=True)
-
-
-def help_frame(width, height):
-    """The help frame: a pale panel with a dark border."""
-    def pixel(x, y):
-        edge = min(x, y, width - 1 - x, height - 1 - y)
-        if edge < 2:
-            return (60, 50, 30, 255)
-        return (250, 244, 220, 245)
-    return png(width, height, pixel, alpha=True)
-
-
-def help_arrow(size, direction):
-    """A filled triangle pointing left, right, up or down."""
-    def pixel(x, y):
-        u, v = x / float(size - 1), y / float(size - 1)
-        if direction == "left":
-            inside = u >= abs(v - 0.5) * 2 * 0.9
-        elif direction == "right":
-            inside = 1 - u >= abs(v - 0.5) * 2 * 0.9
-        elif direction == "up":
-            inside = v >= abs(u - 0.5) * 2 * 0.9
-        else:
-            inside = 1 - v >= abs(u - 0.5) * 2 * 0.9
-        return (250, 244, 220, 255) if inside else (0, 0, 0, 0)
     return png(size, size, pixel, alpha=True)
 
 
@@ -374,9 +360,10 @@ TEXTS = [
      "Найдите все элементы! Потом играйте, пока на поле есть место."),
     ("MT_YOUR_SCORE", "Your score: %d", "Ваш счёт: %d"),
     ("MT_TUT_01", "These elements fall next.", "Эти элементы упадут следующими."),
-    ("MT_TUT_02", "Make this element for a bonus.", "Создайте этот элемент и получите бонус."),
-    ("MT_TUT_03", "Drag the falling element, swipe down to drop it, tap to swap it.",
-     "Двигайте падающий элемент, смахните вниз, чтобы бросить, коснитесь, чтобы заменить."),
+    ("MT_TUT_02", "Make this element\\nfor a bonus.", "Создайте этот элемент\\nи получите бонус."),
+    # Short lines: the help frames fit beside the board.
+    ("MT_TUT_03", "Drag the falling element,\\nswipe down to drop it,\\ntap to swap it.",
+     "Двигайте падающий элемент,\\nсмахните вниз, чтобы бросить,\\nкоснитесь, чтобы заменить."),
     ("MT_SCORE_TITLE", "Score", "Счёт"),
     ("MT_FOUND_TITLE", "Found", "Найдено"),
     ("MT_SWAP", "Swap", "Заменить"),
@@ -408,9 +395,8 @@ def main():
         write(base + "minigames/smoke02.png", smoke(64 * scale, 5))
         write(base + "minigames/fall_trace.png", fall_trace(16 * scale, 64 * scale))
         write(base + "minigames/slot.png", slot_picture(64 * scale))
-        write(base + "tutorial/dialog_help_small.png", help_frame(220 * scale, 90 * scale))
-        for direction in ("left", "right", "up", "down"):
-            write(base + "tutorial/dialog_help_arrow_%s.png" % direction, help_arrow(24 * scale, direction))
+        # The help frame and its arrows ("tutorial/dialog_help_*.png") come
+        # from tools/make_tutorial_content.py, which owns the tutorial pictures.
     for language in ("EN", "RU"):
         write("localization/%s/minigames.xml" % language, texts(language))
 

@@ -6,7 +6,9 @@
                           one layer per element of main_game_1 and main_game_2,
                           named in lower case and set on two rings around the
                           globe's centre; coordinates in the folder's pixels
-  planet/planet_meta.xml  <Planet scale="1.0"/>
+  planet/planet_meta.xml  <Planet scale="S"/>: 1.0 on the tablet, 0.5 on the
+                          phone, whose narrow screen must hold the discs the
+                          first visit's close-up shows
   planet/images/<file>.png  one picture per layer: the globe (with a flat
                           spot of its own colour at its centre, which tests
                           look for), the ocean, and for an element a disc of
@@ -32,6 +34,8 @@ from make_bundle import ROOT, png, write  # noqa: E402
 
 # Pixel scale of each resolution folder.
 FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
+# The planet's drawing scale in each resolution folder.
+PLANET_SCALE = {"1024x768": "1.0", "2048x1536": "1.0", "640x1136": "0.5"}
 GLOBE = 560
 DISC = 56
 OCEAN = (200, 120)
@@ -92,20 +96,26 @@ def chain_elements():
     return out
 
 
-def disc(size, colour, letter):
+def disc(size, colour, letter, turn=0.0):
+    """A disc with its initial; the letter is turned clockwise by `turn`
+    (radians) about the disc's centre."""
     a, r, g, b = (int(colour[i:i + 2], 16) for i in range(0, 8, 2))
     rim = (r * 7 // 10, g * 7 // 10, b * 7 // 10)
     glyph = LETTERS.get(letter.upper(), LETTERS["O"])
     cell = size / 11.0
     left, top = (size - 5 * cell) / 2.0, (size - 7 * cell) / 2.0
     radius = size / 2.0
+    cos_t, sin_t = math.cos(turn), math.sin(turn)
 
     def pixel(x, y):
-        d = math.hypot(x + 0.5 - radius, y + 0.5 - radius)
+        u, v = x + 0.5 - radius, y + 0.5 - radius
+        d = math.hypot(u, v)
         if d > radius:
             return (0, 0, 0, 0)
-        column, row = int((x - left) // cell), int((y - top) // cell)
-        if 0 <= column < 5 and 0 <= row < 7 and x >= left and y >= top and glyph[row][column] == "#":
+        # The point in the letter's own upright frame.
+        gx, gy = radius + u * cos_t + v * sin_t, radius - u * sin_t + v * cos_t
+        column, row = int((gx - left) // cell), int((gy - top) // cell)
+        if 0 <= column < 5 and 0 <= row < 7 and gx >= left and gy >= top and glyph[row][column] == "#":
             return (255, 255, 255, a)
         if d > radius - max(1.0, size / 28.0):
             return rim + (a,)
@@ -215,13 +225,19 @@ def screen_pictures(base, scale):
     write(os.path.join(base, "cinema_icon.png"), arrow_button(32 * scale, False))
 
 
+def ring_angle(index, count):
+    """Where element `index` of `count` stands around the globe: radians
+    clockwise from the top."""
+    return 2.0 * math.pi * index / count
+
+
 def layout(elements):
     """Layers (name, file, x, y, size) in design units, globe first."""
     centre = GLOBE / 2.0
     layers = [("", "globe", 0.0, 0.0), ("ocean", "ocean", centre - OCEAN[0] / 2.0 + 40, centre - OCEAN[1] / 2.0 - 60)]
     count = len(elements)
     for index, (name, _) in enumerate(elements):
-        angle = 2.0 * math.pi * index / count
+        angle = ring_angle(index, count)
         radius = RINGS[index % 2]
         x = centre + math.sin(angle) * radius - DISC / 2.0
         y = centre - math.cos(angle) * radius - DISC / 2.0
@@ -246,14 +262,16 @@ def main():
             lines.append('<Layer%s path="layers/%s" x="%s" y="%s"/>' % (attributes, file, fmt(x * scale),
                                                                          fmt(y * scale)))
         write(os.path.join(base, "planet.xml"), "\n".join(lines) + "\n")
-        write(os.path.join(base, "planet_meta.xml"), '<Planet scale="1.0"/>\n')
+        write(os.path.join(base, "planet_meta.xml"), '<Planet scale="%s"/>\n' % PLANET_SCALE[folder])
         write(os.path.join(base, "images", "globe.png"), globe(GLOBE * scale, scale))
         screen_pictures(base, scale)
         write(os.path.join(base, "images", "ocean.png"), ocean(OCEAN[0] * scale, OCEAN[1] * scale))
-        for name, group in elements:
+        # Each letter reads outwards from the globe's centre, upright while its
+        # element stands at the top of the turning planet.
+        for index, (name, group) in enumerate(elements):
             file = name.lower().replace(" ", "_")
             write(os.path.join(base, "images", file + ".png"),
-                  disc(DISC * scale, colours.get(group, "FFA0A0A0"), name[0]))
+                  disc(DISC * scale, colours.get(group, "FFA0A0A0"), name[0], ring_angle(index, len(elements))))
 
 
 if __name__ == "__main__":

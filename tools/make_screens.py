@@ -3473,7 +3473,11 @@ def planet_screen(width, height):
             '\t\t</PlanetCinemaElement>\n'
             '\t</Widget>\n' % (card_x, card_y) +
             '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
-            planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back") +
+            # The arrow to the elements points up at "back" from its inner side,
+            # its plate leaning into the screen.
+            planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back").replace(
+                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">up_left</Property>\n'
+                '\t\t\t</Properties>\n\t\t\t<Event', 1) +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
             '\t\t\t<Event id="e_cinema_show">{"cmd":"play"}</Event>\n'

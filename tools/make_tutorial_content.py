@@ -5,8 +5,8 @@
                           the twelve arrows of the tutorial popups: a
                           "TutorialArrow" whose picture "arrow" points its way
                           with the tip at the origin, and a "Text" "text" on a
-                          dark plate "plate" beyond the arrow's tail (below a
-                          sideways arrow on the phone)
+                          dark plate "plate" beyond the arrow's tail (above a
+                          sideways arrow, past its tip)
   resolution/<folder>/tutorial/tutorial_arrow_<up|left|right|down>.png
                           the arrow pictures, 48 design units square, in one
                           colour (ARROW) that program tests look for
@@ -37,19 +37,22 @@ ARROW_SIDE = 48
 GAP = 4
 
 # Direction name -> (the way the arrow points, the side the plate leans to).
+# A two-part name is chosen for a target near a corner: its second part names
+# the edge the target is near, so the plate leans the other way, into the
+# screen.
 DIRECTIONS = {
     "up": ("up", None),
     "left": ("left", None),
     "right": ("right", None),
     "down": ("down", None),
-    "down_left": ("down", "left"),
-    "down_right": ("down", "right"),
-    "up_left": ("up", "left"),
-    "up_right": ("up", "right"),
-    "left_up": ("left", "up"),
-    "left_down": ("left", "down"),
-    "right_up": ("right", "up"),
-    "right_down": ("right", "down"),
+    "down_left": ("down", "right"),
+    "down_right": ("down", "left"),
+    "up_left": ("up", "right"),
+    "up_right": ("up", "left"),
+    "left_up": ("left", "down"),
+    "left_down": ("left", "up"),
+    "right_up": ("right", "down"),
+    "right_down": ("right", "up"),
 }
 
 TEXTS = {
@@ -105,27 +108,26 @@ def help_frame(side):
     return png(side, side, pixel, alpha=True)
 
 
-def arrow_layout(name, plate_size, narrow):
-    """`narrow`: the phone, whose sideways arrows carry the plate below them."""
+def arrow_layout(name, plate_size):
+    """A sideways arrow carries its plate above it (below when it leans down),
+    starting just past its tip, so that the plate covers neither the target
+    nor its neighbours in a row or a column; an upright arrow carries it
+    beyond its tail, leaning left or right."""
     way, lean = DIRECTIONS[name]
     pw, ph = plate_size
     a = ARROW_SIDE
     # The arrow picture with its tip on the origin.
     ax, ay = {"left": (0, -a // 2), "right": (-a, -a // 2), "up": (-a // 2, 0), "down": (-a // 2, -a)}[way]
-    # The plate beyond the tail, centred on the arrow's axis, then leaning.
-    px, py = {"left": (a + GAP, -ph // 2), "right": (-a - GAP - pw, -ph // 2),
+    # The plate, then leaning.
+    above, below = -a // 2 - GAP - ph, a // 2 + GAP
+    px, py = {"left": (2 * GAP, above), "right": (-2 * GAP - pw, above),
               "up": (-pw // 2, a + GAP), "down": (-pw // 2, -a - GAP - ph)}[way]
-    if narrow and way in ("left", "right"):
-        px = (a // 2 if way == "left" else -a // 2) - pw // 2
-        py = a // 2 + GAP
     if lean == "left":
         px -= pw // 2 - a // 2
     elif lean == "right":
         px += pw // 2 - a // 2
-    elif lean == "up":
-        py -= ph // 2
     elif lean == "down":
-        py += ph // 2
+        py = below
     speed = "1 0 0" if way in ("left", "right") else "0 1 0"
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<TutorialArrow speed="%s" amp="6">\n'
@@ -142,7 +144,7 @@ def texts(language):
 def main():
     for aspect, plate_size in ASPECTS.items():
         for name in DIRECTIONS:
-            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name), arrow_layout(name, plate_size, aspect == "320x568"))
+            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name), arrow_layout(name, plate_size))
     for folder, scale in FOLDERS.items():
         for way in ("up", "left", "right", "down"):
             write("resolution/%s/tutorial/tutorial_arrow_%s.png" % (folder, way), arrow_picture(way, ARROW_SIDE * scale))

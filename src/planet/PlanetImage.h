@@ -16,4 +16,6 @@ public:
     void hide() override { setVisible(false); }
     // Same image name and frame, no parent.
     PlanetImage* clone(const std::string& name) const override;
+    // Adds " screen=x,y,w,h": where the turned and scaled planet shows it.
+    void describe(std::string& out) const override;
 };

@@ -64,7 +64,15 @@ void LayoutReactionResult::willAppear()
         std::set<std::string> names;
         for (const auto& [name, isNew] : resultFlags_)
             names.insert(name);
-        quote->setSources(document, names);
+        if (document.get("isUndo").asBool() && !title_.empty()) {
+            // An undo's "sources" are the elements taken back: the quote
+            // belongs to the element the screen is titled with.
+            Json titled("{}");
+            titled.add("sources", JSON_ARRAY).add(std::string(), JSON_STRING).setString(title_);
+            quote->setSources(titled, {title_});
+        } else {
+            quote->setSources(document, names);
+        }
     }
     showTitle();
     showNewBanner();

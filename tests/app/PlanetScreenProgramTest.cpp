@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -254,6 +255,71 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
                               "message msg_id_transition_from_planet Planet", "command - layout back crossfade",
                               "layout MainMenu"}),
               "");
+}
+
+// The first visit's close-up on both profiles: every element disc the intro
+// shows lies whole on the screen, and so does the plate of the arrow back to
+// the elements.
+TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
+{
+    struct Profile {
+        const char* name;
+        float width, height;
+    };
+    for (const Profile& p : {Profile{"tablet", 1024, 768}, Profile{"phone", 320, 568}}) {
+        SCOPED_TRACE(p.name);
+        TempDir dir;
+        const std::string docs = dir.file("D");
+        quietBonuses(docs);
+        ProgramRun result = run(dir, docs,
+                                "wait 12\ncmd - layout Planet crossfade\nwait 760\ndump " + docs + "/a.txt\nscreenshot " +
+                                    dir.file(std::string("planet_") + p.name + "_first_view.png") + "\nquit\n",
+                                std::string("--profile ") + p.name + " ");
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(missingInOrder(TempDir::read(docs + "/t.txt"),
+                                 {"event e_planet_show_intro", "tutorial arrow back_popup PLANET_HINT1",
+                                  "event e_stop_twist_planet"}),
+                  "");
+        const std::vector<std::string> all = lines(TempDir::read(docs + "/a.txt"));
+        size_t discs = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string& line = all[i];
+            if (line.find("PlanetImage name=\"") == std::string::npos || dumpField(line, "visible") != "1" ||
+                line.find("name=\"\"") != std::string::npos || line.find("name=\"ocean\"") != std::string::npos)
+                continue;
+            // The corners of a turned disc: its middle, and its radius from the diagonal.
+            float x = 0, y = 0, dx = 0, dy = 0;
+            ASSERT_EQ(std::sscanf(dumpField(line, "screen").c_str(), "%f,%f,%f,%f", &x, &y, &dx, &dy), 4) << line;
+            const float cx = x + dx / 2, cy = y + dy / 2;
+            const float r = std::sqrt(dx * dx + dy * dy) / 2.0f / std::sqrt(2.0f);
+            EXPECT_TRUE(cx - r >= 0 && cx + r <= p.width && cy - r >= 0 && cy + r <= p.height) << line;
+            ++discs;
+        }
+        EXPECT_GE(discs, 4u);
+        // The plate: its frame moved by the arrow's and every ancestor's origin.
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].find("name=\"plate\"") == std::string::npos || i == 0 ||
+                all[i - 1].find("TutorialArrow name=\"back_popup\"") == std::string::npos)
+                continue;
+            float x = 0, y = 0, w = 0, h = 0;
+            std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
+            size_t level = indentOf(all[i]);
+            for (size_t j = i; j-- > 0 && level > 0;) {
+                if (indentOf(all[j]) >= level)
+                    continue;
+                level = indentOf(all[j]);
+                float ax = 0, ay = 0, aw = 0, ah = 0;
+                if (std::sscanf(dumpField(all[j], "frame").c_str(), "%f,%f,%f,%f", &ax, &ay, &aw, &ah) == 4) {
+                    x += ax;
+                    y += ay;
+                }
+            }
+            EXPECT_TRUE(x >= 0 && x + w <= p.width && y >= 0 && y + h <= p.height)
+                << x << "," << y << "," << w << "," << h;
+            ++discs;
+        }
+        EXPECT_GE(discs, 5u) << "no plate";
+    }
 }
 
 // Two reactions of the main game open Steam and Lava and offer a mission; the

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -150,3 +154,143 @@ TEST(PuzzleProgram, TheWayInByTapsOnBothProfiles)
         EXPECT_NE(c.find("current=msg_box_puzzle_win"), std::string::npos);
     }
 }
+
+// An undo on both editions: the result screen shows the element it is titled
+// with, its own quote; the undo count shows 1 and nothing is spent where
+// undos are unlimited, and the free-to-play edition spends one of its ten.
+TEST(PuzzleProgram, AnUndoShowsOneElementAndSpendsWhereUndosCount)
+{
+    struct Edition {
+        const char* name;
+        bool f2p;
+        const char* before;
+        const char* after;
+    };
+    for (const Edition& e : {Edition{"paid", false, "1", "1"}, Edition{"f2p", true, "10", "9"}}) {
+        SCOPED_TRACE(e.name);
+        TempDir dir;
+        quietBonuses(dir.file("D"));
+        const std::string bundle = e.f2p ? f2pBundle(dir) : std::string();
+        ASSERT_TRUE(!e.f2p || !bundle.empty());
+        dir.write("s.txt", "wait 12\ncmd - play_episode puzzle_1\nwait 30\ncmd - game_layout\nwait 40\n"
+                           "react puzzle_1 Earth Fire\ncmd - layout MainMenu\nwait 40\ncmd - game_layout\nwait 60\n"
+                           "dump " + dir.file("a.txt") + "\ncmd undo undo\nwait 200\ndump " + dir.file("b.txt") +
+                           "\nscreenshot " + dir.file("undone.png") + "\ncmd cur_layout back\nwait 40\ndump " +
+                           dir.file("c.txt") + "\nquit\n");
+        ProgramRun run = runProgram(dir, args(dir, "s.txt", "t.txt") + (e.f2p ? " --bundle " + bundle : std::string()));
+        ASSERT_EQ(run.code, 0) << run.err;
+
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        const std::string c = TempDir::read(dir.file("c.txt"));
+        EXPECT_EQ(dumpField(widgetLine(a, "undo_panel"), "count"), e.before) << widgetLine(a, "undo_panel");
+        EXPECT_EQ(dumpText(childWidgetLine(a, "undo", "count")), e.before);
+        EXPECT_NE(b.find("current=ReactionResult"), std::string::npos);
+        EXPECT_EQ(dumpText(widgetLine(b, "title_element")), "Earth");
+        EXPECT_EQ(dumpText(widgetLine(b, "quote_text")), "The earth has music for those who listen.")
+            << widgetLine(b, "quote_text");
+        EXPECT_EQ(dumpField(widgetLine(c, "undo_panel"), "count"), e.after) << widgetLine(c, "undo_panel");
+        EXPECT_EQ(dumpText(childWidgetLine(c, "undo_d", "count")), e.after);
+        const std::string config = TempDir::read(dir.file("D/config.txt"));
+        EXPECT_EQ(configValue(config, "initgame_params_undo"), e.f2p ? "9" : "");
+    }
+}
+
+// A kill at the moments a new player meets first: right after the first
+// reaction of the tutorial, after the planet's first visit, right after a
+// puzzle undo. The next start reads the saves and keeps what the screen had
+// already shown.
+namespace {
+
+struct KillCase {
+    const char* name;
+    const char* profile;
+    // Runs until killed a moment after the trace holds `killAfter`.
+    const char* script;
+    const char* killAfter;
+    // The next start, and what its documents and trace must then hold.
+    const char* nextScript;
+    const char* file;
+    std::vector<std::string> inFile;
+    std::vector<std::string> notInFile;
+    std::vector<std::string> inTrace;
+    std::vector<std::string> notInTrace;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class KillDuringFirstPlay : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillDuringFirstPlay, TheNextStartKeepsWhatWasShown)
+{
+    const KillCase& c = GetParam();
+    TempDir dir;
+    const std::string d = dir.file("D");
+    quietBonuses(d);
+    dir.write("s1.txt", std::string(c.script) + "wait 100000\n");
+    const std::string args =
+        "--headless --profile " + std::string(c.profile) + " --fixed-step 20 --documents " + d + " --script ";
+    const pid_t first = startProgram(dir, args + dir.file("s1.txt") + " --trace " + d + "/t1.txt");
+    ASSERT_GT(first, 0);
+    const bool reached =
+        waitFor([&] { return TempDir::read(d + "/t1.txt").find(c.killAfter) != std::string::npos; }, 180);
+    // Frames on, so that the screen has shown it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    killProgram(first);
+    ASSERT_TRUE(reached) << TempDir::read(d + "/t1.txt") << TempDir::read(dir.file("stderr.txt"));
+
+    dir.write("s2.txt", std::string(c.nextScript) + "quit\n");
+    ProgramRun next = runProgram(dir, args + dir.file("s2.txt") + " --trace " + d + "/t2.txt");
+    ASSERT_EQ(next.code, 0) << next.err;
+    const std::string saved = TempDir::read(d + "/" + c.file);
+    for (const std::string& want : c.inFile)
+        EXPECT_NE(saved.find(want), std::string::npos) << want << "\n" << saved;
+    for (const std::string& gone : c.notInFile)
+        EXPECT_EQ(saved.find(gone), std::string::npos) << gone << "\n" << saved;
+    const std::string trace = TempDir::read(d + "/t2.txt");
+    EXPECT_EQ(missingInOrder(trace, c.inTrace), "") << trace;
+    for (const std::string& gone : c.notInTrace)
+        EXPECT_EQ(trace.find(gone), std::string::npos) << gone;
+    EXPECT_EQ(next.err.find("parse"), std::string::npos) << next.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, KillDuringFirstPlay,
+    ::testing::Values(
+        // The tutorial's first reaction: its note shows where Lava went.
+        KillCase{"tutorial", "phone",
+                 "wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\n"
+                 "react main_game_1 Earth Fire\n",
+                 "tutorial arrow arrow_group_expand TUTORIAL_NOTE_NEW_ELEMENT",
+                 "wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\n",
+                 "main_game_1_save.xml",
+                 {"name=\"Lava\""},
+                 {},
+                 {"layout Groups"},
+                 {"TUTORIAL_TAP_GROUP_TO_EXPAND"}},
+        // The planet's first visit: its intro has ended and the arrow to the
+        // elements has shown; the next visit does not play the intro again.
+        KillCase{"planet", "tablet", "wait 12\ncmd - layout Planet crossfade\n",
+                 "event e_stop_twist_planet",
+                 "wait 12\ncmd - layout Planet crossfade\nwait 60\n",
+                 "tutorials_save.xml",
+                 {"id=\"tut_planet_1\" complete=\"1\"", "id=\"tut_planet_2\" complete=\"1\""},
+                 {},
+                 {"event e_planet_show { \"cmd\" : \"play\" }", "layout Planet"},
+                 {"e_planet_show_intro"}},
+        // A puzzle undo: the result screen has shown Earth and Fire back.
+        KillCase{"undo", "tablet",
+                 "wait 12\ncmd - play_episode puzzle_1\nwait 30\ncmd - game_layout\nwait 40\n"
+                 "react puzzle_1 Earth Fire\ncmd undo undo\n",
+                 "layout ReactionResult",
+                 "wait 12\ncmd - play_episode puzzle_1\nwait 40\n",
+                 "puzzle_1_save.xml",
+                 {"<Save completed=\"0\""},
+                 {"\" name=\"Lava\""},
+                 {"layout Puzzle"},
+                 {}}));
+
+} // namespace

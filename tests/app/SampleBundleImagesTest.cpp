@@ -4,16 +4,25 @@
 #include "application/Application.h"
 #include "graphics/ElementImagesManager2.h"
 #include "graphics/ScalingImage.h"
+#include "platform/host/PngImage.h"
 #include "resources/GroupImagesManager.h"
 #include "resources/ImageManager.h"
 #include "support/BuildPaths.h"
 #include "support/StartUpFrames.h"
 #include "support/StdoutCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -76,4 +85,67 @@ TEST(SampleBundleImages, EveryElementGroupAndStyleHasItsPicture)
     EXPECT_EQ(text.find("OF_FATAL_ERROR"), std::string::npos);
     if (HasFailure())
         std::cerr << text;
+}
+
+// The planet's element discs: each initial reads outwards from the globe's
+// centre, so that it stands upright when its element is turned to the top.
+// Turned back by its place around the globe, every disc of one initial shows
+// the same letter.
+TEST(SampleBundleImages, PlanetDiscsReadOutwardsFromTheGlobe)
+{
+    const std::string folder = BuildPaths::bundleDir() + "/resolution/1024x768/planet/";
+    TiXmlDocument document;
+    const std::string text = TempDir::read(folder + "planet.xml");
+    document.Parse(text.c_str());
+    const float centre = 280.0f, disc = 56.0f;
+    // Initial -> the letters turned upright, as 28 x 28 masks.
+    std::map<char, std::vector<std::pair<std::string, std::vector<bool>>>> byInitial;
+    for (const TiXmlElement* layer = document.FirstChildElement("Layer"); layer != nullptr;
+         layer = layer->NextSiblingElement("Layer")) {
+        const char* name = layer->Attribute("name");
+        if (name == nullptr || std::string(name) == "ocean")
+            continue;
+        double x = 0, y = 0;
+        layer->Attribute("x", &x);
+        layer->Attribute("y", &y);
+        const float dx = static_cast<float>(x) + disc / 2 - centre;
+        const float dy = static_cast<float>(y) + disc / 2 - centre;
+        const float turn = std::atan2(dx, -dy);
+        const std::string path = layer->Attribute("path");
+        PngImage picture;
+        ASSERT_TRUE(picture.load(folder + "images" + path.substr(path.rfind('/')) + ".png")) << path;
+        const float side = static_cast<float>(picture.width);
+        std::vector<bool> mask;
+        for (int gy = 0; gy < 28; ++gy) {
+            for (int gx = 0; gx < 28; ++gx) {
+                // A point of the upright letter, turned by the disc's place.
+                const float u = (static_cast<float>(gx) + 0.5f) / 28.0f * side - side / 2;
+                const float v = (static_cast<float>(gy) + 0.5f) / 28.0f * side - side / 2;
+                const int px = static_cast<int>(side / 2 + u * std::cos(turn) - v * std::sin(turn));
+                const int py = static_cast<int>(side / 2 + u * std::sin(turn) + v * std::cos(turn));
+                bool white = false;
+                if (px >= 0 && py >= 0 && px < static_cast<int>(picture.width) && py < static_cast<int>(picture.height)) {
+                    const size_t at = (static_cast<size_t>(py) * picture.width + static_cast<size_t>(px)) * 4;
+                    white = picture.rgba[at] > 230 && picture.rgba[at + 1] > 230 && picture.rgba[at + 2] > 230 &&
+                            picture.rgba[at + 3] > 128;
+                }
+                mask.push_back(white);
+            }
+        }
+        byInitial[static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])))].emplace_back(name, mask);
+    }
+    size_t pairs = 0;
+    for (const auto& [initial, discs] : byInitial) {
+        for (size_t i = 1; i < discs.size(); ++i) {
+            size_t both = 0, either = 0;
+            for (size_t k = 0; k < discs[0].second.size(); ++k) {
+                both += discs[0].second[k] && discs[i].second[k];
+                either += discs[0].second[k] || discs[i].second[k];
+            }
+            EXPECT_GE(static_cast<double>(both), 0.6 * static_cast<double>(either))
+                << discs[0].first << " and " << discs[i].first;
+            ++pairs;
+        }
+    }
+    EXPECT_GE(pairs, 10u);
 }

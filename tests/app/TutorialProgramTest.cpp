@@ -209,3 +209,197 @@ TEST_F(TutorialProgramTest, TheShopPointsAtTheLightOnceItRanOut)
     ASSERT_FALSE(arrow.empty()) << e;
     EXPECT_EQ(configValue(file("config.txt"), "glow_end_count"), "2");
 }
+
+namespace {
+
+// A rectangle on the design screen from the dump: the widget's frame moved by
+// the origins of its ancestors, as their lines above it give them.
+Rect screenFrame(const std::vector<std::string>& all, size_t i, const std::string& field = "frame")
+{
+    Rect r = rectOf(dumpField(all[i], field));
+    size_t level = indentOf(all[i]);
+    for (size_t j = i; j-- > 0 && level > 0;) {
+        if (indentOf(all[j]) >= level)
+            continue;
+        level = indentOf(all[j]);
+        const std::string frame = dumpField(all[j], "frame");
+        if (frame.empty())
+            continue;
+        const Rect parent = rectOf(frame);
+        r.x += parent.x;
+        r.y += parent.y;
+    }
+    return r;
+}
+
+bool overlaps(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string text(const Rect& r)
+{
+    std::ostringstream out;
+    out << r.x << "," << r.y << "," << r.w << "," << r.h;
+    return out.str();
+}
+
+// The shown arrow a player follows (the goal arrow only informs): where its
+// tip stands at rest on the screen, and its plate where it is now.
+struct Followed {
+    std::string name;
+    std::string key;
+    float x = 0, y = 0;
+    Rect plate;
+};
+
+bool shownArrow(const std::string& dump, Followed& out)
+{
+    const std::vector<std::string> all = lines(dump);
+    bool found = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].find("TutorialArrow name=") == std::string::npos || dumpField(all[i], "visible") != "1" ||
+            dumpField(all[i], "key") == "TUTORIAL_GOAL")
+            continue;
+        Followed arrow;
+        arrow.key = dumpField(all[i], "key");
+        arrow.name = all[i].substr(all[i].find("name=\"") + 6);
+        arrow.name = arrow.name.substr(0, arrow.name.find('"'));
+        const Rect at = screenFrame(all, i);
+        const Rect own = rectOf(dumpField(all[i], "frame"));
+        float bx = 0, by = 0;
+        std::sscanf(dumpField(all[i], "base").c_str(), "%f,%f", &bx, &by);
+        arrow.x = at.x - own.x + bx;
+        arrow.y = at.y - own.y + by;
+        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+            if (all[j].find("name=\"plate\"") != std::string::npos)
+                arrow.plate = screenFrame(all, j);
+        out = arrow;
+        found = true;
+    }
+    return found;
+}
+
+// The screen rectangle of a group button or an element the tutorial leads to:
+// on the tablet the `n`-th GroupImage or ElementImage of that name (left
+// side first), on the phone the groups screen's icon or pane element line.
+// The height of an element's caption under its picture.
+constexpr float kCaption = 20.0f;
+
+Rect targetRect(const std::string& dump, bool phone, bool element, const std::string& name, int n)
+{
+    if (!phone)
+        return nthScreen(dump, element ? "ElementImage" : "GroupImage", element ? name + "0" : name, n);
+    const std::string prefix = element ? "    element name=" + name + " " : "  icon group=" + name + " ";
+    for (const std::string& line : lines(dump))
+        if (line.rfind(prefix, 0) == 0)
+            return rectOf(dumpField(line, "screen"));
+    return Rect{};
+}
+
+// Every group button or element picture shown on the screen with the size
+// of `like` (so the pane headers are left out), an element with the caption
+// under it.
+std::vector<Rect> alike(const std::string& dump, bool phone, bool element, const Rect& like)
+{
+    std::vector<Rect> found;
+    const std::vector<std::string> all = lines(dump);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& line = all[i];
+        bool shown = true;
+        Rect r;
+        if (phone) {
+            if (line.rfind(element ? "    element name=" : "  icon group=", 0) != 0)
+                continue;
+            r = rectOf(dumpField(line, "screen"));
+        } else {
+            if (line.find(element ? "ElementImage name=" : "GroupImage name=") == std::string::npos ||
+                dumpField(line, "screen").empty())
+                continue;
+            r = rectOf(dumpField(line, "screen"));
+            size_t level = indentOf(line);
+            for (size_t j = i; j-- > 0 && level > 0 && shown;) {
+                if (indentOf(all[j]) >= level)
+                    continue;
+                level = indentOf(all[j]);
+                shown = dumpField(all[j], "visible") != "0";
+            }
+            shown = shown && dumpField(line, "visible") == "1";
+        }
+        if (!shown || std::abs(r.w - like.w) > 1.0f || std::abs(r.h - like.h) > 1.0f)
+            continue;
+        if (element)
+            r.h += kCaption;
+        found.push_back(r);
+    }
+    return found;
+}
+
+} // namespace
+
+// A new player who taps exactly where each arrow points makes Lava on both
+// profiles: the arrows are followed by their places in the dump. Each arrow
+// points into its target, and its plate stays on the screen, off that target,
+// the next one the player must tap and every other button or element like
+// them (with the captions of the elements).
+TEST_F(TutorialProgramTest, FollowingTheArrowsReachesTheFirstReaction)
+{
+    struct Profile {
+        const char* name;
+        const char* option;
+        float width, height;
+    };
+    struct Target {
+        bool element;
+        const char* name;
+        int n;
+    };
+    // Fire's group, Earth's group, then the elements Fire and Earth.
+    const Target targets[] = {{false, "Fire", 0}, {false, "Earth", 1}, {true, "Fire", 0}, {true, "Earth", 0}};
+    for (const Profile& profile : {Profile{"tablet", "", 1024, 768}, Profile{"phone", "--profile phone ", 320, 568}}) {
+        SCOPED_TRACE(profile.name);
+        options_ = profile.option;
+        const bool phone = std::string(profile.name) == "phone";
+        std::string script = "wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\n";
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(step);
+            const std::string dump = path("step.txt");
+            const std::string shot = dir_.file(std::string(profile.name) + "_arrow_" + std::to_string(step) + ".png");
+            ASSERT_EQ(run(script + "dump " + dump + "\nscreenshot " + shot + "\n"), 0) << err_;
+            const std::string d = file("step.txt");
+            Followed arrow;
+            ASSERT_TRUE(shownArrow(d, arrow)) << d;
+            const Target& t = targets[step];
+            const Rect target = targetRect(d, phone, t.element, t.name, t.n);
+            EXPECT_TRUE(arrow.x >= target.x && arrow.x <= target.x + target.w && arrow.y >= target.y &&
+                        arrow.y <= target.y + target.h)
+                << arrow.name << " at " << arrow.x << "," << arrow.y << " outside " << text(target);
+            EXPECT_GE(arrow.plate.x, 0.0f) << text(arrow.plate);
+            EXPECT_GE(arrow.plate.y, 0.0f) << text(arrow.plate);
+            EXPECT_LE(arrow.plate.x + arrow.plate.w, profile.width) << text(arrow.plate);
+            EXPECT_LE(arrow.plate.y + arrow.plate.h, profile.height) << text(arrow.plate);
+            std::vector<Rect> covered = alike(d, phone, t.element, target);
+            if (step + 1 < 4) {
+                const Target& n = targets[step + 1];
+                Rect next = targetRect(d, phone, n.element, n.name, n.n);
+                next.h += n.element ? kCaption : 0.0f;
+                covered.push_back(next);
+            }
+            EXPECT_GE(covered.size(), 2u);
+            for (const Rect& other : covered)
+                EXPECT_FALSE(overlaps(arrow.plate, other)) << text(arrow.plate) << " covers " << text(other);
+            std::ostringstream tap;
+            tap << "tap " << arrow.x << " " << arrow.y << "\nwait " << (step == 3 ? 150 : 30) << "\n";
+            script += tap.str();
+        }
+        ASSERT_EQ(run(script + "dump " + path("end.txt") + "\nscreenshot " + dir_.file(std::string(profile.name) + "_result.png") +
+                      "\n"),
+                  0)
+            << err_;
+        EXPECT_EQ(missingInOrder(file("t.txt"), {"event event_element_reaction main_game_1 Earth,Fire Lava 1",
+                                                 "layout ReactionResult"}),
+                  "")
+            << file("t.txt");
+        EXPECT_NE(file("end.txt").find("current=ReactionResult"), std::string::npos);
+    }
+}

@@ -120,3 +120,42 @@ TEST_F(ZarovudaMouseProgramTest, TheTabletPlaysTheFirstLevelAndThePhoneResumesTh
     EXPECT_NE(traceLine(phoneTrace, "sound hint"), std::string::npos);
     EXPECT_EQ(dumpField(widgetLine(file("D/paused.txt"), "zarovuda"), "paused"), "1");
 }
+
+// A new game's first tip on both profiles: the tool bar with its Back button
+// steps below the screen for the tip's panel, which stays on the screen, and
+// the back key still leaves the game.
+TEST_F(ZarovudaMouseProgramTest, TheBackKeyLeavesWhileTheFirstTipShows)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        const std::string docs = std::string("T") + profile;
+        quietBonuses(dir_.file(docs));
+        ASSERT_EQ(run(docs, profile,
+                      "wait 12\ncmd - intro_showed\ncmd - layout Zarovuda\nwait 250\ndump " + dir_.file(docs + "/a.txt") +
+                          "\nscreenshot " + dir_.file(std::string("zarovuda_") + profile + "_tip.png") +
+                          "\nkey back\nwait 40\ndump " + dir_.file(docs + "/b.txt") + "\nquit\n"),
+                  0)
+            << err_;
+        const std::string a = file(docs + "/a.txt");
+        const std::string game = widgetLine(a, "zarovuda");
+        EXPECT_EQ(dumpField(game, "tutorial"), "startup") << game;
+        // The tip shows, then the back key leaves.
+        EXPECT_EQ(missingInOrder(file(docs + "/t.txt"), {"event e_bj_hide_tool_bar", "event e_bj_hud_hidden",
+                                                          "event e_bj_show_tutorial", "event e_bj_tutorial_showed",
+                                                          "command - layout back", "layout MainMenu"}),
+                  "");
+        float x = 0, y = 0;
+        ASSERT_TRUE(dumpCentre(a, "tutorial_panel", x, y));
+        float px = 0, py = 0, pw = 0, ph = 0;
+        std::sscanf(dumpField(widgetLine(a, "tutorial_panel"), "frame").c_str(), "%f,%f,%f,%f", &px, &py, &pw, &ph);
+        const float height = std::string(profile) == "tablet" ? 768.0f : 568.0f;
+        EXPECT_GE(y - ph / 2, 0.0f);
+        EXPECT_LE(y + ph / 2, height);
+        // The tool bar has stepped below the screen for the tip.
+        float tx = 0, ty = 0, tw = 0, th = 0;
+        std::sscanf(dumpField(widgetLine(a, "tool_bar"), "frame").c_str(), "%f,%f,%f,%f", &tx, &ty, &tw, &th);
+        EXPECT_GE(ty, height) << widgetLine(a, "tool_bar");
+        const std::string b = file(docs + "/b.txt");
+        EXPECT_NE(b.find("current=MainMenu"), std::string::npos) << b.substr(0, 400);
+    }
+}

@@ -4,11 +4,14 @@
 // places read from one run's dump serve the next run.
 #include "MiniGameProgramFixture.h"
 #include "ProgramSupport.h"
+#include "platform/host/PngImage.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -107,6 +110,129 @@ TEST_F(ZuzavErurProgramTest, MousePlayOnTheTabletEndsUnderABoxAndThePhoneResumes
     const std::string menu = file("D/menu.txt");
     EXPECT_NE(menu.find("current=MiniGamesMenu"), std::string::npos) << menu;
     EXPECT_EQ(dumpText(widgetLine(menu, "mt_score_value")), dumpField(game, "score"));
+}
+
+// The pink of the help frame's arrows, counted in a box of the screenshot
+// (design units, `scale` pixels each).
+size_t pinkIn(const PngImage& shot, float scale, int x0, int y0, int x1, int y1)
+{
+    x0 = static_cast<int>(static_cast<float>(x0) * scale);
+    y0 = static_cast<int>(static_cast<float>(y0) * scale);
+    x1 = static_cast<int>(static_cast<float>(x1) * scale);
+    y1 = static_cast<int>(static_cast<float>(y1) * scale);
+    size_t count = 0;
+    for (int y = std::max(0, y0); y < std::min<int>(y1, static_cast<int>(shot.height)); ++y) {
+        for (int x = std::max(0, x0); x < std::min<int>(x1, static_cast<int>(shot.width)); ++x) {
+            const size_t at = (static_cast<size_t>(y) * shot.width + static_cast<size_t>(x)) * 4;
+            count += std::abs(shot.rgba[at] - 255) <= 24 && std::abs(shot.rgba[at + 1] - 64) <= 24 &&
+                     std::abs(shot.rgba[at + 2] - 200) <= 24;
+        }
+    }
+    return count;
+}
+
+// The help frame's paper (250, 236, 200) in the two outer columns of pixels
+// on each side.
+size_t paperAtEdges(const PngImage& shot)
+{
+    size_t count = 0;
+    for (size_t y = 0; y < shot.height; ++y) {
+        for (const size_t x : {size_t{0}, size_t{1}, size_t{shot.width} - 2, size_t{shot.width} - 1}) {
+            const size_t at = (y * shot.width + x) * 4;
+            count += std::abs(shot.rgba[at] - 250) <= 12 && std::abs(shot.rgba[at + 1] - 236) <= 12 &&
+                     std::abs(shot.rgba[at + 2] - 200) <= 12;
+        }
+    }
+    return count;
+}
+
+Box dumpBox(const std::string& dump, const std::string& name)
+{
+    Box box;
+    float x = 0, y = 0;
+    EXPECT_TRUE(dumpCentre(dump, name, x, y)) << name;
+    std::sscanf(dumpField(widgetLine(dump, name), "frame").c_str(), "%f,%f,%f,%f", &box.x, &box.y, &box.w, &box.h);
+    box.x = x - box.w / 2;
+    box.y = y - box.h / 2;
+    return box;
+}
+
+// The first help frame of a new game points up at the queue from under it,
+// the second at the bonus target; the queue's slots leave room for their
+// captions. Taps while a frame shows only move the help on: nothing falls or
+// swaps until the third is gone.
+TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        const std::string docs = std::string("H") + profile;
+        quietBonuses(dir_.file(docs));
+        const std::string shot = dir_.file(std::string("zuzaverur_") + profile + "_tip_1.png");
+        const std::string shot2 = dir_.file(std::string("zuzaverur_") + profile + "_tip_2.png");
+        const std::string shot3 = dir_.file(std::string("zuzaverur_") + profile + "_tip_3.png");
+        const Box board = gameFrame(std::string(profile) == "tablet" ? "1024x768" : "320x568");
+        const std::string tap = "tap " + std::to_string(static_cast<int>(board.x + board.w / 2)) + " " +
+                                std::to_string(static_cast<int>(board.y + board.h / 2)) + "\nwait 5\n";
+        ASSERT_EQ(run(docs, profile,
+                      "wait 12\ncmd - intro_showed\ncmd - layout ZuzavErur\nwait 40\ndump " + dir_.file(docs + "/a.txt") +
+                          "\nscreenshot " + shot + "\n" + tap + "dump " + dir_.file(docs + "/b.txt") + "\nscreenshot " +
+                          shot2 + "\n" + tap + "screenshot " + shot3 + "\n" + tap + "wait 40\ndump " +
+                          dir_.file(docs + "/c.txt") + "\nquit\n"),
+                  0)
+            << err_;
+        const std::string a = file(docs + "/a.txt");
+        const std::string first = widgetLine(a, "zuzaverur");
+        EXPECT_EQ(dumpField(first, "tutorial"), "1") << first;
+
+        // Each anchor stands under the middle of what its frame names, below
+        // its caption, and the frame's arrow is drawn there.
+        PngImage tip1, tip2, tip3;
+        ASSERT_TRUE(tip1.load(shot));
+        ASSERT_TRUE(tip2.load(shot2));
+        ASSERT_TRUE(tip3.load(shot3));
+        const float scale = static_cast<float>(tip1.width) / (std::string(profile) == "tablet" ? 1024.0f : 320.0f);
+        const Box slot0 = dumpBox(a, "e_mt_slot_0");
+        const Box bonus = dumpBox(a, "e_mt_bonus_ele");
+        const std::string lastSlot = std::string(profile) == "tablet" ? "e_mt_slot_2" : "e_mt_slot_0";
+        const Box queueEnd = dumpBox(a, lastSlot);
+        float x = 0, y = 0;
+        ASSERT_TRUE(dumpCentre(a, "MT_TUT_01", x, y));
+        EXPECT_TRUE(x > slot0.x && x < slot0.x + slot0.w) << x;
+        EXPECT_GT(y, queueEnd.y + queueEnd.h);
+        EXPECT_LT(y, queueEnd.y + queueEnd.h + 40);
+        EXPECT_GT(pinkIn(tip1, scale, static_cast<int>(x) - 16, static_cast<int>(y), static_cast<int>(x) + 16,
+                         static_cast<int>(y) + 30),
+                  20u);
+        ASSERT_TRUE(dumpCentre(a, "MT_TUT_02", x, y));
+        EXPECT_TRUE(x > bonus.x && x < bonus.x + bonus.w) << x;
+        EXPECT_GT(y, bonus.y + bonus.h);
+        EXPECT_LT(y, bonus.y + bonus.h + 40);
+        EXPECT_GT(pinkIn(tip2, scale, static_cast<int>(x) - 16, static_cast<int>(y), static_cast<int>(x) + 16,
+                         static_cast<int>(y) + 30),
+                  20u);
+        // Every frame lies whole on the screen: none of its paper at the
+        // screen's left or right edge.
+        for (const PngImage* tip : {&tip1, &tip2, &tip3}) {
+            EXPECT_EQ(paperAtEdges(*tip), 0u);
+        }
+        // The queue's slots stand apart by a caption's height at least.
+        const Box slot1 = dumpBox(a, "e_mt_slot_1");
+        if (slot1.y > slot0.y) {
+            EXPECT_GE(slot1.y - (slot0.y + slot0.h), 20.0f);
+        } else {
+            EXPECT_GE(slot1.x - (slot0.x + slot0.w), 0.0f);
+        }
+
+        // The first tap in the field only moved the help on: nothing swapped
+        // or landed; the third ended it.
+        const std::string b = widgetLine(file(docs + "/b.txt"), "zuzaverur");
+        EXPECT_EQ(dumpField(b, "tutorial"), "1") << b;
+        for (const char* field : {"piece", "queue", "cells", "score"})
+            EXPECT_EQ(dumpField(b, field), dumpField(first, field)) << field;
+        const std::string c = widgetLine(file(docs + "/c.txt"), "zuzaverur");
+        EXPECT_EQ(dumpField(c, "tutorial"), "0") << c;
+        EXPECT_EQ(dumpField(c, "queue"), dumpField(first, "queue")) << c;
+    }
 }
 
 } // namespace
