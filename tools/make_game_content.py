@@ -11,7 +11,8 @@ refused with one line naming the file, the row and the column (exit status 2).
 Source tables (UTF-8 CSV with a header row):
   packages.csv   one row per package: name, game_type, next, unlocked, reset,
                  inherit_progress, start (names, "Name:count" for a start count),
-                 final_element (tested by the package's end condition), layout,
+                 final_element (tested by the package's end condition; several
+                 names separated by ","), layout,
                  save, en, de (display names), need_artifacts (artifact ids
                  the package needs before it opens, space-separated; such a
                  package is written with canopened="0")
@@ -254,7 +255,8 @@ def teaser_layout(content, p, width, height, which=""):
     key = "EPISODE_NAME_" + p["name"].upper()
     names = [e["name"] for e in content.package_elements(p["name"])]
     row = names[:3]
-    shown = p["final_element"] if which == "end" else (names[0] if names else "")
+    # The end shows the (first) element the end condition asks for.
+    shown = p["final_element"].split(",")[0] if which == "end" else (names[0] if names else "")
     cell = 100 if width > 500 else 60
     commands = ""
     if (p["name"], which) == INTRO_TEASER:
@@ -418,6 +420,31 @@ PUZZLE_TEXTS = [
     ("EVENT_GAUGE_TITLE", "Gauge", "Шкала"),
     ("EVENT_OBJECTIVES", "Find the elements of this package.", "Найдите элементы этого эпизода."),
     ("EVENT_COMPLETE", "Package complete!", "Эпизод пройден!"),
+    ("EVENT_SANTA_TITLE", "Santa's Presents", "Подарки Санты"),
+    ("EVENT_SANTA_ZOMBIE", "Zombie", "Зомби"),
+    ("EVENT_SANTA_DRAGON", "Dragon", "Дракон"),
+    ("EVENT_SANTA_DRAKULA", "Dracula", "Дракула"),
+    ("EVENT_SANTA_CTHULHU", "Cthulhu", "Ктулху"),
+    ("EVENT_SANTA_EMPEROR", "Emperor", "Император"),
+    ("EVENT_SANTA_ROBOT", "Robot", "Робот"),
+    ("EVENT_SANTA_GULVASTER", "Gulvaster", "Гульвастер"),
+    ("EVENT_SANTA_OMBRECAL", "Ombrecal", "Омбрекал"),
+    ("EVENT_SANTA_PRAVINET", "Pravinet", "Правинет"),
+    ("EVENT_SANTA_HERO", "Hero", "Герой"),
+    ("EVENT_QAD_TITLE", "Angels and Demons", "Ангелы и демоны"),
+    ("EVENT_QAD_ANGELS", "Angels", "Ангелы"),
+    ("EVENT_QAD_DEMONS", "Demons", "Демоны"),
+    ("EVENT_SURVIVOR_TITLE", "Survivor", "Выживший"),
+    ("EVENT_SURVIVOR_SUCCESS", "Rescued at last!", "Спасение!"),
+    ("EVENT_SURVIVOR_KILLED", "Killed on the way.", "Погиб в пути."),
+    ("EVENT_SURVIVOR_TORTURE", "Taken and tortured.", "Пойман и замучен."),
+    ("EVENT_20TH_TITLE", "The 20th Century", "Двадцатый век"),
+] + [("EVENT_20TH_%dS" % year, "%ds" % year, "%d-е" % year) for year in range(1900, 2000, 10)] + [
+    # The event packages' names.
+    ("EPISODE_NAME_EVENT_SANTA", "Santa's Presents", "Подарки Санты"),
+    ("EPISODE_NAME_EVENT_QAD", "Angels and Demons", "Ангелы и демоны"),
+    ("EPISODE_NAME_EVENT_SURVIVOR", "Survivor", "Выживший"),
+    ("EPISODE_NAME_EVENT_20TH", "The 20th Century", "Двадцатый век"),
 ]
 
 

@@ -56,20 +56,48 @@ def area(width):
     return min(width, 640)
 
 
+# The event packages, listed under the quest: package, progress screen, its
+# layout file and class (tools/make_screens.py draws the screens).
+EVENT_PACKAGES = [
+    ("event_santa", "EventSanta", "event_santa.xml", "LayoutSantaProgress"),
+    ("event_qad", "EventQAD", "event_qad.xml", "LayoutQADProgress"),
+    ("event_survivor", "EventSurvivor", "event_survivor.xml", "LayoutSurvivorProgress"),
+    ("event_20th", "Event20th", "event_20th.xml", "Layout20thProgress"),
+]
+EVENT_ROW = 48
+EVENT_STEP = 56
+
+
 def quests_menu(width, height):
+    """The quest, then one row per event package: play, its progress screen
+    (the package becomes the current one, then "show_game_progress" shows the
+    screen), reset."""
     w = area(width)
     row_w = min(360, w - 40)
     x = (w - row_w) // 2
     y = height // 4
     out = header("QuestsMenu", "QUESTS_MENU_TITLE", w, height)
     out += '\t<ResetControl name="reset_control" handler="reset" container="quests"/>\n'
-    out += '\t<Widget name="quests" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, row_w + 56, 64)
+    out += '\t<Widget name="quests" x="%d" y="%d" width="%d" height="%d">\n' % (
+        x, y, row_w + 56, 72 + len(EVENT_PACKAGES) * EVENT_STEP)
     out += '\t\t<Widget name="quest_1" width="%d" height="64">\n' % (row_w + 56)
     out += button("play", 0, 0, row_w, 64, both_handlers("play_episode", "quest_1"), "EPISODE_NAME_QUEST_1",
                   "medium", "/play_menu/episode_play.png", "\t\t\t")
     out += button("reset", row_w + 8, 12, 40, 40, both_handlers("reset", "quest_1"), "", image="/play_menu/episode_reset.png",
                   indent="\t\t\t")
-    out += '\t\t</Widget>\n\t</Widget>\n'
+    out += '\t\t</Widget>\n'
+    for i, (package, screen, _file, _class) in enumerate(EVENT_PACKAGES):
+        out += '\t\t<Widget name="%s" x="0" y="%d" width="%d" height="%d">\n' % (
+            package, 72 + i * EVENT_STEP, row_w + 56, EVENT_ROW)
+        out += button("play", 0, 0, row_w - 48, EVENT_ROW, both_handlers("play_episode", package),
+                      "EPISODE_NAME_" + package.upper(), "small", "/play_menu/episode_play.png", "\t\t\t")
+        out += button("progress_" + package, row_w - 40, 4, 40, 40,
+                      '<Click cmd="select_episode" param="%s"/><Click cmd="show_game_progress" param="%s"/>'
+                      % (package, screen), "", image="/events/progress_icon.png", indent="\t\t\t")
+        out += button("reset", row_w + 8, 4, 40, 40, both_handlers("reset", package), "",
+                      image="/play_menu/episode_reset.png", indent="\t\t\t")
+        out += '\t\t</Widget>\n'
+    out += '\t</Widget>\n'
     out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
     return out + back(height, True) + '</Layout>\n'
 

@@ -3189,7 +3189,8 @@ def puzzle_screens(landscape):
     return [("Puzzle", "puzzle.xml", "PuzzleLayout" if landscape else "PuzzlePortraitLayout"),
             ("UndoLayout", "undo.xml", "UndoLayout"),
             ("EventCrosses", "event_crosses.xml", "LayoutPrincessProgress"),
-            ("EventGauge", "event_gauge.xml", "LayoutOrinVsVaskProgress")]
+            ("EventGauge", "event_gauge.xml", "LayoutOrinVsVaskProgress")] + \
+        [(screen, screen_file, cls) for _package, screen, screen_file, cls in make_menus.EVENT_PACKAGES]
 
 
 EVENT_CROSSES = 4
@@ -3205,8 +3206,125 @@ def event_completion(width, y):
                    for name, key in (("objectives", "EVENT_OBJECTIVES"), ("complete", "EVENT_COMPLETE")))
 
 
-def event_screen(name, key, width, height, content):
-    return plain_screen(name, "bkg_options", key, width, height, True, content + event_completion(width, height // 2 + 140))
+def event_screen(name, key, width, height, content, complete=True):
+    """A progress screen: its content, then "objectives" and (unless the
+    screen shows endings of its own) "complete"."""
+    completion = event_completion(width, height // 2 + 140)
+    if not complete:
+        completion = completion.split("\n")[0] + "\n"
+    return plain_screen(name, "bkg_options", key, width, height, True, content + completion)
+
+
+# The Santa screen's ten objectives: the widget prefix and its caption's key.
+SANTA_OBJECTIVES = ["zombie", "dragon", "drakula", "cthulhu", "emperor", "robot", "gulvaster", "ombrecal", "pravinet",
+                    "hero"]
+SANTA_PRESENT = 56
+
+
+def event_santa_screen(width, height):
+    """Ten objectives, each a wrapped present ("_01") that opens ("_02") when
+    its presents are made: five columns on the tablet, two on the phone."""
+    landscape = width > height
+    columns = 5 if landscape else 2
+    cell_w, cell_h = (176, 150) if landscape else (150, 58)
+    left = (width - columns * cell_w) // 2
+    top = 150 if landscape else 104
+    size = SANTA_PRESENT if landscape else 40
+    text = ""
+    for i, prefix in enumerate(SANTA_OBJECTIVES):
+        x, y = left + (i % columns) * cell_w, top + (i // columns) * cell_h
+        text += '\t<Widget name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (prefix, x, y, cell_w, cell_h)
+        px, py = ((cell_w - size) // 2, 8) if landscape else (4, (cell_h - size) // 2)
+        for part, picture in (("01", "present_closed"), ("02", "present_open")):
+            text += ('\t\t<Image name="%s_%s" image="/events/%s.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+                     % (prefix, part, picture, px, py, size, size))
+        tx, ty, tw, align = (0, size + 16, cell_w, "C") if landscape else (size + 12, 0, cell_w - size - 12, "W")
+        text += ('\t\t<Text name="%s_name" x="%d" y="%d" width="%d" height="%d" font="small" align="%s" color="%s" '
+                 'text="EVENT_SANTA_%s"/>\n' % (prefix, tx, ty, tw, 40 if landscape else cell_h, align, PUZZLE_TEXT,
+                                                prefix.upper()))
+        text += '\t</Widget>\n'
+    return event_screen("EventSanta", "EVENT_SANTA_TITLE", width, height, text)
+
+
+QAD_FIGURE = (64, 88)
+QAD_STEP = 20
+
+
+def event_qad_screen(width, height):
+    """An angel and a demon climbing from "start_point" by "count_text" units
+    for each of their counts ("number_1", "number_2")."""
+    landscape = width > height
+    ground = 440 if landscape else 352
+    fw, fh = QAD_FIGURE if landscape else (48, 66)
+    start = ground - fh
+    gap = 160 if landscape else 80
+    angel_x, demon_x = width // 2 - gap - fw // 2, width // 2 + gap - fw // 2
+    text = ('\t<Image name="ground" image="/events/qad_ground.png" x="%d" y="%d" width="%d" height="8"/>\n'
+            % (width // 2 - gap - fw, ground, 2 * (gap + fw)))
+    text += '\t<Widget name="start_point" x="0" y="%d" width="%d" height="1"/>\n' % (start, width)
+    text += ('\t<Text name="count_text" x="0" y="0" width="40" height="20" font="small" text="%d" visible="0"/>\n'
+             % QAD_STEP)
+    for name, x, number, count, key in (("angel", angel_x, "number_1", "3/10", "EVENT_QAD_ANGELS"),
+                                        ("demon", demon_x, "number_2", "5/10", "EVENT_QAD_DEMONS")):
+        text += ('\t<Image name="%s" image="/events/%s.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+                 % (name, name, x, start, fw, fh))
+        cx = x + fw // 2
+        text += ('\t<Text name="%s" x="%d" y="%d" width="120" height="28" font="medium" align="C" color="%s" '
+                 'text="%s"/>\n' % (number, cx - 60, ground + 12, PUZZLE_TEXT, count))
+        text += ('\t<Text name="%s_name" x="%d" y="%d" width="120" height="28" font="small" align="C" color="%s" '
+                 'text="%s"/>\n' % (name, cx - 60, ground + 42, PUZZLE_TEXT, key))
+    return event_screen("EventQAD", "EVENT_QAD_TITLE", width, height, text)
+
+
+SURVIVOR_MARKERS = 8
+
+
+def event_survivor_screen(width, height):
+    """A trail of eight markers ("progress", "pos_NN"), one of them lit by the
+    package's progress, and the three endings in its place once it is done."""
+    landscape = width > height
+    step = 96 if landscape else 36
+    marker = 40 if landscape else 28
+    row_w = SURVIVOR_MARKERS * step
+    y = height // 2 - 60
+    text = '\t<Widget name="progress" x="%d" y="%d" width="%d" height="%d">\n' % ((width - row_w) // 2, y, row_w, marker)
+    text += ('\t\t<Image name="trail" image="/events/trail.png" x="0" y="%d" width="%d" height="4"/>\n'
+             % (marker // 2 - 2, row_w))
+    for i in range(SURVIVOR_MARKERS):
+        text += ('\t\t<Image name="pos_%02d" image="/events/marker.png" x="%d" y="0" width="%d" height="%d"/>\n'
+                 % (i, i * step + (step - marker) // 2, marker, marker))
+    text += '\t</Widget>\n'
+    for name, key in (("complete_success", "EVENT_SURVIVOR_SUCCESS"), ("complete_killed", "EVENT_SURVIVOR_KILLED"),
+                      ("complete_torture", "EVENT_SURVIVOR_TORTURE")):
+        text += ('\t<Text name="%s" x="0" y="%d" width="%d" height="40" font="medium" align="C" color="%s" '
+                 'text="%s"/>\n' % (name, y + marker + 40, width, PUZZLE_TEXT, key))
+    return event_screen("EventSurvivor", "EVENT_SURVIVOR_TITLE", width, height, text, complete=False)
+
+
+DECADE_BUTTON = (120, 64)
+
+
+def event_20th_screen(width, height):
+    """Ten decades ("progress", buttons "pos_NN" whose state turns "complete"
+    once every element of the decade's group is made)."""
+    landscape = width > height
+    columns = 5 if landscape else 2
+    bw, bh = DECADE_BUTTON if landscape else (130, 48)
+    step_x, step_y = bw + 16, bh + (24 if landscape else 8)
+    row_w = columns * step_x - 16
+    rows = 10 // columns
+    top = 176 if landscape else 112
+    text = '\t<Widget name="progress" x="%d" y="%d" width="%d" height="%d">\n' % (
+        (width - row_w) // 2, top, row_w, rows * step_y)
+    for i in range(10):
+        x, y = (i % columns) * step_x, (i // columns) * step_y
+        text += ('\t\t<Button name="pos_%02d" image="/events/decade.png" x="%d" y="%d" width="%d" height="%d">\n'
+                 '\t\t\t<State name="complete" image="/events/decade_done.png"/>\n'
+                 '\t\t\t<Text name="pos_%02d_text" width="%d" height="%d" font="medium" align="C" color="FF302010" '
+                 'text="EVENT_20TH_%dS"/>\n'
+                 '\t\t</Button>\n' % (i, x, y, bw, bh, i, bw, bh, 1900 + 10 * i))
+    text += '\t</Widget>\n'
+    return event_screen("Event20th", "EVENT_20TH_TITLE", width, height, text)
 
 
 def event_crosses_screen(width, height):
@@ -3262,16 +3380,82 @@ def arrow_picture(width, height):
                alpha=True)
 
 
+def present_picture(size, opened):
+    """A red parcel with a gold ribbon; the opened one is a green box with a star over it."""
+    def pixel(x, y):
+        u, v = (x + 0.5) / size, (y + 0.5) / size
+        if opened:
+            if v < 0.45:
+                d = math.hypot(u - 0.5, v - 0.25)
+                return (250, 210, 60, 255) if d < 0.16 else (0, 0, 0, 0)
+            if 0.1 < u < 0.9:
+                return (40, 150, 70, 255) if v < 0.92 else (20, 90, 40, 255)
+            return (0, 0, 0, 0)
+        if not (0.08 < u < 0.92 and 0.2 < v < 0.95):
+            return (0, 0, 0, 0)
+        if abs(u - 0.5) < 0.07 or abs(v - 0.5) < 0.07:
+            return (240, 200, 60, 255)
+        return (190, 40, 40, 255)
+    return png(size, size, pixel, alpha=True)
+
+
+def figure_picture(width, height, body, mark):
+    """A round-headed figure in `body`; the angel's mark is a halo above the
+    head, the demon's two horns."""
+    def pixel(x, y):
+        u, v = (x + 0.5) / width, (y + 0.5) / height
+        head = math.hypot((u - 0.5) * width / height, v - 0.3) < 0.1
+        torso = v > 0.42 and abs(u - 0.5) < 0.12 + (v - 0.42) * 0.5
+        if mark == "halo" and v < 0.16 and abs(math.hypot((u - 0.5) * 2.2, (v - 0.1) * 4.0) - 0.22) < 0.07:
+            return (250, 220, 80, 255)
+        if mark == "horns" and v < 0.24 and min(abs(u - 0.34), abs(u - 0.66)) < 0.05 * (v / 0.24 + 0.2):
+            return (60, 20, 20, 255)
+        return body + (255,) if head or torso else (0, 0, 0, 0)
+    return png(width, height, pixel, alpha=True)
+
+
+def disc_picture(size, colour, rim):
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
+        if d > 1:
+            return (0, 0, 0, 0)
+        return rim + (255,) if d > 0.75 else colour + (255,)
+    return png(size, size, pixel, alpha=True)
+
+
+def plate_picture(width, height, colour, border):
+    def pixel(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        return border if edge < max(2, height // 16) else colour
+    return png(width, height, pixel)
+
+
 def write_event_screens():
     for folder, (width, height, landscape) in ASPECTS.items():
         write("aspect/%s/event_crosses.xml" % folder, event_crosses_screen(width, height))
         write("aspect/%s/event_gauge.xml" % folder, event_gauge_screen(width, height))
+        write("aspect/%s/event_santa.xml" % folder, event_santa_screen(width, height))
+        write("aspect/%s/event_qad.xml" % folder, event_qad_screen(width, height))
+        write("aspect/%s/event_survivor.xml" % folder, event_survivor_screen(width, height))
+        write("aspect/%s/event_20th.xml" % folder, event_20th_screen(width, height))
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/events/" % folder
         write(base + "cross_1.png", cross_picture(EVENT_CELL * scale, False))
         write(base + "cross_2.png", cross_picture(EVENT_CELL * scale, True))
         write(base + "dial.png", dial_picture(EVENT_GAUGE[0] * scale, EVENT_GAUGE[1] * scale))
         write(base + "arrow.png", arrow_picture(EVENT_ARROW[0] * scale, EVENT_ARROW[1] * scale))
+        write(base + "present_closed.png", present_picture(SANTA_PRESENT * scale, False))
+        write(base + "present_open.png", present_picture(SANTA_PRESENT * scale, True))
+        write(base + "angel.png", figure_picture(QAD_FIGURE[0] * scale, QAD_FIGURE[1] * scale, (235, 235, 250), "halo"))
+        write(base + "demon.png", figure_picture(QAD_FIGURE[0] * scale, QAD_FIGURE[1] * scale, (200, 50, 40), "horns"))
+        write(base + "qad_ground.png", plate_picture(64 * scale, 8 * scale, (90, 70, 50), (60, 45, 30)))
+        write(base + "marker.png", disc_picture(40 * scale, (240, 150, 40), (90, 50, 20)))
+        write(base + "trail.png", plate_picture(64 * scale, 4 * scale, (150, 130, 100), (150, 130, 100)))
+        write(base + "decade.png", plate_picture(DECADE_BUTTON[0] * scale, DECADE_BUTTON[1] * scale,
+                                                 (200, 196, 186), (110, 100, 90)))
+        write(base + "decade_done.png", plate_picture(DECADE_BUTTON[0] * scale, DECADE_BUTTON[1] * scale,
+                                                      (240, 200, 80), (150, 110, 30)))
+        write(base + "progress_icon.png", disc_picture(40 * scale, (60, 140, 200), (250, 250, 250)))
 
 
 def puzzle_goal(x, y, width, indent="\t"):

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Runs the program tests of a built test tree (the tests of tests/app, whose
-# executable is app_tests) in several copies at once, pinned to two processors,
-# to shake out tests that depend on another thread or process getting the
-# processor in time. At the end it lists every test that failed, with its count
-# and how it ended, and exits non-zero when one did.
+# executable is app_tests), or the unit test executables named with -x, in
+# several copies at once, pinned to two processors, to shake out tests that
+# depend on another thread or process getting the processor in time. At the end
+# it lists every test that failed, with its count and how it ended, and exits
+# non-zero when one did.
 #
-#   tools/stress-program-tests.sh [-n COPIES] [-r ROUNDS] [-c CPUS] [-R REGEX] [BUILD_DIR]
+#   tools/stress-program-tests.sh [-n COPIES] [-r ROUNDS] [-c CPUS] [-R REGEX]
+#                                 [-x EXECUTABLE]... [-f GTEST_FILTER] [BUILD_DIR]
 #
 #   -n COPIES  copies running at once (default 6)
 #   -r ROUNDS  rounds, one after the other (default 1)
 #   -c CPUS    the processor list for taskset (default 0,1)
-#   -R REGEX   only the program tests whose name matches (ctest's -R)
+#   -R REGEX   only the tests whose ctest name matches (ctest's -R)
+#   -x EXE     the tests whose command is this executable (repeatable; default
+#              app_tests), e.g. -x platform_tests for a whole unit executable
+#   -f FILTER  a gtest filter for every test process (GTEST_FILTER), e.g.
+#              'HostNotificationsTest.*' to stress some unit tests only
 #   BUILD_DIR  the test tree (default build/test below the checkout)
 #
 # Each copy is one ctest running the tests one after the other; the logs stay in
@@ -22,19 +28,24 @@ copies=6
 rounds=1
 cpus=0,1
 filter=""
+executables=()
+gtest_filter=""
 usage() {
-  sed -n '2,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+  sed -n '2,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
   exit 2
 }
-while getopts "n:r:c:R:h" opt; do
+while getopts "n:r:c:R:x:f:h" opt; do
   case "$opt" in
   n) copies="$OPTARG" ;;
   r) rounds="$OPTARG" ;;
   c) cpus="$OPTARG" ;;
   R) filter="$OPTARG" ;;
+  x) executables+=("$OPTARG") ;;
+  f) gtest_filter="$OPTARG" ;;
   *) usage ;;
   esac
 done
+[[ ${#executables[@]} -gt 0 ]] || executables=(app_tests)
 shift $((OPTIND - 1))
 build="${1:-$root/build/test}"
 [[ $# -le 1 ]] || usage
@@ -45,25 +56,31 @@ if [[ ! -f "$build/CTestTestfile.cmake" ]]; then
 fi
 command -v taskset >/dev/null || { echo "stress-program-tests: taskset is missing (util-linux)" >&2; exit 2; }
 
-# The names of the tests whose command runs app_tests, as one anchored regex.
+# The names of the tests whose command runs one of the executables, as one
+# anchored regex.
 names="$(ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
 import json, os, re, sys
 tests = json.load(sys.stdin)["tests"]
 pick = re.compile(sys.argv[1]) if sys.argv[1] else None
+wanted = set(sys.argv[2:])
 names = [t["name"] for t in tests
-         if t.get("command") and os.path.basename(t["command"][0]) == "app_tests"
+         if t.get("command") and os.path.basename(t["command"][0]) in wanted
          and (pick is None or pick.search(t["name"]))]
 print("\n".join(names))
-' "$filter")"
+' "$filter" "${executables[@]}")"
 if [[ -z "$names" ]]; then
-  echo "stress-program-tests: no program tests found in $build (is app_tests built?)" >&2
+  echo "stress-program-tests: no tests of ${executables[*]} found in $build (are they built?)" >&2
   exit 2
+fi
+if [[ -n "$gtest_filter" ]]; then
+  export GTEST_FILTER="$gtest_filter"
 fi
 count=$(wc -l <<<"$names")
 regex="^($(sed 's/[][\\.^$*+?(){}|]/\\&/g' <<<"$names" | paste -sd '|'))\$"
 
 logs="$(mktemp -d /tmp/stress-program-tests.XXXXXX)"
-echo "stress-program-tests: $count tests, $copies copies on processors $cpus, $rounds round(s); logs in $logs"
+echo "stress-program-tests: $count tests of ${executables[*]}${gtest_filter:+ (filter $gtest_filter)}," \
+  "$copies copies on processors $cpus, $rounds round(s); logs in $logs"
 start=$(date +%s)
 for ((round = 1; round <= rounds; ++round)); do
   pids=()
@@ -79,9 +96,11 @@ for ((round = 1; round <= rounds; ++round)); do
   echo "round $round of $rounds done after $(($(date +%s) - start)) s: $failed failure(s)"
 done
 
-# ctest's closing list: "  12 - Suite.Name (Failed)".
-summary="$(cat "$logs"/*.log | sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \((.*)\)[[:space:]]*$/\1 (\2)/p' | sort | uniq -c |
-  sort -k1,1nr -k2)"
+# ctest's closing list: "  12 - Suite.Name (Failed)"; a unit executable's
+# output names its failed tests: "[  FAILED  ] Suite.Name (20001 ms)".
+summary="$( (cat "$logs"/*.log | sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) \((.*)\)[[:space:]]*$/\1 (\2)/p'
+  cat "$logs"/*.log | sed -nE 's/^\[  FAILED  \] ([^ ,]+\.[^ ,]+) \([0-9]+ ms\)$/  \1 (failed in the executable)/p') |
+  sort | uniq -c | sort -k1,1nr -k2)"
 runs=$((count * copies * rounds))
 if [[ -z "$summary" ]]; then
   echo "stress-program-tests: no failures in $runs runs"

@@ -436,6 +436,8 @@ void CocoaDownloadManager::startConnection(DownloadItem* item)
     HostHttpRequest request;
     request.url = item->downloadUrl();
     request.idleSeconds = kDownloadIdleSeconds;
+    // The file is written as it arrives; its own limit is the manager's.
+    request.replyLimit = static_cast<size_t>(kMaxFileSize);
 
     int32_t loaded;
     {

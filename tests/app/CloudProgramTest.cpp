@@ -116,7 +116,7 @@ protected:
         ASSERT_TRUE(server_->running());
         const std::string bin = dir_.file("bin");
         ::mkdir(bin.c_str(), 0700);
-        const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.py";
+        const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
         (void)!::symlink(tool.c_str(), (bin + "/xdg-open").c_str());
         const char* path = std::getenv("PATH");
         env_ = std::string("TZ=UTC FAKE_TOOL_FETCH=1 PATH=") + bin + ":" + (path != nullptr ? path : "") +

@@ -2,6 +2,7 @@
 // and mail reach the opener as one argument each, refused addresses do not,
 // reminders go to a user timer.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
@@ -14,26 +15,6 @@
 
 namespace {
 
-// The fake desktop tool of tests/servers/fake_tool.py (the same log line, the
-// same FAKE_TOOL_SLEEP_<NAME> and FAKE_TOOL_EXIT_<NAME>) in the shell: the game
-// ends a tool still running after 5 s, and on a loaded machine a Python
-// start-up alone can take longer than that. The arguments these tests pass are
-// plain ASCII, so quotes and backslashes are all the JSON escaping they need.
-const char* const kFakeToolScript = R"(#!/bin/bash
-name=${0##*/}
-line=
-quote() { local s=${1//\\/\\\\}; line+="\"${s//\"/\\\"}\""; }
-if [ -n "$FAKE_TOOL_LOG" ]; then
-  line="["; quote "$name"
-  for a in "$@"; do line+=", "; quote "$a"; done
-  printf '%s]\n' "$line" >>"$FAKE_TOOL_LOG"
-fi
-key=${name^^}; key=${key//-/_}
-pause=FAKE_TOOL_SLEEP_$key; code=FAKE_TOOL_EXIT_$key
-if [ -n "${!pause}" ]; then sleep "${!pause}"; fi
-exit "${!code:-0}"
-)";
-
 // Runs the script headless with fixed 20 ms steps, the documents in DIR/D and
 // fake tools of the given names first on PATH (their log in DIR/tools.log),
 // and the environment `env` ("NAME=VALUE ...") besides.
@@ -42,10 +23,9 @@ ProgramRun runWithFakeTools(const TempDir& dir, std::initializer_list<const char
 {
     std::string bin = dir.file("bin");
     ::mkdir(bin.c_str(), 0700);
-    dir.write("fake_tool.sh", kFakeToolScript);
-    ::chmod(dir.file("fake_tool.sh").c_str(), 0755);
+    const std::string fake = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
     for (const char* tool : tools)
-        (void)!::symlink(dir.file("fake_tool.sh").c_str(), (bin + "/" + tool).c_str());
+        (void)!::symlink(fake.c_str(), (bin + "/" + tool).c_str());
     dir.write("s.txt", script);
     std::string d = dir.file("D");
     const char* path = std::getenv("PATH");

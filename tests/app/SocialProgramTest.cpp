@@ -34,7 +34,7 @@ TEST(SocialProgramTest, StatisticsAndTheFacebookSignIn)
     TempDir dir;
     const std::string bin = dir.file("bin");
     ::mkdir(bin.c_str(), 0700);
-    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.py";
+    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
     (void)!::symlink(tool.c_str(), (bin + "/xdg-open").c_str());
     const std::string d = dir.file("D");
     dir.write("s.txt", "wait 20\nstat STAT_TEST \"a b\"\ncmd - social_connect facebook\nwait 100000\n");
@@ -102,7 +102,7 @@ TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
     TempDir dir;
     const std::string bin = dir.file("bin");
     ::mkdir(bin.c_str(), 0700);
-    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.py";
+    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
     (void)!::symlink(tool.c_str(), (bin + "/xdg-open").c_str());
     const std::string d = dir.file("D");
     ::mkdir(d.c_str(), 0700);

@@ -74,7 +74,8 @@ protected:
 TEST_F(GameBundleTest, EveryPackageWritesItsSaveFile)
 {
     const GameFlow& flow = *application_->getGameFlow();
-    ASSERT_EQ(flow.getGames().size(), 8u); // the main chain, a quest, a puzzle, the two mini-games
+    // The main chain, a quest, a puzzle, the two mini-games, the four event packages.
+    ASSERT_EQ(flow.getGames().size(), 12u);
     for (const auto& [name, package] : flow.getGames()) {
         const std::string& file = package->getEpisode()->getSaveName();
         ASSERT_FALSE(file.empty()) << name;

@@ -6,14 +6,17 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/host/HostTools.h"
 #include "support/TempDir.h"
+#include "support/TestBounds.h"
 
-// Puts tests/servers/fake_tool.py under the given tool names into a folder first
+// Puts tests/servers/fake_tool.sh under the given tool names into a folder first
 // on PATH while it lives; every run of a fake appends one JSON line to log().
+// The fake is a shell script: it starts at once even on a busy machine.
 class FakeTools {
 public:
     explicit FakeTools(const std::vector<std::string>& names, bool keepSystemPath = true)
@@ -23,7 +26,7 @@ public:
         bin_ = dir_.path() + "/bin";
         ::mkdir(bin_.c_str(), 0700);
         for (const std::string& name : names)
-            (void)!::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.py").c_str(), (bin_ + "/" + name).c_str());
+            (void)!::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh").c_str(), (bin_ + "/" + name).c_str());
         log_ = dir_.file("tools.log");
         ::setenv("FAKE_TOOL_LOG", log_.c_str(), 1);
         std::string newPath = keepSystemPath ? bin_ + ":" + savedPath_ : bin_;
@@ -49,10 +52,11 @@ public:
             lines.push_back(line);
         return lines;
     }
-    // Waits (bounded generously, never timing the code) until `count` runs are logged.
+    // Waits (bounded generously and scaled, never timing the code) until `count`
+    // runs are logged.
     std::vector<std::string> waitForRuns(size_t count) const
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto deadline = std::chrono::steady_clock::now() + scaledBound(std::chrono::seconds(20));
         while (runs().size() < count && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return runs();

@@ -10,6 +10,7 @@
 #include "StderrCapture.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostTools.h"
+#include "support/TestBounds.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(HostNotificationsTest, QuitWhileTheTimerIsBeingSetUpLosesNoReminder)
         ::setenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN", c.sleep, 1);
         // The finishing tool gets a bound no busy machine reaches; the other
         // one meets the usual bound.
-        HostTools::setTimeLimit(c.timerKept ? std::chrono::seconds(60) : std::chrono::seconds(0));
+        HostTools::setTimeLimit(c.timerKept ? scaledBound(std::chrono::seconds(60)) : std::chrono::seconds(0));
         TempDir documents;
         {
             StderrCapture log;

@@ -2,7 +2,9 @@
 """A small HTTP/1.1 server for the transfer tests.
 
 Binds 127.0.0.1 on a free port and prints the port on its first line. Stops on
-SIGTERM, or by itself after 120 s without a request.
+SIGTERM, or by itself after 120 s without a request. With "--tls FOLDER" it
+speaks https: it writes a certificate for 127.0.0.1 valid for two days
+("FOLDER/cert.pem", which the client is told to trust) and its key there first.
 
 Endpoints (a number in the path may end in a file extension, "/bytes/5000.bin"):
   /echo              method, raw target, headers and body, as lines:
@@ -10,7 +12,10 @@ Endpoints (a number in the path may end in a file extension, "/bytes/5000.bin"):
                        BODY <n> followed by the n body bytes
   /status/N          a reply with status N
   /bytes/N           N bytes of deterministic content (zero bytes included);
-                     honours "Range: bytes=K-" with 206 unless ?norange=1
+                     honours "Range: bytes=K-" with 206 unless ?norange=1;
+                     ?nolength=1 announces no length and closes at the end
+  /redirect?to=URL   302 to URL (percent-encoded in the query)
+  /hops/N            302 to the relative "N-1" down to /hops/0, which says "arrived"
   /cut/N/TOTAL       announces TOTAL bytes, sends N, closes
   /stall/N/TOTAL     sends N bytes of TOTAL, then waits at most 30 s;
                      a ranged request gets the rest at once
@@ -24,9 +29,12 @@ Endpoints (a number in the path may end in a file extension, "/bytes/5000.bin"):
 import os
 import re
 import socket
+import ssl
+import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler
 
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
@@ -122,6 +130,19 @@ class Handler(BaseHTTPRequestHandler):
             self.wfile.write(content_fast(pos, piece))
             pos = piece
 
+    def send_unannounced(self, total):
+        """Sends `total` bytes of the content without a length, ended by closing."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        pos = 0
+        while pos < total:
+            piece = min(total, pos + STREAM_PIECE)
+            self.wfile.write(content_fast(pos, piece))
+            pos = piece
+
     def send_ranged(self, total, honour=True):
         """Sends the content of `total` bytes, honouring a Range header."""
         start = self.range_start() if honour else None
@@ -152,7 +173,17 @@ class Handler(BaseHTTPRequestHandler):
                 status = int(parts[1])
                 return self.reply(status, ("status %d" % status).encode(), "text/plain")
             if len(parts) == 2 and parts[0] == "bytes":
+                if "nolength=1" in query.split("&"):
+                    return self.send_unannounced(int(parts[1]))
                 return self.send_ranged(int(parts[1]), honour="norange=1" not in query.split("&"))
+            if parts == ["redirect"]:
+                target = urllib.parse.parse_qs(query).get("to", [""])[0]
+                return self.reply(302, b"moved", "text/plain", extra=[("Location", target)])
+            if len(parts) == 2 and parts[0] == "hops":
+                left = int(parts[1])
+                if left == 0:
+                    return self.reply(200, b"arrived", "text/plain")
+                return self.reply(302, b"moved", "text/plain", extra=[("Location", str(left - 1))])
             if len(parts) == 3 and parts[0] == "cut":
                 return self.cut(int(parts[1]), int(parts[2]))
             if len(parts) == 3 and parts[0] == "stall":
@@ -230,8 +261,23 @@ class Handler(BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = handle_any
 
 
+def tls_context(folder):
+    """A server context with a fresh certificate for 127.0.0.1 in `folder`."""
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                    "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1",
+                    "-addext", "subjectAltName=IP:127.0.0.1"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
+
+
 def main():
-    loopback_serve.serve(Handler, IDLE_LIMIT, lambda: last_request, stop_event)
+    context = None
+    if len(sys.argv) == 3 and sys.argv[1] == "--tls":
+        context = tls_context(sys.argv[2])
+    loopback_serve.serve(Handler, IDLE_LIMIT, lambda: last_request, stop_event, context)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Runs a test server on 127.0.0.1 (a free port, printed on the first line)
-until SIGTERM, or by itself once `idle_since()` lies `idle_limit` seconds back.
+until SIGTERM, or by itself once `idle_since()` lies `idle_limit` seconds back;
+over TLS when given a server context.
 A client that gave up (a cancelled exchange) is not reported as an error."""
 
 import os
@@ -18,8 +19,11 @@ class QuietServer(ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
-def serve(handler_class, idle_limit, idle_since, stop_event):
+def serve(handler_class, idle_limit, idle_since, stop_event, tls_context=None):
     server = QuietServer(("127.0.0.1", 0), handler_class)
+    if tls_context is not None:
+        # Each connection's handshake is made by its own handler thread.
+        server.socket = tls_context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     print(server.server_address[1], flush=True)
 
     def on_term(*_):

@@ -1,5 +1,6 @@
 #include "support/BuildPaths.h"
 #include "support/HttpTestServer.h"
+#include "support/TestBounds.h"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -20,10 +21,10 @@ extern char** environ;
 namespace {
 
 // Reads the first line the server prints (its port), waiting at most 60 s in
-// all: a Python start-up on a loaded machine can take many seconds.
+// all (scaled): a Python start-up on a loaded machine can take many seconds.
 std::string readFirstLine(int fd)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + scaledBound(std::chrono::seconds(60));
     std::string line;
     char c = 0;
     while (line.size() < 32) {
@@ -41,13 +42,18 @@ std::string readFirstLine(int fd)
 
 } // namespace
 
-HttpTestServer::HttpTestServer(const std::string& scriptName)
+HttpTestServer::HttpTestServer(const std::string& scriptName, const std::string& tlsFolder)
 {
     int fds[2];
     if (pipe(fds) != 0)
         return;
     std::string script = BuildPaths::sourceDir() + "/tests/servers/" + scriptName;
-    const char* argv[] = {"python3", script.c_str(), nullptr};
+    const char* argv[] = {"python3", script.c_str(), nullptr, nullptr, nullptr};
+    if (!tlsFolder.empty()) {
+        argv[2] = "--tls";
+        argv[3] = tlsFolder.c_str();
+        scheme_ = "https";
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -79,7 +85,7 @@ HttpTestServer::~HttpTestServer()
 
 std::string HttpTestServer::url(const std::string& path) const
 {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 namespace {

@@ -10,16 +10,19 @@
 class HttpTestServer {
 public:
     // Starts the named script of tests/servers (one that prints its port first).
-    explicit HttpTestServer(const std::string& script = "http_test_server.py");
+    // With a folder, the transfer server speaks https and writes the certificate
+    // its clients must trust to "FOLDER/cert.pem".
+    explicit HttpTestServer(const std::string& script = "http_test_server.py", const std::string& tlsFolder = "");
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
-    // "http://127.0.0.1:PORT" followed by the path.
+    // "http://127.0.0.1:PORT" (https with TLS) followed by the path.
     std::string url(const std::string& path) const;
-    // The body of a plain POST of `body` to the path (same raw socket); empty on failure.
+    // The body of a plain POST of `body` to the path (same raw socket; plain
+    // servers only); empty on failure.
     std::string post(const std::string& path, const std::string& body) const;
     // The body of a plain GET of the path, fetched over a raw socket (not
     // through the code under test); empty on failure.
@@ -35,6 +38,7 @@ public:
 private:
     pid_t pid_ = -1;
     int port_ = 0;
+    std::string scheme_ = "http";
 };
 
 // One parsed reply of the server's "/echo" endpoint.

@@ -1,10 +1,13 @@
 #include "support/MainThreadPump.h"
 
 #include "platform/host/MainThreadQueue.h"
+#include "support/TestBounds.h"
 
 #include <thread>
 
-bool pumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+namespace {
+
+bool pumpUntilDeadline(const std::function<bool()>& done, std::chrono::milliseconds limit)
 {
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {
@@ -17,7 +20,14 @@ bool pumpMainThreadUntil(const std::function<bool()>& done, std::chrono::millise
     }
 }
 
+} // namespace
+
+bool pumpMainThreadUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return pumpUntilDeadline(done, scaledBound(limit));
+}
+
 void pumpMainThreadFor(std::chrono::milliseconds time)
 {
-    pumpMainThreadUntil([] { return false; }, time);
+    pumpUntilDeadline([] { return false; }, time);
 }

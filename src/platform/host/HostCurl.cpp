@@ -2,9 +2,41 @@
 
 #include "platform/host/HostHttp.h"
 
+#include <cctype>
 #include <csignal>
 #include <curl/curl.h>
 #include <mutex>
+
+namespace {
+
+std::mutex trustMutex;
+std::string trustedCertificates;  // guarded by trustMutex
+
+std::string curlLowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool curlIsLoopbackHost(const std::string& host)
+{
+    std::string lowered = curlLowered(host);
+    return lowered == "127.0.0.1" || lowered == "[::1]" || lowered == "::1" || lowered == "localhost";
+}
+
+// A part of a parsed URL, "" when it has none.
+std::string curlUrlPart(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+        return std::string();
+    std::string out = text;
+    curl_free(text);
+    return out;
+}
+
+} // namespace
 
 namespace HostCurl {
 
@@ -25,9 +57,14 @@ void applyCommonOptions(CURL* easy, long idleSeconds, char* errorBuffer)
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    {
+        std::lock_guard<std::mutex> lock(trustMutex);
+        if (!trustedCertificates.empty())
+            curl_easy_setopt(easy, CURLOPT_CAINFO, trustedCertificates.c_str());
+    }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, idleSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idleSeconds);
@@ -36,6 +73,11 @@ void applyCommonOptions(CURL* easy, long idleSeconds, char* errorBuffer)
 void applyRequest(CURL* easy, const HostHttpRequest& request, curl_slist** headers)
 {
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    // The header callbacks refuse every redirect the rule forbids, with a clear
+    // error; this keeps curl itself from leaving https as well.
+    if (curlLowered(request.url.substr(0, 8)) == "https://")
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.replyLimit));
     if (request.method == "HEAD")
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     if (request.sendBody) {
@@ -120,8 +162,40 @@ std::string reasonPhrase(int status)
     }
 }
 
+std::string redirectRefusal(const std::string& requestUrl, const std::string& currentUrl, const std::string& location)
+{
+    CURLU* url = curl_url();
+    if (url == nullptr)
+        return "redirect refused: out of memory";
+    std::string refusal;
+    if (curl_url_set(url, CURLUPART_URL, currentUrl.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url, CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+        refusal = "redirect to an unreadable address refused";
+    } else {
+        std::string scheme = curlLowered(curlUrlPart(url, CURLUPART_SCHEME));
+        std::string host = curlUrlPart(url, CURLUPART_HOST);
+        std::string target = urlForLog(curlUrlPart(url, CURLUPART_URL));
+        if (curlLowered(requestUrl.substr(0, 8)) == "https://") {
+            if (scheme != "https")
+                refusal = "redirect from https to " + target + " refused";
+        } else if ((scheme != "http" && scheme != "https") || !curlIsLoopbackHost(host)) {
+            refusal = "redirect from plain http to " + target + " refused: it may lead to this machine only";
+        }
+    }
+    curl_url_cleanup(url);
+    return refusal;
+}
+
+void setTrustedCertificatesForTesting(const std::string& file)
+{
+    std::lock_guard<std::mutex> lock(trustMutex);
+    trustedCertificates = file;
+}
+
 std::string failureText(int curlCode, const char* errorBuffer, const std::string& fallback)
 {
+    if (curlCode == CURLE_FILESIZE_EXCEEDED)
+        return kReplyTooLarge;
     if (errorBuffer && errorBuffer[0])
         return errorBuffer;
     if (curlCode != CURLE_OK) {

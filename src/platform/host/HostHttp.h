@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct HostHttpRequest {
     std::string body;                  // sent when sendBody is set, with its exact size
     bool sendBody = false;
     long idleSeconds = 60;             // connect time-out and idle limit
+    // The largest reply body taken; a longer one fails with "reply too large"
+    // and its body is dropped. Downloads that write to a file set their own.
+    size_t replyLimit = kDefaultReplyLimit;
+
+    static constexpr size_t kDefaultReplyLimit = 8 * 1024 * 1024;
 };
 
 // What came back: an HTTP reply, or the reason there was none.
@@ -27,7 +33,9 @@ struct HostHttpReply {
 // One blocking exchange over a libcurl easy handle.
 class HostHttp {
 public:
-    // Sends the request and waits for the whole reply. When `abort` is given and
-    // becomes true from another thread, the exchange stops soon and fails.
+    // Sends the request and waits for the whole reply, following the redirects
+    // the request may follow (HostCurl::redirectRefusal) up to the limit of the
+    // host layer. When `abort` is given and becomes true from another thread, the
+    // exchange stops soon and fails.
     static HostHttpReply exchange(const HostHttpRequest& request, const std::atomic<bool>* abort = nullptr);
 };

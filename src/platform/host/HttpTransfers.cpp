@@ -35,6 +35,8 @@ struct HttpTransfers::Transfer {
     int status = 0;
     bool location = false;
     std::string contentType, contentLength, contentRange;
+    size_t received = 0;  // body bytes taken
+    std::string refusal;  // why the worker stopped the transfer, when it did
 
     ~Transfer()
     {
@@ -258,8 +260,17 @@ size_t HttpTransfers::onHeader(char* data, size_t size, size_t count, void* user
         transfer->contentLength = value;
     else if (strcasecmp(name.c_str(), "Content-Range") == 0)
         transfer->contentRange = value;
-    else if (strcasecmp(name.c_str(), "Location") == 0)
+    else if (strcasecmp(name.c_str(), "Location") == 0) {
         transfer->location = !value.empty();
+        if (transfer->location && transfer->status >= 300 && transfer->status <= 399) {
+            char* current = nullptr;
+            curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &current);
+            transfer->refusal = HostCurl::redirectRefusal(transfer->request.url,
+                                                          current ? current : transfer->request.url, value);
+            if (!transfer->refusal.empty())
+                return 0;
+        }
+    }
     return length;
 }
 
@@ -267,6 +278,11 @@ size_t HttpTransfers::onData(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     size_t length = size * count;
+    if (length > transfer->request.replyLimit - std::min(transfer->received, transfer->request.replyLimit)) {
+        transfer->refusal = HostCurl::kReplyTooLarge;
+        return 0;
+    }
+    transfer->received += length;
     if (length > 0) {
         HttpTransferEvent event;
         event.kind = HttpTransferEvent::Kind::Data;
@@ -344,7 +360,9 @@ void HttpTransfers::run()
                 last.kind = HttpTransferEvent::Kind::Finish;
             } else {
                 last.kind = HttpTransferEvent::Kind::Failure;
-                last.error = HostCurl::failureText(message->data.result, transfer->errorBuffer, "");
+                last.error = !transfer->refusal.empty()
+                                 ? transfer->refusal
+                                 : HostCurl::failureText(message->data.result, transfer->errorBuffer, "");
             }
             post(*transfer, std::move(last), true);
             remove(transfer->id);

@@ -24,7 +24,9 @@ struct HttpTransferEvent {
     std::string contentRange;
     // Data: the next bytes of the body.
     std::string data;
-    // Failure: curl's error text (may be empty).
+    // Failure: curl's error text (may be empty), the refused redirect, or
+    // "reply too large" past the request's reply limit (the Data already
+    // delivered is then to be dropped).
     std::string error;
 };
 
