@@ -157,8 +157,9 @@ class Content:
             for entry in p["start"].split():
                 if entry.partition(":")[0] not in seen:
                     fail_at("packages.csv", p[ROW], "start", "unknown element %r" % entry.partition(":")[0])
-            if p["final_element"] and p["final_element"] not in seen:
-                fail_at("packages.csv", p[ROW], "final_element", "unknown element %r" % p["final_element"])
+            for final in filter(None, p["final_element"].split(",")):
+                if final not in seen:
+                    fail_at("packages.csv", p[ROW], "final_element", "unknown element %r" % final)
 
     def packages_covered(self, package):
         """The packages whose entries belong to `package`: a main package takes
