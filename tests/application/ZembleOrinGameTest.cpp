@@ -1,13 +1,17 @@
 // The product object: the rate box on the reactions that reach the configured
-// main-chain counts, the switch-off by an empty list, and its timer between
-// init and shutdown. The automatic player: starting twice, nothing to play,
-// the package it chooses, closing a dialog before a move, a touch ending the
-// run, its move delays, and the result screen's own way on.
+// main-chain counts, the switch-off by an empty list, its timer between init
+// and shutdown, and the promotion slots init makes. The automatic player:
+// starting twice, nothing to play, the package it chooses, closing a dialog
+// before a move, a touch ending the run, its move delays, and the result
+// screen's own way on.
 #include "../screens/ScreensTestSupport.h"
 #include "../ui/MessageBoxTestSupport.h"
 #include "support/BuildPaths.h"
 #include "support/SizedImage.h"
 
+#include "ads/ArtefactPromoOperator.h"
+#include "ads/EpisodePromoOperator.h"
+#include "ads/PromoManager.h"
 #include "application/Application.h"
 #include "application/ApplicationServices.h"
 #include "application/ZembleOrinGame.h"
@@ -121,6 +125,19 @@ TEST_F(ZembleOrinGameTest, TheTickRunsBetweenInitAndShutdown)
     EXPECT_EQ(scheduler.timer(&game), nullptr);
     // Shut down, it no longer hears reactions.
     EXPECT_EQ(reactAt(game, 20), 0u);
+}
+
+TEST_F(ZembleOrinGameTest, InitMakesTheEpisodeAndArtifactPromotionSlots)
+{
+    ZembleOrinGame game;
+    game.init();
+    // Both follow the promotion lists from now on: asking for them later
+    // registers nothing more.
+    const size_t registered = PromoManager::instance().getOperatorCount();
+    EpisodePromoOperator::instance();
+    ArtefactPromoOperator::instance();
+    EXPECT_EQ(PromoManager::instance().getOperatorCount(), registered);
+    game.shutdown();
 }
 
 namespace {
