@@ -53,8 +53,14 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
               goods.end());
     std::vector<std::string> packs = sectionLines(dump, "  pack ");
     // Ten of the goods' files, fifteen that store products deliver, seven of
-    // the sales, two surprise packs and the shop's first-visit present.
-    EXPECT_EQ(packs.size(), 35u) << dump;
+    // the sales, two surprise packs, the shop's first-visit present and the
+    // two rewards for connecting a social network.
+    EXPECT_EQ(packs.size(), 37u) << dump;
+    for (const char* network : {"facebook", "googleplus"})
+        EXPECT_NE(std::find(packs.begin(), packs.end(),
+                            std::string("  pack ") + network + "_login day=0 chance=0 items=mana:50"),
+                  packs.end())
+            << network;
     EXPECT_NE(std::find(packs.begin(), packs.end(), "  pack day1_pack1 day=1 chance=1 items=hint1:2"), packs.end());
     EXPECT_NE(dump.find("\ngoods\n"), std::string::npos);
 
