@@ -30,6 +30,9 @@ pictures "bonus/chest.png", "bonus/chest_open.png", "bonus/light.png",
 "data/present.xml" and the surprise chest good with its packs
 "shop/surprise_commodities.xml".
 
+The connect rewards: the packs "facebook_login" and "googleplus_login" that
+the bonus checker grants on a first connection, "shop/connect_commodities.xml".
+
 Run from anywhere: python3 tools/make_bonus.py. Standard library only, through
 the PNG writer of tools/make_bundle.py; running it again gives the same bytes.
 """
@@ -904,6 +907,16 @@ def surprise_commodities():
             '</Commodities>\n')
 
 
+def connect_commodities():
+    """The packs granted for connecting a social network."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Commodities>"]
+    for network in ("facebook", "googleplus"):
+        lines += ['\t<BonusPack name="%s_login">' % network, '\t\t<Commodity name="mana" amount="50"/>',
+                  "\t</BonusPack>"]
+    lines.append("</Commodities>")
+    return "\n".join(lines) + "\n"
+
+
 def chest_texts(language):
     ru = language == "RU"
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Localization>"]
@@ -962,6 +975,7 @@ def main():
     for language in ("EN", "RU"):
         write("localization/%s/bonus.xml" % language, texts(language))
     write_chest_and_light()
+    write("shop/connect_commodities.xml", connect_commodities())
 
 
 if __name__ == "__main__":

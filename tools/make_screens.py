@@ -3005,6 +3005,26 @@ def artifact_slot(name, x, y, size, picture, phone):
             '\t\t\t</Button>\n')
 
 
+def artifact_promo_cell(landscape):
+    """The promotion cell the artifacts menu lays over its promotion slot while
+    a promotion is ready: the promoted game's picture where an artifact's
+    picture stands and its name where an artifact's name stands."""
+    width, height = ART_SLOT_TABLET if landscape else ART_SLOT_PHONE
+    if landscape:
+        picture = ART_PICTURE_TABLET
+        image = ((width - picture) // 2, 24)
+        label = (4, 24 + picture + 12, width - 8, 48, "C")
+    else:
+        picture = ART_PICTURE_PHONE
+        image = (8, (height - picture) // 2)
+        label = (picture + 16, 0, width - picture - 24, height, "W")
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Widget name="artefact_promo" width="%d" height="%d">\n' % (width, height) +
+            '\t<Image name="promo_image" x="%d" y="%d" width="%d" height="%d"/>\n' % (image + (picture, picture)) +
+            art_text("promo_header", label[0], label[1], label[2], label[3], "", "small", label[4], ART_DARK) +
+            '</Widget>\n')
+
+
 def artifacts_menu(width, height, landscape):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="ArtifactsMenu">\n'
@@ -3168,6 +3188,7 @@ def write_artifact_screens():
         write(base + "artifacts_desc.xml", artifacts_desc(width, height, landscape))
         write(base + "artifacts/artifacts_hint.xml", artifacts_hint_panel())
         write(base + "artifacts/art_complete_dlg.xml", art_complete_box(width, height))
+        write(base + "artifacts/artifacts_promo_2_0_widget.xml", artifact_promo_cell(landscape))
         write(base + "message_box/message_box_artifact_episode.xml", artifact_episode_box(width, height))
     for folder, (scale, width, height) in RESOLUTIONS.items():
         base = "resolution/%s/artifacts_menu/" % folder

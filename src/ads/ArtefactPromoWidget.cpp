@@ -4,6 +4,7 @@
 #include "ads/PromoManager.h"
 #include "ads/PromoSlotItem.h"
 #include "ads/PromoWidgetTools.h"
+#include "platform/host/HostLog.h"
 #include "ui/Label.h"
 
 ArtefactPromoWidget::ArtefactPromoWidget() : Widget("artefact_promo") {}
@@ -13,9 +14,25 @@ ArtefactPromoWidget::~ArtefactPromoWidget()
     releaseLock();
 }
 
+bool ArtefactPromoWidget::hasLayout() const
+{
+    return getXmlFile().empty() || isXmlLoaded();
+}
+
 void ArtefactPromoWidget::willAppear()
 {
     Widget::willAppear();
+    if (!hasLayout()) {
+        // Nothing to show the item in: it stays with the operator, no lock is
+        // taken and nothing is counted as shown.
+        item_ = nullptr;
+        if (!missingLayoutLogged_) {
+            missingLayoutLogged_ = true;
+            HostLog::line("promotions: the artefact cell's layout " + getXmlFile() +
+                          " is missing; the cell is not shown");
+        }
+        return;
+    }
     item_ = ArtefactPromoOperator::instance().nextItem();
     if (item_ == nullptr)
         return;

@@ -2,9 +2,6 @@
 
 #include "ads/PromoOperator.h"
 #include "core/Device.h"
-#include "core/EventDispatcher.h"
-#include "core/EventNames.h"
-#include "core/EventValue.h"
 #include "core/Json.h"
 #include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
@@ -16,6 +13,8 @@
 #include "resources/Localization.h"
 #include "resources/ofxHttpResponse.h"
 #include "resources/ofxHttpUtils.h"
+#include "screens/ScreenServices.h"
+#include "social/StatisticsManager.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
@@ -203,7 +202,10 @@ void PromoManager::sendStat(const std::string& event, const std::string& link, c
     if (target != nullptr)
         parameters += "&promo_target_platform=" + target->platform + "&promo_target_store=" + target->store +
                       "&promo_target_gameType=" + target->gameType + "&promo_target_gameID=" + target->gameId;
-    sendNamedEvent(kEventCommonSendStatCstring, EventValue(event), EventValue(parameters));
+    // Handed to the queue as they are: its request encodes the text once.
+    ScreenServices* services = ScreenServices::instance();
+    if (StatisticsManager* statistics = services != nullptr ? services->getStatistics() : nullptr)
+        statistics->sendEvent(event, parameters);
 }
 
 void PromoManager::newResponse(ofxHttpResponse& response)

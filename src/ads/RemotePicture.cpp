@@ -51,6 +51,21 @@ std::string RemotePicture::insertScaleSuffix(const std::string& path, float pixe
     return path.substr(0, dot) + "@" + std::to_string(static_cast<int>(pixelScale)) + "x" + path.substr(dot);
 }
 
+std::string RemotePicture::removeScaleSuffix(const std::string& path, float pixelScale)
+{
+    if (!(pixelScale > 1.0f))
+        return path;
+    const std::string suffix = "@" + std::to_string(static_cast<int>(pixelScale)) + "x";
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || dot < suffix.size())
+        return path;
+    const size_t at = dot - suffix.size();
+    if ((slash != std::string::npos && at <= slash) || path.compare(at, suffix.size(), suffix) != 0)
+        return path;
+    return path.substr(0, at) + path.substr(dot);
+}
+
 bool RemotePicture::isPictureName(const std::string& name)
 {
     if (name.empty() || name[0] == '.')

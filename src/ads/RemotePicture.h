@@ -16,6 +16,9 @@ public:
     // "@Nx" before the last "." of the last path segment when the scale is
     // above 1 (N the scale as a whole number); unchanged otherwise.
     static std::string insertScaleSuffix(const std::string& path, float pixelScale);
+    // The inverse: the address without the "@Nx" that insertScaleSuffix puts
+    // there for the scale; unchanged when it does not end so.
+    static std::string removeScaleSuffix(const std::string& path, float pixelScale);
     // The text after the last "/".
     static std::string lastSegment(const std::string& url);
     // The documents path of the address's last segment; empty when that is

@@ -305,18 +305,23 @@ void UniverseManager::startDownloads()
 
 void UniverseManager::newResponse(ofxHttpResponse& response)
 {
+    // The request carried the suffix of this screen's pixel scale; without
+    // it the answer names the pending address.
+    const std::string plain = RemotePicture::removeScaleSuffix(response.url, universePixelScale());
     std::string key = response.url;
-    const size_t scaled = key.find("@2x");
-    if (scaled != std::string::npos)
-        key.erase(scaled, 3);
+    bool scaled = false;
     {
         std::lock_guard<std::mutex> guard(pendingLock_);
-        if (pending_.count(key) == 0)
+        if (plain != response.url && pending_.count(plain) != 0) {
+            key = plain;
+            scaled = true;
+        } else if (pending_.count(key) == 0) {
             return;
+        }
         if (response.status == 200) {
             pending_.erase(key);
         }
-        else if (response.status == 404 && scaled != std::string::npos) {
+        else if (response.status == 404 && scaled) {
             // The plain address is asked for below; the entry stays pending.
         }
         else {

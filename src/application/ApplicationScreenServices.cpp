@@ -37,6 +37,12 @@ RemoteNotificationManager* ApplicationServices::getRemoteNotificationManager() c
     return application != nullptr ? application->getRemoteNotificationManager() : nullptr;
 }
 
+StatisticsManager* ApplicationServices::getStatistics() const
+{
+    Application* application = Application::instance();
+    return application != nullptr ? application->getStatistics() : nullptr;
+}
+
 bool ApplicationServices::runProgramCommand(const std::string& word, const std::vector<std::string>& params)
 {
     Application* application = Application::instance();

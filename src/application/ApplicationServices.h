@@ -96,6 +96,7 @@ public:
     AchievementsMng* getAchievementsMng() const override;
     Networking* getNetworking() const override;
     RemoteNotificationManager* getRemoteNotificationManager() const override;
+    StatisticsManager* getStatistics() const override;
     bool runProgramCommand(const std::string& word, const std::vector<std::string>& params) override;
     void reloadLanguage(bool withWaitScreen) override;
     void checkPinCodeCheat(const std::vector<int>& first, const std::vector<int>& confirmation) override;

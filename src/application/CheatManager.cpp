@@ -5,8 +5,8 @@
 #include "application/MessageBoxDebugCheat.h"
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
+#include "online/Networking.h"
 #include "screens/ScreenServices.h"
-#include "utils/ofUtils.h"
 
 #include <cstdlib>
 
@@ -93,7 +93,10 @@ void CheatManager::registerActions()
         const bool on = !config->getBool("internal_advanced_configuration");
         config->setBool("internal_advanced_configuration", on);
         services->showMessageBox(nullptr, 0, on ? "enabled" : "disabled", "DISMISS", std::string());
-        ofLog(OF_LOG_NOTICE, "debug action: no server configuration request to send again");
+        // The server answers with the configuration of the platform name,
+        // which the flag has just changed.
+        if (Networking* server = services->getNetworking())
+            server->requestConfig();
     });
     add(packText(kAdvertisingDebug), [] { sendNamedEvent("event_ad_show_debug"); });
     add(packText(kConfigViewer), [this] {

@@ -1,5 +1,7 @@
 #include "application/ZembleOrinGame.h"
 
+#include "ads/ArtefactPromoOperator.h"
+#include "ads/EpisodePromoOperator.h"
 #include "application/Application.h"
 #include "application/zoAutoPlayGame.h"
 #include "core/Config.h"
@@ -94,6 +96,10 @@ void ZembleOrinGame::init()
     subscribe(kEventWidgetDidChange);
     subscribe(kEventGameReset);
     startTutorials();
+    // The episode lists' and the artifacts menu's promotion slots: made now,
+    // so that they follow every promotion list from the start.
+    EpisodePromoOperator::instance();
+    ArtefactPromoOperator::instance();
 }
 
 void ZembleOrinGame::shutdown()

@@ -22,6 +22,7 @@
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
+#include "social/GameSocialNetwork.h"
 #include "social/MessageBoxFacebookGreeting.h"
 #include "social/ShareInfo.h"
 #include "social/SocialManager.h"
@@ -388,10 +389,10 @@ bool BonusChecker::isGooglePlusConnectBonusAvailable()
         !config->getBool("social_net_google_plus_login_enable"))
         return false;
     Device* device = Device::instance();
-    if (device == nullptr || device->getSocialNetwork() == nullptr)
+    GameSocialNetwork* network = device != nullptr ? device->getSocialNetwork() : nullptr;
+    if (network == nullptr || network->isSignedIn())
         return false;
-    // The player of the game network counts as signed in on this platform.
-    return false;
+    return checkerWallTime() - config->getUInt("social_net_google_plus_logout_time") > kConnectBonusPause;
 }
 
 void BonusChecker::showInvitations(const Layout& layout)

@@ -150,7 +150,7 @@ void LayoutOptions::updateNotificationControls()
     if (Widget* widget = findChild("bonus_off", true))
         widget->setVisible(state != RemoteNotificationManager::kStateOn);
     if (state == RemoteNotificationManager::kStateOff && notificationMarker_ == 2)
-        services->showMessageBox(nullptr, 0, "MESSAGEBOX_FAIL_SET_BONUS", "MESSAGEBOX_OK", "");
+        services->showMessageBox(nullptr, 0, "MESSAGEBOX_FAIL_SET_BONUS", "DISMISS", "");
     notificationMarker_ = 0;
 }
 

@@ -196,6 +196,12 @@ void ArtifactsMenu::fillSlot(JButton* button, Artifact& artifact)
             widget->setXmlFile(kPromoLayout);
             widget->willAppear();
             widget->setZOrder(kPromoZ);
+            // Without its layout the cell has nothing to show: the slot stays
+            // locked, as without a promotion.
+            if (!widget->hasLayout()) {
+                artifact.promoAvailable = false;
+                hidePromoSlot(button);
+            }
         } else {
             hidePromoSlot(button);
         }

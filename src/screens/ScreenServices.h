@@ -27,6 +27,7 @@ class Networking;
 class RemoteNotificationManager;
 class NotificationMng;
 class SoundManager;
+class StatisticsManager;
 class UniverseManager;
 
 // What the game's features (screens, shop, bonuses, menus and the rest) ask of
@@ -42,6 +43,8 @@ public:
     virtual Networking* getNetworking() const { return nullptr; }
     // The push message manager; null before its set-up step or without push messages.
     virtual RemoteNotificationManager* getRemoteNotificationManager() const { return nullptr; }
+    // The statistics queue; null before its set-up step.
+    virtual StatisticsManager* getStatistics() const { return nullptr; }
     // Runs one of the program's own command words directly (not dispatched).
     virtual bool runProgramCommand(const std::string& /*word*/, const std::vector<std::string>& /*params*/)
     {

@@ -28,6 +28,9 @@ public:
     bool onEvent(const Event& event) override;
     // Nothing by default.
     virtual void connect(Completion* completion);
+    // Whether the player is signed in to the service; the platform's service
+    // keeps the player signed in, so true unless a network says otherwise.
+    virtual bool isSignedIn() const { return true; }
     virtual void reportAchievement(const std::string& id, float percent) = 0;
     virtual void reportScore(int64_t score, const std::string& board) = 0;
     virtual void showAchievements() = 0;

@@ -47,21 +47,24 @@ StatisticsManager::~StatisticsManager() = default;
 
 std::string StatisticsManager::requestText(const std::string& name, const std::string& amount)
 {
+    // The device's values are percent-encoded as in the server client's
+    // common query (URL-safe ones stay as they are): a space or "&" in a
+    // version or a time zone must not break the request.
     std::string text = "?cmd=stat";
     Device* device = Device::instance();
     if (device != nullptr) {
-        text += "&udid=" + device->getUDID();
-        text += "&version=" + device->getVersion();
-        text += "&platform=" + device->getPlatform();
-        text += "&store=" + device->getStore();
-        text += "&game_type=" + gameTypeText(*device);
-        text += "&game_id=" + device->getGameID() + device->getGameVariant();
+        text += "&udid=" + urlEncode(device->getUDID());
+        text += "&version=" + urlEncode(device->getVersion());
+        text += "&platform=" + urlEncode(device->getPlatform());
+        text += "&store=" + urlEncode(device->getStore());
+        text += "&game_type=" + urlEncode(gameTypeText(*device));
+        text += "&game_id=" + urlEncode(device->getGameID() + device->getGameVariant());
     }
     if (Localization* localization = Localization::instance())
-        text += "&lang=" + localization->resolveLanguage(localization->getLanguage());
+        text += "&lang=" + urlEncode(localization->resolveLanguage(localization->getLanguage()));
     text += "&timestamp=" + std::to_string(std::max<int64_t>(0, HostClock::wallSeconds()));
     if (device != nullptr)
-        text += "&timezone=" + device->getTimeZone();
+        text += "&timezone=" + urlEncode(device->getTimeZone());
     Config* config = ScreenServices::config();
     text += "&mana=" + std::to_string(config != nullptr ? config->getUInt(cfgkey::initgame_params_mana) : 0);
     text += "&mana_buy=" + std::to_string(config != nullptr ? config->getUInt(cfgkey::initgame_params_mana_buy) : 0);

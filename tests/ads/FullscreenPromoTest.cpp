@@ -59,6 +59,7 @@ protected:
         device = video;
         boxServices.config = &config;
         boxServices.root = docs.path();
+        boxServices.statistics = &stats;
         ScreenServices::setInstance(&boxServices);
     }
 

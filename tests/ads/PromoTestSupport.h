@@ -1,7 +1,7 @@
 #pragma once
 
 // The promotion tests' world: a documents folder, a configuration, a device
-// that records opened links, the statistics events sent, seeded draws and
+// that records opened links, the statistics events queued, seeded draws and
 // list texts built from a few fields.
 #include "ads/PromoManager.h"
 #include "core/Config.h"
@@ -13,6 +13,7 @@
 #include "support/NullScreenServices.h"
 #include "support/TempDir.h"
 #include "math/ofMath.h"
+#include "social/StatisticsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,25 @@ class Services : public NullScreenServices {
 public:
     Config* getConfig() const override { return config; }
     std::string getDocumentsPath(const std::string& relative) const override { return root + "/" + relative; }
+    StatisticsManager* getStatistics() const override { return statistics; }
     Config* config = nullptr;
     std::string root;
+    StatisticsManager* statistics = nullptr;
 };
 
-// "NAME PARAMETERS" of every statistics event.
+// "NAME AMOUNT" of every event handed to the statistics queue, amounts as
+// given (the queue's request encodes them).
+class StatQueue : public StatisticsManager {
+public:
+    StatQueue() : StatisticsManager(std::string(), nullptr) {}
+    void sendEvent(const std::string& name, const std::string& amount) override
+    {
+        lines.push_back(name + " " + amount);
+    }
+    std::vector<std::string> lines;
+};
+
+// "NAME PARAMETERS" of every statistics event sent on the event bus.
 class StatLog : public EventListener {
 public:
     StatLog() { subscribe(kEventCommonSendStatCstring); }
@@ -101,6 +116,7 @@ protected:
         Device::setInstance(device);
         services.config = &config;
         services.root = docs.path();
+        services.statistics = &stats;
         ScreenServices::setInstance(&services);
         ScreenScaler::instance().setPixelScale(1.0f);
         ofSeedRandom(1);
@@ -129,7 +145,8 @@ protected:
     Config config;
     Services services;
     LinkDevice* device = nullptr;
-    StatLog stats;
+    StatQueue stats;
+    StatLog busStats;
 };
 
 } // namespace promotest

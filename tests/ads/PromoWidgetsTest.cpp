@@ -3,6 +3,8 @@
 // standing in for another button, and the locks the widgets hold.
 #include "PromoTestSupport.h"
 
+#include "ads/ArtefactPromoOperator.h"
+#include "ads/ArtefactPromoWidget.h"
 #include "ads/EpisodePromoWidget.h"
 #include "ads/MainMenuPromoWidget.h"
 #include "ads/PromoSlotItem.h"
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace promotest;
 
@@ -216,4 +219,35 @@ TEST_F(PromoWidgetsTest, TwoWidgetsHoldTwoLocks)
     panel->didDisappear();
     EXPECT_FALSE(PromoManager::instance().hasDeferred());
     EXPECT_EQ(PromoManager::instance().getEntries("").at(0)->getId(), 40);
+}
+
+TEST_F(PromoWidgetsTest, AnArtefactCellWithoutItsLayoutTakesNothingCountsNothingAndSaysSoOnce)
+{
+    PromoManager::instance().applyJson(
+        list({entry(13, "artefact", 1, 1, fileItem("artefact_promo_image", "a.png") + "," + linkItem("https://a.example/"))}),
+        false);
+    arrive(13, "a.png");
+    ASSERT_TRUE(ArtefactPromoOperator::instance().hasReadyItem());
+    // No layout folder here: the cell's file is missing.
+    ArtefactPromoWidget cell;
+    cell.setXmlFile(ArtefactPromoWidget::kLayoutFile);
+    testing::internal::CaptureStderr();
+    for (int shown = 0; shown < 2; ++shown) {
+        cell.willAppear();
+        cell.didAppear();
+        cell.click();
+        cell.didDisappear();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(cell.hasLayout());
+    EXPECT_EQ(cell.getItem(), nullptr);
+    EXPECT_EQ(PromoManager::instance().getHolds(), 0);
+    EXPECT_TRUE(stats.lines.empty());
+    EXPECT_TRUE(device->links.empty());
+    size_t lines = 0;
+    for (size_t at = log.find("artefact cell"); at != std::string::npos; at = log.find("artefact cell", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    // The item is still there for a cell that can show it.
+    EXPECT_TRUE(ArtefactPromoOperator::instance().hasReadyItem());
 }

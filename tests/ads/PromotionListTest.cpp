@@ -222,7 +222,7 @@ TEST_F(PromotionListTest, LocksDeferTheNewestList)
     EXPECT_FALSE(manager.hasDeferred());
 }
 
-TEST_F(PromotionListTest, StatisticsEncodeTheLinkOnly)
+TEST_F(PromotionListTest, StatisticsEncodeTheLinkOnlyAndGoStraightToTheQueue)
 {
     PromoLinkTarget target{"i os", "st", "full", "g 1"};
     PromoManager::instance().sendStat("promo_2_0_main_menu_promo_click", "https://p.example/a b", &target);
@@ -232,4 +232,6 @@ TEST_F(PromotionListTest, StatisticsEncodeTheLinkOnly)
                               "&promo_target_platform=i os&promo_target_store=st&promo_target_gameType=full"
                               "&promo_target_gameID=g 1");
     EXPECT_EQ(stats.lines[1], "promo_2_0_main_menu_promo_showed ");
+    // Not through the bus, whose listener would encode the text once more.
+    EXPECT_TRUE(busStats.lines.empty());
 }

@@ -294,6 +294,43 @@ TEST_F(ShowcaseTest, PicturesAreFetchedScaledFirstAndListenersHearOfEachStoredOn
     EXPECT_EQ(kept.heard, 2);
 }
 
+TEST_F(ShowcaseTest, AnswersLoseTheSuffixOfTheScaleTheyWereAskedWith)
+{
+    for (const float scale : {3.0f, 4.0f}) {
+        const std::string suffix = "@" + std::to_string(static_cast<int>(scale)) + "x";
+        SCOPED_TRACE(suffix);
+        ScreenScaler::instance().setPixelScale(scale);
+        // Names of their own per scale: the documents folder keeps every picture.
+        const std::string n = std::to_string(static_cast<int>(scale));
+        const std::string prefix = "https://files.example/g/";
+        const std::string banner = "banner" + n, icon = "icon" + n;
+        config.setString("universe_baners", R"({"ids":["uni_game1"]})");
+        config.setString("uni_game1", gameText("orin", prefix + banner + ".png", {button(0, "a", prefix + icon + ".png")}));
+        config.setString("uni_game1_order", orderText({"a"}));
+        universe.load();
+        requests.clear();
+        universe.startDownloads();
+        ASSERT_EQ(requests, (std::vector<std::string>{prefix + banner + suffix + ".png",
+                                                      prefix + icon + suffix + ".png"}));
+        Panel panel;
+        universe.addListener(&panel);
+        // The scaled answer is stored under its scaled name.
+        respond(prefix + icon + suffix + ".png", 200, "scaled");
+        EXPECT_EQ(TempDir::read(docs.file(icon + suffix + ".png")), "scaled");
+        EXPECT_EQ(panel.heard, 1);
+        EXPECT_EQ(universe.getGame("uni_game1").buttons[0].image.path, docs.path() + "/" + icon + suffix + ".png");
+        // A missing scaled picture leads to the listed one.
+        requests.clear();
+        respond(prefix + banner + suffix + ".png", 404);
+        EXPECT_EQ(requests, (std::vector<std::string>{prefix + banner + ".png"}));
+        respond(prefix + banner + ".png", 200, "plain");
+        EXPECT_EQ(TempDir::read(docs.file(banner + ".png")), "plain");
+        EXPECT_EQ(panel.heard, 2);
+        EXPECT_TRUE(universe.getPending().empty());
+        universe.removeListener(&panel);
+    }
+}
+
 TEST_F(ShowcaseTest, ADestroyedPanelHearsNoLaterPicture)
 {
     config.setString("universe_baners", R"({"ids":["uni_game1"]})");

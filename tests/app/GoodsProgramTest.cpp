@@ -54,9 +54,14 @@ TEST(GoodsProgram, RewardRechargeAndSavedAmounts)
     std::vector<std::string> packs = sectionLines(dump, "  pack ");
     // Ten of the goods' files, sixteen that store products deliver (one named
     // like the starter kit's store id), seven of the sales, two surprise
-    // packs, the shop's first-visit present and the two the wheel's prize
-    // table names.
-    EXPECT_EQ(packs.size(), 38u) << dump;
+    // packs, the shop's first-visit present, the two the wheel's prize table
+    // names and the two rewards for connecting a social network.
+    EXPECT_EQ(packs.size(), 40u) << dump;
+    for (const char* network : {"facebook", "googleplus"})
+        EXPECT_NE(std::find(packs.begin(), packs.end(),
+                            std::string("  pack ") + network + "_login day=0 chance=0 items=mana:50"),
+                  packs.end())
+            << network;
     EXPECT_NE(std::find(packs.begin(), packs.end(), "  pack day1_pack1 day=1 chance=1 items=hint1:2"), packs.end());
     EXPECT_NE(dump.find("\ngoods\n"), std::string::npos);
 

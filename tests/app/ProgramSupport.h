@@ -210,8 +210,8 @@ inline std::string f2pBundle(const TempDir& dir)
 // documents folder: its "config.txt" (made when missing) gets the switches
 // after the lines it holds (the daily bonus, the automatic offers and the
 // timed actions off, the shop's first-visit present given, the sign-in
-// invitations and the rate box put off). For runs that play reactions but are not about
-// bonuses.
+// invitations and the rate box put off, no reward for connecting Facebook).
+// For runs that play reactions but are not about bonuses.
 inline void quietBonuses(const std::string& documents)
 {
     std::filesystem::create_directories(documents);
@@ -223,7 +223,8 @@ inline void quietBonuses(const std::string& documents)
                                                                                << "auto_action_enable 0\n"
                                                                                << "first_visit_shop 1\n"
                                                                                << "social_net_messagebox_game_progress_next_show 1000000\n"
-                                                                               << "config_should_suggest_rate_and_review 0\n";
+                                                                               << "config_should_suggest_rate_and_review 0\n"
+                                                                               << "facebook_login_enable 0\n";
 }
 
 // The depth of a dump line: its leading spaces.

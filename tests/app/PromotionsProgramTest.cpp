@@ -124,7 +124,8 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
     ASSERT_EQ(tapped.code, 0) << tapped.err;
     const std::string trace = TempDir::read(d + "/t.txt");
     EXPECT_NE(trace.find("device open https://promo.example/vask"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("stat promo_2_0_main_menu_promo_click link%3Dhttps%253A%252F%252Fpromo.example%252Fvask"),
+    EXPECT_NE(trace.find("stat promo_2_0_main_menu_promo_click link=https%3A%2F%2Fpromo.example%2Fvask"
+                         "&promo_target_platform=ios"),
               std::string::npos)
         << trace;
 

@@ -112,6 +112,10 @@ TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
                        "stat STAT_TEST \"a b\"\n"
                        "cmd - social_connect facebook\n"
                        "wait until social 60\n"
+                       // The connection's reward box.
+                       "wait 20\n"
+                       "key back\n"
+                       "wait 20\n"
                        "cmd - social_connect twitter\n"
                        "wait until social 60\n"
                        "cmd - layout Encyclopedia\n"
@@ -141,8 +145,9 @@ TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
     ProgramRun run = runProgram(dir, args + dir.file("s.txt"), env);
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string trace = TempDir::read(d + "/t.txt");
+    // Connecting Facebook grants the sample's "facebook_login" pack.
     EXPECT_EQ(missingInOrder(trace, {"stat STAT_TEST a%20b", "event event_social_net_connection_success facebook",
-                                     "event event_social_net_connection_success twitter"}),
+                                     "stat STAT_MANA_REWARD_RECEIVED", "event event_social_net_connection_success twitter"}),
               "")
         << trace;
 

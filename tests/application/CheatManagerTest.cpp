@@ -7,6 +7,8 @@
 #include "application/CheatManager.h"
 #include "application/MessageBoxDebugCheat.h"
 #include "core/Config.h"
+#include "online/Networking.h"
+#include "online/NetworkingDelegate.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
@@ -65,13 +67,24 @@ public:
         return true;
     }
 
+    Networking* getNetworking() const override { return networking; }
+
     Calls calls;
+    Networking* networking = nullptr;
 
 private:
     ScreenServices* previousScreen_;
     ModelServices* previousModel_;
     WidgetServices* previousWidget_;
     ServiceHooks* previousHooks_;
+};
+
+// Counts the configuration answers, failed requests included.
+class ConfigAnswers : public NetworkingDelegate {
+public:
+    void onConfigReceived(const std::string&) override { ++answers; }
+    void onFeaturedReceived(const std::string&) override {}
+    int answers = 0;
 };
 
 std::vector<int> digits(const std::string& text)
@@ -157,8 +170,18 @@ TEST_F(CheatManagerTest, TheDeveloperSwitchFlipsAndSaysSo)
     CheatManager cheats("1234");
     Config& config = *app.getConfig();
     const bool before = config.getBool("internal_advanced_configuration");
-    run(cheats, CheatManager::kDeveloperConfig, "1234");
-    run(cheats, CheatManager::kDeveloperConfig, "1234");
+    // Each switch asks the server for its configuration again; without a
+    // server the request ends at the next frame.
+    ::unsetenv("ZEMBLE_ORIN_SERVER_URL");
+    ConfigAnswers answers;
+    Networking server(&answers);
+    services.networking = &server;
+    for (int i = 1; i <= 2; ++i) {
+        run(cheats, CheatManager::kDeveloperConfig, "1234");
+        server.update();
+        EXPECT_EQ(answers.answers, i);
+    }
+    services.networking = nullptr;
     EXPECT_EQ(services.calls, (Calls{before ? "box disabled DISMISS" : "box enabled DISMISS",
                                      before ? "box enabled DISMISS" : "box disabled DISMISS"}));
     EXPECT_EQ(config.getBool("internal_advanced_configuration"), before);

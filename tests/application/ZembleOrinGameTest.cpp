@@ -1,9 +1,12 @@
 // The product object: the rate box on the reactions that reach the configured
-// main-chain counts, the switch-off by an empty list, and its timer between
-// init and shutdown.
+// main-chain counts, the switch-off by an empty list, its timer between init
+// and shutdown, and the promotion slots init makes.
 #include "../screens/ScreensTestSupport.h"
 #include "support/BuildPaths.h"
 
+#include "ads/ArtefactPromoOperator.h"
+#include "ads/EpisodePromoOperator.h"
+#include "ads/PromoManager.h"
 #include "application/Application.h"
 #include "application/ZembleOrinGame.h"
 #include "core/Config.h"
@@ -107,6 +110,19 @@ TEST_F(ZembleOrinGameTest, TheTickRunsBetweenInitAndShutdown)
     EXPECT_EQ(scheduler.timer(&game), nullptr);
     // Shut down, it no longer hears reactions.
     EXPECT_EQ(reactAt(game, 20), 0u);
+}
+
+TEST_F(ZembleOrinGameTest, InitMakesTheEpisodeAndArtifactPromotionSlots)
+{
+    ZembleOrinGame game;
+    game.init();
+    // Both follow the promotion lists from now on: asking for them later
+    // registers nothing more.
+    const size_t registered = PromoManager::instance().getOperatorCount();
+    EpisodePromoOperator::instance();
+    ArtefactPromoOperator::instance();
+    EXPECT_EQ(PromoManager::instance().getOperatorCount(), registered);
+    game.shutdown();
 }
 
 namespace {

@@ -64,6 +64,7 @@ public:
     }
     void openLink(const std::string& link) override { links.push_back(link); }
     bool canOpenScheme(const std::string& scheme) override { return installedSchemes.count(scheme) != 0; }
+    GameSocialNetwork* getSocialNetwork() override { return network; }
 
     std::string store = "IOS";
     bool facebook = true;
@@ -73,6 +74,7 @@ public:
     std::vector<std::string> mails;
     std::vector<std::string> links;
     std::set<std::string> installedSchemes;
+    GameSocialNetwork* network = nullptr; // not owned
     std::vector<std::string> badges;
     int planWrites = 0;
 };
@@ -137,7 +139,8 @@ inline const std::string kPacks =
     "<BonusPack name=\"day4_pack\" day=\"4\" chance=\"1\"><Commodity name=\"hint2\" amount=\"1\"/></BonusPack>"
     "<BonusPack name=\"day5_pack\" day=\"5\" chance=\"1\"><Commodity name=\"mana\" amount=\"150\"/></BonusPack>"
     "<BonusPack name=\"like_pack\"><Commodity name=\"mana\" amount=\"30\"/></BonusPack>"
-    "<BonusPack name=\"facebook_login\"><Commodity name=\"mana\" amount=\"20\"/></BonusPack>";
+    "<BonusPack name=\"facebook_login\"><Commodity name=\"mana\" amount=\"20\"/></BonusPack>"
+    "<BonusPack name=\"googleplus_login\"><Commodity name=\"mana\" amount=\"7\"/></BonusPack>";
 
 inline const std::vector<std::string> kIcons = {"icons/mana.png",   "icons/hint1.png",  "icons/hint2.png",
                                                 "icons/gray.png",   "icons/dotted.png", "icons/norep.png",

@@ -6,11 +6,14 @@
 #include "bonus/BonusHandler.h"
 #include "core/EventDispatcher.h"
 #include "core/Factory.h"
+#include "social/GameSocialNetwork.h"
 #include "social/MessageBoxFacebookGreeting.h"
 #include "social/SocialHandler.h"
 #include "social/SocialManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace bonustest;
 
@@ -52,6 +55,17 @@ HandlerChecks& handlerChecks()
     static HandlerChecks state;
     return state;
 }
+
+// A game network whose sign-in the test chooses.
+class SignInNetwork : public GameSocialNetwork {
+public:
+    bool isSignedIn() const override { return signedIn; }
+    void reportAchievement(const std::string&, float) override {}
+    void reportScore(int64_t, const std::string&) override {}
+    void showAchievements() override {}
+    void showLeaderboard(const std::string&) override {}
+    bool signedIn = false;
+};
 
 // The custom handler of the tests: answers the configured result at once.
 class TestCheckHandler : public BonusHandler {
@@ -204,4 +218,43 @@ TEST_F(CheckerTest, ConnectingFacebookRewardsEachTimeUnlessHidden)
     env.device().facebook = false;
     sendNamedEvent("event_social_net_connection_success", EventValue(), EventValue("facebook"));
     EXPECT_EQ(mana.getAmount(), before + 40);
+}
+
+TEST_F(CheckerTest, GooglePlusInvitesAndRewardsOnlyAPlayerSignedOutForAWeek)
+{
+    SignInNetwork network;
+    env.device().network = &network;
+    env.presets.push_back({"social_net_messagebox_game_progress_next_show", "0"});
+    env.start();
+    env.changeScreen("Groups");
+    EXPECT_NE(env.checker()->getGooglePlusInvitation(), nullptr);
+
+    Commodity& mana = env.good("mana");
+    const int64_t week = 604800;
+    struct Case {
+        const char* what;
+        bool withNetwork;
+        bool signedIn;
+        int64_t logout;
+        bool hidden;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"never logged out", true, false, 0, false, true},
+        {"signed in", true, true, 0, false, false},
+        {"logged out a week ago to the second", true, false, BonusEnvironment::kNow - week, false, false},
+        {"logged out a second longer ago", true, false, BonusEnvironment::kNow - week - 1, false, true},
+        {"hidden", true, false, 0, true, false},
+        {"no game network", false, false, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        env.device().network = c.withNetwork ? &network : nullptr;
+        network.signedIn = c.signedIn;
+        env.config().setInt("social_net_google_plus_logout_time", c.logout);
+        env.config().setBool("social_net_config_hidden", c.hidden);
+        const uint64_t before = mana.getAmount();
+        sendNamedEvent("event_social_net_connection_success", EventValue(), EventValue("googleplus"));
+        EXPECT_EQ(mana.getAmount(), before + (c.rewarded ? 7 : 0)) << c.what;
+    }
+    env.device().network = nullptr;
 }

@@ -82,6 +82,9 @@ public:
     // The screen the program shows; none unless the test sets one.
     Widget* getCurrentScreen() const override { return current; }
     Widget* current = nullptr;
+    // The push-notification manager; none unless the test sets one.
+    RemoteNotificationManager* getRemoteNotificationManager() const override { return notifications; }
+    RemoteNotificationManager* notifications = nullptr;
 
     // The calls since the last take, then none.
     std::vector<std::string> take()

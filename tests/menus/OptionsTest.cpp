@@ -6,9 +6,11 @@
 
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
+#include "core/EventValue.h"
 #include "core/Factory.h"
 #include "menus/LayoutOptions.h"
 #include "menus/LayoutOptionsLandscape.h"
+#include "online/RemoteNotificationManager.h"
 #include "social/SocialHandler.h"
 #include "support/NullDevice.h"
 #include "ui/JCheckButton.h"
@@ -64,6 +66,12 @@ public:
     bool hasGooglePlusSupport() override { return googlePlus; }
     bool twitter = false;
     bool googlePlus = false;
+};
+
+// A device that offers push notifications, switched off.
+class PushDevice : public NullDevice {
+public:
+    bool hasRemoteNotifications() override { return true; }
 };
 
 void answerSocial(int status, const std::string& text)
@@ -229,6 +237,26 @@ TEST_F(OptionsTest, ButtonsThatChangeNothingHere)
     EXPECT_EQ(bench.services.take(),
               (Calls{"setup_remote_notifications [off] [OPTIONS_UPDATE_CONTROLS]",
                      "setup_remote_notifications [on] [OPTIONS_UPDATE_CONTROLS]"}));
+}
+
+TEST_F(OptionsTest, ARegistrationWithoutATokenIsReportedWithOneDismissButton)
+{
+    Device::setInstance(new PushDevice);
+    RemoteNotificationManager notifications;
+    bench.services.notifications = &notifications;
+    auto options = make<LayoutOptions>();
+    EXPECT_TRUE(visible(*options, "bonus_off"));
+    EXPECT_TRUE(bench.services.take().empty());
+    // The player switched them on; the answer came back without a token.
+    sendNamedEvent("event_remote_notification_token_changed", EventValue(), EventValue("on"));
+    options->update(JTime::fromMilliseconds(20));
+    EXPECT_EQ(bench.services.take(), (Calls{"box MESSAGEBOX_FAIL_SET_BONUS 0"}));
+    JMessageBox* box = bench.shownBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getTexts().at(JMessageBox::kTextMiddle), "DISMISS");
+    EXPECT_EQ(box->getTexts().count(JMessageBox::kTextLeft) + box->getTexts().count(JMessageBox::kTextRight), 0u);
+    bench.answer("middle");
+    bench.services.notifications = nullptr;
 }
 
 TEST_F(OptionsTest, TheTabsStayTheirTabWidgets)

@@ -192,6 +192,9 @@ TEST_F(ArtifactsMenuTest, EachAppearanceMarksEverythingSeenAndSaves)
 
 TEST_F(ArtifactsMenuTest, TapsLeadByTheArtifactsState)
 {
+    bench.env.writeLayout(ArtifactsMenu::kPromoLayout.substr(1),
+                          "<Widget width=\"100\" height=\"100\"><Image name=\"promo_image\"/>"
+                          "<Text name=\"promo_header\"/></Widget>");
     model();
     show(true);
     services.take();
@@ -319,6 +322,23 @@ TEST_F(ArtifactsMenuTest, AJustCompletedArtifactShowsItsDescription)
     ScreenServices::addMessage("opened_artifact", "zz");
     appear();
     EXPECT_FALSE(bench.app().getMessageQueue().hasMessage("opened_artifact"));
+}
+
+TEST_F(ArtifactsMenuTest, APromotionCellWithoutItsLayoutLeavesTheSlotLocked)
+{
+    // No cell layout in this aspect folder.
+    ArtefactPromoOperator::instance().setReadyForTesting(true);
+    model();
+    show(true);
+    services.take();
+    auto* promo = dynamic_cast<ArtefactPromoWidget*>(manager->findArtifact("artifact_promo")->getPromoWidget());
+    ASSERT_NE(promo, nullptr);
+    EXPECT_FALSE(promo->isVisible());
+    EXPECT_TRUE(shown(slot(3), "lock"));
+    slot(3)->performClick();
+    EXPECT_EQ(promo->getClickCount(), 0);
+    EXPECT_EQ(services.take(), (Lines{"box ART_IS_LOCKED_MSG 0"}));
+    bench.answer("middle");
 }
 
 TEST_F(ArtifactsMenuTest, ThePromotionWidgetGoesOnceWhicheverOwnerGoesFirst)

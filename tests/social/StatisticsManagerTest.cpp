@@ -283,6 +283,15 @@ TEST_F(StatisticsQueue, RequestText)
     device_->baseGameType = Device::GAME_TYPE_FREE;
     device_->gameType = Device::GAME_TYPE_F2P;
     EXPECT_NE(StatisticsManager::requestText("S", "").find("&game_type=FREE_F2P&"), std::string::npos);
+    // Device values are encoded as the server client's common query encodes
+    // them, so a space or an "&" cannot break the request.
+    device_->version = "2.0 beta";
+    device_->platform = "Linux&x=1";
+    device_->gameId = "Zemble Orin";
+    const std::string encoded = StatisticsManager::requestText("S", "");
+    EXPECT_NE(encoded.find("&version=2.0%20beta&platform=Linux%26x%3D1&"), std::string::npos) << encoded;
+    EXPECT_NE(encoded.find("&game_id=Zemble%20Orin&"), std::string::npos) << encoded;
+    EXPECT_EQ(encoded.find(' '), std::string::npos) << encoded;
 }
 
 TEST_F(StatisticsQueue, GoingToTheBackgroundQueuesTheCloseEventAndWritesTheFile)
