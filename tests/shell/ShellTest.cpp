@@ -16,6 +16,7 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
 // The sanitizer's runtime has it; this compiler ships no header declaring it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -98,6 +99,11 @@ void shellDrawBusyFrame(int width, int height, unsigned texture, bool fullSize)
 // pixel alike.
 TEST(Shell, HeadlessFramesAreFinishedNotKept)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The driver keeps a few bytes of what drawing allocates past the
+    // context's end; the leak checker is not told about them.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     HostWindow window;
     std::string error;
