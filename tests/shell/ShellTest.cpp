@@ -11,7 +11,17 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// The sanitizer's runtime has it; this compiler ships no header declaring it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 TEST(Shell, RenderersFallBackToOpenGLES1)
 {
@@ -36,6 +46,103 @@ TEST(Shell, RenderersFallBackToOpenGLES1)
     view->layoutSubviews(64, 48);
     EXPECT_EQ(view->renderer().getBackingWidth(), 64);
     EXPECT_EQ(view->renderer().getBackingHeight(), 48);
+}
+
+namespace {
+
+// Bytes the process holds allocated now (freed blocks the sanitizer keeps in
+// quarantine not counted).
+size_t shellHeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// Many small textured quads, the kind of frame the widgets draw.
+void shellDrawBusyFrame(int width, int height, unsigned texture, bool fullSize)
+{
+    glViewport(0, 0, fullSize ? width : 1, fullSize ? height : 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, static_cast<GLfloat>(width), static_cast<GLfloat>(height), 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const GLfloat coords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (int quad = 0; quad < 200; ++quad) {
+        const GLfloat x = static_cast<GLfloat>((quad % 16) * 4);
+        const GLfloat y = static_cast<GLfloat>((quad / 16) * 4);
+        const GLfloat corners[8] = {x, y, x + 4, y, x + 4, y + 4, x, y + 4};
+        glVertexPointer(2, GL_FLOAT, 0, corners);
+        glTexCoordPointer(2, GL_FLOAT, 0, coords);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+// Headless, nobody presents the frames: each one must still end finished, or
+// the driver keeps every frame's commands and the memory they hold (a run's
+// memory grew by gigabytes). Frames drawn in full and frames drawn into one
+// pixel alike.
+TEST(Shell, HeadlessFramesAreFinishedNotKept)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The driver keeps a few bytes of what drawing allocates past the
+    // context's end; the leak checker is not told about them.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    HostWindow window;
+    std::string error;
+    ASSERT_TRUE(HostWindow::initVideo(error)) << error;
+    ASSERT_TRUE(window.open(64, 64, false, error)) << error;
+    StderrCapture capture;
+    std::unique_ptr<EAGLView> view = EAGLView::create(window, "/nonexistent-bundle", 1.0f);
+    capture.finish();
+    ASSERT_NE(view, nullptr);
+    view->layoutSubviews(64, 64);
+
+    GLuint texture = 0;
+    const std::vector<unsigned char> grey(8 * 8 * 4, 200);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
+
+    // Kept, 150 such frames hold about 12 MB; finished, nothing grows once the
+    // driver has made its programs in the first frames.
+    const size_t bound = 4u << 20;
+    for (bool fullSize : {true, false}) {
+        size_t before = 0;
+        for (int frame = 0; frame < 170; ++frame) {
+            if (frame == 20)
+                before = shellHeapInUse();
+            view->startRender();
+            shellDrawBusyFrame(64, 64, texture, fullSize);
+            if (fullSize)
+                view->finishRender();
+            else
+                view->finishUnshown();
+        }
+        const size_t after = shellHeapInUse();
+        EXPECT_LT(after, before + bound) << (fullSize ? "full frames" : "one-pixel frames") << " grew from "
+                                         << before << " to " << after << " bytes";
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST(Shell, OneWindowOrientationAndScreenSize)

@@ -19,6 +19,7 @@ public:
 
     void startRender() { renderer_->startRender(); }
     void finishRender() { renderer_->finishRender(); }
+    void finishUnshown() { renderer_->finishUnshown(); }
     SDL_GLContext context() const { return renderer_->context(); }
     ESRenderer& renderer() { return *renderer_; }
     VTTouchManager& touchManager() { return *touchManager_; }

@@ -32,6 +32,11 @@ void ES1Renderer::finishRender()
     window_.swap();
 }
 
+void ES1Renderer::finishUnshown()
+{
+    window_.finish();
+}
+
 bool ES1Renderer::resizeFromLayer(HostWindow& layer)
 {
     destroyFrameBuffer();

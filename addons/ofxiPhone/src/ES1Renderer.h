@@ -14,6 +14,7 @@ public:
 
     void startRender() override;
     void finishRender() override;
+    void finishUnshown() override;
     bool resizeFromLayer(HostWindow& layer) override;
     SDL_GLContext context() const override { return context_; }
     int getBackingWidth() const override { return backingWidth_; }

@@ -157,3 +157,8 @@ void ES2Renderer::finishRender()
 {
     window_.swap();
 }
+
+void ES2Renderer::finishUnshown()
+{
+    window_.finish();
+}

@@ -10,7 +10,11 @@ class ESRenderer {
 public:
     virtual ~ESRenderer() = default;
     virtual void startRender() = 0;
+    // Presents the frame.
     virtual void finishRender() = 0;
+    // Ends a frame nobody is shown (drawn into a single pixel): the driver
+    // still finishes it, or it would keep every such frame's commands.
+    virtual void finishUnshown() = 0;
     virtual bool resizeFromLayer(HostWindow& layer) = 0;
     virtual SDL_GLContext context() const = 0;
     virtual int getBackingWidth() const = 0;

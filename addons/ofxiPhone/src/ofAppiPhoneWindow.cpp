@@ -168,8 +168,12 @@ void ofAppiPhoneWindow::drawFrame()
     HostOverlay::instance().draw(w, h);
     if (beforePresent_)
         beforePresent_();
+    // Every frame ends finished: a presented one by the swap, one drawn into a
+    // single pixel here, so the driver frees what the frame's commands hold.
     if (view != nullptr && drawing_)
         view->finishRender();
+    else if (view != nullptr)
+        view->finishUnshown();
     if (delegate != nullptr)
         delegate->unlockGL();
 }

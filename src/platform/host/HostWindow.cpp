@@ -1,5 +1,7 @@
 #include "platform/host/HostWindow.h"
 
+#include <GLES/gl.h>
+
 #include <atomic>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -96,6 +98,7 @@ bool HostWindow::open(int width, int height, bool visible, std::string& error)
         return false;
     }
     visible_ = visible;
+    offscreen_ = videoDriver() == "offscreen";
     HostWindow* expected = nullptr;
     firstHostWindow.compare_exchange_strong(expected, this);
     return true;
@@ -166,8 +169,21 @@ void HostWindow::drawableSize(int& width, int& height) const
 
 void HostWindow::swap()
 {
+    if (window_ == nullptr)
+        return;
+    SDL_GL_SwapWindow(window_);
+    // The offscreen driver's surface is a pixel buffer, whose swap does
+    // nothing: the frame's commands would stay queued in the driver, with all
+    // the memory they hold, until something reads pixels back. The frame is
+    // finished here, as a window's swap finishes it.
+    if (offscreen_)
+        finish();
+}
+
+void HostWindow::finish()
+{
     if (window_ != nullptr)
-        SDL_GL_SwapWindow(window_);
+        glFinish();
 }
 
 HostWindow::SharedContext HostWindow::createSharedContext()

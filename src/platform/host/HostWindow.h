@@ -54,7 +54,12 @@ public:
     bool toggleFullscreen();
 
     void drawableSize(int& width, int& height) const;
+    // Presents the frame drawn with the current context; an offscreen surface,
+    // which nobody sees, has it finished as well.
     void swap();
+    // Finishes the frame drawn with the current context without presenting it:
+    // the driver runs the commands it holds and frees what they keep.
+    void finish();
 
     // A context in the main context's share group on its own hidden 1 x 1
     // window (the offscreen driver ignores a context made current without a
@@ -71,6 +76,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext mainContext_ = nullptr;
     bool visible_ = false;
+    bool offscreen_ = false;
     int contextMajor_ = 1;
     int contextMinor_ = 1;
 };
