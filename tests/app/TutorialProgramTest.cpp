@@ -342,13 +342,18 @@ std::vector<Rect> alike(const std::string& dump, bool phone, bool element, const
 // points into its target, and its plate stays on the screen, off that target,
 // the next one the player must tap and every other button or element like
 // them (with the captions of the elements).
-TEST_F(TutorialProgramTest, FollowingTheArrowsReachesTheFirstReaction)
+struct TutorialArrowProfile {
+    const char* name;
+    const char* option;
+    float width, height;
+};
+
+// One profile per test, so that each run of ten program starts stays one
+// ctest entry of moderate length.
+class TutorialArrowsTest : public TutorialProgramTest, public ::testing::WithParamInterface<TutorialArrowProfile> {};
+
+TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
 {
-    struct Profile {
-        const char* name;
-        const char* option;
-        float width, height;
-    };
     struct Target {
         bool element;
         const char* name;
@@ -356,8 +361,8 @@ TEST_F(TutorialProgramTest, FollowingTheArrowsReachesTheFirstReaction)
     };
     // Fire's group, Earth's group, then the elements Fire and Earth.
     const Target targets[] = {{false, "Fire", 0}, {false, "Earth", 1}, {true, "Fire", 0}, {true, "Earth", 0}};
-    for (const Profile& profile : {Profile{"tablet", "", 1024, 768}, Profile{"phone", "--profile phone ", 320, 568}}) {
-        SCOPED_TRACE(profile.name);
+    const TutorialArrowProfile& profile = GetParam();
+    {
         options_ = profile.option;
         const bool phone = std::string(profile.name) == "phone";
         std::string script = "wait 12\ncmd - play_episode main_game_1\nwait 30\ncmd - game_layout\nwait 40\n";
@@ -403,3 +408,7 @@ TEST_F(TutorialProgramTest, FollowingTheArrowsReachesTheFirstReaction)
         EXPECT_NE(file("end.txt").find("current=ReactionResult"), std::string::npos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, TutorialArrowsTest,
+                         ::testing::Values(TutorialArrowProfile{"tablet", "", 1024, 768}, TutorialArrowProfile{"phone", "--profile phone ", 320, 568}),
+                         [](const ::testing::TestParamInfo<TutorialArrowProfile>& info) { return std::string(info.param.name); });
