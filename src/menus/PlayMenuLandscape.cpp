@@ -10,6 +10,7 @@
 namespace play_menu_landscape_detail {
 
 const char* const kRightArea = "right";
+const char* const kBackButton = "back";
 const std::string kGroupPrefix = "button_";
 const std::string kItemPrefix = "item_";
 
@@ -160,6 +161,9 @@ Widget* PlayMenuLandscape::getOrCreateLayout(ChangeWidgetController* /*controlle
         return nullptr;
     if (Widget* right = findChild(play_menu_landscape_detail::kRightArea, true))
         right->addChild(layout, 0, true);
+    // One way back: the menu's own.
+    if (Widget* back = layout->findChild(play_menu_landscape_detail::kBackButton, false))
+        back->setVisible(false);
     return layout;
 }
 
@@ -168,8 +172,12 @@ int PlayMenuLandscape::releaseLayout(ChangeWidgetController* /*controller*/, con
     LayoutManager* layouts = play_menu_landscape_detail::registry();
     if (layouts == nullptr)
         return 0;
-    if (Layout* layout = layouts->findLayout(name))
+    if (Layout* layout = layouts->findLayout(name)) {
         layout->detachFromParent();
+        // Shown on its own again, the screen needs its way back.
+        if (Widget* back = layout->findChild(play_menu_landscape_detail::kBackButton, false))
+            back->setVisible(true);
+    }
     return layouts->releaseLayout(name);
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kKey = "TestKey123456789";
+const char* const kStatisticsKey = "TestKey123456789";
 
 // The "event=" of each "stat" request the stub logged, from entry `from` on.
 std::vector<std::string> statEvents(HttpTestServer& server, size_t from, bool* allSigned = nullptr)
@@ -47,14 +47,14 @@ size_t serverLogSize(HttpTestServer& server)
 
 std::string env(const std::string& url)
 {
-    return std::string("TZ=UTC ZEMBLE_ORIN_SECRET_KEY=") + kKey + " ZEMBLE_ORIN_SERVER_URL=" + url;
+    return std::string("TZ=UTC ZEMBLE_ORIN_SECRET_KEY=") + kStatisticsKey + " ZEMBLE_ORIN_SERVER_URL=" + url;
 }
 
 } // namespace
 
 TEST(StatisticsProgramTest, QueuedEventsSurviveAKillAndGoOnceAfterTheRestart)
 {
-    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kKey, 1);
+    ::setenv("ZEMBLE_ORIN_SECRET_KEY", kStatisticsKey, 1);
     HttpTestServer server("services_stub.py");
     ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
     ASSERT_TRUE(server.running());
