@@ -57,6 +57,10 @@ struct Screen {
 // back leads into the game, so only the screen checks apply to them.
 const char* const kGameSide = "a game-side screen: entered from the game, its back leads into the game";
 
+// The shop's first visit brings up its reward box (checked with the shop),
+// which the back key closes first.
+const char* const kShopFirstVisit = "its first visit's reward box takes the back key";
+
 std::vector<Screen> tabletScreens()
 {
     return {
@@ -82,6 +86,7 @@ std::vector<Screen> tabletScreens()
         {"PinCode", "", "MainMenu", "=cmd - layout PinCode", "", "no sample menu opens the parental code"},
         {"Lootsie", "", "MainMenu", "=cmd - layout Lootsie", "", "no sample menu opens the rewards service"},
         {"Groups", "", "MainMenu", "=cmd - layout Groups", "", kGameSide},
+        {"Shop", "", "Groups", "groups.xml:shop", "", kShopFirstVisit},
     };
 }
 
@@ -108,6 +113,7 @@ std::vector<Screen> phoneScreens()
         {"PinCode", "", "MainMenu", "=cmd - layout PinCode", "", "no sample menu opens the parental code"},
         {"Lootsie", "", "MainMenu", "=cmd - layout Lootsie", "", "no sample menu opens the rewards service"},
         {"Groups", "", "MainMenu", "=cmd - layout Groups", "", kGameSide},
+        {"Shop", "", "Groups", "groups.xml:shop", "", kShopFirstVisit},
     };
 }
 
@@ -446,7 +452,9 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
         if (!box.empty()) {
             const Rect b = parseRect(box);
             const bool lines = dumpField(item.line, "textw").find(',') != std::string::npos;
-            if (b.x < -1.0f || b.x + b.w > item.frame.w + 1.0f)
+            // A line's width counts its glyphs' overhang, which the wrap leaves
+            // out: a few units are allowed for it.
+            if (b.x < -3.0f || b.x + b.w > item.frame.w + 3.0f)
                 add(item, "text \"" + text + "\" is " + std::to_string(static_cast<int>(b.w)) + " wide in a frame " +
                               std::to_string(static_cast<int>(item.frame.w)) + " wide");
             if (lines && b.h > item.frame.h + 2.0f)
