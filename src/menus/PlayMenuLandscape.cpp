@@ -145,7 +145,14 @@ void PlayMenuLandscape::layoutWillChange(ChangeWidgetController* controller, con
             item->setState(item->getName() == selected ? "selected" : "");
 }
 
-void PlayMenuLandscape::layoutDidChange(ChangeWidgetController* /*controller*/, const std::string& /*name*/) {}
+void PlayMenuLandscape::layoutDidChange(ChangeWidgetController* controller, const std::string& name)
+{
+    // One way back: the menu's own. The sub-screen has appeared by now, so
+    // nothing of its own shows the button again.
+    if (Widget* layout = getLayout(controller, name))
+        if (Widget* back = layout->findChild(play_menu_landscape_detail::kBackButton, false))
+            back->setVisible(false);
+}
 
 Widget* PlayMenuLandscape::getLayout(ChangeWidgetController* /*controller*/, const std::string& name)
 {
@@ -161,9 +168,6 @@ Widget* PlayMenuLandscape::getOrCreateLayout(ChangeWidgetController* /*controlle
         return nullptr;
     if (Widget* right = findChild(play_menu_landscape_detail::kRightArea, true))
         right->addChild(layout, 0, true);
-    // One way back: the menu's own.
-    if (Widget* back = layout->findChild(play_menu_landscape_detail::kBackButton, false))
-        back->setVisible(false);
     return layout;
 }
 

@@ -403,6 +403,13 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     std::vector<Item> items = readItems(dump, screen);
     static const std::regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
     auto add = [&](const Item& item, const std::string& what) { found.emplace_back(item.path, what); };
+    // 1. One way back on a screen.
+    std::string backs;
+    for (const Item& item : items)
+        if (item.shown && !item.overlay && takesTaps(item) && (item.name == "back" || item.name == "back_main"))
+            backs += (backs.empty() ? "" : ", ") + item.path;
+    if (backs.find(", ") != std::string::npos)
+        found.emplace_back(screen, "shows more than one back button: " + backs);
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (!item.shown)
