@@ -45,9 +45,10 @@ def header(name, title, width, height):
             text("title", 0, height // 10, width, 48, title, "big", "C"))
 
 
-def back(height, hosted):
-    click = both_handlers("layout", "back") if hosted else '<Click cmd="layout" param="back"/>'
-    return button("back", 8, height - 64, 96, 48, click, "BACK_TITLE")
+def back(height):
+    """Back in the screen history, which the application keeps: hosted in the
+    tablet's play menu the play menu hides it and shows its own."""
+    return button("back", 8, height - 64, 96, 48, '<Click cmd="layout" param="back"/>', "BACK_TITLE")
 
 
 # ---------------------------------------------------------------- package menus
@@ -99,7 +100,7 @@ def quests_menu(width, height):
         out += '\t\t</Widget>\n'
     out += '\t</Widget>\n'
     out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
-    return out + back(height, True) + '</Layout>\n'
+    return out + back(height) + '</Layout>\n'
 
 
 def puzzles_menu(width, height):
@@ -121,7 +122,7 @@ def puzzles_menu(width, height):
                   indent="\t\t\t")
     out += '\t\t</Widget>\n\t</Widget>\n'
     out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
-    return out + back(height, True) + '</Layout>\n'
+    return out + back(height) + '</Layout>\n'
 
 
 def mini_game_column(game, screen, prefix, score, x, y, w, reset):
@@ -160,7 +161,7 @@ def mini_games_menu(width, height):
     out += button("show_reset", w - 104, height - 64, 96, 48,
                   '<Click cmd="toggle" handler="reset_anim"/><Click cmd="toggle" handler="leader_anim"/>',
                   "SHOW_RESET_TITLE")
-    return out + back(height, True) + '</Layout>\n'
+    return out + back(height) + '</Layout>\n'
 
 
 # ---------------------------------------------------------------- pin code
@@ -192,7 +193,7 @@ def pin_code(width, height):
         out += ('\t<Button name="element_%d" x="%d" y="%d" width="48" height="48"/>\n'
                 % (digit, dx + (digit % per_row) * DIGIT_STEP, dy + (digit // per_row) * DIGIT_ROW))
     out += text("pin_hint", 16, dy + 2 * DIGIT_ROW + 8, width - 32, 48, "PINCODE_HINT", "small", "C")
-    return out + back(height, False) + '</Layout>\n'
+    return out + back(height) + '</Layout>\n'
 
 
 def place_picture(size):
@@ -230,7 +231,7 @@ def language_screen(width, height):
     out += language_buttons("", (width - w) // 2, height // 8 + 72, w, "\t")
     out += button("language_change", (width - 160) // 2, height // 8 + 72 + len(LANGUAGES) * ROW + 24, 160, 48,
                   '<Click cmd="language_change" handler="cur_layout"/>', "LANGUAGE_APPLY", "medium")
-    return out + back(height, False) + '</Layout>\n'
+    return out + back(height) + '</Layout>\n'
 
 
 # ---------------------------------------------------------------- options rows
@@ -337,12 +338,13 @@ def stage_panel(w, h, landscape):
 
 
 # Where the credits show's parts stand among the screen's widget showcase:
-# the stage between the scrolling list and the gallery; the feedback button,
-# the product label and the banners in free corners.
+# the stage between the scrolling list and the gallery; the feedback button
+# and the banners in free corners; the product label, one long line, along
+# the bottom edge.
 STAGE_PLACES = {
-    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (752, 556, 264, 40),
+    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (128, 728, 800, 24),
            "banners": (752, 600, 264, 20)},
-    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (120, 554, 196, 14),
+    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (4, 553, 312, 14),
             "banners": (120, 536, 196, 14)},
 }
 
@@ -441,7 +443,8 @@ def encyclopedia_screen(width, height):
     top = 72
     left_w = 360 if landscape else width - 16
     list_h = height - top - 80 if landscape else (height - top - 72) // 2
-    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 8)
+    # On the phone a gap under the list: its last row's names hang below it.
+    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 24)
     info_w = width - info_x - 16 if landscape else width - 16
     info_h = height - top - 80 if landscape else height - info_y - 64
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -457,7 +460,22 @@ def encyclopedia_screen(width, height):
             '</Layout>\n')
 
 
-def encyclopedia_header(width):
+def encyclopedia_header(width, landscape):
+    """The selected element's block: its group's and its own picture, the
+    article button and the share buttons. On the phone it is compact (one row
+    of share buttons) so that the first quote shows under it."""
+    if not landscape:
+        share_w = (width - 3 * 8) // 4
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<Widget name="encyclopedia_header" width="%d" height="112">\n' % width +
+                '\t<Widget name="group_placeholder" x="0" y="4" width="48" height="64"/>\n'
+                '\t<Widget name="element_placeholder" x="64" y="4" width="48" height="64"/>\n' +
+                button("wiki", width - 104, 8, 96, 40, "", "WIKI_BUTTON") +
+                "".join(button(name, k * (share_w + 8), 72, share_w, 36, "", key)
+                        for k, (name, key) in enumerate((("facebook", "SHARE_FACEBOOK"), ("twitter", "SHARE_TWITTER"),
+                                                         ("googleplus", "SHARE_GOOGLEPLUS"),
+                                                         ("win8", "SHARE_SYSTEM")))) +
+                '</Widget>\n')
     share_y = 112
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Widget name="encyclopedia_header" width="%d" height="224">\n' % width +
@@ -538,7 +556,7 @@ def write_encyclopedia_screens(aspects):
         base = "aspect/%s/" % folder
         info_w = width - 360 - 48 if landscape else width - 16
         write(base + "encyclopedia.xml", encyclopedia_screen(width, height))
-        write(base + "encyclopedia/encyclopedia_header.xml", encyclopedia_header(info_w))
+        write(base + "encyclopedia/encyclopedia_header.xml", encyclopedia_header(info_w, landscape))
         write(base + "encyclopedia/encyclopedia_quote.xml", encyclopedia_quote(info_w))
         write(base + "alphabet/alphabet_header.xml", ALPHABET_HEADER)
         write(base + "alphabet/index_label.xml", index_label(INDEX_CELL))

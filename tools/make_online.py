@@ -43,7 +43,7 @@ TEXTS = {
     "CONFIRM_NOTIFY_DEFAULT": ("Open", "Открыть"),
     "SERVER_REWARD_BONUS_MESSAGEBOX": ("The game gives you mana!", "Игра дарит вам ману!"),
     "MESSAGEBOX_SET_BONUSES_ON": ("Get bonuses and news by push messages?", "Получать бонусы и новости в уведомлениях?"),
-    "OPTIONS_PUSH": ("Bonuses by push", "Бонусы в уведомлениях"),
+    "OPTIONS_PUSH": ("Bonuses by push", "Push-бонусы"),
     "MESSAGEBOX_FAIL_SET_BONUS": ("Push messages could not be switched on.", "Не удалось включить уведомления."),
     "MESSAGEBOX_SET_BONUSES_OFF": ("Stop bonuses and news by push messages?",
                                    "Больше не получать бонусы и новости в уведомлениях?"),

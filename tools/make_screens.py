@@ -201,7 +201,7 @@ def achievements_screen(width, height):
             'sliderx="%d">\n' % (list_x, list_y, list_w, list_h, list_w - 12) +
             entries +
             '\t</ScrollView>\n' +
-            small_button("back", 8, bottom, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
+            small_button("back", 8, bottom, "BACK_TITLE", '<Click cmd="layout" param="back"/>') +
             small_button("reset", width - 104, bottom, "RESET_TITLE",
                          '<Click cmd="reset" handler="cur_layout" param="1"/>') +
             small_button("game_center", (width - 96) // 2, bottom, "GAME_CENTER_TITLE",
@@ -292,8 +292,8 @@ def encyclopedia_button(width, height):
     """The way to the encyclopedia: under the fortune button on the tablet, in
     the bottom right corner on the phone."""
     x, y = (width - 112, height // 2 + 64) if width > height else (width - 104, height - 56)
-    return small_button("encyclopedia", x, y, "ENCYCLOPEDIA_TITLE",
-                        '<Click cmd="layout" param="Encyclopedia"/>')
+    return small_button("encyclopedia", x, y, "ENCYCLOPEDIA_BUTTON",
+                        '<Click cmd="layout" param="Encyclopedia"/>', inset=8)
 
 
 # ---- the main menu's starry carousel
@@ -490,30 +490,39 @@ def badge_files(kind):
 
 
 def menu_counters(width, top):
-    """The main menu's package percentage, the quest badge on the credits
-    button, the progress badge on the options button, the mana counter and,
-    beside it, the button "bank" (the bank screen "ShopMoney")."""
+    """The main menu's package percentage (under the title, clear of the menu
+    buttons), the quest badge on the credits button, the progress badge on the
+    options button, the mana counter and, beside it, the button "bank" (the
+    bank screen "ShopMoney"). The counter stands left of the toolbar button in
+    the top right corner; on the phone it is narrower and a narrow bank button
+    sits below it, between the carousel in the top left corner, the featured
+    banner and the logo."""
+    landscape = width > 400
     left = (width - MENU_BUTTON[0]) // 2
     credits_top = top + MENU_BUTTON[1] + 16
-    below = top + 2 * (MENU_BUTTON[1] + 16) + 8
-    mana_x = width - 220
-    return ('\t<GameProgressWidget name="progress" game="main_game_1" x="%d" y="%d" width="200" height="32">\n'
-            '\t\t<Text name="value" width="200" height="32" font="medium" align="C" color="%s"/>\n'
+    progress_w = 200 if landscape else 100
+    progress_y = top - 48
+    mana_w = 200 if landscape else 136
+    mana_x = width - TOOLBAR - 16 - 8 - mana_w if landscape else GALLERY_BOX[False][2] + 4
+    mana_y = 16 if landscape else 4
+    bank_x, bank_y, bank_w = (mana_x - 100, 12, 96) if landscape else (mana_x - 2, mana_y + 42, 50)
+    return ('\t<GameProgressWidget name="progress" game="main_game_1" x="%d" y="%d" width="%d" height="32">\n'
+            '\t\t<Text name="value" width="%d" height="32" font="medium" align="C" color="%s"/>\n'
             '\t</GameProgressWidget>\n'
-            % ((width - 200) // 2, below, TITLE_COLOR) +
+            % ((width - progress_w) // 2, progress_y, progress_w, progress_w, TITLE_COLOR) +
             '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
             % (left + MENU_BUTTON[0] - BADGE // 2, credits_top - BADGE // 2) + badge_files("badge") +
             '\t</EpisodeBadge>\n'
             '\t<QuestProgressBadge name="progress_badge" x="%d" y="%d" z="200">\n'
             % (left - BADGE // 2, top - BADGE // 2) + badge_files("progress_badge") +
             '\t</QuestProgressBadge>\n'
-            '\t<ManaWidget name="mana" x="%d" y="16" width="200" height="%d">\n'
+            '\t<ManaWidget name="mana" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Image name="glow" image="/menus/mana_glow.png" x="0" y="0" width="%d" height="%d" z="90"/>\n'
             '\t\t<Image name="icon" image="/menus/mana_icon.png" x="0" y="8" width="%d" height="%d"/>\n'
-            '\t\t<Text name="value" x="40" y="8" width="150" height="24" font="medium" align="E"/>\n'
+            '\t\t<Text name="value" x="40" y="8" width="%d" height="24" font="medium" align="E"/>\n'
             '\t</ManaWidget>\n'
-            % (mana_x, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON) +
-            small_button("bank", max(4, mana_x - 100), 12, "BANK_TITLE", '<Click cmd="show_bank"/>'))
+            % (mana_x, mana_y, mana_w, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON, mana_w - 50) +
+            small_button("bank", bank_x, bank_y, "BANK_TITLE", '<Click cmd="show_bank"/>', bank_w))
 
 
 def credits_counters(width, height):
@@ -593,8 +602,8 @@ def counter_pictures(base, scale, width, height):
 
 
 # The Credits list: a scrolling "credits_list" of nine lines (keys
-# CREDITS_LINE_1 ... CREDITS_LINE_9 in the string tables), with its slider
-# and the arrow that hints at more lines below.
+# CREDITS_LINE_1 ... CREDITS_LINE_9 in the string tables), with its slider,
+# which shows that more lines follow.
 CREDITS_LINES = 9
 CREDITS_LINE_HEIGHT = 50
 CREDITS_LIST_HEIGHT = 150
@@ -606,8 +615,10 @@ def credits_list(width, height):
     # Three lines show on the tablet, two on the phone: the credits show's
     # stage stands below the list.
     y, list_h = (180, CREDITS_LIST_HEIGHT) if width > height else (120, 2 * CREDITS_LINE_HEIGHT)
+    # No arrow toward more lines: the view draws it in its middle, over a line.
     text = ('\t<ScrollView name="credits_list" x="%d" y="%d" width="%d" height="%d" '
-            'slider="/interface/scroller.png" sliderx="%d">\n' % (x, y, list_w, list_h, list_w - 12))
+            'slider="/interface/scroller.png" sliderx="%d" arrow_vertical_show="0">\n'
+            % (x, y, list_w, list_h, list_w - 12))
     for line in range(1, CREDITS_LINES + 1):
         text += ('\t\t<Text name="credits_line_%d" width="%d" height="%d" font="big" align="C" '
                  'color="%s" text="CREDITS_LINE_%d"/>\n' % (line, list_w, CREDITS_LINE_HEIGHT, TITLE_COLOR, line))
@@ -876,11 +887,15 @@ def play_button(width, top):
             % ((width - MENU_BUTTON[0]) // 2, top, MENU_BUTTON[0], MENU_BUTTON[1], MENU_BUTTON[0], MENU_BUTTON[1]))
 
 
-def small_button(name, x, y, key, click, width=96):
+def small_button(name, x, y, key, click, width=96, inset=0):
+    """A 48 high button with a small caption; `inset` keeps the caption that far
+    clear of the button's rounded ends, so a long word breaks at its soft
+    hyphen ("|" in the string tables) instead of filling the button."""
+    place = ' x="%d"' % inset if inset else ""
     return ('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
             '\t\t%s\n'
-            '\t\t<Text name="%s_text" width="%d" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
-            '\t</Button>\n' % (name, x, y, width, click, name, width, key))
+            '\t\t<Text name="%s_text"%s width="%d" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
+            '\t</Button>\n' % (name, x, y, width, click, name, place, width - 2 * inset, key))
 
 
 def groups_screen(width, height):
@@ -1427,7 +1442,9 @@ def general_pane(pane_w, pane_h, landscape):
     text = '\t\t<Widget name="general" width="%d" height="%d">\n' % (pane_w, pane_h)
     text += ('\t\t\t<CheckButton name="facebook" x="%d" y="%d" width="%d" height="%d">\n'
              % (x, facebook_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
-    text += caption("facebook_text", x + TOGGLE + 12, facebook_y, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_SHARE")
+    # On the phone the push check stands beside it: the caption keeps to its half.
+    share_w = PANE_W - TOGGLE - 12 if landscape else pane_w // 2 - x - TOGGLE - 16
+    text += caption("facebook_text", x + TOGGLE + 12, facebook_y, share_w, TOGGLE, "OPTIONS_CHECK_SHARE")
     text += ('\t\t\t<CheckButton name="twitter" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
              % (x, twitter_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) +
              '\t' + caption("twitter_text", TOGGLE + 12, 0, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_TWITTER") +
@@ -1444,7 +1461,8 @@ def speed_radios(pane_w, radio_y):
         rx = x + index * (PANE_W // 2)
         text += ('\t\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
                  % (name, rx, radio_y, TOGGLE, TOGGLE) + faces("radio", TOGGLE) + '\t\t\t</RadioButton>\n')
-        text += caption(name + "_text", rx + TOGGLE + 12, radio_y, PANE_W // 2 - TOGGLE - 16, TOGGLE, key)
+        # Small letters: the Russian words fill the half row.
+        text += caption(name + "_text", rx + TOGGLE + 12, radio_y, PANE_W // 2 - TOGGLE - 16, TOGGLE, key, "small")
     return text
 
 

@@ -10,6 +10,7 @@
 namespace play_menu_landscape_detail {
 
 const char* const kRightArea = "right";
+const char* const kBackButton = "back";
 const std::string kGroupPrefix = "button_";
 const std::string kItemPrefix = "item_";
 
@@ -144,7 +145,14 @@ void PlayMenuLandscape::layoutWillChange(ChangeWidgetController* controller, con
             item->setState(item->getName() == selected ? "selected" : "");
 }
 
-void PlayMenuLandscape::layoutDidChange(ChangeWidgetController* /*controller*/, const std::string& /*name*/) {}
+void PlayMenuLandscape::layoutDidChange(ChangeWidgetController* controller, const std::string& name)
+{
+    // One way back: the menu's own. The sub-screen has appeared by now, so
+    // nothing of its own shows the button again.
+    if (Widget* layout = getLayout(controller, name))
+        if (Widget* back = layout->findChild(play_menu_landscape_detail::kBackButton, false))
+            back->setVisible(false);
+}
 
 Widget* PlayMenuLandscape::getLayout(ChangeWidgetController* /*controller*/, const std::string& name)
 {
@@ -168,8 +176,12 @@ int PlayMenuLandscape::releaseLayout(ChangeWidgetController* /*controller*/, con
     LayoutManager* layouts = play_menu_landscape_detail::registry();
     if (layouts == nullptr)
         return 0;
-    if (Layout* layout = layouts->findLayout(name))
+    if (Layout* layout = layouts->findLayout(name)) {
         layout->detachFromParent();
+        // Shown on its own again, the screen needs its way back.
+        if (Widget* back = layout->findChild(play_menu_landscape_detail::kBackButton, false))
+            back->setVisible(true);
+    }
     return layouts->releaseLayout(name);
 }
 

@@ -20,7 +20,8 @@ class JButton;
 // or its property "btn_selected") is "selected". The first appearance shows
 // "MainGameMenu"; later ones the sub-screen that was on show when the menu
 // last disappeared; a "PLAY_MENU_RIGHT" message names another. Disappearing
-// gives the sub-screen back at once. Main thread only.
+// gives the sub-screen back at once. The menu's own "back" leads out, so a
+// sub-screen's "back" is hidden while it is shown here. Main thread only.
 class PlayMenuLandscape : public Layout, public EventListener, public ChangeWidgetControllerDelegate {
 public:
     static inline const std::string kDefaultSubScreen = "MainGameMenu";

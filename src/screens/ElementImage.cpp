@@ -12,6 +12,7 @@
 #include "ui/Flip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -154,7 +155,12 @@ std::string ElementImage::wrapCaption(ScalingFont& font, const std::string& sour
 {
     int wrappedWidth = 0;
     height = 0;
-    return wrapTextToWidth(font, source, width, 0, &wrappedWidth, &height);
+    TextWrapMeasure measure;
+    std::string wrapped = wrapTextToWidth(font, source, width, 0, &wrappedWidth, &height, &measure);
+    captionWidth_ = wrappedWidth;
+    captionHeight_ = height;
+    captionBrokenWords_ = measure.brokenWords;
+    return wrapped;
 }
 
 void ElementImage::draw()
@@ -244,4 +250,18 @@ void ElementImage::describe(std::string& out) const
 {
     out += " element=" + getElementName() + " style=" + std::to_string(static_cast<int>(borderStyle_));
     out += screenRectText(*this);
+    // Where the caption's lines land, in the widget's own units.
+    const float bw = border_.getRect().width;
+    const float bh = border_.getRect().height;
+    if (nameShown_ && !captionText_.empty() && bw > 0.0f && bh > 0.0f) {
+        const ofRectangle frame = getFrame();
+        const float scale = std::max(frame.width / bw, frame.height / bh);
+        const ofRectangle block = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_),
+                                                   static_cast<float>(captionHeight_), kCaptionAlign);
+        auto whole = [scale](float value) { return std::to_string(static_cast<long>(std::lround(value * scale))); };
+        out += " caption=" + whole(block.x) + "," + whole(block.y) + "," + whole(block.width) + "," +
+               whole(block.height);
+        if (captionBrokenWords_ > 0)
+            out += " broken=" + std::to_string(captionBrokenWords_);
+    }
 }

@@ -69,6 +69,11 @@ private:
     ofRectangle captionRect_;
     uint32_t captionColor_ = 0xFF000000u;
     std::string captionText_;
+    // The size of the caption's wrapped block and the breaks its wrap made
+    // inside a word.
+    int captionWidth_ = 0;
+    int captionHeight_ = 0;
+    int captionBrokenWords_ = 0;
     ElementBorderStyle borderStyle_ = ElementBorderStyle::Solid;
     int captionFontLevel_ = 0;
     bool substrateShown_ = false;

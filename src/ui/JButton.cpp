@@ -253,6 +253,14 @@ void JButton::describe(std::string& out) const
         out += " enabled=0";
     if (glow_ > 0.0f)
         out += " glow=" + dumpNumber(glow_);
+    if (missingReported_) {
+        for (const auto& [state, path] : stateImagePaths_) {
+            if (!path.empty() && stateImages_.find(state) == stateImages_.end()) {
+                out += " missing=1";
+                break;
+            }
+        }
+    }
 }
 
 // ---- touches

@@ -191,4 +191,6 @@ void JImage::drawImagePart(const ofRectangle& destination, const ofRectangle& so
 void JImage::describe(std::string& out) const
 {
     out += " image=" + imageName_;
+    if (missingReported_ && !imageName_.empty() && region_.getImage() == nullptr)
+        out += " missing=1";
 }

@@ -10,6 +10,7 @@
 #include "ui/WidgetServices.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <tinyxml.h>
 
@@ -124,6 +125,7 @@ void Label::wrapText(bool clearRunsFirst, float width)
     if (clearRunsFirst)
         clearRuns();
     ScalingFont* font = getFont();
+    wrapMeasure_ = TextWrapMeasure();
     if (sourceText_.empty() || font == nullptr) {
         displayText_.clear();
         return;
@@ -144,12 +146,22 @@ void Label::wrapText(bool clearRunsFirst, float width)
     if (noFormat_) {
         wrappedText_ = displayText_;
         textBounds_ = ofRectangle();
+        // Drawn unwrapped: each line measured whole, without its markup.
+        TextMarkers markers;
+        const std::string plain = parseTextMarkup(displayText_, textColor_, markers);
+        for (size_t start = 0; start <= plain.size();) {
+            size_t end = std::min(plain.find('\n', start), plain.size());
+            wrapMeasure_.lineWidths.push_back(
+                static_cast<int>(font->getSpanWidth(plain.data() + start, plain.data() + end, true)));
+            start = end + 1;
+        }
         return;
     }
     int wrappedWidth = 0;
     int wrappedHeight = 0;
     int whole = width > 0.0f ? static_cast<int>(std::min(width, 1.0e9f)) : 0;
-    wrappedText_ = wrapTextToWidth(*font, displayText_, whole, lineHeight_, &wrappedWidth, &wrappedHeight);
+    wrappedText_ =
+        wrapTextToWidth(*font, displayText_, whole, lineHeight_, &wrappedWidth, &wrappedHeight, &wrapMeasure_);
     textBounds_ = ofRectangle(0.0f, 0.0f, static_cast<float>(wrappedWidth), static_cast<float>(wrappedHeight));
 }
 
@@ -231,4 +243,26 @@ void Label::describe(std::string& out) const
     out += fontName_;
     out += " text=";
     out += dumpQuoted(displayText_);
+    if (displayText_.empty() || wrapMeasure_.lineWidths.empty())
+        return;
+    out += " textw=";
+    int widest = 0;
+    for (size_t i = 0; i < wrapMeasure_.lineWidths.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(wrapMeasure_.lineWidths[i]);
+        widest = std::max(widest, wrapMeasure_.lineWidths[i]);
+    }
+    const ofRectangle frame = getFrame();
+    ScalingFont* font = getFont();
+    float height = textBounds_.height;
+    if (noFormat_ && font != nullptr)
+        height = static_cast<float>(wrapMeasure_.lineWidths.size()) *
+                 (lineHeight_ != 0 ? static_cast<float>(lineHeight_) : std::trunc(font->getLineHeight()));
+    const ofRectangle block = alignedTextBlock(ofRectangle(0.0f, 0.0f, frame.width, frame.height),
+                                               static_cast<float>(widest), height, align_);
+    out += " textbox=" + dumpNumber(block.x) + "," + dumpNumber(block.y) + "," + dumpNumber(block.width) + "," +
+           dumpNumber(block.height);
+    if (wrapMeasure_.brokenWords > 0)
+        out += " broken=" + std::to_string(wrapMeasure_.brokenWords);
 }

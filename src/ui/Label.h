@@ -18,7 +18,9 @@ class ScalingFont;
 // change (size, font, line height, alignment), never after a colour or alpha
 // change. Setting a colour sets the text colour; the widget's own colour keeps
 // white and only its alpha changes, so the alpha applies to the text colour
-// and again as the tint. Main thread only.
+// and again as the tint. Its dump line gives the text, the measured width of
+// each line, where the block lands in the label and the breaks made inside
+// words. Main thread only.
 class Label : public Widget {
 public:
     Label();
@@ -53,6 +55,8 @@ public:
     const std::string& getDisplayText() const { return displayText_; }
     const std::string& getWrappedText() const { return wrappedText_; }
     const ofRectangle& getTextBounds() const { return textBounds_; }
+    // The widths of the wrapped lines and the breaks the wrap made inside words.
+    const TextWrapMeasure& getWrapMeasure() const { return wrapMeasure_; }
     void setLineHeight(int lineHeight);
     int getLineHeight() const { return lineHeight_; }
     void setAlign(unsigned align);
@@ -87,6 +91,7 @@ private:
     std::string displayText_;
     std::string wrappedText_;
     ofRectangle textBounds_;
+    TextWrapMeasure wrapMeasure_;
     TextRuns textRuns_;
     bool noFormat_ = false;
     unsigned layoutCount_ = 0;

@@ -688,4 +688,13 @@ void ScrollView::describe(std::string& out) const
     ofRectangle frame = content_->getFrame();
     out += " content=" + dumpNumber(frame.x) + "," + dumpNumber(frame.y) + "," + dumpNumber(frame.width) + "," +
            dumpNumber(frame.height);
+    // The arrow toward more rows, where the view draws it over them.
+    if (showArrows_ && arrowDownImage_ != nullptr && !arrowsDismissed_ && !atEnd_ &&
+        frame.height > getFrame().height) {
+        const ofRectangle xmlFrame = getXmlFrame();
+        const float w = arrowDownImage_->getWidth();
+        const float h = arrowDownImage_->getHeight();
+        out += " arrow=" + dumpNumber(xmlFrame.width * 0.5f - w * 0.5f) + "," +
+               dumpNumber(xmlFrame.height - h - 5.0f) + "," + dumpNumber(w) + "," + dumpNumber(h);
+    }
 }

@@ -106,7 +106,7 @@ size_t characterLength(const std::vector<uint8_t>& classes, size_t at)
 // Wraps a text without markup to the width, moving the markers with every byte
 // inserted or dropped. See wrapTextToWidth.
 std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& markers, int width, int lineHeight,
-                      int* outWidth, int* outHeight)
+                      int* outWidth, int* outHeight, TextWrapMeasure* measure = nullptr)
 {
     if (width < 1)
         return plain;
@@ -114,6 +114,8 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
         *outWidth = 0;
     if (outHeight != nullptr)
         *outHeight = 0;
+    if (measure != nullptr)
+        *measure = TextWrapMeasure();
 
     // The working copy: every "|" gets a space after it, both soft-hyphen marks.
     std::string work;
@@ -238,10 +240,14 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
                 } else {
                     classes[after] |= kForcedBreak;
                     next = after;
+                    if (measure != nullptr)
+                        ++measure->brokenWords;
                 }
             } else {
                 classes[overflow] |= kForcedBreak;
                 next = overflow;
+                if (measure != nullptr)
+                    ++measure->brokenWords;
             }
         }
         start = next;
@@ -254,9 +260,14 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
     int widest = 0;
     size_t lineStart = 0;
     auto endLine = [&]() {
-        if (outWidth == nullptr || out.size() <= lineStart)
+        if (outWidth == nullptr && measure == nullptr)
             return;
-        widest = std::max(widest, wholeNumber(font.getSpanWidth(out.data() + lineStart, out.data() + out.size(), true)));
+        int lineWidth = 0;
+        if (out.size() > lineStart)
+            lineWidth = wholeNumber(font.getSpanWidth(out.data() + lineStart, out.data() + out.size(), true));
+        widest = std::max(widest, lineWidth);
+        if (measure != nullptr)
+            measure->lineWidths.push_back(lineWidth);
     };
     nextMarker = 0;
     for (size_t j = 0; j < size;) {
@@ -378,16 +389,27 @@ std::string parseColorMarkup(const std::string& text, uint32_t defaultColor, Tex
 }
 
 std::string wrapTextToWidth(ScalingFont& font, const std::string& text, int width, int lineHeight, int* outWidth,
-                            int* outHeight)
+                            int* outHeight, TextWrapMeasure* measure)
 {
     if (width < 1)
         return text;
     TextMarkers markers;
     std::string plain = parseColorMarkup(text, 0xFFFFFFFFu, markers);
-    std::string wrapped = text_engine_detail::wrapPlain(font, plain, markers, width, lineHeight, outWidth, outHeight);
+    std::string wrapped =
+        text_engine_detail::wrapPlain(font, plain, markers, width, lineHeight, outWidth, outHeight, measure);
     if (markers.empty())
         return wrapped;
     return text_engine_detail::writeColorMarkup(wrapped, markers);
+}
+
+ofRectangle alignedTextBlock(const ofRectangle& rect, float width, float height, unsigned align)
+{
+    using text_engine_detail::alignedStart;
+    float x = alignedStart(rect.x, rect.width, width, alignHorizontal(align) == kAlignCentreH,
+                           alignHorizontal(align) == kAlignWest, false);
+    float y = alignedStart(rect.y, rect.height, height, alignVertical(align) == kAlignCentreV,
+                           alignVertical(align) == kAlignNorth, false);
+    return ofRectangle(x, y, width, height);
 }
 
 TextRuns layoutTextRuns(ScalingFont& font, const ofRectangle& rect, const std::string& text, bool wrap,

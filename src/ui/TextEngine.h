@@ -48,6 +48,14 @@ struct TextRun {
 using TextMarkers = std::vector<TextMarker>;
 using TextRuns = std::vector<TextRun>;
 
+// What a wrap measured: the width of every line (with glyph margins, 0 for an
+// empty one) and the breaks it had to make inside a word (a word, or a
+// character, wider than the width).
+struct TextWrapMeasure {
+    std::vector<int> lineWidths;
+    int brokenWords = 0;
+};
+
 // The text with every tag removed, and its markers in text order: colour tags
 // and image tags with a name. Unknown and unparsable tags vanish; an
 // unterminated "{{" and everything after it stay as they are.
@@ -61,10 +69,15 @@ std::string parseColorMarkup(const std::string& text, uint32_t defaultColor, Tex
 // line breaks there, dropped otherwise), and before the first character of a
 // word that does not fit; a character wider than the width stays alone on its
 // line. The outputs, when given, receive the widest line (with glyph margins)
-// and the height of all lines. A width below 1 returns the text unchanged and
-// leaves the outputs alone.
+// and the height of all lines, and `measure` the lines' widths and the breaks
+// inside words. A width below 1 returns the text unchanged and leaves the
+// outputs alone.
 std::string wrapTextToWidth(ScalingFont& font, const std::string& text, int width, int lineHeight,
-                            int* outWidth = nullptr, int* outHeight = nullptr);
+                            int* outWidth = nullptr, int* outHeight = nullptr, TextWrapMeasure* measure = nullptr);
+
+// Where a block of text of the size lands in the rectangle under an alignment
+// code of parseAlign, as layoutTextRuns places it (unsnapped).
+ofRectangle alignedTextBlock(const ofRectangle& rect, float width, float height, unsigned align);
 
 // Lays the text out in the rectangle and draws it once to the screen; returns
 // the runs so a caller can draw them again with drawTextRuns. `wrap` wraps to

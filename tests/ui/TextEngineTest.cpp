@@ -76,6 +76,52 @@ TEST(TextWrap, BreaksAtSpacesUnderscoresAndSoftHyphens)
     EXPECT_EQ(height, 66);
 }
 
+TEST(TextWrap, MeasuresEachLineAndCountsBreaksInsideWords)
+{
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<int> lineWidths;
+        int brokenWords;
+    };
+    const std::vector<Case> cases = {
+        {"aaa bbb", 50, {30, 30}, 0},
+        {"aaa bbb", 100, {70}, 0},
+        {"ab|cd", 30, {30, 20}, 0},
+        {"ab\n\ncd", 100, {20, 0, 20}, 0},
+        // Words wider than the width are cut; so is a character alone on its line.
+        {"abcdefgh", 35, {30, 30, 20}, 2},
+        {"ab", 5, {10, 10}, 1},
+        {"a b", 5, {10, 10}, 0},
+        {"{{color=ffff0000}}abc{{/color}} def", 35, {30, 30}, 0},
+    };
+    FixedAdvanceFont font;
+    for (const Case& c : cases) {
+        TextWrapMeasure measure;
+        wrapTextToWidth(font, c.text, c.width, 0, nullptr, nullptr, &measure);
+        EXPECT_EQ(measure.lineWidths, c.lineWidths) << c.text << " @" << c.width;
+        EXPECT_EQ(measure.brokenWords, c.brokenWords) << c.text << " @" << c.width;
+    }
+}
+
+TEST(TextWrap, PlacesTheBlockByTheAlignment)
+{
+    const ofRectangle rect(10.0f, 20.0f, 100.0f, 40.0f);
+    struct Case {
+        unsigned align;
+        float x;
+        float y;
+    };
+    for (const Case& c : {Case{kAlignWest | kAlignNorth, 10.0f, 20.0f}, Case{kAlignCentreH | kAlignCentreV, 40.0f, 30.0f},
+                          Case{kAlignEast | kAlignSouth, 70.0f, 40.0f}}) {
+        ofRectangle block = alignedTextBlock(rect, 40.0f, 20.0f, c.align);
+        EXPECT_EQ(block.x, c.x) << c.align;
+        EXPECT_EQ(block.y, c.y) << c.align;
+        EXPECT_EQ(block.width, 40.0f);
+        EXPECT_EQ(block.height, 20.0f);
+    }
+}
+
 TEST(TextMarkup, ColoursImagesAndMalformedTags)
 {
     TextMarkers markers;
