@@ -117,6 +117,28 @@ std::vector<Screen> phoneScreens()
     };
 }
 
+// The game-side screens, walked in one more program start per profile: the
+// game is entered ("Groups"), then each screen is switched to by `layout`, as
+// the game switches to it. Their back leads into the game, so only the screen
+// checks apply to them. "Reaction" is not in the walk: it shows while a
+// reaction's sources fly together and leaves by itself before it settles (it
+// returns at once when no reaction waits); the play tests walk it.
+std::vector<Screen> gameSideScreens(bool tablet)
+{
+    std::vector<std::string> names = {"Teaser",      "ReactionResult", "Hint1",         "Log",
+                                      "GameOver",    "ZuzavErur",      "Zarovuda",      "Puzzle",
+                                      "UndoLayout",  "EventSanta",     "EventQAD",      "EventSurvivor",
+                                      "Event20th",   "EventCrosses",   "EventGauge",    "Planet",
+                                      "UniverseGame", "Artifacts",     "ArtifactsDesc"};
+    // The phone's alphabet, a portrait screen the tablet does not declare.
+    if (!tablet)
+        names.push_back("AlphabetPortrait");
+    std::vector<Screen> screens = {{"Groups", "", "", "=cmd - layout Groups", "", kGameSide}};
+    for (const std::string& name : names)
+        screens.push_back({name, "", "", "=cmd - layout " + name, "", kGameSide});
+    return screens;
+}
+
 // The Russian pass: the screens with the longest words.
 std::vector<Screen> russianScreens(bool tablet)
 {
@@ -133,14 +155,25 @@ std::vector<Screen> russianScreens(bool tablet)
 }
 
 // Findings the check knows of and leaves for now: "PROFILE SCREEN WIDGET" (a
-// "*" matches any) and the reason.
+// "*" matches any, a trailing "*" any rest), the reason, and what is found (a
+// pattern, "" for anything).
 struct KnownFinding {
     std::string where;
     std::string why;
+    std::string what;
 };
 
 const std::vector<KnownFinding> kKnown = {
     {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine"},
+    {"* * *",
+     "element names are set in the \"element\" font in a 44-unit line below the tile and longer names "
+     "(Present, Pressure, Lightning, Electricity, ...) break inside the word; they need hyphenation points or a "
+     "caption that shrinks its font",
+     "caption of .* is broken inside a word"},
+    {"phone AlphabetPortrait AlphabetPortrait/panel_box/panel/search/*",
+     "the list's content ends at the last row's tile, so the last row's name hangs below the list's frame, where "
+     "the back button starts; the list has to count the names in its height",
+     "caption of .* is covered by AlphabetPortrait/back"},
 };
 
 // ---- reading a dump
@@ -348,11 +381,12 @@ bool canCover(const Item& item, const Item& above)
            !(meantToCover(above) && !item.overlay);
 }
 
-// The keys of the localisation files whose text differs from the key.
-std::set<std::string> localisationKeys()
+// The keys of the language's localisation files whose text differs from the
+// key ("Dragon" is an English word and the key of the Russian "Дракон").
+std::set<std::string> localisationKeys(const std::string& language)
 {
     std::set<std::string> keys;
-    for (const char* language : {"EN", "RU"}) {
+    {
         const std::string folder = kBundle + "/localization/" + language;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (entry.path().extension() != ".xml")
@@ -493,9 +527,12 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     return found;
 }
 
-bool known(const std::string& profile, const std::string& screen, const std::string& widget)
+bool known(const std::string& profile, const std::string& screen, const std::string& widget,
+           const std::string& what)
 {
     for (const KnownFinding& k : kKnown) {
+        if (!k.what.empty() && !std::regex_match(what, std::regex(k.what)))
+            continue;
         char p[64] = {}, s[64] = {}, w[256] = {};
         if (std::sscanf(k.where.c_str(), "%63s %63s %255s", p, s, w) != 3)
             continue;
@@ -590,10 +627,9 @@ Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, con
         const Screen& s = screens[i];
         const std::string base = dir.file(tag + "_" + std::to_string(i));
         Walk::Dumps d;
-        if (!s.from.empty()) {
+        if (!s.from.empty())
             goTo(s.from);
-            walk.script += stepLines(aspect, s.reach);
-        }
+        walk.script += stepLines(aspect, s.reach);
         d.reached = base + "_a.txt";
         walk.script += "dump " + d.reached + "\n";
         if (!s.from.empty() && s.why.empty()) {
@@ -629,7 +665,7 @@ void checkRow(const std::string& profile, const Screen& s, const Walk::Dumps& d,
         EXPECT_TRUE(shown) << where << ": " << s.sub << " not shown after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
-        if (!known(profile, s.name, widget))
+        if (!known(profile, s.name, widget, what))
             ADD_FAILURE() << where << " " << widget << " " << what;
     }
     // 1. Back.
@@ -663,11 +699,11 @@ void walkAndCheck(const std::string& profile, const std::vector<Screen>& screens
                                 env);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
-    std::printf("screen check %s%s: %zu screens in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)",
-                screens.size(), seconds);
+    std::printf("screen check %s%s%s: %zu screens in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)",
+                screens.front().name == "Groups" ? " (game side)" : "", screens.size(), seconds);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-    const std::set<std::string> keys = localisationKeys();
+    const std::set<std::string> keys = localisationKeys(env.empty() ? "EN" : "RU");
     for (size_t i = 0; i < screens.size(); ++i)
         checkRow(profile, screens[i], walk.dumps[i], keys);
 }
@@ -678,10 +714,12 @@ TEST(ScreenCheck, Tablet)
 {
     walkAndCheck("tablet", tabletScreens(), "");
     walkAndCheck("tablet", russianScreens(true), "LC_ALL=ru_RU.UTF-8");
+    walkAndCheck("tablet", gameSideScreens(true), "");
 }
 
 TEST(ScreenCheck, Phone)
 {
     walkAndCheck("phone", phoneScreens(), "");
     walkAndCheck("phone", russianScreens(false), "LC_ALL=ru_RU.UTF-8");
+    walkAndCheck("phone", gameSideScreens(false), "");
 }
