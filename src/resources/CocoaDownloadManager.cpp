@@ -672,7 +672,9 @@ void CocoaDownloadManager::connectionDidFailWithError(uint64_t connection, const
     if (!error.empty())
         ofLog(OF_LOG_WARNING, "DownloadManager: %s failed: %s", HostCurl::urlForLog(aux->item->downloadUrl()).c_str(),
               error.c_str());
-    failDownload(aux->item, "");
+    // The transfer's reply limit is this manager's largest file: the transfer
+    // may refuse an announced size before the reply reaches the checks above.
+    failDownload(aux->item, error == HostCurl::kReplyTooLarge ? "file too large" : "");
 }
 
 void CocoaDownloadManager::failDownload(DownloadItem* item, const std::string& reason)
