@@ -59,7 +59,7 @@ std::string togglesWidgetLine(const std::string& dump, const std::string& cls, c
 }
 
 // The line of the named direct child of the widget at that line.
-std::string childLine(const std::string& dump, const std::string& parentLine, const std::string& name)
+std::string toggleChildLine(const std::string& dump, const std::string& parentLine, const std::string& name)
 {
     std::vector<std::string> all = lines(dump);
     for (size_t i = 0; i < all.size(); ++i) {
@@ -109,10 +109,10 @@ TEST(TogglesProgram, CheckButtonWaitsAndTabsStaySelected)
     const std::string& first = r.dumps[0];
     std::string facebook = togglesWidgetLine(first, "JCheckButton", "facebook");
     EXPECT_EQ(dumpField(facebook, "check"), "turningOn") << first;
-    std::string off = childLine(first, facebook, "off");
+    std::string off = toggleChildLine(first, facebook, "off");
     EXPECT_EQ(dumpField(off, "alpha"), "127") << first;
     EXPECT_EQ(dumpField(off, "visible"), "1");
-    EXPECT_EQ(dumpField(childLine(first, facebook, "on"), "visible"), "0");
+    EXPECT_EQ(dumpField(toggleChildLine(first, facebook, "on"), "visible"), "0");
     std::string general = togglesWidgetLine(first, "JButton", "tab_general");
     EXPECT_EQ(dumpField(general, "state"), "selected") << first;
     EXPECT_EQ(dumpField(general, "enabled"), "0");
@@ -181,11 +181,11 @@ TEST(TogglesProgram, ToolbarGalleryAndParallaxOnTheWayToTheCredits)
     const std::string& after = r.dumps[2];
     std::string control = togglesWidgetLine(after, "GalleryControl", "gallery_control");
     EXPECT_EQ(dumpField(control, "index"), "1") << after;
-    std::string dot1 = childLine(after, control, "dot_1");
-    std::string dot0 = childLine(after, control, "dot_0");
-    EXPECT_EQ(dumpField(childLine(after, dot1, "on"), "visible"), "1") << after;
-    EXPECT_EQ(dumpField(childLine(after, dot0, "off"), "visible"), "1") << after;
-    EXPECT_EQ(dumpField(childLine(after, dot0, "on"), "visible"), "0") << after;
+    std::string dot1 = toggleChildLine(after, control, "dot_1");
+    std::string dot0 = toggleChildLine(after, control, "dot_0");
+    EXPECT_EQ(dumpField(toggleChildLine(after, dot1, "on"), "visible"), "1") << after;
+    EXPECT_EQ(dumpField(toggleChildLine(after, dot0, "off"), "visible"), "1") << after;
+    EXPECT_EQ(dumpField(toggleChildLine(after, dot0, "on"), "visible"), "0") << after;
     std::string moved = dumpField(togglesWidgetLine(after, "JImage", "decoration"), "frame");
     EXPECT_NE(moved, before) << after;
     EXPECT_NE(before, "");
