@@ -62,6 +62,11 @@ FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 # Resolution folder -> pixel scale of its pictures.
 RESOLUTIONS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
 CELL = 48  # design size of one picture
+# Design height of the border style pictures where it differs from CELL. The
+# phone's element panes step their cells by the tallest border picture and
+# each name hangs under its picture, so the phone's borders are taller than
+# the picture by a caption's room: a name is not covered by the next cell.
+BORDER_HEIGHT = {"640x1136": 64}
 SHEET_COLUMNS = 10
 # Packages of the mini-games: no story, so no teasers and no end.
 MINI_GAME_TYPES = ("zuzaverur", "zarovuda")
@@ -699,15 +704,15 @@ STYLES = [
 STYLE_LAYOUT_COLOUR = "FFF0F0F0"
 
 
-def style_picture(size, kind, colour):
-    """RGBA bytes of a size x size border style picture."""
+def style_picture(size, height, kind, colour):
+    """RGBA bytes of a size x height border style picture."""
     from PIL import Image, ImageDraw
     a, r, g, b = (int(colour[i:i + 2], 16) for i in range(0, 8, 2))
     ink = (r, g, b, a)
-    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    image = Image.new("RGBA", (size, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     edge = max(1, size // 24)
-    box = (edge, edge, size - 1 - edge, size - 1 - edge)
+    box = (edge, edge, size - 1 - edge, height - 1 - edge)
     if kind == "frame":
         draw.rounded_rectangle(box, radius=size // 6, outline=ink, width=edge * 2)
     elif kind == "thick":
@@ -715,11 +720,14 @@ def style_picture(size, kind, colour):
     elif kind == "fill":
         draw.rounded_rectangle(box, radius=size // 6, fill=ink)
     elif kind == "shadow":
-        draw.rounded_rectangle((edge * 3, edge * 3, size - 1, size - 1), radius=size // 6, fill=ink)
+        draw.rounded_rectangle((edge * 3, edge * 3, size - 1, height - 1), radius=size // 6, fill=ink)
     elif kind == "dots":
         step = max(4, size // 8)
         for t in range(edge, size - edge, step):
-            for x, y in ((t, edge), (t, size - 1 - edge), (edge, t), (size - 1 - edge, t)):
+            for x, y in ((t, edge), (t, height - 1 - edge)):
+                draw.ellipse((x - edge, y - edge, x + edge, y + edge), fill=ink)
+        for t in range(edge, height - edge, step):
+            for x, y in ((edge, t), (size - 1 - edge, t)):
                 draw.ellipse((x - edge, y - edge, x + edge, y + edge), fill=ink)
     elif kind == "badge":
         radius = size // 8
@@ -777,16 +785,18 @@ def write_pictures(content, bundle):
     painted = {}
     for folder, scale in sorted(RESOLUTIONS.items()):
         size = CELL * scale
-        if size not in painted:
+        height = BORDER_HEIGHT.get(folder, CELL) * scale
+        if (size, height) not in painted:
             painter = TilePainter(size)
-            painted[size] = {
+            painted[size, height] = {
                 "elements": [sheet(painter, [(content.group_colour[e["group"]], initial(e["name"])) for e in half])
                              for half in element_halves],
                 "groups": [sheet(painter, [(g["colour"], initial(g["name"])) for g in half]) for half in group_halves],
-                "styles": {picture: png(size, size, style_picture(size, *look)) for _, picture, _, look in STYLES},
+                "styles": {picture: png(size, height, style_picture(size, height, *look))
+                           for _, picture, _, look in STYLES},
                 "addition": png(size // 2, size // 2, addition_picture(size // 2)),
             }
-        pictures = painted[size]
+        pictures = painted[size, height]
         root = os.path.join(bundle, "resolution", folder)
         element_layers = [[(e["name"], None, ADDITION_FILE if e["name"] == ADDITION_ELEMENT else None) for e in half]
                           for half in element_halves]

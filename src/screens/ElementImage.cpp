@@ -250,18 +250,26 @@ void ElementImage::describe(std::string& out) const
 {
     out += " element=" + getElementName() + " style=" + std::to_string(static_cast<int>(borderStyle_));
     out += screenRectText(*this);
-    // Where the caption's lines land, in the widget's own units.
-    const float bw = border_.getRect().width;
-    const float bh = border_.getRect().height;
-    if (nameShown_ && !captionText_.empty() && bw > 0.0f && bh > 0.0f) {
-        const ofRectangle frame = getFrame();
-        const float scale = std::max(frame.width / bw, frame.height / bh);
-        const ofRectangle block = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_),
-                                                   static_cast<float>(captionHeight_), kCaptionAlign);
-        auto whole = [scale](float value) { return std::to_string(static_cast<long>(std::lround(value * scale))); };
+    ofRectangle block;
+    if (getCaptionBlock(block)) {
+        auto whole = [](float value) { return std::to_string(static_cast<long>(std::lround(value))); };
         out += " caption=" + whole(block.x) + "," + whole(block.y) + "," + whole(block.width) + "," +
                whole(block.height);
         if (captionBrokenWords_ > 0)
             out += " broken=" + std::to_string(captionBrokenWords_);
     }
+}
+
+bool ElementImage::getCaptionBlock(ofRectangle& block) const
+{
+    const float bw = border_.getRect().width;
+    const float bh = border_.getRect().height;
+    if (!nameShown_ || captionText_.empty() || !(bw > 0.0f) || !(bh > 0.0f))
+        return false;
+    const ofRectangle frame = getFrame();
+    const float scale = std::max(frame.width / bw, frame.height / bh);
+    const ofRectangle lines = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_),
+                                               static_cast<float>(captionHeight_), kCaptionAlign);
+    block = ofRectangle(lines.x * scale, lines.y * scale, lines.width * scale, lines.height * scale);
+    return true;
 }

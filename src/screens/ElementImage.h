@@ -42,6 +42,9 @@ public:
     const ofPoint& getPictureOffset() const { return pictureOffset_; }
     const ofRectangle& getCaptionRect() const { return captionRect_; }
     const std::string& getCaptionText() const { return captionText_; }
+    // Where the lines of the name land, in the widget's own units (scaled to
+    // its frame); false when no name is shown.
+    bool getCaptionBlock(ofRectangle& block) const;
     uint32_t getCaptionColor() const { return captionColor_; }
     // 0 the caption font, 1 the smaller, 2 the smallest.
     int getCaptionFontLevel() const { return captionFontLevel_; }

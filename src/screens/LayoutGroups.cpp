@@ -1367,7 +1367,11 @@ void LayoutGroups::dumpState(std::string& out) const
             if (!entry.picture)
                 continue;
             out += "    element name=" + entry.name + " screen=" + dumpRect(toScreen(entry.picture->getFrame())) +
-                   " alpha=" + dumpNumber(entry.picture->getAlpha()) + "\n";
+                   " alpha=" + dumpNumber(entry.picture->getAlpha());
+            ofRectangle caption;
+            if (entry.picture->getCaptionBlock(caption))
+                out += " caption=" + dumpRect(caption);
+            out += "\n";
         }
     }
     if (dragPane_ != nullptr && dragCopy_)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -294,3 +296,80 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}));
 
 } // namespace
+
+// The phone's element panes stand their cells in a column and hang each name
+// under its picture: with both panes of the puzzle open (two units of each
+// start element), every caption stays clear of every other cell.
+namespace {
+
+struct PaneCell {
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+    // The caption's lines on the screen; w = 0 when the cell shows none.
+    float cx = 0, cy = 0, cw = 0, ch = 0;
+};
+
+std::vector<PaneCell> paneCells(const std::string& dump)
+{
+    std::vector<PaneCell> cells;
+    for (const std::string& line : lines(dump)) {
+        if (line.rfind("    element name=", 0) != 0)
+            continue;
+        PaneCell cell;
+        cell.name = dumpField(line, "name");
+        std::sscanf(dumpField(line, "screen").c_str(), "%f,%f,%f,%f", &cell.x, &cell.y, &cell.w, &cell.h);
+        if (std::sscanf(dumpField(line, "caption").c_str(), "%f,%f,%f,%f", &cell.cx, &cell.cy, &cell.cw, &cell.ch) ==
+            4) {
+            cell.cx += cell.x;
+            cell.cy += cell.y;
+        }
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+Point iconCentre(const std::string& dump, const std::string& group)
+{
+    float x = 0, y = 0, w = 0, h = 0;
+    for (const std::string& line : lines(dump))
+        if (line.rfind("  icon group=" + group + " ", 0) == 0)
+            std::sscanf(dumpField(line, "screen").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
+    EXPECT_GT(w, 0.0f) << group << "\n" << dump;
+    return Point{x + w / 2, y + h / 2};
+}
+
+} // namespace
+
+TEST(PuzzleProgram, PhonePaneCaptionsAreNotCoveredByTheNextCell)
+{
+    TempDir dir;
+    const std::string start = "wait 12\ncmd - play_episode puzzle_1\nwait 30\ncmd - game_layout\nwait 60\n";
+    auto play = [&](const std::string& steps, const std::string& dump) {
+        std::filesystem::remove_all(dir.file("D"));
+        quietBonuses(dir.file("D"));
+        dir.write("s.txt", start + steps + "dump " + dir.file(dump) + "\nscreenshot " + dir.file(dump + ".png") +
+                               "\nquit\n");
+        ProgramRun run = runProgram(dir, args(dir, "s.txt", "t.txt") + " --profile phone");
+        EXPECT_EQ(run.code, 0) << run.err;
+        return TempDir::read(dir.file(dump));
+    };
+    // Runs repeat exactly: each taps where the last one's dump shows the icon.
+    const std::string grid = play("", "grid.txt");
+    const std::string fire = "tap " + at(iconCentre(grid, "Fire")) + "\nwait 30\n";
+    const std::string one = play(fire, "one.txt");
+    const std::string both = play(fire + "tap " + at(iconCentre(one, "Water")) + "\nwait 30\n", "both.txt");
+
+    const std::vector<PaneCell> cells = paneCells(both);
+    ASSERT_EQ(cells.size(), 4u) << both;
+    for (const PaneCell& cell : cells) {
+        SCOPED_TRACE(cell.name + " at " + std::to_string(cell.x) + "," + std::to_string(cell.y));
+        ASSERT_GT(cell.cw, 0.0f) << "no caption";
+        for (const PaneCell& other : cells) {
+            if (&other == &cell)
+                continue;
+            const bool apart = cell.cx + cell.cw <= other.x || other.x + other.w <= cell.cx ||
+                               cell.cy + cell.ch <= other.y || other.y + other.h <= cell.cy;
+            EXPECT_TRUE(apart) << "covered by " << other.name << " at " << other.x << "," << other.y;
+        }
+    }
+}
