@@ -303,17 +303,7 @@ TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
                 continue;
             float x = 0, y = 0, w = 0, h = 0;
             std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
-            size_t level = indentOf(all[i]);
-            for (size_t j = i; j-- > 0 && level > 0;) {
-                if (indentOf(all[j]) >= level)
-                    continue;
-                level = indentOf(all[j]);
-                float ax = 0, ay = 0, aw = 0, ah = 0;
-                if (std::sscanf(dumpField(all[j], "frame").c_str(), "%f,%f,%f,%f", &ax, &ay, &aw, &ah) == 4) {
-                    x += ax;
-                    y += ay;
-                }
-            }
+            addAncestorOrigins(all, i, x, y);
             EXPECT_TRUE(x >= 0 && x + w <= p.width && y >= 0 && y + h <= p.height)
                 << x << "," << y << "," << w << "," << h;
             ++discs;

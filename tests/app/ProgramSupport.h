@@ -254,6 +254,22 @@ inline std::string dumpText(const std::string& line)
     return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
 }
 
+// Adds to x and y the origins of every ancestor of the dump line at `at`.
+inline void addAncestorOrigins(const std::vector<std::string>& all, size_t at, float& x, float& y)
+{
+    size_t level = indentOf(all[at]);
+    for (size_t j = at; j-- > 0 && level > 0;) {
+        if (indentOf(all[j]) >= level)
+            continue;
+        level = indentOf(all[j]);
+        float ax = 0, ay = 0, aw = 0, ah = 0;
+        if (std::sscanf(dumpField(all[j], "frame").c_str(), "%f,%f,%f,%f", &ax, &ay, &aw, &ah) == 4) {
+            x += ax;
+            y += ay;
+        }
+    }
+}
+
 // The centre of the widget named `name`, from its frame and its ancestors'
 // origins in the dump.
 inline bool dumpCentre(const std::string& dump, const std::string& name, float& x, float& y)
@@ -266,17 +282,7 @@ inline bool dumpCentre(const std::string& dump, const std::string& name, float& 
         std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &w, &h);
         x = fx + w / 2;
         y = fy + h / 2;
-        size_t level = indentOf(all[i]);
-        for (size_t j = i; j-- > 0 && level > 0;) {
-            if (indentOf(all[j]) >= level)
-                continue;
-            level = indentOf(all[j]);
-            float ax = 0, ay = 0, aw = 0, ah = 0;
-            if (std::sscanf(dumpField(all[j], "frame").c_str(), "%f,%f,%f,%f", &ax, &ay, &aw, &ah) == 4) {
-                x += ax;
-                y += ay;
-            }
-        }
+        addAncestorOrigins(all, i, x, y);
         return true;
     }
     return false;

@@ -217,18 +217,7 @@ namespace {
 Rect screenFrame(const std::vector<std::string>& all, size_t i, const std::string& field = "frame")
 {
     Rect r = rectOf(dumpField(all[i], field));
-    size_t level = indentOf(all[i]);
-    for (size_t j = i; j-- > 0 && level > 0;) {
-        if (indentOf(all[j]) >= level)
-            continue;
-        level = indentOf(all[j]);
-        const std::string frame = dumpField(all[j], "frame");
-        if (frame.empty())
-            continue;
-        const Rect parent = rectOf(frame);
-        r.x += parent.x;
-        r.y += parent.y;
-    }
+    addAncestorOrigins(all, i, r.x, r.y);
     return r;
 }
 
