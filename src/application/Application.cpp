@@ -221,6 +221,8 @@ void Application::setInstance(Application* application)
 void Application::update(JTime frameTime)
 {
     currentTime_ = HostClock::wallSeconds();
+    if (setupComplete_.load(std::memory_order_acquire))
+        deliverHeldPayloads();
     // Screens purged while in use go now, before any tree is walked.
     if (layoutManager_ != nullptr)
         layoutManager_->deleteRetired();

@@ -191,6 +191,8 @@ public:
     // Launch sources and push payloads.
     virtual void handleLaunchNotification(const std::string& payload);
     virtual void handleRemoteNotification(const std::string& payload);
+    // Main thread, after set-up: hands over the payloads held while it ran.
+    void deliverHeldPayloads();
     void markLaunchedFromLocalNotification();
     void clearLaunchSource();
     int getLaunchSource() const;
@@ -484,6 +486,10 @@ private:
     int launchNotificationSeen_ = 0;
     std::string heldLaunchPayload_;
     bool pushHandlerReady_ = false;
+    // Payloads that came for the push handler while set-up still ran, oldest
+    // first, each with whether it launched the game; the first frame after
+    // set-up hands them over.
+    std::vector<std::pair<std::string, bool>> heldPayloads_;
     std::vector<std::string> remoteNotifications_;
     std::unique_ptr<RemoteNotificationManager> remoteNotificationManager_;
     std::unique_ptr<LocalNotificationManager> localNotifications_;

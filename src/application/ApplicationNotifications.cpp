@@ -57,8 +57,8 @@
 
 void Application::handleLaunchNotification(const std::string& payload)
 {
-    // The manager is reached only on the main thread once it is ready (its
-    // set-up step hands over the held payload before that).
+    // The manager is reached only on the main thread once set-up is over (its
+    // set-up step hands over a payload held from before it existed).
     RemoteNotificationManager* manager = nullptr;
     {
         std::lock_guard<std::mutex> guard(pushLock_);
@@ -68,6 +68,10 @@ void Application::handleLaunchNotification(const std::string& payload)
             return;
         }
         remoteNotifications_.push_back(payload);
+        if (!setupComplete_.load(std::memory_order_acquire) || !heldPayloads_.empty()) {
+            heldPayloads_.emplace_back(payload, true);
+            return;
+        }
         manager = remoteNotificationManager_.get();
     }
     if (manager != nullptr)
@@ -84,10 +88,29 @@ void Application::handleRemoteNotification(const std::string& payload)
             return;
         }
         remoteNotifications_.push_back(payload);
+        if (!setupComplete_.load(std::memory_order_acquire) || !heldPayloads_.empty()) {
+            heldPayloads_.emplace_back(payload, false);
+            return;
+        }
         manager = remoteNotificationManager_.get();
     }
     if (manager != nullptr)
         handOverPayload(*manager, payload, false);
+}
+
+void Application::deliverHeldPayloads()
+{
+    std::vector<std::pair<std::string, bool>> held;
+    RemoteNotificationManager* manager = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(pushLock_);
+        held.swap(heldPayloads_);
+        manager = remoteNotificationManager_.get();
+    }
+    if (manager == nullptr)
+        return;
+    for (const auto& [payload, launched] : held)
+        handOverPayload(*manager, payload, launched);
 }
 
 void Application::markLaunchedFromLocalNotification()

@@ -26,6 +26,7 @@
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/MainThreadQueue.h"
 #include "platform/ios/GameCenterManager.h"
 #include "platform/ios/IOSAudioSession.h"
 #include "platform/ios/IOSAutoSplashView.h"
@@ -173,8 +174,12 @@ void ZOApp::setup()
     // first event: the event bus is used by one thread at a time.
     if (!facebookEvents_)
         facebookEvents_ = std::make_unique<IOSFacebookEvents>();
+    // Until set-up completes the main thread leaves the application alone:
+    // work for it that other threads hand over waits in the queue.
+    MainThreadQueue::instance().hold();
     setupThread_ = std::make_unique<ZOAppThread>(application_);
     setupThread_->start();
+    MainThreadQueue::instance().exemptFromHold(setupThread_->id());
 }
 
 bool ZOApp::isSetupRunning() const
@@ -184,11 +189,19 @@ bool ZOApp::isSetupRunning() const
 
 void ZOApp::finishSetup()
 {
-    if (setupThread_) {
-        setupThread_->join();
-        setupThread_.reset();
-    }
+    endSetupThread();
     deliverHeldAlerts();
+}
+
+void ZOApp::endSetupThread()
+{
+    if (!setupThread_)
+        return;
+    setupThread_->join();
+    setupThread_.reset();
+    // What other threads handed over meanwhile reaches the application from
+    // the next drain on, in the order it came.
+    MainThreadQueue::instance().release();
 }
 
 void ZOApp::update()
@@ -210,8 +223,7 @@ void ZOApp::update()
     if (setupThread_) {
         if (!setupThread_->isComplete())
             return;
-        setupThread_->join();
-        setupThread_.reset();
+        endSetupThread();
         // The first frame after set-up starts the clock afresh: the set-up
         // time is no frame time (animations would jump by all of it).
         lastFrameTime_ = zoAppFrameMillis();
@@ -237,53 +249,56 @@ void ZOApp::update()
 
 void ZOApp::draw()
 {
-    if (application_ != nullptr)
+    // While set-up builds the screens only the splash shows (the host draws
+    // it over the cleared frame).
+    if (application_ != nullptr && !setupThread_)
         application_->draw();
 }
 
 void ZOApp::deliverHeldAlerts()
 {
-    std::vector<std::pair<HeldAlert, std::string>> held;
+    std::vector<HeldAlert> held;
     held.swap(heldAlerts_);
-    for (const auto& alert : held) {
-        switch (alert.first) {
-        case HeldAlert::LostFocus: doLostFocus(); break;
-        case HeldAlert::GotFocus: doGotFocus(); break;
-        case HeldAlert::MemoryWarning: doMemoryWarning(); break;
-        case HeldAlert::DeviceToken: doDeviceToken(alert.second); break;
+    for (const HeldAlert& alert : held) {
+        switch (alert.kind) {
+        case HeldAlert::Kind::LostFocus: doLostFocus(); break;
+        case HeldAlert::Kind::GotFocus: doGotFocus(); break;
+        case HeldAlert::Kind::MemoryWarning: doMemoryWarning(); break;
+        case HeldAlert::Kind::DeviceToken: doDeviceToken(alert.text); break;
+        case HeldAlert::Kind::OpenedURL: doLaunchedWithURL(alert.text, alert.source); break;
         }
     }
 }
 
+bool ZOApp::holdDuringSetup(HeldAlert::Kind kind, const std::string& text, const std::string& source)
+{
+    if (!setupThread_)
+        return false;
+    heldAlerts_.push_back(HeldAlert{kind, text, source});
+    return true;
+}
+
 void ZOApp::lostFocus()
 {
-    if (setupThread_)
-        heldAlerts_.emplace_back(HeldAlert::LostFocus, std::string());
-    else
+    if (!holdDuringSetup(HeldAlert::Kind::LostFocus))
         doLostFocus();
 }
 
 void ZOApp::gotFocus()
 {
-    if (setupThread_)
-        heldAlerts_.emplace_back(HeldAlert::GotFocus, std::string());
-    else
+    if (!holdDuringSetup(HeldAlert::Kind::GotFocus))
         doGotFocus();
 }
 
 void ZOApp::memoryWarning()
 {
-    if (setupThread_)
-        heldAlerts_.emplace_back(HeldAlert::MemoryWarning, std::string());
-    else
+    if (!holdDuringSetup(HeldAlert::Kind::MemoryWarning))
         doMemoryWarning();
 }
 
 void ZOApp::deviceTokenReceived(const std::string& token)
 {
-    if (setupThread_)
-        heldAlerts_.emplace_back(HeldAlert::DeviceToken, token);
-    else
+    if (!holdDuringSetup(HeldAlert::Kind::DeviceToken, token))
         doDeviceToken(token);
 }
 
@@ -353,6 +368,12 @@ void ZOApp::doDeviceToken(const std::string& token)
 
 void ZOApp::launchedWithURL(const std::string& url, const std::string& sourceApp)
 {
+    if (!holdDuringSetup(HeldAlert::Kind::OpenedURL, url, sourceApp))
+        doLaunchedWithURL(url, sourceApp);
+}
+
+void ZOApp::doLaunchedWithURL(const std::string& url, const std::string& sourceApp)
+{
     if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()))
         platform->launchedWithURL(url, sourceApp);
 }
@@ -374,6 +395,8 @@ void ZOApp::queueRemoteNotification(const std::string& payload)
 
 void ZOApp::touchDown(ofTouchEventArgs& touch)
 {
+    if (setupThread_)
+        return;
     ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
     logger_.logTouch(1, p);
     if (application_ != nullptr)
@@ -382,6 +405,8 @@ void ZOApp::touchDown(ofTouchEventArgs& touch)
 
 void ZOApp::touchMoved(ofTouchEventArgs& touch)
 {
+    if (setupThread_)
+        return;
     ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
     if (application_ != nullptr)
         application_->touchMoved(p);
@@ -389,6 +414,8 @@ void ZOApp::touchMoved(ofTouchEventArgs& touch)
 
 void ZOApp::touchUp(ofTouchEventArgs& touch)
 {
+    if (setupThread_)
+        return;
     ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
     logger_.logTouch(2, p);
     if (application_ != nullptr)
@@ -397,6 +424,8 @@ void ZOApp::touchUp(ofTouchEventArgs& touch)
 
 void ZOApp::touchCancelled(ofTouchEventArgs& touch)
 {
+    if (setupThread_)
+        return;
     ofPoint p = ScreenScaler::instance().screenToDesign(ofPoint(touch.x, touch.y));
     if (application_ != nullptr)
         application_->touchCancelled(p);
@@ -404,7 +433,8 @@ void ZOApp::touchCancelled(ofTouchEventArgs& touch)
 
 bool ZOApp::toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design)
 {
-    if (touches.empty() || application_ == nullptr)
+    // Touches on the splash, while set-up runs, go nowhere.
+    if (touches.empty() || application_ == nullptr || setupThread_)
         return false;
     design = zoAppToDesign(touches);
     for (const auto& entry : design)

@@ -49,19 +49,34 @@ public:
     void launchNotification(const std::string& payload) override;
     void queueRemoteNotification(const std::string& payload) override;
 
-    // Quitting: waits for the set-up thread, then delivers the alerts held
-    // while it ran.
+    // While the set-up thread runs the shell hands the application nothing but
+    // push payloads (which it keeps for later): no frame, no drawing, no touch;
+    // focus changes, memory warnings, tokens and opened links wait for the end
+    // of set-up. Quitting: waits for the set-up thread, then delivers the
+    // alerts held while it ran.
     void finishSetup();
     bool isSetupRunning() const;
     Application* getApplication() const { return application_; }
     IOSAutoSplashView* getSplash() const { return splash_.get(); }
 
 private:
-    enum class HeldAlert { LostFocus, GotFocus, MemoryWarning, DeviceToken };
+    // An alert that arrived while set-up ran: its kind and its texts (the
+    // token; the link and its source application).
+    struct HeldAlert {
+        enum class Kind { LostFocus, GotFocus, MemoryWarning, DeviceToken, OpenedURL };
+        Kind kind;
+        std::string text;
+        std::string source;
+    };
 
+    // Joins the finished set-up thread and releases the main-thread queue.
+    void endSetupThread();
+    // Keeps the alert for the end of set-up; false (deliver it now) once set-up is over.
+    bool holdDuringSetup(HeldAlert::Kind kind, const std::string& text = std::string(),
+                         const std::string& source = std::string());
     void deliverHeldAlerts();
     // A touch map in design units, each touch logged with `kind`; false for an
-    // empty map or before set-up.
+    // empty map, before set-up or while it runs.
     bool toDesign(const ofTouchMap& touches, int kind, std::map<int, ofPoint>& design);
     void doLostFocus();
     // With notifications on: two badge reminders around the next daily bonus.
@@ -69,6 +84,7 @@ private:
     void doGotFocus();
     void doMemoryWarning();
     void doDeviceToken(const std::string& token);
+    void doLaunchedWithURL(const std::string& url, const std::string& sourceApp);
 
     Application* application_ = nullptr;
     std::unique_ptr<IOSExternalConfig> settingsStore_;
@@ -83,6 +99,6 @@ private:
     std::deque<std::string> payloads_;
     std::unique_ptr<ZOAppThread> setupThread_;
     ZOAppLogger logger_{50};
-    // Alerts that arrived while set-up ran, in arrival order, with their tokens.
-    std::vector<std::pair<HeldAlert, std::string>> heldAlerts_;
+    // Alerts that arrived while set-up ran, in arrival order.
+    std::vector<HeldAlert> heldAlerts_;
 };

@@ -15,10 +15,10 @@ void ZOAppThread::start()
 
 void ZOAppThread::runSetup()
 {
-    complete_.store(false);
+    complete_.store(false, std::memory_order_relaxed);
     if (app_ != nullptr)
         app_->setup();
-    complete_.store(true);
+    complete_.store(true, std::memory_order_release);
 }
 
 void ZOAppThread::join()

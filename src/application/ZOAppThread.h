@@ -5,7 +5,9 @@
 
 class Application;
 
-// The set-up thread: runs Application::setup once and reports completion.
+// The set-up thread: runs Application::setup once and reports completion. The
+// flag's store releases and its load acquires, so whoever reads it set sees
+// every write set-up made.
 class ZOAppThread {
 public:
     explicit ZOAppThread(Application* app) : app_(app) {}
@@ -16,9 +18,11 @@ public:
     void start();
     // The thread body.
     void runSetup();
-    bool isComplete() const { return complete_.load(); }
+    bool isComplete() const { return complete_.load(std::memory_order_acquire); }
     // Waits for the thread to end.
     void join();
+    // The running thread's id (none before start and after join).
+    std::thread::id id() const { return thread_.get_id(); }
 
 private:
     Application* app_;

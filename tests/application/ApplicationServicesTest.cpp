@@ -129,11 +129,15 @@ TEST_F(ServicesTest, PushPayloadsWaitForThePushManagerAndArriveParsed)
     // Only the last launch payload was kept; the early one had no manager.
     EXPECT_EQ(manager->getPendingCount(), 1u);
     EXPECT_EQ(application.getHeldLaunchPayload(), "");
-    // No screen: received payloads wait for the next screen change; unknown
-    // kinds and payloads without the product object are not queued.
+    // Set-up has not completed: payloads wait for its end, then reach the
+    // manager in order. No screen: received payloads wait for the next screen
+    // change; unknown kinds and payloads without the product object are not
+    // queued.
     application.handleRemoteNotification(R"({"zemble":{"id":"b","p":{"k":"v"}}})");
     application.handleRemoteNotification(R"({"zemble":{"id":"unknown"}})");
     application.handleRemoteNotification(R"({"aps":{}})");
+    EXPECT_EQ(manager->getPendingCount(), 1u);
+    application.deliverHeldPayloads();
     EXPECT_EQ(manager->getPendingCount(), 2u);
 }
 

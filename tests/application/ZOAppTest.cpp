@@ -9,6 +9,7 @@
 #include "platform/host/HostClock.h"
 #include "automation/ProgramAutomation.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/MainThreadQueue.h"
 #include "graphics/ScreenScaler.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/ios/IOSAutoSplashView.h"
@@ -23,7 +24,9 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +42,7 @@ public:
         setupDone = true;
     }
     void update(JTime) override { calls.push_back("update"); }
+    void draw() override { calls.push_back("draw"); }
     bool isSetupQueueEmpty() override { return queueEmpty; }
     void gotFocus() override { calls.push_back("gotFocus"); }
     void lostFocus() override { calls.push_back("lostFocus"); }
@@ -178,8 +182,49 @@ TEST_F(ZOAppTest, QuittingJoinsSetUpAndDeliversHeldFocus)
     EXPECT_EQ(count("gotFocus"), 1u);
 }
 
+// While set-up runs the shell hands the application no frame, no drawing and
+// no touch, and keeps other threads' work for the main thread queued; once it
+// has completed, all of that goes through, the queued work in its order.
+TEST_F(ZOAppTest, NothingButPayloadsReachesTheApplicationWhileSetUpRuns)
+{
+    ofTouchEventArgs touch;
+    touch.x = 100;
+    touch.y = 200;
+    ofTouchMap touches;
+    touches[0] = touch;
+    std::vector<std::string> replies;
+    std::thread replier([&] {
+        MainThreadQueue::instance().post([&] { replies.push_back("reply " + std::to_string(app->calls.size())); });
+    });
+    replier.join();
+    zo->touchDown(touch);
+    zo->multiTouchDown(touches);
+    zo->launchedWithURL("zemble://open", "browser");
+    for (int i = 0; i < 3; ++i) {
+        MainThreadQueue::instance().drain();
+        zo->update();
+        zo->draw();
+    }
+    EXPECT_TRUE(app->calls.empty());
+    EXPECT_TRUE(replies.empty());
+    EXPECT_TRUE(MainThreadQueue::instance().isHeld());
+
+    waitForSetup();
+    zo->update();
+    zo->draw();
+    EXPECT_FALSE(MainThreadQueue::instance().isHeld());
+    MainThreadQueue::instance().drain();
+    EXPECT_EQ(replies, std::vector<std::string>{"reply 2"});
+    zo->touchDown(touch);
+    zo->multiTouchDown(touches);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"update", "draw", "touchDown", "multiTouchDown"}));
+}
+
 TEST_F(ZOAppTest, TouchesAreConvertedAndEmptyMapsIgnored)
 {
+    waitForSetup();
+    zo->update();
+    app->calls.clear();
     ofTouchMap empty;
     zo->multiTouchDown(empty);
     zo->multiTouchMoved(empty);
@@ -197,6 +242,8 @@ TEST_F(ZOAppTest, TouchesAreConvertedAndEmptyMapsIgnored)
 // through the touch manager and ZOApp to the application, on both profiles.
 TEST_F(ZOAppTest, DesignTapReachesTheApplication)
 {
+    waitForSetup();
+    zo->update();
     struct Case { unsigned sw, sh, dw, dh; float pixelScale; float retina; };
     const Case cases[] = {
         {1024, 768, 1024, 768, 1.0f, 1.0f},

@@ -1,9 +1,13 @@
 // The set-up thread against the main thread's frames: a whole start-up with the
-// real Application over the sample bundle, then 120 frames.
+// real Application over the sample bundle, then 120 frames. A server reply
+// that arrives meanwhile (it subscribes and sends events, as the replies'
+// listeners do) reaches the application only once set-up has completed.
 #include "application/Application.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
+#include "core/EventDispatcher.h"
 #include "core/EventListener.h"
+#include "core/EventValue.h"
 #include "core/EventNames.h"
 #include "application/ZOApp.h"
 #include "ofxiPhoneExtras.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -40,6 +45,17 @@ public:
     }
     int switches = 0;
     bool setUpBefore = false;
+};
+
+// What a reply's listener does: it subscribes and hears an event.
+class ReplyListener : public EventListener {
+public:
+    bool onEvent(const Event&) override
+    {
+        heard = true;
+        return false;
+    }
+    bool heard = false;
 };
 
 } // namespace
@@ -66,7 +82,19 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
         // Alerts and payloads arrive while set-up runs.
         zo.gotFocus();
         zo.queueRemoteNotification("{}");
-        std::thread poster([] { MainThreadQueue::instance().post([] {}); });
+        std::atomic<int> replies{0};
+        bool setUpBeforeReply = false;
+        std::thread poster([&] {
+            MainThreadQueue::instance().post([&] {
+                Application* running = Application::instance();
+                setUpBeforeReply = running != nullptr && running->isSetupComplete();
+                ReplyListener listener;
+                listener.subscribe("e_reply");
+                sendNamedEvent("e_reply", EventValue(&listener), EventValue());
+                setUpBeforeReply = setUpBeforeReply && listener.heard;
+                ++replies;
+            });
+        });
         // Frames while set-up runs, then 120 more.
         auto frame = [&] {
             MainThreadQueue::instance().drain();
@@ -80,6 +108,9 @@ TEST(ZOAppThreads, StartUpAndFramesWithTheSetUpThread)
         for (int i = 0; i < 120; ++i)
             frame();
         poster.join();
+        MainThreadQueue::instance().drain();
+        EXPECT_EQ(replies, 1);
+        EXPECT_TRUE(setUpBeforeReply);
         zo.finishSetup();
         Application* app = zo.getApplication();
         ASSERT_NE(app, nullptr);

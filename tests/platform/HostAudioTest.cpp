@@ -109,6 +109,25 @@ TEST_F(HostAudioTest, MusicPositionIsCountedKeptAcrossAStopAndMovedBySeek)
     EXPECT_EQ(player->currentTime(), 0.0);
 }
 
+// A position read back and set again is the same position: a pause and a
+// resume of the music never step back a frame.
+TEST_F(HostAudioTest, APositionSetAgainStaysWhereItWas)
+{
+    auto player = HostAudioPlayer::create(HostAudioPlayer::Kind::Music, tone(3.0));
+    const int rate = HostAudio::bytesPerSecond();
+    const int frame = HostAudio::bytesPerFrame();
+    ASSERT_GT(rate, 0);
+    ASSERT_GT(frame, 0);
+    int moved = 0;
+    for (int frames = 1; frames < 40000; ++frames) {
+        const double seconds = static_cast<double>(frames * frame) / rate;
+        player->setCurrentTime(seconds);
+        if (player->currentTime() != seconds)
+            ++moved;
+    }
+    EXPECT_EQ(moved, 0);
+}
+
 TEST_F(HostAudioTest, ClipsAndPlayersMayOutliveTheDevice)
 {
     auto clip = tone(1.0);

@@ -218,7 +218,9 @@ size_t HostAudioPlayer::alignedOffset(double seconds) const
         return 0;
     const double bytes = seconds * rate;
     const double limit = clip_ ? static_cast<double>(clip_->size()) : 0.0;
-    size_t offset = static_cast<size_t>(std::min(bytes, limit));
+    // Rounded, not cut: a position read back from the bytes played (61440
+    // bytes as 0.3482993... s) gives the same byte, not the frame before it.
+    size_t offset = static_cast<size_t>(std::llround(std::min(bytes, limit)));
     return offset - offset % static_cast<size_t>(frame);
 }
 

@@ -108,7 +108,10 @@ void HostLoop::run()
             }
         }
         MainThreadQueue::instance().drain();
-        HostServices::update();
+        // The services' steps (store answers, reminders) reach the
+        // application: they wait with the queue while it is held for set-up.
+        if (!MainThreadQueue::instance().isHeld())
+            HostServices::update();
         HostOverlay::instance().updateItems(HostClock::monotonicMicros());
         if (active_ && delegate_->isAnimating()) {
             if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())

@@ -34,7 +34,7 @@ void MainThreadQueue::post(std::function<void()> fn)
     std::lock_guard<std::mutex> guard(lock_);
     if (closed_)
         return;
-    items_.push_back(Item{std::move(fn), nullptr});
+    items_.push_back(Item{std::move(fn), nullptr, std::this_thread::get_id()});
 }
 
 bool MainThreadQueue::postAndWait(std::function<void()> fn)
@@ -50,7 +50,7 @@ bool MainThreadQueue::postAndWait(std::function<void()> fn)
         return true;
     }
     auto waiter = std::make_shared<Waiter>();
-    items_.push_back(Item{std::move(fn), waiter});
+    items_.push_back(Item{std::move(fn), waiter, std::this_thread::get_id()});
     finished_.wait(guard, [&] { return waiter->done || closed_; });
     return waiter->ran;
 }
@@ -60,7 +60,15 @@ void MainThreadQueue::drain()
     std::deque<Item> batch;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        batch.swap(items_);
+        if (!held_) {
+            batch.swap(items_);
+        } else {
+            // The held work keeps its order for the release.
+            std::deque<Item> kept;
+            for (Item& item : items_)
+                (runsWhileHeld(item) ? batch : kept).push_back(std::move(item));
+            items_.swap(kept);
+        }
     }
     for (Item& item : batch) {
         {
@@ -77,6 +85,37 @@ void MainThreadQueue::drain()
             finished_.notify_all();
         }
     }
+}
+
+bool MainThreadQueue::runsWhileHeld(const Item& item) const
+{
+    return item.waiter != nullptr && exempt_ != std::thread::id() && item.poster == exempt_;
+}
+
+void MainThreadQueue::hold()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    held_ = true;
+    exempt_ = std::thread::id();
+}
+
+void MainThreadQueue::exemptFromHold(std::thread::id waiter)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    exempt_ = waiter;
+}
+
+void MainThreadQueue::release()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    held_ = false;
+    exempt_ = std::thread::id();
+}
+
+bool MainThreadQueue::isHeld() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return held_;
 }
 
 void MainThreadQueue::close()
