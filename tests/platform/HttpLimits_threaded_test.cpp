@@ -66,8 +66,8 @@ Outcome throughTransfers(const HostHttpRequest& request)
         case HttpTransferEvent::Kind::Data: outcome.body += event.data; break;
         case HttpTransferEvent::Kind::Finish: outcome.ok = status == 200; ended = true; break;
         case HttpTransferEvent::Kind::Failure:
+            // The body stays as the transfer handed it over before failing.
             outcome.error = event.error;
-            outcome.body.clear();  // what a caller does with the partial body
             ended = true;
             break;
         }
@@ -145,7 +145,12 @@ TEST_F(HttpLimitsTest, RedirectsAndReplySizesKeepToTheirLimits)
             } else {
                 EXPECT_FALSE(outcome.ok);
                 EXPECT_NE(outcome.error.find(c.error), std::string::npos) << outcome.error;
-                EXPECT_TRUE(outcome.body.empty());
+                // The exchange drops a partial body; a connection hands over
+                // what arrived before the failure, never more than the limit.
+                if (path == 0)
+                    EXPECT_TRUE(outcome.body.empty());
+                EXPECT_LE(outcome.body.size(), c.limit);
+                EXPECT_TRUE(outcome.body == HttpTestServer::content(0, outcome.body.size()));
             }
         }
     }
