@@ -85,6 +85,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -492,7 +495,24 @@ std::string Application::getDataPath(const std::string& relative) const
 
 std::string Application::getDocumentsPath(const std::string& relative) const
 {
+    if (documentsRoot_.empty())
+        return unsetDocumentsPath(relative);
     return joinPath(documentsRoot_, relative);
+}
+
+std::string Application::unsetDocumentsPath(const std::string& relative)
+{
+    static std::mutex mutex;
+    static std::set<std::string> refused;
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        first = refused.insert(relative).second;
+    }
+    if (first)
+        ofLog(OF_LOG_ERROR, "documents: no documents folder is set; \"%s\" is neither read nor written",
+              relative.c_str());
+    return std::string();
 }
 
 std::string Application::getResolutionPath(const std::string& relative, int resolutionClass) const

@@ -256,8 +256,13 @@ public:
     // The data root followed by the path, with a "/" put in front of it unless
     // it is empty or already begins with "/" or "\".
     std::string getDataPath(const std::string& relative) const;
-    // The documents root and the path joined with exactly one "/".
+    // The documents root and the path joined with exactly one "/". Without a
+    // documents root, the empty path (see unsetDocumentsPath).
     std::string getDocumentsPath(const std::string& relative) const;
+    // The documents path of a file while no documents folder is set: the empty
+    // path, which names no file, so nothing is read from or written beside the
+    // process. The first refusal of each name is logged, in one line.
+    static std::string unsetDocumentsPath(const std::string& relative);
     // The featured banners; null before their set-up step.
     FeaturedManager* getFeaturedManager() const { return featured_.get(); }
     // The games showcase; null before its set-up step.

@@ -78,7 +78,8 @@ const std::string& ApplicationServices::getDataRoot() const
 std::string ApplicationServices::getDocumentsPath(const std::string& relative) const
 {
     Application* application = Application::instance();
-    return application != nullptr ? application->getDocumentsPath(relative) : relative;
+    return application != nullptr ? application->getDocumentsPath(relative)
+                                   : Application::unsetDocumentsPath(relative);
 }
 
 std::string ApplicationServices::getResolutionPath(const std::string& relative, int resolutionClass) const

@@ -83,6 +83,7 @@ void zoAutoPlayGame::start()
     player.state_ = kOpening;
     player.package_.clear();
     player.steps_ = 0;
+    player.progress_ = progressMeasure();
     player.quietSteps_ = 0;
     player.moveWait_ = -1.0f;
     player.artifact_.clear();
@@ -154,7 +155,6 @@ void zoAutoPlayGame::openPackage()
     }
     if (package != package_) {
         package_ = package;
-        steps_ = 0;
         lastBox_.clear();
     }
     subscribe(kEventLayoutDidChange);
@@ -271,7 +271,6 @@ void zoAutoPlayGame::onScreen(Layout* layout)
     if (state_ == kOpening) {
         if (screen == kGameScreen) {
             state_ = kPlaying;
-            steps_ = 0;
             step();
         } else if (!artifact_.empty()) {
             if (!submitted_ && screen == kArtifactsScreen) {
@@ -295,12 +294,10 @@ void zoAutoPlayGame::onScreen(Layout* layout)
         state_ = kStopping;
         step();
     } else if (screen == kResultScreen) {
-        steps_ = 0;
         // The result screen's own way out runs the game flow's next screen
         // (end teaser, next package).
         dispatch("back", {}, Layout::kHandlerName);
     } else if (screen == kGameScreen) {
-        steps_ = 0;
         moveWait_ = nextMoveDelay() * pace_;
     } else if (screen == kTreeScreen) {
         // The game sent the player to choose a package (the next one cannot
@@ -315,7 +312,14 @@ void zoAutoPlayGame::onTimer(const JTime& /*elapsed*/)
     using namespace zoautoplay_detail;
     if (!running_ || (state_ != kOpening && state_ != kPlaying))
         return;
-    ++steps_;
+    const size_t progress = progressMeasure();
+    // A package started again (a completion's reset links) counts too.
+    if (progress != progress_) {
+        progress_ = progress;
+        steps_ = 0;
+    } else {
+        ++steps_;
+    }
     const bool boxes = answerBoxes();
     if (!running_)
         return;
@@ -326,7 +330,7 @@ void zoAutoPlayGame::onTimer(const JTime& /*elapsed*/)
             fail(fmt::format("package {} did not bring \"{}\" within {} steps (screen {}, box {})", package_,
                              kGameScreen, kStepBound, screen.empty() ? "none" : screen, box));
         else
-            fail(fmt::format("package {} made no reaction within {} steps (screen {}, box {})", playedPackage(),
+            fail(fmt::format("package {} made no discovery within {} steps (screen {}, box {})", playedPackage(),
                              kStepBound, screen.empty() ? "none" : screen, box));
         return;
     }
@@ -434,6 +438,18 @@ bool zoAutoPlayGame::chainFinished()
             return false;
     }
     return true;
+}
+
+size_t zoAutoPlayGame::progressMeasure()
+{
+    GameFlow* flow = zoautoplay_detail::gameFlow();
+    size_t measure = 0;
+    if (flow == nullptr)
+        return measure;
+    for (const auto& [name, game] : flow->getGames())
+        if (game != nullptr)
+            measure += game->getOpenedElements().size() + (game->isCompleted() ? 1 : 0);
+    return measure;
 }
 
 void zoAutoPlayGame::playMove()

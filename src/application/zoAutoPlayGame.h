@@ -3,6 +3,7 @@
 #include "core/EventListener.h"
 #include "core/TimerListener.h"
 
+#include <cstddef>
 #include <string>
 
 class Dialog;
@@ -20,11 +21,14 @@ class Layout;
 // and taken, every other box is closed as by the back key (forced shut when
 // it stays). A package that cannot be opened yet has the artifacts its
 // episode needs assembled on the artifacts screen, through that screen's own
-// submission; the episode tree's box for the package then makes it openable. When nothing happens for kQuietSteps steps away from the game screen
-// the package is opened again. The run ends short, with one log line and the
-// main menu, when a package brings no "Groups" (or its game screen no result)
-// within kStepBound steps, or an artifact cannot be assembled: not defined,
-// an element not discovered yet, no attempts left, a refused submission.
+// submission; the episode tree's box for the package then makes it openable.
+// When nothing happens for kQuietSteps steps away from the game screen the
+// package is opened again. Progress is a discovery or a completed package:
+// screens shown are none. The run ends short, with one log line and the main
+// menu, when kStepBound steps pass without progress (a package that brings no
+// "Groups", a game screen without a result, result screens that discover
+// nothing), or an artifact cannot be assembled: not defined, an element not
+// discovered yet, no attempts left, a refused submission.
 class zoAutoPlayGame : public EventListener, public TimerListener {
 public:
     static constexpr int kIdle = 0;
@@ -33,8 +37,8 @@ public:
     static constexpr int kStopping = 3;
     // The touch code of the debug action that starts it.
     static constexpr const char* kCheatCode = "4669";
-    // The length of a step, and the steps a package has to bring the game
-    // screen (or the game screen a result) before the run ends short.
+    // The length of a step, and the steps without a discovery or a completed
+    // package before the run ends short.
     static constexpr float kStepSeconds = 1.0f;
     static constexpr int kStepBound = 120;
     // Steps without a new screen or box, away from the game screen, before the
@@ -98,6 +102,9 @@ private:
     std::string playedPackage() const;
     // Whether every package of the played chain that has a game is completed.
     static bool chainFinished();
+    // The elements discovered in every package plus the packages completed:
+    // a discovery or a completion changes it, a screen shown does not.
+    static size_t progressMeasure();
     static std::string currentScreenName();
     static std::string describeBox(Dialog* box);
 
@@ -106,8 +113,10 @@ private:
     // The state's action waits for the boxes to go.
     bool due_ = false;
     std::string package_;
-    // Steps since the package was chosen, the game screen showed or a result did.
+    // Steps since the run started or last made progress, and the progress
+    // measured at the last step.
     int steps_ = 0;
+    size_t progress_ = 0;
     // Steps away from the game screen with nothing new.
     int quietSteps_ = 0;
     // Seconds to the next move on the game screen; below 0 none is due.

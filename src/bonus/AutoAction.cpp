@@ -143,8 +143,10 @@ void AutoAction::save() const
         xmlAppendText(xmlAppendElement(element, "StartTime"), std::to_string(action->startTime));
         xmlAppendText(xmlAppendElement(element, "Bonus"), action->bonus);
     }
+    // No path without a documents folder: the services said so.
+    const std::string path = actionStatePath();
     Device* device = Device::instance();
-    if (device != nullptr && !device->writeFile(actionStatePath(), xmlPrint(document)))
+    if (!path.empty() && device != nullptr && !device->writeFile(path, xmlPrint(document)))
         ofLog(OF_LOG_WARNING, "timed actions: %s could not be written", kStateFile.c_str());
 }
 

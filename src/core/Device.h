@@ -114,7 +114,9 @@ public:
     virtual bool isAchievementSharingReady();
     virtual void showWebPage(const std::string& address) = 0;
 
-    // Files. Reads leave `out` holding the whole file or empty.
+    // Files. Reads leave `out` holding the whole file or empty. The empty path
+    // names no file (a documents path while no documents folder is set): it is
+    // never written.
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool readResource(const std::string& path, std::string& out) = 0;
     virtual bool readFile(const std::string& path, std::string& out) = 0;

@@ -36,29 +36,32 @@ bool InAppHandlerBonusPack::fortumoAmount(const std::string& storeId, int64_t& a
     return digits;
 }
 
-void InAppHandlerBonusPack::deliver(const std::string& storeId, const std::string&)
+bool InAppHandlerBonusPack::deliver(const std::string& storeId, const std::string&)
 {
     Config* config = ScreenServices::config();
     std::string value = config != nullptr ? config->getString(key_) : std::string();
-    if (value.empty())
-        return;
-    Json product(value);
+    Json product(value.empty() ? std::string("{}") : value);
+    const std::string what = product.get("what").asString();
     std::shared_ptr<BonusPack> main;
-    if (storeId.rfind(kFortumoPrefix, 0) == 0) {
+    if (!value.empty() && storeId.rfind(kFortumoPrefix, 0) == 0) {
         int64_t amount = 0;
         if (!fortumoAmount(storeId, amount) || amount == 0) {
             ofLog(OF_LOG_WARNING, "in-app: %s carries no amount of mana; nothing is granted", storeId.c_str());
-            return;
+            return true;
         }
         main = std::make_shared<BonusPack>();
         if (Commodity* mana = ScreenServices::commodity("mana"))
             main->items.push_back(BonusPackItem{mana, amount, true});
     } else {
-        main = ScreenServices::bonusPack(product.get("what").asString());
+        main = ScreenServices::bonusPack(what);
     }
     if (main == nullptr) {
-        ofLog(OF_LOG_WARNING, "in-app: the product %s names no bonus pack; nothing is granted", key_.c_str());
-        return;
+        // Paid for and not given: the purchase waits for data that has the pack.
+        ofLog(OF_LOG_WARNING,
+              "in-app: the product %s (%s) grants the pack \"%s\", which the data lacks; nothing is granted and the "
+              "payment stays open until a start whose data has it",
+              storeId.c_str(), key_.c_str(), what.c_str());
+        return false;
     }
     if (main->stat.empty())
         main->stat = "in_app_handler_bonus_base";
@@ -90,6 +93,7 @@ void InAppHandlerBonusPack::deliver(const std::string& storeId, const std::strin
             config->setBool("mana_unlimited_purchased", true);
         sendNamedEvent("update_mana_widget", EventValue(this));
     }
+    return true;
 }
 
 bool InAppHandlerBonusPack::isConsumable()

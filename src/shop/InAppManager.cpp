@@ -569,9 +569,12 @@ bool InAppManager::deliverSaved(const std::string& key, const PurchaseRecord& re
     std::string mark = deliveredMark(key);
     bool given = marks.count(mark) == 0;
     if (given) {
+        // Goods the data cannot give yet: the purchase stays bought, unmarked
+        // and unfinished with the store; the next start tries again.
+        if (!handler->deliver(record.name, record.receipt))
+            return false;
         // The goods and their mark change in memory together, so the next
         // write of the configuration holds both or neither.
-        handler->deliver(record.name, record.receipt);
         marks.insert(mark);
         if (config != nullptr)
             setDeliveredMarks(*config, marks);

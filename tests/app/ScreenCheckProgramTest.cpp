@@ -12,6 +12,9 @@
 //   5. no picture a shown widget names is missing.
 // One program start per profile walks the whole table; a second one walks the
 // main menu, the options and the encyclopedia in Russian (the longest words).
+// The tables are held to "layouts.xml": a declared screen that no walk reaches
+// needs its reason in kNotWalked, and a known finding that matches nothing on
+// a profile fails that profile's walk.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -156,7 +159,8 @@ std::vector<Screen> russianScreens(bool tablet)
 
 // Findings the check knows of and leaves for now: "PROFILE SCREEN WIDGET" (a
 // "*" matches any, a trailing "*" any rest), the reason, and what is found (a
-// pattern, "" for anything).
+// pattern, "" for anything). Each must match a finding on every profile it
+// names.
 struct KnownFinding {
     std::string where;
     std::string why;
@@ -164,16 +168,12 @@ struct KnownFinding {
 };
 
 const std::vector<KnownFinding> kKnown = {
-    {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine"},
-    {"* * *",
+    {"phone Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine"},
+    {"tablet * *",
      "element names are set in the \"element\" font in a 44-unit line below the tile and longer names "
      "(Present, Pressure, Lightning, Electricity, ...) break inside the word; they need hyphenation points or a "
      "caption that shrinks its font",
      "caption of .* is broken inside a word"},
-    {"phone AlphabetPortrait AlphabetPortrait/panel_box/panel/search/*",
-     "the list's content ends at the last row's tile, so the last row's name hangs below the list's frame, where "
-     "the back button starts; the list has to count the names in its height",
-     "caption of .* is covered by AlphabetPortrait/back"},
 };
 
 // ---- reading a dump
@@ -527,6 +527,14 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     return found;
 }
 
+// How often each known finding matched a finding in this process, by its
+// index in kKnown.
+std::vector<int>& knownMatches()
+{
+    static std::vector<int> matches(kKnown.size(), 0);
+    return matches;
+}
+
 bool known(const std::string& profile, const std::string& screen, const std::string& widget,
            const std::string& what)
 {
@@ -540,8 +548,10 @@ bool known(const std::string& profile, const std::string& screen, const std::str
             return pattern == "*" || pattern == value ||
                    (pattern.back() == '*' && value.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0);
         };
-        if (fits(p, profile) && fits(s, screen) && fits(w, widget))
+        if (fits(p, profile) && fits(s, screen) && fits(w, widget)) {
+            ++knownMatches()[static_cast<size_t>(&k - kKnown.data())];
             return true;
+        }
     }
     return false;
 }
@@ -708,13 +718,100 @@ void walkAndCheck(const std::string& profile, const std::vector<Screen>& screens
         checkRow(profile, screens[i], walk.dumps[i], keys);
 }
 
+// ---- what the check covers
+
+// Screens of a profile's "layouts.xml" that no walk reaches, with the reason:
+// "PROFILE SCREEN" ("*" for either profile).
+struct NotWalked {
+    std::string where;
+    std::string why;
+};
+
+const std::vector<NotWalked> kNotWalked = {
+    {"* Reaction", "it shows while a reaction's sources fly together and leaves by itself before it settles (at "
+                   "once when no reaction waits); the play tests walk it"},
+};
+
+// The screen names the profile's "layouts.xml" declares.
+std::set<std::string> declaredScreens(const std::string& aspect)
+{
+    std::set<std::string> names;
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/layouts.xml";
+    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr)
+        return names;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Layout"); e != nullptr;
+         e = e->NextSiblingElement("Layout"))
+        if (e->Attribute("name") != nullptr)
+            names.insert(e->Attribute("name"));
+    return names;
+}
+
+// Every screen the profile declares is walked (as a screen or as a sub-screen
+// shown in one) or listed in kNotWalked with its reason; every entry of that
+// list names a declared screen that no walk reaches.
+void checkCoverage(const std::string& profile, const std::vector<std::vector<Screen>>& walks)
+{
+    const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
+    const std::set<std::string> declared = declaredScreens(aspect);
+    ASSERT_FALSE(declared.empty()) << profile << ": no layouts.xml for " << aspect;
+    // A sub-screen is a declared screen (the tablet's play menu shows them)
+    // or a pane of its screen.
+    std::set<std::string> walked;
+    for (const std::vector<Screen>& walk : walks)
+        for (const Screen& screen : walk) {
+            EXPECT_NE(declared.count(screen.name), 0u) << profile << ": the walked screen " << screen.name
+                                                       << " is not in " << aspect << "/layouts.xml";
+            walked.insert(screen.name);
+            walked.insert(screen.sub);
+        }
+    std::set<std::string> excused;
+    for (const NotWalked& entry : kNotWalked) {
+        const size_t space = entry.where.find(' ');
+        const std::string who = entry.where.substr(0, space);
+        const std::string name = entry.where.substr(space + 1);
+        if (who != "*" && who != profile)
+            continue;
+        EXPECT_NE(declared.count(name), 0u) << profile << ": " << name << " is listed as not walked but "
+                                            << aspect << "/layouts.xml does not declare it";
+        EXPECT_EQ(walked.count(name), 0u) << profile << ": " << name << " is listed as not walked but is walked";
+        excused.insert(name);
+    }
+    for (const std::string& name : declared)
+        if (walked.count(name) == 0 && excused.count(name) == 0)
+            ADD_FAILURE() << profile << ": the screen " << name << " of " << aspect
+                          << "/layouts.xml is neither walked nor listed in kNotWalked with its reason";
+}
+
+// After a profile's walks: each known finding that applies to the profile
+// matched at least one finding, else it is stale and is to go.
+void checkKnownFindingsMatched(const std::string& profile)
+{
+    if (::testing::Test::HasFatalFailure())
+        return;  // a walk did not run: its findings are not in
+    for (size_t i = 0; i < kKnown.size(); ++i) {
+        const std::string& where = kKnown[i].where;
+        const std::string who = where.substr(0, where.find(' '));
+        if ((who == "*" || who == profile) && knownMatches()[i] == 0)
+            ADD_FAILURE() << profile << ": the known finding \"" << where << "\" (" << kKnown[i].what
+                          << ") matches nothing";
+    }
+}
+
 } // namespace
+
+TEST(ScreenCheck, EveryDeclaredScreenIsWalkedOrListedWithItsReason)
+{
+    checkCoverage("tablet", {tabletScreens(), gameSideScreens(true)});
+    checkCoverage("phone", {phoneScreens(), gameSideScreens(false)});
+}
 
 TEST(ScreenCheck, Tablet)
 {
     walkAndCheck("tablet", tabletScreens(), "");
     walkAndCheck("tablet", russianScreens(true), "LC_ALL=ru_RU.UTF-8");
     walkAndCheck("tablet", gameSideScreens(true), "");
+    checkKnownFindingsMatched("tablet");
 }
 
 TEST(ScreenCheck, Phone)
@@ -722,4 +819,5 @@ TEST(ScreenCheck, Phone)
     walkAndCheck("phone", phoneScreens(), "");
     walkAndCheck("phone", russianScreens(false), "LC_ALL=ru_RU.UTF-8");
     walkAndCheck("phone", gameSideScreens(false), "");
+    checkKnownFindingsMatched("phone");
 }

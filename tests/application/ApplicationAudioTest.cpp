@@ -29,7 +29,9 @@ protected:
         for (const char* file : {"click.wav", "hello.wav", "m_menu.ogg", "m_solo.ogg"})
             dir.write(std::string("bundle/sounds/") + file, "x");
         dir.write("documents/x", "");
+        // Installed, so the state it writes goes to its documents folder.
         app = std::make_unique<Application>();
+        Application::setInstance(app.get());
         app->setDataRoot(dir.file("bundle"));
         app->setDocumentsRoot(dir.file("documents"));
         app->createConfig();
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         Trace::close();
+        Application::setInstance(nullptr);
         app.reset();
         SoundFactory::setInstance(nullptr);
         Device::setInstance(nullptr);

@@ -1,7 +1,8 @@
 // The automatic player: starting twice, nothing to play, the package it
 // chooses, boxes answered before its next step on any screen, a touch ending
 // the run, its move delays, the result screen's own way on, a package that
-// never brings the game screen, and the artifacts a package waits for.
+// never brings the game screen, result screens that discover nothing, and the
+// artifacts a package waits for.
 #include "../screens/ScreensTestSupport.h"
 #include "../ui/MessageBoxTestSupport.h"
 #include "support/BuildPaths.h"
@@ -300,6 +301,47 @@ TEST_F(AutoPlayTest, APackageThatNeverBringsTheGameScreenEndsTheRunAfterTheBound
     for (const char* part : {"main_game_1", "\"Groups\"", "120 steps", "screen Elsewhere", "box message_box"})
         EXPECT_NE(failure.find(part), std::string::npos) << part << " in " << failure;
     EXPECT_EQ(env.application().getScheduler().timer(&zoAutoPlayGame::instance()), nullptr);
+}
+
+// Progress is a discovery, not a screen: a loop of result screens keeps the
+// run going while elements are discovered, and ends it the bound after the
+// last discovery, with the line naming the package and the screen.
+TEST_F(AutoPlayTest, ResultScreensThatDiscoverNothingEndTheRunAfterTheBound)
+{
+    zoAutoPlayGame::setPace(0.1f);
+    zoAutoPlayGame::start();
+    show(&groups);
+    // A result every four steps, a discovery every hundred: past the bound.
+    int step = 0;
+    for (const char* element : {"E10", "E11", "E12"}) {
+        for (int i = 0; i < 25; ++i, step += 4) {
+            show(&result);
+            show(&groups);
+            steps(4);
+        }
+        game("main_game_1").openElement(element, 0, false);
+    }
+    ASSERT_TRUE(zoAutoPlayGame::instance().isRunning()) << step << " steps";
+    ASSERT_GT(step, zoAutoPlayGame::kStepBound);
+    // Then nothing new: the step that sees the discovery starts the count,
+    // and the run lasts the bound from there.
+    steps(1);
+    for (int i = 0; i < zoAutoPlayGame::kStepBound - 1; ++i) {
+        if (i % 4 == 0) {
+            show(&result);
+            show(&groups);
+        }
+        steps(1);
+    }
+    EXPECT_TRUE(zoAutoPlayGame::instance().isRunning());
+    program.take();
+    steps(1);
+    EXPECT_FALSE(zoAutoPlayGame::instance().isRunning());
+    EXPECT_EQ(program.take(), (std::vector<std::string>{"layout MainMenu"}));
+    const std::string& failure = zoAutoPlayGame::instance().getFailure();
+    for (const char* part : {"main_game_1", "no discovery", "120 steps", "screen Groups"})
+        EXPECT_NE(failure.find(part), std::string::npos) << part << " in " << failure;
+    zoAutoPlayGame::setPace(1.0f);
 }
 
 // A package that cannot be opened yet: the first artifact it needs that is

@@ -5,8 +5,11 @@
 #include "support/MainThreadPump.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,8 +69,8 @@ Outcome throughTransfers(const HostHttpRequest& request)
         case HttpTransferEvent::Kind::Data: outcome.body += event.data; break;
         case HttpTransferEvent::Kind::Finish: outcome.ok = status == 200; ended = true; break;
         case HttpTransferEvent::Kind::Failure:
+            // The body stays as the transfer handed it over before failing.
             outcome.error = event.error;
-            outcome.body.clear();  // what a caller does with the partial body
             ended = true;
             break;
         }
@@ -145,7 +148,79 @@ TEST_F(HttpLimitsTest, RedirectsAndReplySizesKeepToTheirLimits)
             } else {
                 EXPECT_FALSE(outcome.ok);
                 EXPECT_NE(outcome.error.find(c.error), std::string::npos) << outcome.error;
+                // The exchange drops a partial body; a connection hands over
+                // what arrived before the failure, never more than the limit.
+                if (path == 0)
+                    EXPECT_TRUE(outcome.body.empty());
+                EXPECT_LE(outcome.body.size(), c.limit);
+                EXPECT_TRUE(outcome.body == HttpTestServer::content(0, outcome.body.size()));
+            }
+        }
+    }
+}
+
+// Plain http goes to this machine only, through both the blocking exchange and
+// the connections: any other http address fails at once with the reason
+// naming its host. The plain server stands as every request's http proxy
+// (the loopback hosts excepted), so a request that left would show in its log.
+TEST_F(HttpLimitsTest, PlainHttpGoesToThisMachineOnly)
+{
+    // Set while the case runs, the variables as they were afterwards.
+    struct ProxyEnvironment {
+        explicit ProxyEnvironment(const std::string& proxy)
+        {
+            set("http_proxy", proxy.c_str());
+            set("no_proxy", "127.0.0.1,localhost,::1");
+        }
+        ~ProxyEnvironment()
+        {
+            for (const auto& [name, value] : saved) {
+                if (value)
+                    ::setenv(name.c_str(), value->c_str(), 1);
+                else
+                    ::unsetenv(name.c_str());
+            }
+        }
+        void set(const char* name, const char* value)
+        {
+            const char* before = std::getenv(name);
+            saved.emplace_back(name, before != nullptr ? std::optional<std::string>(before) : std::nullopt);
+            ::setenv(name, value, 1);
+        }
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    } proxy(plain_->url(""));
+    const std::string port = std::to_string(plain_->port());
+    struct Case {
+        std::string url;
+        std::string host;  // the refused host named in the error; "" when sent
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:" + port + "/bytes/10", ""},
+        {"http://localhost:" + port + "/bytes/10", ""},
+        {"HTTP://LocalHost:" + port + "/bytes/10", ""},
+        {tls_->url("/bytes/10"), ""},
+        {"http://zo.invalid/bytes/10", "zo.invalid"},
+        {"http://zo.invalid:" + port + "/bytes/10?token=1", "zo.invalid"},
+        {"HTTP://ZO.Invalid/bytes/10", "ZO.Invalid"},
+        {"zo.invalid/bytes/10", "zo.invalid"},
+        {"http://127.0.0.1@zo.invalid/bytes/10", "zo.invalid"},
+        {"http://127.0.0.1.zo.invalid/bytes/10", "127.0.0.1.zo.invalid"},
+    };
+    for (const Case& c : cases) {
+        HostHttpRequest request;
+        request.url = c.url;
+        for (int path = 0; path < 2; ++path) {
+            SCOPED_TRACE(c.url + (path == 0 ? " (exchange)" : " (connection)"));
+            const std::string seenBefore = plain_->log();
+            Outcome outcome = path == 0 ? throughExchange(request) : throughTransfers(request);
+            if (c.host.empty()) {
+                EXPECT_TRUE(outcome.ok) << outcome.error;
+                EXPECT_EQ(outcome.body.size(), 10u);
+            } else {
+                EXPECT_FALSE(outcome.ok);
+                EXPECT_EQ(outcome.error, "plain http to " + c.host + " refused: it may go to this machine only");
                 EXPECT_TRUE(outcome.body.empty());
+                EXPECT_EQ(plain_->log(), seenBefore) << "a request was sent";
             }
         }
     }

@@ -19,9 +19,9 @@ protected:
                   "<BonusPack name=\"tagged\" stat=\"own\"><Commodity name=\"mana\" amount=\"10\"/></BonusPack>"
                   "<BonusPack name=\"mana_unlimited\"/>");
     }
-    void deliver(const std::string& key, const std::string& storeId)
+    bool deliver(const std::string& key, const std::string& storeId)
     {
-        InAppHandlerBonusPack(key).deliver(storeId, "R");
+        return InAppHandlerBonusPack(key).deliver(storeId, "R");
     }
 };
 
@@ -33,19 +33,21 @@ TEST_F(InAppHandlerTest, PacksAndExtraPacks)
         uint64_t mana;
         uint64_t hint2;
         size_t boxes;
+        bool settled;  // false: the purchase stays open for mended data
     };
     const std::string end = std::to_string(kNow);
     const std::string before = std::to_string(kNow - 1);
     const std::string kit = R"({"id":"inappStarterKit","what":"starterKit","bonus":"starterKitBonus")";
     const std::vector<std::pair<std::string, Case>> cases = {
-        {kit + "}", {"", "inappStarterKit", 500, 2, 1}},
-        {kit + R"(,"bonusEndTime":)" + end + "}", {"", "inappStarterKit", 500, 2, 1}},
-        {kit + R"(,"bonusEndTime":)" + before + "}", {"", "inappStarterKit", 500, 0, 1}},
-        {R"({"id":"fortumo_250","what":"fortumo"})", {"", "fortumo_250", 250, 0, 1}},
-        {R"({"id":"fortumo","what":"fortumo"})", {"", "fortumo", 0, 0, 0}},
-        {R"({"id":"fortumo_99999999999999","what":"fortumo"})", {"", "fortumo_99999999999999", 2147483647, 0, 1}},
-        {R"({"id":"x","what":"no_such_pack"})", {"", "x", 0, 0, 0}},
-        {"", {"", "x", 0, 0, 0}},
+        {kit + "}", {"", "inappStarterKit", 500, 2, 1, true}},
+        {kit + R"(,"bonusEndTime":)" + end + "}", {"", "inappStarterKit", 500, 2, 1, true}},
+        {kit + R"(,"bonusEndTime":)" + before + "}", {"", "inappStarterKit", 500, 0, 1, true}},
+        {R"({"id":"fortumo_250","what":"fortumo"})", {"", "fortumo_250", 250, 0, 1, true}},
+        {R"({"id":"fortumo","what":"fortumo"})", {"", "fortumo", 0, 0, 0, true}},
+        {R"({"id":"fortumo_99999999999999","what":"fortumo"})",
+         {"", "fortumo_99999999999999", 2147483647, 0, 1, true}},
+        {R"({"id":"x","what":"no_such_pack"})", {"", "x", 0, 0, 0, false}},
+        {"", {"", "x", 0, 0, 0, false}},
     };
     for (const auto& [json, c] : cases) {
         SCOPED_TRACE(json);
@@ -53,7 +55,7 @@ TEST_F(InAppHandlerTest, PacksAndExtraPacks)
         good("hint2").consume(good("hint2").getAmount());
         services.boxes.clear();
         config().setString("inappProduct", json);
-        deliver("inappProduct", c.storeId);
+        EXPECT_EQ(deliver("inappProduct", c.storeId), c.settled);
         EXPECT_EQ(good("mana").getPaid(), c.mana);
         EXPECT_EQ(good("hint2").getPaid(), c.hint2);
         EXPECT_EQ(services.boxes.size(), c.boxes);

@@ -3,8 +3,13 @@
 #include "bonus/AutoAction.h"
 #include "platform/host/HostFiles.h"
 #include "support/KilledChild.h"
+#include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -251,6 +256,49 @@ TEST_F(InAppManagerTest, ADeliveryKilledAfterAnyWriteGivesTheGoodsOnce)
         app.setInAppManager(nullptr);
     }
     EXPECT_GE(cases, 4);
+}
+
+// A purchase whose product names a pack the data lacks grants nothing: it
+// stays bought, unmarked and unfinished with the store, with one log line
+// naming the product and the pack; a start whose data has the pack delivers it.
+TEST_F(InAppManagerTest, APurchaseWhosePackIsMissingStaysOpenUntilTheDataHasIt)
+{
+    config().setString("inapp3", R"({"id":"mana1000","what":"mana1000_new"})");
+    restart();
+    auto ledger = [this] { return TempDir::read(documents.file("host/test_store.xml")); };
+    outcomes("* approve\n");
+    StdoutCapture capture;
+    buyNow("mana1000");
+    steps(6);
+    const std::string log = capture.finish();
+    EXPECT_EQ(good("mana").getPaid(), 0u);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Bought);
+    EXPECT_NE(purchasesFile().find("status=\"1\""), std::string::npos) << purchasesFile();
+    EXPECT_EQ(config().getString("purchases_delivered"), "");
+    EXPECT_NE(ledger().find("state=\"purchased\""), std::string::npos) << ledger();
+    EXPECT_EQ(ledger().find("state=\"finished\""), std::string::npos) << ledger();
+    std::vector<std::string> named;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("mana1000_new") != std::string::npos)
+            named.push_back(line);
+    ASSERT_EQ(named.size(), 1u) << log;
+    EXPECT_NE(named[0].find("product mana1000 (inapp3)"), std::string::npos) << named[0];
+    for (const std::string& event : purchaseEvents.take())
+        EXPECT_EQ(event.rfind("event_inapp_given", 0), std::string::npos) << event;
+
+    // The data mended, the next start delivers it and the store finishes it.
+    data.write("shop/mended_commodities.xml", "<Commodities><BonusPack name=\"mana1000_new\">"
+                                              "<Commodity name=\"mana\" amount=\"1000\"/></BonusPack></Commodities>");
+    registry().loadFile(data.file("shop/mended_commodities.xml"));
+    restart();
+    steps(10);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
+    EXPECT_NE(ledger().find("state=\"finished\""), std::string::npos) << ledger();
+    restart();
+    steps(10);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
 }
 
 // A cloud restore brings back an older "purchases.xml", in which a purchase

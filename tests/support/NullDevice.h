@@ -6,7 +6,8 @@
 #include <vector>
 
 // A Device for tests: every operation without a default answer gives false, 0,
-// null or the empty text; file operations work on real files by full path; the
+// null or the empty text; file operations work on real files by full path (the
+// empty path names none: nothing is written for it); the
 // game type, base game type, game id, platform, preferred languages, version and
 // device type are settable.
 class NullDevice : public Device {

@@ -162,6 +162,22 @@ std::string reasonPhrase(int status)
     }
 }
 
+std::string requestRefusal(const std::string& url)
+{
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr)
+        return "request refused: out of memory";
+    std::string refusal;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curlLowered(curlUrlPart(parsed, CURLUPART_SCHEME)) == "http") {
+        const std::string host = curlUrlPart(parsed, CURLUPART_HOST);
+        if (!curlIsLoopbackHost(host))
+            refusal = "plain http to " + host + " refused: it may go to this machine only";
+    }
+    curl_url_cleanup(parsed);
+    return refusal;
+}
+
 std::string redirectRefusal(const std::string& requestUrl, const std::string& currentUrl, const std::string& location)
 {
     CURLU* url = curl_url();

@@ -30,11 +30,18 @@ void applyRequest(CURL* easy, const HostHttpRequest& request, curl_slist** heade
 
 constexpr long kMaxRedirects = 5;
 
+// Why a request to `url` must not be sent; "" when it may. Plain http goes to
+// this machine only (the loopback host): any other http address is refused,
+// the reason naming its host. An address without a scheme counts as http, as
+// curl reads it; other schemes and unreadable addresses are left to curl,
+// which refuses them itself.
+std::string requestRefusal(const std::string& url);
+
 // Why the redirect of a request to `requestUrl`, from the reply of `currentUrl`
 // to `location` (resolved against `currentUrl`), must not be followed; "" when
-// it may. An https request stays on https; a plain http request (which callers
-// allow only to this machine) stays on this machine. The reason names the
-// target without its query.
+// it may. An https request stays on https; a plain http request (sent only to
+// this machine) stays on this machine. The reason names the target without its
+// query.
 std::string redirectRefusal(const std::string& requestUrl, const std::string& currentUrl, const std::string& location);
 
 // The error of a reply past its request's limit.

@@ -69,6 +69,9 @@ HostHttpReply HostHttp::exchange(const HostHttpRequest& request, const std::atom
         reply.error = "cancelled";
         return reply;
     }
+    reply.error = HostCurl::requestRefusal(request.url);
+    if (!reply.error.empty())
+        return reply;
     CURL* easy = curl_easy_init();
     if (!easy) {
         reply.error = "out of memory";

@@ -35,7 +35,9 @@ class HostHttp {
 public:
     // Sends the request and waits for the whole reply, following the redirects
     // the request may follow (HostCurl::redirectRefusal) up to the limit of the
-    // host layer. When `abort` is given and becomes true from another thread, the
+    // host layer. An address the host layer refuses (HostCurl::requestRefusal:
+    // plain http off this machine) fails at once with the reason, nothing
+    // sent. When `abort` is given and becomes true from another thread, the
     // exchange stops soon and fails.
     static HostHttpReply exchange(const HostHttpRequest& request, const std::atomic<bool>* abort = nullptr);
 };

@@ -324,11 +324,16 @@ void HttpTransfers::run()
             transfer->id = command.id;
             transfer->request = std::move(command.request);
             transfer->connection = std::move(command.connection);
-            transfer->easy = curl_easy_init();
-            if (!transfer->easy) {
+            std::string refusal = HostCurl::requestRefusal(transfer->request.url);
+            if (refusal.empty()) {
+                transfer->easy = curl_easy_init();
+                if (!transfer->easy)
+                    refusal = "out of memory";
+            }
+            if (!refusal.empty()) {
                 HttpTransferEvent failure;
                 failure.kind = HttpTransferEvent::Kind::Failure;
-                failure.error = "out of memory";
+                failure.error = std::move(refusal);
                 post(*transfer, std::move(failure), true);
                 continue;
             }

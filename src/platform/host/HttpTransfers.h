@@ -24,9 +24,10 @@ struct HttpTransferEvent {
     std::string contentRange;
     // Data: the next bytes of the body.
     std::string data;
-    // Failure: curl's error text (may be empty), the refused redirect, or
-    // "reply too large" past the request's reply limit (the Data already
-    // delivered is then to be dropped).
+    // Failure: curl's error text (may be empty), the refused address
+    // (HostCurl::requestRefusal; nothing was sent) or redirect, or "reply too
+    // large" past the request's reply limit (the Data already delivered, never
+    // more than the limit, is then to be dropped).
     std::string error;
 };
 

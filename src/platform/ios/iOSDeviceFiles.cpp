@@ -63,6 +63,10 @@ bool iOSDevice::readFile(const std::string& path, std::string& out)
 
 bool iOSDevice::writeFile(const std::string& path, const std::string& data)
 {
+    // The empty path names no file: the documents path of a file while no
+    // documents folder is set, refused (and logged) where it was asked for.
+    if (path.empty())
+        return false;
     JMutexLock lock(fileLock_);
     // Only the user configuration file itself gets the backup and the check;
     // a folder of that name or a longer name does not.
