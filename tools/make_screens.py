@@ -1183,10 +1183,13 @@ def search_face(width, height, close):
     return png(width, height, pixel, alpha=True)
 
 
+# The screens a reaction passes through ("Reaction", "ReactionResult", the
+# puzzle's "UndoLayout") are marked intermediate: they stay out of the back
+# history, so back from the game leads where the game was entered from.
 def reaction_screen(width, height):
     size = 4 * CELL
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="Reaction">\n'
+            '<Layout name="Reaction" intermediate="1">\n'
             '\t<Properties>\n'
             '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
             '\t</Properties>\n'
@@ -1213,7 +1216,7 @@ def reaction_screen(width, height):
 def result_screen(width, height, landscape):
     middle = height // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="ReactionResult">\n'
+            '<Layout name="ReactionResult" intermediate="1">\n'
             '\t<Properties>\n'
             '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
             '\t</Properties>\n'
@@ -3509,7 +3512,7 @@ def undo_screen(width, height):
     """The undo screen: a field the undone reaction plays in, a "reaction"
     caption, and the status bar with the puzzle's goal."""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="UndoLayout">\n'
+            '<Layout name="UndoLayout" intermediate="1">\n'
             '\t<Properties>\n'
             '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
             '\t</Properties>\n'
