@@ -3292,6 +3292,11 @@ QAD_FIGURE = (64, 88)
 QAD_STEP = 20
 
 
+# The elements each figure of "EventQAD" climbs by: its count label names
+# them, and the screen writes how many of them the package has made.
+QAD_SIDES = {"angel": "Heaven,Halo,Angel", "demon": "Hell,Horns,Demon"}
+
+
 def event_qad_screen(width, height):
     """An angel and a demon climbing from "start_point" by "count_text" units
     for each of their counts ("number_1", "number_2")."""
@@ -3306,13 +3311,17 @@ def event_qad_screen(width, height):
     text += '\t<Widget name="start_point" x="0" y="%d" width="%d" height="1"/>\n' % (start, width)
     text += ('\t<Text name="count_text" x="0" y="0" width="40" height="20" font="small" text="%d" visible="0"/>\n'
              % QAD_STEP)
-    for name, x, number, count, key in (("angel", angel_x, "number_1", "3/10", "EVENT_QAD_ANGELS"),
-                                        ("demon", demon_x, "number_2", "5/10", "EVENT_QAD_DEMONS")):
+    for name, x, number, key in (("angel", angel_x, "number_1", "EVENT_QAD_ANGELS"),
+                                 ("demon", demon_x, "number_2", "EVENT_QAD_DEMONS")):
         text += ('\t<Image name="%s" image="/events/%s.png" x="%d" y="%d" width="%d" height="%d"/>\n'
                  % (name, name, x, start, fw, fh))
         cx = x + fw // 2
         text += ('\t<Text name="%s" x="%d" y="%d" width="120" height="28" font="medium" align="C" color="%s" '
-                 'text="%s"/>\n' % (number, cx - 60, ground + 12, PUZZLE_TEXT, count))
+                 'text="0/%d">\n' % (number, cx - 60, ground + 12, PUZZLE_TEXT, len(QAD_SIDES[name].split(","))) +
+                 '\t\t<Properties>\n'
+                 '\t\t\t<Property key="elements">%s</Property>\n'
+                 '\t\t</Properties>\n'
+                 '\t</Text>\n' % QAD_SIDES[name])
         text += ('\t<Text name="%s_name" x="%d" y="%d" width="120" height="28" font="small" align="C" color="%s" '
                  'text="%s"/>\n' % (name, cx - 60, ground + 42, PUZZLE_TEXT, key))
     return event_screen("EventQAD", "EVENT_QAD_TITLE", width, height, text)
