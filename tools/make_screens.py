@@ -1006,16 +1006,15 @@ def field_side(name, x, width, height):
             % (name, x, SIDE_Y, width, height, width, height, width, height))
     text += element_page(width, height)
     text += '\t\t\t</Widget>\n'
-    # Filled by the hint and search issues; plain panes until then.
     for pane in ("hint1", "hints", "log_panel", "search_panel"):
-        if pane == "log_panel":
+        if pane == "hint1":
+            text += hint1_pane(width, height)
+        elif pane == "log_panel":
             text += log_panel(width, height)
         elif pane == "hints":
             text += hints_pane(width, height)
-        elif pane == "search_panel":
-            text += make_menus.alphabet_panel("search_panel", width, height, "\t\t\t")
         else:
-            text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
+            text += make_menus.alphabet_panel("search_panel", width, height, "\t\t\t", clip=True)
     return text + '\t\t</PaneController>\n'
 
 
@@ -1776,22 +1775,37 @@ def hint_menu():
     return text + '</HintDialog>\n'
 
 
-def hint1_screen(width, height):
+def hint1_content(width, height, indent="\t"):
+    """What the first hint level shows, centred in a width x height area: the
+    turning "glow", the element in "result", the pulsing "e1" and "e2" and the
+    question "whatif"."""
     middle = height // 2
+    return ('%s<Image name="glow" image="/hint/glow.png" x="%d" y="%d" width="200" height="200"/>\n'
+            % (indent, (width - 200) // 2, middle - 160) +
+            '%s<Image name="result" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % (indent, (width - CELL) // 2, middle - 60 - CELL // 2, CELL, CELL) +
+            '%s<Image name="e1" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
+            '%s<Image name="e2" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
+            % (indent, width // 2 - 140, middle - 84, indent, width // 2 + 92, middle - 84) +
+            '%s<Text name="whatif" x="16" y="%d" width="%d" height="80" font="medium" align="C" color="%s" '
+            'text="HINT1_QUESTION"/>\n' % (indent, middle + 60, width - 32, TITLE_COLOR))
+
+
+def hint1_screen(width, height):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Hint1">\n'
-            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n'
-            '\t<Image name="glow" image="/hint/glow.png" x="%d" y="%d" width="200" height="200"/>\n'
-            % ((width - 200) // 2, middle - 160) +
-            '\t<Image name="result" x="%d" y="%d" width="%d" height="%d"/>\n'
-            % ((width - CELL) // 2, middle - 60 - CELL // 2, CELL, CELL) +
-            '\t<Image name="e1" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
-            '\t<Image name="e2" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
-            % (width // 2 - 140, middle - 84, width // 2 + 92, middle - 84) +
-            '\t<Text name="whatif" x="16" y="%d" width="%d" height="80" font="medium" align="C" color="%s" '
-            'text="HINT1_QUESTION"/>\n' % (middle + 60, width - 32, TITLE_COLOR) +
+            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n' +
+            hint1_content(width, height) +
             small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
             '</Layout>\n')
+
+
+def hint1_pane(width, height):
+    """The landscape game screens' pane "hint1": the first hint level's screen
+    in a side of the field. The toolbar's "back" closes it."""
+    return ('\t\t\t<LayoutHint1 name="hint1" width="%d" height="%d">\n' % (width, height) +
+            hint1_content(width, height, "\t\t\t\t") +
+            '\t\t\t</LayoutHint1>\n')
 
 
 # ---------------------------------------------------------------- shop
@@ -2883,9 +2897,10 @@ def artifacts_screen(width, height, landscape):
                            "ART_HINTS")
         text += art_button("back", 8, height - 64, 96, 48, [("back", "", "cur_layout")], "BACK_TITLE",
                            image="/menus/button_back.png")
-        pane_x, pane_w, pane_h = 560, 440, height - 120
+        # The list ends above the bottom band of the background.
+        pane_x, pane_w, pane_h = 560, 440, height * 7 // 8 - 80
         text += '\t<PaneController name="left" x="%d" y="72" width="%d" height="%d">\n' % (pane_x, pane_w, pane_h)
-        text += make_menus.alphabet_panel("alphabet", pane_w, pane_h, "\t\t")
+        text += make_menus.alphabet_panel("alphabet", pane_w, pane_h, "\t\t", clip=True)
         text += '\t\t<Widget name="hints" width="%d" height="%d">\n' % (pane_w, pane_h)
         for i, (good, price, _colour) in enumerate(ART_HINTS):
             text += art_hint_item(good, price, 8, 8 + i * 76, pane_w - 16, "\t\t\t")
