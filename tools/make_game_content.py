@@ -257,7 +257,8 @@ def teaser_layout(content, p, width, height, which=""):
     """A skippable cut-scene of three stages: the package title over a hovering
     row of its elements, one of them dropping while others fly across, then
     its final (or first) element; the last stage leads on by itself. Every tap
-    (the "continue" button shows where) moves on a stage."""
+    (the "continue" button shows where) moves on a stage. It is intermediate:
+    back from the game it leads to never plays it again."""
     key = "EPISODE_NAME_" + p["name"].upper()
     names = [e["name"] for e in content.package_elements(p["name"])]
     row = names[:3]
@@ -269,7 +270,7 @@ def teaser_layout(content, p, width, height, which=""):
         commands += '\t\t<Action name="command" cmd="intro_showed"/>\n'
     commands += '\t\t<Action name="command" cmd="game_layout"/>\n'
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="Teaser" stage_time="2.5" skip="1">\n'
+            '<Layout name="Teaser" stage_time="2.5" skip="1" intermediate="1">\n'
             '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n'
             '\t<FloatingElements name="row" x="0" y="%d" width="%d" height="%d" elements=%s visible="0"/>\n'
             '\t<FlyingElements name="flight" x="0" y="0" width="%d" height="%d" elements=%s time="4" visible="0"/>\n'

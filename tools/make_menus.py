@@ -408,8 +408,15 @@ INDEX_BUTTONS = 8
 INDEX_CELL = 40
 
 
-def alphabet_panel(name, w, h, indent, command=""):
-    """A panel holding the alphabetical list and, on its right, the index tabs."""
+# The room below a row of element pictures that their names take.
+CAPTION_ROOM = 44
+
+
+def alphabet_panel(name, w, h, indent, command="", clip=False):
+    """A panel holding the alphabetical list and, on its right, the index tabs.
+    A clipped list ("clip" 1) draws its rows plainly and nothing of them
+    outside its frame, not even the names that hang below a row's pictures;
+    its "y_offset" leaves room for the last row's names at the end."""
     list_w = w - INDEX_CELL - 8
     step = min(INDEX_CELL + 4, h // INDEX_BUTTONS)
     tab_h = min(INDEX_CELL, step - 2)
@@ -417,7 +424,9 @@ def alphabet_panel(name, w, h, indent, command=""):
     label = "alphabet/index_label.xml" if tab_h == INDEX_CELL else "alphabet/index_label_%d.xml" % tab_h
     text = ('%s<LayoutAlphabetView name="%s" width="%d" height="%d">\n' % (indent, name, w, h) +
             '%s\t<AlphabetWidget name="search" x="0" y="0" width="%d" height="%d" header_xml="alphabet/alphabet_header.xml" '
-            'header_label="letters" index_label_xml="%s" sound="1">\n' % (indent, list_w, h, label))
+            'header_label="letters" index_label_xml="%s" sound="1"%s>\n' % (indent, list_w, h, label,
+                                                                            ' clip="1" y_offset="%d"' % CAPTION_ROOM
+                                                                            if clip else ""))
     if command:
         text += '%s\t\t<Command cmd="selectElement" handler="cur_layout"/>\n' % indent
     text += '%s\t</AlphabetWidget>\n' % indent
@@ -442,7 +451,8 @@ def encyclopedia_screen(width, height):
     landscape = width > height
     top = 72
     left_w = 360 if landscape else width - 16
-    list_h = height - top - 80 if landscape else (height - top - 72) // 2
+    # On the tablet the list ends above the bottom band of the background.
+    list_h = height * 7 // 8 - top - 8 if landscape else (height - top - 72) // 2
     # On the phone a gap under the list: its last row's names hang below it.
     info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 24)
     info_w = width - info_x - 16 if landscape else width - 16
@@ -453,7 +463,7 @@ def encyclopedia_screen(width, height):
             text("title", 0, 16, width, 48, "ENCYCLOPEDIA_TITLE", font="big", align="C") +
             '\t<PaneController name="left" x="%d" y="%d" width="%d" height="%d">\n' % (8 if not landscape else 16, top,
                                                                                           left_w, list_h) +
-            alphabet_panel("search_panel", left_w, list_h, "\t\t") +
+            alphabet_panel("search_panel", left_w, list_h, "\t\t", clip=landscape) +
             '\t</PaneController>\n'
             '\t<ScrollView name="element_info" x="%d" y="%d" width="%d" height="%d"/>\n' % (info_x, info_y, info_w, info_h) +
             button("back", 8, height - 56, 96, 48, '<Click cmd="layout" param="back"/>', "BACK_TITLE") +

@@ -1006,16 +1006,15 @@ def field_side(name, x, width, height):
             % (name, x, SIDE_Y, width, height, width, height, width, height))
     text += element_page(width, height)
     text += '\t\t\t</Widget>\n'
-    # Filled by the hint and search issues; plain panes until then.
     for pane in ("hint1", "hints", "log_panel", "search_panel"):
-        if pane == "log_panel":
+        if pane == "hint1":
+            text += hint1_pane(width, height)
+        elif pane == "log_panel":
             text += log_panel(width, height)
         elif pane == "hints":
             text += hints_pane(width, height)
-        elif pane == "search_panel":
-            text += make_menus.alphabet_panel("search_panel", width, height, "\t\t\t")
         else:
-            text += '\t\t\t<Widget name="%s" width="%d" height="%d"/>\n' % (pane, width, height)
+            text += make_menus.alphabet_panel("search_panel", width, height, "\t\t\t", clip=True)
     return text + '\t\t</PaneController>\n'
 
 
@@ -1183,10 +1182,13 @@ def search_face(width, height, close):
     return png(width, height, pixel, alpha=True)
 
 
+# The screens a reaction passes through ("Reaction", "ReactionResult", the
+# puzzle's "UndoLayout") are marked intermediate: they stay out of the back
+# history, so back from the game leads where the game was entered from.
 def reaction_screen(width, height):
     size = 4 * CELL
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="Reaction">\n'
+            '<Layout name="Reaction" intermediate="1">\n'
             '\t<Properties>\n'
             '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
             '\t</Properties>\n'
@@ -1213,7 +1215,7 @@ def reaction_screen(width, height):
 def result_screen(width, height, landscape):
     middle = height // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="ReactionResult">\n'
+            '<Layout name="ReactionResult" intermediate="1">\n'
             '\t<Properties>\n'
             '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
             '\t</Properties>\n'
@@ -1773,22 +1775,37 @@ def hint_menu():
     return text + '</HintDialog>\n'
 
 
-def hint1_screen(width, height):
+def hint1_content(width, height, indent="\t"):
+    """What the first hint level shows, centred in a width x height area: the
+    turning "glow", the element in "result", the pulsing "e1" and "e2" and the
+    question "whatif"."""
     middle = height // 2
+    return ('%s<Image name="glow" image="/hint/glow.png" x="%d" y="%d" width="200" height="200"/>\n'
+            % (indent, (width - 200) // 2, middle - 160) +
+            '%s<Image name="result" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % (indent, (width - CELL) // 2, middle - 60 - CELL // 2, CELL, CELL) +
+            '%s<Image name="e1" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
+            '%s<Image name="e2" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
+            % (indent, width // 2 - 140, middle - 84, indent, width // 2 + 92, middle - 84) +
+            '%s<Text name="whatif" x="16" y="%d" width="%d" height="80" font="medium" align="C" color="%s" '
+            'text="HINT1_QUESTION"/>\n' % (indent, middle + 60, width - 32, TITLE_COLOR))
+
+
+def hint1_screen(width, height):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Hint1">\n'
-            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n'
-            '\t<Image name="glow" image="/hint/glow.png" x="%d" y="%d" width="200" height="200"/>\n'
-            % ((width - 200) // 2, middle - 160) +
-            '\t<Image name="result" x="%d" y="%d" width="%d" height="%d"/>\n'
-            % ((width - CELL) // 2, middle - 60 - CELL // 2, CELL, CELL) +
-            '\t<Image name="e1" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
-            '\t<Image name="e2" image="/hint/question.png" x="%d" y="%d" width="48" height="48"/>\n'
-            % (width // 2 - 140, middle - 84, width // 2 + 92, middle - 84) +
-            '\t<Text name="whatif" x="16" y="%d" width="%d" height="80" font="medium" align="C" color="%s" '
-            'text="HINT1_QUESTION"/>\n' % (middle + 60, width - 32, TITLE_COLOR) +
+            '\t<BkgImage name="background" image="/interface/bkg_groups.png" z="0"/>\n' +
+            hint1_content(width, height) +
             small_button("back", 8, height - 64, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
             '</Layout>\n')
+
+
+def hint1_pane(width, height):
+    """The landscape game screens' pane "hint1": the first hint level's screen
+    in a side of the field. The toolbar's "back" closes it."""
+    return ('\t\t\t<LayoutHint1 name="hint1" width="%d" height="%d">\n' % (width, height) +
+            hint1_content(width, height, "\t\t\t\t") +
+            '\t\t\t</LayoutHint1>\n')
 
 
 # ---------------------------------------------------------------- shop
@@ -2880,9 +2897,10 @@ def artifacts_screen(width, height, landscape):
                            "ART_HINTS")
         text += art_button("back", 8, height - 64, 96, 48, [("back", "", "cur_layout")], "BACK_TITLE",
                            image="/menus/button_back.png")
-        pane_x, pane_w, pane_h = 560, 440, height - 120
+        # The list ends above the bottom band of the background.
+        pane_x, pane_w, pane_h = 560, 440, height * 7 // 8 - 80
         text += '\t<PaneController name="left" x="%d" y="72" width="%d" height="%d">\n' % (pane_x, pane_w, pane_h)
-        text += make_menus.alphabet_panel("alphabet", pane_w, pane_h, "\t\t")
+        text += make_menus.alphabet_panel("alphabet", pane_w, pane_h, "\t\t", clip=True)
         text += '\t\t<Widget name="hints" width="%d" height="%d">\n' % (pane_w, pane_h)
         for i, (good, price, _colour) in enumerate(ART_HINTS):
             text += art_hint_item(good, price, 8, 8 + i * 76, pane_w - 16, "\t\t\t")
@@ -3289,6 +3307,11 @@ QAD_FIGURE = (64, 88)
 QAD_STEP = 20
 
 
+# The elements each figure of "EventQAD" climbs by: its count label names
+# them, and the screen writes how many of them the package has made.
+QAD_SIDES = {"angel": "Heaven,Halo,Angel", "demon": "Hell,Horns,Demon"}
+
+
 def event_qad_screen(width, height):
     """An angel and a demon climbing from "start_point" by "count_text" units
     for each of their counts ("number_1", "number_2")."""
@@ -3303,13 +3326,17 @@ def event_qad_screen(width, height):
     text += '\t<Widget name="start_point" x="0" y="%d" width="%d" height="1"/>\n' % (start, width)
     text += ('\t<Text name="count_text" x="0" y="0" width="40" height="20" font="small" text="%d" visible="0"/>\n'
              % QAD_STEP)
-    for name, x, number, count, key in (("angel", angel_x, "number_1", "3/10", "EVENT_QAD_ANGELS"),
-                                        ("demon", demon_x, "number_2", "5/10", "EVENT_QAD_DEMONS")):
+    for name, x, number, key in (("angel", angel_x, "number_1", "EVENT_QAD_ANGELS"),
+                                 ("demon", demon_x, "number_2", "EVENT_QAD_DEMONS")):
         text += ('\t<Image name="%s" image="/events/%s.png" x="%d" y="%d" width="%d" height="%d"/>\n'
                  % (name, name, x, start, fw, fh))
         cx = x + fw // 2
         text += ('\t<Text name="%s" x="%d" y="%d" width="120" height="28" font="medium" align="C" color="%s" '
-                 'text="%s"/>\n' % (number, cx - 60, ground + 12, PUZZLE_TEXT, count))
+                 'text="0/%d">\n' % (number, cx - 60, ground + 12, PUZZLE_TEXT, len(QAD_SIDES[name].split(","))) +
+                 '\t\t<Properties>\n'
+                 '\t\t\t<Property key="elements">%s</Property>\n'
+                 '\t\t</Properties>\n'
+                 '\t</Text>\n' % QAD_SIDES[name])
         text += ('\t<Text name="%s_name" x="%d" y="%d" width="120" height="28" font="small" align="C" color="%s" '
                  'text="%s"/>\n' % (name, cx - 60, ground + 42, PUZZLE_TEXT, key))
     return event_screen("EventQAD", "EVENT_QAD_TITLE", width, height, text)
@@ -3509,7 +3536,7 @@ def undo_screen(width, height):
     """The undo screen: a field the undone reaction plays in, a "reaction"
     caption, and the status bar with the puzzle's goal."""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<Layout name="UndoLayout">\n'
+            '<Layout name="UndoLayout" intermediate="1">\n'
             '\t<Properties>\n'
             '\t\t<Property key="particleSystemName">particles/sparks.ps</Property>\n'
             '\t</Properties>\n'

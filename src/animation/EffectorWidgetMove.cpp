@@ -21,7 +21,7 @@ EffectorWidgetMove* EffectorWidgetMove::moveTo(Widget* widget, const ofPoint& de
     move->setDuration(JTime::fromSeconds(durationSeconds));
     if (widget != nullptr)
         move->from_ = widget->getPosition();
-    move->to_ = destination;
+    move->setTo(destination);
     if (easing != nullptr)
         move->setModifier(easing);
     return move;
@@ -45,8 +45,11 @@ void EffectorWidgetMove::captureEnds(Widget* target)
         from_ = position;
     if (mode_.find('t') == std::string::npos)
         to_ = position;
-    if (mode_.find('o') != std::string::npos)
-        to_ = ofPoint(to_.x + from_.x, to_.y + from_.y, to_.z + from_.z);
+    if (mode_.find('o') != std::string::npos) {
+        // From the given offset, not the end the last capture made of it.
+        const ofPoint offset = mode_.find('t') != std::string::npos ? givenTo_ : to_;
+        to_ = ofPoint(offset.x + from_.x, offset.y + from_.y, offset.z + from_.z);
+    }
     if (mode_.find('x') != std::string::npos) {
         from_.y = position.y;
         to_.y = position.y;
@@ -82,7 +85,7 @@ bool EffectorWidgetMove::load(const TiXmlElement* element)
 {
     EffectorWidget::load(element);
     from_ = xmlAttrPointXY(element, "from", ofPoint(0.0f, 0.0f, 0.0f));
-    to_ = xmlAttrPointXY(element, "to", ofPoint(0.0f, 0.0f, 0.0f));
+    setTo(xmlAttrPointXY(element, "to", ofPoint(0.0f, 0.0f, 0.0f)));
     setMode(xmlAttrString(element, "mode", "ft"));
     return true;
 }

@@ -12,7 +12,9 @@ class Widget;
 // construction or reset the mode letters take ends from the widget: no "f":
 // from = its position; no "t": to = its position; "o": to is an offset from
 // from; "x": horizontal only; "y": vertical only. At the end the target gets
-// `to` exactly.
+// `to` exactly. The offset of "o" is the `to` loaded or set, kept apart from
+// the captured end, so a move replayed after a reset goes the same distance
+// from wherever it starts.
 class EffectorWidgetMove : public EffectorWidget {
 public:
     // Delay 0, duration 0.25 s, mode "ft".
@@ -36,7 +38,7 @@ public:
     void reverse() override;
 
     void setFrom(const ofPoint& from) { from_ = from; }
-    void setTo(const ofPoint& to) { to_ = to; }
+    void setTo(const ofPoint& to) { to_ = givenTo_ = to; }
     const ofPoint& getFrom() const { return from_; }
     const ofPoint& getTo() const { return to_; }
     // Stored lower-case.
@@ -55,6 +57,8 @@ private:
 
     ofPoint from_{0.0f, 0.0f, 0.0f};
     ofPoint to_{0.0f, 0.0f, 0.0f};
+    // `to` as loaded or set: the offset "o" adds to the start at each capture.
+    ofPoint givenTo_{0.0f, 0.0f, 0.0f};
     std::string mode_ = "ft";
     bool capturePending_ = true;
 };

@@ -614,6 +614,13 @@ GameFlow::Counts GameFlow::countMainChainElements(const std::string& package, bo
     return counts;
 }
 
+GameFlow::Counts GameFlow::countChainElements(const std::string& package, bool includeStart)
+{
+    if (package.empty())
+        return countMainChainElements(package, includeStart);
+    return countElements(logicGame_.getChain(package, true), package, includeStart);
+}
+
 GameFlow::Counts GameFlow::countElementsOfType(const std::string& gameType, bool includeStart)
 {
     std::vector<std::string> packages;

@@ -173,6 +173,10 @@ public:
     // `includeStart`. Kept until an element opens, a package is read, reset,
     // unlocked or locked, or kids-safe changes: conditions ask every frame.
     Counts countMainChainElements(const std::string& package, bool includeStart);
+    // The same over the chain `package` belongs to (a quest's, a puzzle's or
+    // an event's own chain), up to and including `package`. Not kept: the
+    // status bar asks when it appears.
+    Counts countChainElements(const std::string& package, bool includeStart);
     // The same over every package of game type "quest", or "puzzle".
     Counts countQuestElements(bool includeStart);
     Counts countPuzzleElements(bool includeStart);

@@ -1,6 +1,7 @@
 #include "modes/LayoutQADProgress.h"
 
 #include "animation/EffectorWidgetMoveSin.h"
+#include "core/StringUtils.h"
 #include "model/Game.h"
 #include "modes/EventProgress.h"
 #include "screens/ScreenServices.h"
@@ -11,10 +12,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace qad_progress_detail {
 
 constexpr double kPi = 3.14159265358979323846;
+// The property of a count label naming the elements of its figure's side.
+constexpr const char* kSideElementsKey = "elements";
 
 // The leading decimal number of the text (0 without one), clamped to int.
 int leadingInt(const std::string& text)
@@ -48,6 +53,24 @@ int figureCount(Widget& screen, const std::string& name)
     return leadingInt(text);
 }
 
+// Writes into the count label how many of the elements its property
+// "elements" names (separated by commas) the package has made, as
+// "made/named". A label without the property keeps its text.
+void writeSideCount(Widget& screen, Game& game, const std::string& name)
+{
+    auto* label = screen.findChildAs<Label>(name, true);
+    if (label == nullptr)
+        return;
+    std::vector<std::string> elements;
+    splitString(elements, label->getString(kSideElementsKey), ",", true);
+    if (elements.empty())
+        return;
+    size_t made = 0;
+    for (const std::string& element : elements)
+        made += game.isElementReady(element) ? 1 : 0;
+    label->setText(false, std::to_string(made) + "/" + std::to_string(elements.size()));
+}
+
 void raise(Widget& figure, float baseY, int step, int count)
 {
     const int64_t height = static_cast<int64_t>(step) * count;
@@ -71,6 +94,9 @@ void LayoutQADProgress::willAppear()
     auto* demon = findChildAs<JImage>("demon", true);
     if (angel == nullptr || demon == nullptr)
         return;
+    // The counts follow play: written from the package before they are read.
+    qad_progress_detail::writeSideCount(*this, *game, "number_1");
+    qad_progress_detail::writeSideCount(*this, *game, "number_2");
     const int step = qad_progress_detail::labelNumber(*this, "count_text");
     if (Widget* start = findChild("start_point", true)) {
         const float baseY = start->getPosition().y;

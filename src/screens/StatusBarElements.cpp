@@ -8,7 +8,9 @@ void StatusBarElements::recount()
     GameFlow* flow = ScreenServices::gameFlow();
     if (valueLabel() == nullptr || flow == nullptr)
         return;
-    GameFlow::Counts counts = flow->countMainChainElements(flow->getCurrentGameName(), true);
+    // The chain of the package being played: a quest or an event counts its
+    // own elements, not the main game's.
+    GameFlow::Counts counts = flow->countChainElements(flow->getCurrentGameName(), true);
     setCounts(counts.first, counts.second);
     updateText();
 }

@@ -244,9 +244,9 @@ void TutorialPopup::showAtRect(const std::string& name, const std::string& text,
     arrow->setOwnedByParent(true);
     host->addChild(arrow, tutorial_popup_detail::kArrowZ, true);
     arrow->willAppear();
-    const ofPoint own = arrow->getOffset();
-    arrow->setPosition(ofPoint(rect.x + rect.width * 0.5f + shift.x + own.x, rect.y + rect.height * 0.5f + shift.y + own.y,
-                               own.z));
+    // The base is the point itself: the arrow adds its offset as it moves, so
+    // adding it here too would put the arrow twice the offset away.
+    arrow->setPosition(ofPoint(rect.x + rect.width * 0.5f + shift.x, rect.y + rect.height * 0.5f + shift.y, 0.0f));
     arrow->setVisible(true);
     traceShown(arrow, text);
 }
@@ -270,10 +270,9 @@ void TutorialPopup::showInWidget(const std::string& name, const std::string& tex
     arrow->setOwnedByParent(true);
     target->addChild(arrow, tutorial_popup_detail::kArrowZ, true);
     arrow->willAppear();
-    const ofPoint own = arrow->getOffset();
-    arrow->setPosition(ofPoint(rect.width * 0.5f + shift.x + extra.x + offset.x + own.x,
-                               rect.height * 0.5f + shift.y + extra.y + offset.y + own.y,
-                               extra.z + offset.z + own.z));
+    // The arrow's own offset is added as it moves, not here.
+    arrow->setPosition(ofPoint(rect.width * 0.5f + shift.x + extra.x + offset.x,
+                               rect.height * 0.5f + shift.y + extra.y + offset.y, extra.z + offset.z));
     arrow->setVisible(true);
     traceShown(arrow, text);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -94,6 +95,33 @@ TEST(EffectorWidgetMove, DurationsAndBounce)
     widget.setPosition(5, 5);
     back->update(secs(1.0));
     expectAt(widget, 100, 0, "recaptured");
+}
+
+// A bar hidden and shown again and again by the same two moves: each replay
+// goes the loaded offset from where the widget stands, not from where the
+// last capture's end was.
+TEST(EffectorWidgetMove, AnOffsetMoveReplayedGoesTheSameDistanceEachTime)
+{
+    Widget widget;
+    widget.setPosition(10, 20);
+    std::unique_ptr<EffectorWidget> down(loadEffector(R"(<EfxMove to_x="0" to_y="104" duration="1" mode="to"/>)"));
+    std::unique_ptr<EffectorWidget> up(loadEffector(R"(<EfxMove to_x="0" to_y="-104" duration="1" mode="to"/>)"));
+    down->setTarget(&widget);
+    up->setTarget(&widget);
+    for (int run = 1; run <= 3; ++run) {
+        down->reset();
+        down->update(secs(1.0));
+        expectAt(widget, 10, 124, "down, run " + std::to_string(run));
+        up->reset();
+        up->update(secs(1.0));
+        expectAt(widget, 10, 20, "up, run " + std::to_string(run));
+    }
+    // One move replayed three times goes three offsets.
+    for (int run = 1; run <= 3; ++run) {
+        down->reset();
+        down->update(secs(1.0));
+    }
+    expectAt(widget, 10, 332, "three downs");
 }
 
 TEST(EffectorWidgetMove, EdgeVariantsStartBeyondTheVisibleWindow)

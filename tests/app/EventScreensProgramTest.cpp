@@ -39,7 +39,8 @@ TEST(EventScreensProgram, EachEventPackageShowsItsProgressScreenFromTheQuestsMen
     // Some progress in three of the packages, and the quests menu's places.
     ProgramRun first = runEventScript(dir, "menu",
                                  std::string("wait 12\nreact event_santa Present Fire\nreact event_20th Air Fire\n"
-                                             "react event_survivor Earth Earth\n") +
+                                             "react event_survivor Earth Earth\nreact event_qad Air Air\n"
+                                             "react event_qad Heaven Fire\n") +
                                      kEventOpenQuests + "dump " + dir.file("menu-dump.txt") + "\nquit\n");
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string menu = TempDir::read(dir.file("menu-dump.txt"));
@@ -79,13 +80,17 @@ TEST(EventScreensProgram, EachEventPackageShowsItsProgressScreenFromTheQuestsMen
     EXPECT_EQ(dumpField(widgetLine(santa, "objectives"), "visible"), "1") << santa;
     EXPECT_EQ(dumpField(widgetLine(santa, "complete"), "visible"), "0") << santa;
 
-    // Angels and demons: the figures stand 3 and 5 steps of 20 above the
-    // start point, give or take their wobble.
+    // Angels and demons: two of the angel's three elements are made (Heaven,
+    // Halo), none of the demon's: the counts say so and the angel stands two
+    // steps of 20 above the start point, the demon on it, give or take their
+    // wobble.
     const std::string qad = TempDir::read(dir.file("EventQAD.txt"));
     EXPECT_NE(qad.find("current=EventQAD"), std::string::npos) << qad;
+    EXPECT_EQ(dumpText(widgetLine(qad, "number_1")), "2/3") << qad;
+    EXPECT_EQ(dumpText(widgetLine(qad, "number_2")), "0/3") << qad;
     const float start = eventFrameY(widgetLine(qad, "start_point"));
-    EXPECT_NEAR(eventFrameY(widgetLine(qad, "angel")), start - 60.0f, 4.0f) << qad;
-    EXPECT_NEAR(eventFrameY(widgetLine(qad, "demon")), start - 100.0f, 4.0f) << qad;
+    EXPECT_NEAR(eventFrameY(widgetLine(qad, "angel")), start - 40.0f, 4.0f) << qad;
+    EXPECT_NEAR(eventFrameY(widgetLine(qad, "demon")), start, 4.0f) << qad;
 
     // Survivor: under way, one marker of the trail is lit and no ending shows.
     const std::string survivor = TempDir::read(dir.file("EventSurvivor.txt"));

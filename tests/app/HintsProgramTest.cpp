@@ -1,6 +1,7 @@
 // End to end on a phone: the hint menu on the groups screen, a level-1 hint
 // on the hint screen, the shop when a level is empty, a level-3 hint's
-// reaction, and a ghost element bought for mana. Fixed-step runs repeat
+// reaction, and a ghost element bought for mana; on the tablet, a level-1
+// hint in the game screen's side pane. Fixed-step runs repeat
 // exactly, so places read from one run's dump serve the next run.
 #include "ProgramSupport.h"
 
@@ -214,6 +215,36 @@ TEST_F(HintsProgramTest, TheMenuItsThreeLevelsAndTheShop)
     reaction >> sources >> result;
     ASSERT_FALSE(result.empty()) << trace;
     EXPECT_EQ(savedElements(file("E", "main_game_1_save.xml")).count(result), 1u) << result;
+}
+
+// The tablet's game screen shows the first level in its right side's pane
+// "hint1": the element, the question about it, a hint spent.
+TEST(HintsProgram, TheTabletShowsTheFirstLevelInItsSidePane)
+{
+    TempDir dir;
+    quietBonuses(dir.file("D"));
+    dir.write("D/config.txt", TempDir::read(dir.file("D/config.txt")) + "showed_intro 1\n");
+    dir.write("s.txt", "wait 12\nreact main_game_1 Earth Fire\ncmd - play_episode main_game_1\nwait 30\n"
+                       "cmd - game_layout\nwait 60\nevent event_artifact_use_hint \"hint1\"\nwait 60\ndump " +
+                           dir.file("a.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, "--headless --fixed-step 20 --documents " + dir.file("D") + " --trace " +
+                                         dir.file("t.txt") + " --script " + dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("t.txt"));
+    const std::string element = traceRest(trace, "message HINT_ELEMENT ");
+    ASSERT_FALSE(element.empty()) << trace;
+    EXPECT_EQ(missingInOrder(trace, {"message HINT_ELEMENT " + element, "event use_hint_1", "sound hint"}), "")
+        << trace;
+    const std::string a = TempDir::read(dir.file("a.txt"));
+    EXPECT_EQ(dumpField(widgetLine(a, "right"), "pane"), "hint1") << widgetLine(a, "right");
+    const std::string pane = childWidgetLine(a, "right", "hint1");
+    EXPECT_NE(pane.find("LayoutHint1 name=\"hint1\""), std::string::npos) << pane;
+    EXPECT_EQ(dumpField(pane, "element"), element) << pane;
+    EXPECT_EQ(dumpField(childWidgetLine(a, "hint1", element), "element"), element) << a;
+    EXPECT_NE(quotedField(childWidgetLine(a, "hint1", "whatif"), "text").find(englishName(element)),
+              std::string::npos)
+        << a;
+    EXPECT_EQ(configValue(TempDir::read(dir.file("D/config.txt")), "initgame_params_hint1"), "4");
 }
 
 TEST_F(HintsProgramTest, AGhostElementBoughtForMana)

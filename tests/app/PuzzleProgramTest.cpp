@@ -157,6 +157,57 @@ TEST(PuzzleProgram, TheWayInByTapsOnBothProfiles)
     }
 }
 
+// The way back passes over the screens a reaction goes through and over the
+// teasers. The puzzle won on the tablet as a player wins it (both reactions by
+// the hint pair, each result left by its back button, the win box's button):
+// "Next" leads to the play menu the puzzle was chosen in and back from there
+// to the main menu. On the phone's first play, back from the game leads to the
+// main menu, not to the introduction again.
+TEST(PuzzleProgram, TheWayBackPassesOverReactionsAndTeasers)
+{
+    const std::string tablet = "1024x768";
+    const std::string resultBack = at(layoutCentre(tablet, "reaction_result.xml", "back"));
+    std::string script = "wait 12\ntap 512 540\nwait 60\ntap 192 356\nwait 60\ntap 704 224\nwait 60\n"
+                         "tap 512 540\nwait 5\ntap 512 540\nwait 80\n";
+    for (int reaction = 0; reaction < 2; ++reaction)
+        script += "cmd layout_groups initialize\nwait 300\ntap " + resultBack + "\nwait 100\n";
+    TempDir dir;
+    quietBonuses(dir.file("D"));
+    dir.write("D/config.txt", TempDir::read(dir.file("D/config.txt")) + "showed_intro 1\n");
+    dir.write("s.txt", script + "dump " + dir.file("won.txt") + "\ntap " +
+                           at(layoutCentre(tablet, "message_box/msg_box_puzzle_win.xml", "middle")) + "\nwait 60\ntap " +
+                           at(layoutCentre(tablet, "puzzle.xml", "next_episode")) + "\nwait 100\ndump " +
+                           dir.file("next.txt") + "\nkey back\nwait 100\ndump " + dir.file("back.txt") + "\nquit\n");
+    ProgramRun run = runProgram(dir, args(dir, "s.txt", "t.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("t.txt"));
+    EXPECT_EQ(missingInOrder(trace, {"layout Teaser", "layout Puzzle", "layout Reaction", "layout ReactionResult",
+                                     "layout Puzzle", "layout Reaction", "layout ReactionResult", "layout Puzzle",
+                                     "layout PlayMenu", "layout MainMenu"}),
+              "");
+    const std::string won = TempDir::read(dir.file("won.txt"));
+    EXPECT_NE(won.find("won=1"), std::string::npos);
+    EXPECT_NE(won.find(" current=Puzzle previous=- history=MainMenu,PlayMenu,Puzzle "), std::string::npos)
+        << won.substr(0, 400);
+    EXPECT_NE(TempDir::read(dir.file("next.txt")).find(" current=PlayMenu previous=- history=MainMenu,PlayMenu "),
+              std::string::npos);
+    EXPECT_NE(TempDir::read(dir.file("back.txt")).find(" current=MainMenu previous=- history=MainMenu "),
+              std::string::npos);
+
+    // The phone's first play: Play, the introduction's three stages, the game.
+    TempDir first;
+    quietBonuses(first.file("D"));
+    first.write("s.txt", "wait 12\ntap 160 474\nwait 60\ntap 160 406\nwait 5\ntap 160 406\nwait 5\ntap 160 406\n"
+                         "wait 80\ndump " + first.file("game.txt") + "\ncmd - layout back\nwait 80\ndump " +
+                         first.file("back.txt") + "\nquit\n");
+    run = runProgram(first, args(first, "s.txt", "t.txt") + " --profile phone");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(TempDir::read(first.file("t.txt")).find("\nlayout Teaser\n"), std::string::npos);
+    EXPECT_NE(TempDir::read(first.file("game.txt")).find(" current=Groups previous=- history=MainMenu,Groups "),
+              std::string::npos);
+    EXPECT_NE(TempDir::read(first.file("back.txt")).find(" current=MainMenu "), std::string::npos);
+}
+
 // An undo on both editions: the result screen shows the element it is titled
 // with, its own quote; the undo count shows 1 and nothing is spent where
 // undos are unlimited, and the free-to-play edition spends one of its ten.

@@ -297,3 +297,25 @@ TEST_F(SampleBundleTest, EveryElementAndGroupHasAPictureInEveryResolution)
         }
     }
 }
+
+// Every element and group of every package is named in Russian: the
+// encyclopedia sorts and files the names by their Russian first letter.
+TEST_F(SampleBundleTest, EveryElementAndGroupHasARussianName)
+{
+    NameSet names;
+    for (const std::string& name : game_.getPackageNames()) {
+        for (const auto& entry : episode(name).getElementList().getMap()) {
+            names.insert(entry.first);
+            names.insert(entry.second.getGroup());
+        }
+    }
+    TiXmlDocument document;
+    ASSERT_TRUE(xmlParseDocument(document, readBundleFile("localization/RU/interface.xml")));
+    NameSet named;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("String"); e != nullptr;
+         e = e->NextSiblingElement("String"))
+        if (e->GetText() != nullptr && xmlAttrString(e, "name", "") != e->GetText())
+            named.insert(xmlAttrString(e, "name", ""));
+    for (const std::string& name : names)
+        EXPECT_EQ(named.count(name), 1u) << name << " has no Russian name";
+}

@@ -251,6 +251,33 @@ TEST_F(StatusBarTest, GroupCounterCountsAGroupOfTwoPackagesOnceAndOnlyOnRecount)
     EXPECT_EQ(groups->getOpened(), 2u);
 }
 
+// The element counter counts the chain of the package being played: in the
+// quest its own two start elements, not the main chain's.
+TEST_F(StatusBarTest, ElementCounterCountsTheChainOfThePackageBeingPlayed)
+{
+    flow().getGame("quest")->setUnlocked(true);
+    struct Row {
+        const char* package;
+        GameFlow::Counts counts;
+    };
+    const Row rows[] = {
+        {"first", flow().countMainChainElements("first", true)},
+        {"quest", {2, flow().getGame("quest")->getAvailableElements().size()}},
+    };
+    ASSERT_GT(rows[0].counts.first, 2u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.package);
+        flow().setCurrentGame(row.package);
+        show("<StatusBarElements name=\"elements\" alias=\"%s/%s\"><Text name=\"value\" width=\"200\" "
+             "height=\"20\"/></StatusBarElements>");
+        auto* elements = child<StatusBarElements>("elements");
+        ASSERT_NE(elements, nullptr);
+        EXPECT_EQ(elements->getOpened(), row.counts.first);
+        EXPECT_EQ(elements->getTotal(), row.counts.second);
+        root.didDisappear();
+    }
+}
+
 TEST_F(StatusBarTest, PentagramUnitsTable)
 {
     struct Row {

@@ -1,5 +1,6 @@
 #include "TutorialTestSupport.h"
 
+#include "core/JTime.h"
 #include "graphics/ScreenScaler.h"
 #include "tutorial/TutorialDirection.h"
 #include "tutorial/TutorialPopup.h"
@@ -82,8 +83,12 @@ TEST(TutorialPopup, TargetPropertiesOverride)
     EXPECT_EQ(arrow->getXmlFile(), "tutorial/special.xml");
     EXPECT_FLOAT_EQ(arrow->getAmp(), 7.0f);
     EXPECT_EQ(arrow->getOffset(), ofPoint(11, 2, 3));
-    EXPECT_NEAR(arrow->getBasePosition().x, 222 - 20 + 11, 1e-3);
-    EXPECT_NEAR(arrow->getBasePosition().y, 311 + 2, 1e-3);
+    // The offset is added once, as the arrow moves about its base.
+    EXPECT_NEAR(arrow->getBasePosition().x, 222 - 20, 1e-3);
+    EXPECT_NEAR(arrow->getBasePosition().y, 311, 1e-3);
+    arrow->update(JTime::fromMilliseconds(20));
+    EXPECT_NEAR(arrow->getPosition().x, 222 - 20 + 11, arrow->getAmp() + 1e-3);
+    EXPECT_NEAR(arrow->getPosition().y, 311 + 2, arrow->getAmp() + 1e-3);
 
     target.set("tut_no_show", "");
     popup.showAtWidget("a", "KEY", 6, &target, kNoOffset);

@@ -525,8 +525,10 @@ TEST(TutorialCreateLava, LandscapeWaitsForAnIdlePaneThenPointsAtTheGoalAndTheFir
     TutorialArrow* goal = step.getPopup().findArrow("arrow_goal");
     ASSERT_NE(goal, nullptr);
     EXPECT_EQ(goal->getTextKey(), "TUTORIAL_GOAL");
-    EXPECT_NEAR(goal->getBasePosition().x, 450 + 50, 1e-2);
-    EXPECT_NEAR(goal->getBasePosition().y, 21 + 22 / 2.2 - 5, 1e-2);
+    // The step's offset is the arrow's own, added once as it moves.
+    EXPECT_NEAR(goal->getBasePosition().x, 450, 1e-2);
+    EXPECT_NEAR(goal->getBasePosition().y, 21 + 22 / 2.2, 1e-2);
+    EXPECT_EQ(goal->getOffset(), ofPoint(50, -5, 0));
     TutorialArrow* expand = step.getPopup().findArrow("arrow_group_expand");
     ASSERT_NE(expand, nullptr);
     EXPECT_EQ(expand->getTextKey(), "TUTORIAL_TAP_GROUP_TO_EXPAND_L");
