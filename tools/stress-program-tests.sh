@@ -63,8 +63,10 @@ import json, os, re, sys
 tests = json.load(sys.stdin)["tests"]
 pick = re.compile(sys.argv[1]) if sys.argv[1] else None
 wanted = set(sys.argv[2:])
+# A test command may start with the runner that gives it an empty working
+# folder: the executable is any word of the command.
 names = [t["name"] for t in tests
-         if t.get("command") and os.path.basename(t["command"][0]) in wanted
+         if any(os.path.basename(word) in wanted for word in t.get("command") or [])
          and (pick is None or pick.search(t["name"]))]
 print("\n".join(names))
 ' "$filter" "${executables[@]}")"
