@@ -3715,7 +3715,8 @@ def planet_screen(width, height):
     bottom = height - 64
     slots_x, slots_y = (16, 96) if landscape else (8, 72)
     slots = ''.join(planet_slot(n, 0, n * (PLANET_SLOT + 12)) for n in range(4))
-    card_x, card_y = (width - 112, 96) if landscape else (width - 88, 72)
+    # On the phone the card stands below the plate of the arrow to "back".
+    card_x, card_y = (width - 112, 96) if landscape else (width - 88, 112)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Planet">\n'
             '\t<BkgImage name="bkg" image="/planet/bkg_planet.png" z="0"/>\n' +
@@ -3740,10 +3741,10 @@ def planet_screen(width, height):
             '\t\t</PlanetCinemaElement>\n'
             '\t</Widget>\n' % (card_x, card_y) +
             '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
-            # The arrow to the elements points up at "back" from its inner side,
-            # its plate leaning into the screen.
+            # The arrow to the elements points left at "back" from its inner
+            # side, its plate below the bar and right of the missions' column.
             planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back").replace(
-                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">up_left</Property>\n'
+                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">left_up</Property>\n'
                 '\t\t\t</Properties>\n\t\t\t<Event', 1) +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
