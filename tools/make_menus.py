@@ -533,15 +533,20 @@ def dialog_box(name, x, y, w, h, inner):
 
 
 def share_box(width, height):
+    """The artifact's share box. On the phone its "show_right" 0 has the menu
+    open the artifact's description as a screen of its own after a share
+    started from the completion box (the tablet's default 1 opens it beside
+    the list)."""
     w, h = (480, 360) if width > height else (300, 340)
-    inner = ('\t<Text name="message" x="24" y="24" width="%d" height="40" font="medium" align="C" color="FFF4E6B0"/>\n'
-             % (w - 48) +
-             '\t<Widget name="artifact" x="24" y="72" width="96" height="96">\n'
-             '\t\t<Image name="icon" width="96" height="96"/>\n'
-             '\t</Widget>\n'
-             '\t<Widget name="element" x="%d" y="72" width="96" height="96" visible="0">\n' % ((w - 96) // 2) +
-             '\t\t<Widget name="element_placeholder" x="0" y="0" width="96" height="96"/>\n'
-             '\t</Widget>\n')
+    inner = '' if width > height else '\t<Properties>\n\t\t<Property key="show_right">0</Property>\n\t</Properties>\n'
+    inner += ('\t<Text name="message" x="24" y="24" width="%d" height="40" font="medium" align="C" color="FFF4E6B0"/>\n'
+              % (w - 48) +
+              '\t<Widget name="artifact" x="24" y="72" width="96" height="96">\n'
+              '\t\t<Image name="icon" width="96" height="96"/>\n'
+              '\t</Widget>\n'
+              '\t<Widget name="element" x="%d" y="72" width="96" height="96" visible="0">\n' % ((w - 96) // 2) +
+              '\t\t<Widget name="element_placeholder" x="0" y="0" width="96" height="96"/>\n'
+              '\t</Widget>\n')
     x = (w - 4 * 56) // 2
     for i, name in enumerate(("facebook_button", "twitter_button", "googleplus_button", "winshare_button")):
         inner += share_switch(name, x + i * 56, 184)

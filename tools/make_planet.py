@@ -4,8 +4,9 @@
   planet/planet.xml       top-level "Layer" elements, no root: the globe (a
                           layer without a name), the decoration "ocean", then
                           one layer per element of main_game_1 and main_game_2,
-                          named in lower case and set on two rings around the
-                          globe's centre; coordinates in the folder's pixels
+                          named in lower case and set on three rings around
+                          the globe's centre, no two discs overlapping;
+                          coordinates in the folder's pixels
   planet/planet_meta.xml  <Planet scale="S"/>: 1.0 on the tablet, 0.5 on the
                           phone, whose narrow screen must hold the discs the
                           first visit's close-up shows
@@ -43,8 +44,11 @@ PACKAGES = ["main_game_1", "main_game_2"]
 # The flat spot at the globe's centre: its colour and radius (design units).
 CENTRE_SPOT = (230, 70, 170)
 CENTRE_RADIUS = 20
-# Ring radii (design units) the element discs alternate between.
-RINGS = (226, 150)
+# Ring radii (design units) of the element discs: a disc apart and more, so
+# that discs of neighbouring rings never touch, all inside the globe.
+RINGS = (226, 162, 98)
+# The least distance between the centres of two discs on one ring.
+DISC_SPACING = DISC + 4
 
 # 5 x 7 capitals: one string of five "#"/"." per row.
 LETTERS = {
@@ -225,24 +229,39 @@ def screen_pictures(base, scale):
     write(os.path.join(base, "cinema_icon.png"), arrow_button(32 * scale, False))
 
 
-def ring_angle(index, count):
-    """Where element `index` of `count` stands around the globe: radians
-    clockwise from the top."""
-    return 2.0 * math.pi * index / count
+def disc_places(count):
+    """Where each of `count` elements stands: (radius, angle in radians
+    clockwise from the top). Each ring takes a share of the discs by its
+    length, evenly spaced; the elements follow the places in the order of
+    their angles, so that elements near in the file stand near on the globe
+    and the first ones make a small group at the top."""
+    total = float(sum(RINGS))
+    shares = [count * radius / total for radius in RINGS]
+    counts = [int(share) for share in shares]
+    by_remainder = sorted(range(len(RINGS)), key=lambda k: counts[k] - shares[k])
+    for k in by_remainder[:count - sum(counts)]:
+        counts[k] += 1
+    places = []
+    for radius, n in zip(RINGS, counts):
+        if n > 1 and 2.0 * radius * math.sin(math.pi / n) < DISC_SPACING:
+            raise SystemExit("make_planet.py: %d discs do not fit on the ring of radius %d" % (n, radius))
+        places += [(radius, 2.0 * math.pi * j / n) for j in range(n)]
+    places.sort(key=lambda place: (round(place[1], 9), -place[0]))
+    return places
 
 
 def layout(elements):
-    """Layers (name, file, x, y, size) in design units, globe first."""
+    """Layers (name, file, x, y) in design units, globe first; and each
+    element's angle around the globe."""
     centre = GLOBE / 2.0
     layers = [("", "globe", 0.0, 0.0), ("ocean", "ocean", centre - OCEAN[0] / 2.0 + 40, centre - OCEAN[1] / 2.0 - 60)]
-    count = len(elements)
-    for index, (name, _) in enumerate(elements):
-        angle = ring_angle(index, count)
-        radius = RINGS[index % 2]
+    angles = {}
+    for (name, _), (radius, angle) in zip(elements, disc_places(len(elements))):
         x = centre + math.sin(angle) * radius - DISC / 2.0
         y = centre - math.cos(angle) * radius - DISC / 2.0
         layers.append((name.lower(), name.lower().replace(" ", "_"), x, y))
-    return layers
+        angles[name] = angle
+    return layers, angles
 
 
 def fmt(value):
@@ -253,7 +272,7 @@ def fmt(value):
 def main():
     colours = group_colours()
     elements = chain_elements()
-    layers = layout(elements)
+    layers, angles = layout(elements)
     for folder, scale in sorted(FOLDERS.items()):
         base = os.path.join("resolution", folder, "planet")
         lines = []
@@ -268,10 +287,10 @@ def main():
         write(os.path.join(base, "images", "ocean.png"), ocean(OCEAN[0] * scale, OCEAN[1] * scale))
         # Each letter reads outwards from the globe's centre, upright while its
         # element stands at the top of the turning planet.
-        for index, (name, group) in enumerate(elements):
+        for name, group in elements:
             file = name.lower().replace(" ", "_")
             write(os.path.join(base, "images", file + ".png"),
-                  disc(DISC * scale, colours.get(group, "FFA0A0A0"), name[0], ring_angle(index, len(elements))))
+                  disc(DISC * scale, colours.get(group, "FFA0A0A0"), name[0], angles[name]))
 
 
 if __name__ == "__main__":

@@ -2753,6 +2753,10 @@ ART_GROUP_TABLET = (400, 272)
 ART_PICTURE_TABLET = 96
 ART_PICTURE_PHONE = 80
 ART_LOCK = 48
+# An element's tile with its name as the element pictures draw it: on the
+# tablet the name hangs under the 48 unit tile, on the phone it lies inside.
+ART_TILE_TABLET = (48, 76)
+ART_TILE_PHONE = (48, 64)
 ART_TEXT = "FFF4E6B0"
 ART_DARK = "FF302010"
 # The hint goods of the artifacts screen: (good, price key, icon colour).
@@ -2777,11 +2781,17 @@ def art_button(name, x, y, w, h, clicks, key, indent="\t", image="/menus/button_
     return text + '%s</Button>\n' % indent
 
 
-def art_element_slot(name, x, y, side, indent, clear=True):
+def art_element_slot(name, x, y, side, tile, indent, clear=True):
+    """A slot: its well "back" stays while "frame" (the empty slot's face and
+    drop area) goes with an element; the element stands at the top left of
+    "element", which centres a tile of the profile's size (`tile`)."""
     return ('%s<ElementSlot name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (indent, name, x, y, side, side) +
+            '%s\t<Image name="back" image="/artifacts/slot_back.png" width="%d" height="%d"/>\n'
+            % (indent, side, side) +
             '%s\t<Image name="frame" image="/artifacts/slot_frame.png" width="%d" height="%d"/>\n'
             % (indent, side, side) +
-            '%s\t<Widget name="element" x="4" y="4" width="%d" height="%d"/>\n' % (indent, side - 8, side - 8) +
+            '%s\t<Widget name="element" x="%d" y="%d" width="%d" height="%d"/>\n'
+            % (indent, (side - tile[0]) // 2, (side - tile[1]) // 2, tile[0], tile[1]) +
             '%s\t<Button name="click" width="%d" height="%d"/>\n' % (indent, side, side) +
             ('%s\t<Button name="clear" image="/artifacts/slot_clear.png" x="%d" y="-6" width="28" height="28"/>\n'
              % (indent, side - 22) if clear else '%s\t<Button name="clear" width="1" height="1"/>\n' % indent) +
@@ -2854,12 +2864,12 @@ def art_state_buttons(x, y, w, h):
             '\t</Widget>\n')
 
 
-def art_assembly(x, y, side, gap, group, indent="\t"):
+def art_assembly(x, y, side, gap, group, tile, indent="\t"):
     """The slots and, under each, its group placeholder."""
     width = 3 * side + 2 * gap
     text = '%s<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (indent, x, y, width, side)
     for i in range(3):
-        text += art_element_slot("slot_%d" % (i + 1), i * (side + gap), 0, side, indent + "\t")
+        text += art_element_slot("slot_%d" % (i + 1), i * (side + gap), 0, side, tile, indent + "\t")
     text += '%s</Widget>\n' % indent
     text += '%s<Widget name="groups" x="%d" y="%d" width="%d" height="%d">\n' % (indent, x, y + side + 8, width, group)
     for i in range(3):
@@ -2890,7 +2900,7 @@ def artifacts_screen(width, height, landscape):
         side, gap, left = 112, 24, 64
         text += '\t<Image name="icon" x="%d" y="80" width="128" height="128"/>\n' % left
         text += art_text("enigma", left + 144, 80, 280, 128, "", "medium", "NW")
-        text += art_assembly(left, 240, side, gap, 48)
+        text += art_assembly(left, 240, side, gap, 48, ART_TILE_TABLET)
         text += art_attempts(left, 420, 3 * side + 2 * gap)
         text += art_state_buttons(left, 464, 3 * side + 2 * gap, 56)
         text += art_button("hints_button", left, 536, 3 * side + 2 * gap, 48, [("change_pane", "", "cur_layout")],
@@ -2910,7 +2920,7 @@ def artifacts_screen(width, height, landscape):
         side, gap, left = 88, 12, 16
         text += '\t<Image name="icon" x="%d" y="60" width="80" height="80"/>\n' % left
         text += art_text("enigma", left + 92, 60, width - left - 108, 80, "", "small", "NW")
-        text += art_assembly(left, 156, side, gap, 36)
+        text += art_assembly(left, 156, side, gap, 36, ART_TILE_PHONE)
         text += art_attempts(left, 300, 3 * side + 2 * gap)
         text += art_state_buttons(left, 340, 3 * side + 2 * gap, 48)
         text += art_button("hints", left, 400, 3 * side + 2 * gap, 44, [("toggle_hint_dlg", "", "cur_layout")],
@@ -2953,9 +2963,13 @@ def artifacts_hint_panel():
 
 
 def art_complete_box(width, height):
-    """The completion box: the opened artifact's picture and the message."""
-    w, h = (480, 360) if width > height else (300, 340)
-    inner = ('\t<Properties>\n\t\t<Property key="show_right">1</Property>\n\t</Properties>\n'
+    """The completion box: the opened artifact's picture and the message. Its
+    "show_right" tells the menu where the artifact's description opens: beside
+    the list on the tablet (1), as a screen of its own on the phone (0). The
+    box is tall enough that "share_facebook" stands above the buttons' row."""
+    w, h = (480, 360) if width > height else (300, 360)
+    inner = ('\t<Properties>\n\t\t<Property key="show_right">%d</Property>\n\t</Properties>\n'
+             % (1 if width > height else 0) +
              '\t<Widget name="artifact" x="%d" y="24" width="128" height="128">\n' % ((w - 128) // 2) +
              '\t\t<Image name="icon" width="128" height="128"/>\n'
              '\t</Widget>\n'
@@ -3131,7 +3145,8 @@ def artifacts_desc(width, height, landscape):
     text += '\t<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (
         (w - slots_w) // 2, top + picture + 112, slots_w, side)
     for i in range(4):
-        text += art_element_slot("slot_%d" % (i + 1), i * (side + 8), 0, side, "\t\t", clear=False)
+        text += art_element_slot("slot_%d" % (i + 1), i * (side + 8), 0, side,
+                                 ART_TILE_TABLET if landscape else ART_TILE_PHONE, "\t\t", clear=False)
     text += '\t</Widget>\n'
     share_y = top + picture + 112 + side + 16
     networks = [("facebook_button", "facebook"), ("twitter_button", "twitter"),
@@ -3207,6 +3222,8 @@ def art_disc(size, colour, mark=None):
 
 def write_artifact_pictures(base, scale):
     write(base + "slot_frame.png", episode_face(112 * scale, 112 * scale, (226, 214, 186), border=(120, 90, 40)))
+    # A dark well: the names under the tiles are drawn light.
+    write(base + "slot_back.png", episode_face(112 * scale, 112 * scale, (44, 40, 60), border=(120, 90, 40)))
     write(base + "slot_clear.png", art_disc(28 * scale, (180, 60, 50), "clear"))
     write(base + "check.png", art_disc(24 * scale, (60, 160, 70), "check"))
     write(base + "hint_tail.png", art_disc(24 * scale, (60, 52, 80)))
@@ -3698,7 +3715,8 @@ def planet_screen(width, height):
     bottom = height - 64
     slots_x, slots_y = (16, 96) if landscape else (8, 72)
     slots = ''.join(planet_slot(n, 0, n * (PLANET_SLOT + 12)) for n in range(4))
-    card_x, card_y = (width - 112, 96) if landscape else (width - 88, 72)
+    # On the phone the card stands below the plate of the arrow to "back".
+    card_x, card_y = (width - 112, 96) if landscape else (width - 88, 112)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Planet">\n'
             '\t<BkgImage name="bkg" image="/planet/bkg_planet.png" z="0"/>\n' +
@@ -3723,10 +3741,10 @@ def planet_screen(width, height):
             '\t\t</PlanetCinemaElement>\n'
             '\t</Widget>\n' % (card_x, card_y) +
             '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
-            # The arrow to the elements points up at "back" from its inner side,
-            # its plate leaning into the screen.
+            # The arrow to the elements points left at "back" from its inner
+            # side, its plate below the bar and right of the missions' column.
             planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back").replace(
-                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">up_left</Property>\n'
+                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">left_up</Property>\n'
                 '\t\t\t</Properties>\n\t\t\t<Event', 1) +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'

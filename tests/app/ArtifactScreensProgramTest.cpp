@@ -1,18 +1,22 @@
-// End to end on the tablet with the sample bundle: assembling the spring
-// artifact (a miss, then the right elements), its completion box and the way
-// back to the menu with its description; the box of an episode that needs the
-// artifact, before and after it is opened.
+// End to end with the sample bundle: assembling the spring artifact on the
+// tablet (a miss, then the right elements), its completion box and the way
+// back to the menu with its description beside the list; on the phone the
+// description after the completion box as a screen of its own; the box of an
+// episode that needs the artifact, before and after it is opened.
 #include "ProgramSupport.h"
 
+#include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,43 @@ std::string pictureCentre(const std::string& dump, const std::string& element)
     float x = 0, y = 0, w = 0, h = 0;
     std::sscanf(dumpField(widgetLine(dump, element), "screen").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
     return at(Point{x + w / 2, y + h / 2});
+}
+
+// A filled slot keeps its well (a shown picture as large as the slot) and
+// holds its element's tile, with the name under it where it has one, in its
+// middle.
+void expectSlotHoldsItsTile(const std::string& dump, const std::string& slot)
+{
+    SCOPED_TRACE(slot);
+    const std::vector<std::string> all = lines(dump);
+    size_t at = 0;
+    while (at < all.size() && all[at].find("ElementSlot name=\"" + slot + "\"") == std::string::npos)
+        ++at;
+    ASSERT_LT(at, all.size());
+    float sx = 0, sy = 0, sw = 0, sh = 0;
+    std::sscanf(dumpField(all[at], "frame").c_str(), "%f,%f,%f,%f", &sx, &sy, &sw, &sh);
+    addAncestorOrigins(all, at, sx, sy);
+    bool well = false;
+    std::string tile;
+    for (size_t i = at + 1; i < all.size() && indentOf(all[i]) > indentOf(all[at]); ++i) {
+        const std::string& line = all[i];
+        float px = 0, py = 0, pw = 0, ph = 0;
+        std::sscanf(dumpField(line, "frame").c_str(), "%f,%f,%f,%f", &px, &py, &pw, &ph);
+        if (indentOf(line) == indentOf(all[at]) + 2 && line.compare(indentOf(line), 7, "JImage ") == 0 &&
+            dumpField(line, "visible") == "1" && px == 0 && py == 0 && pw == sw && ph == sh)
+            well = true;
+        if (line.find("ElementImage ") != std::string::npos)
+            tile = line;
+    }
+    EXPECT_TRUE(well) << dump;
+    ASSERT_FALSE(tile.empty());
+    float x = 0, y = 0, w = 0, h = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+    ASSERT_EQ(std::sscanf(dumpField(tile, "screen").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h), 4) << tile;
+    std::sscanf(dumpField(tile, "caption").c_str(), "%f,%f,%f,%f", &cx, &cy, &cw, &ch);
+    const float bottom = y + std::max(h, cy + ch);
+    EXPECT_NEAR(x + w / 2, sx + sw / 2, 1.0f) << tile;
+    EXPECT_NEAR((y + bottom) / 2, sy + sh / 2, 2.0f) << tile;
+    EXPECT_TRUE(y >= sy && bottom <= sy + sh) << tile;
 }
 
 TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
@@ -97,6 +138,8 @@ TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
     EXPECT_EQ(dumpField(widgetLine(b, "slot_2"), "element"), "Fire");
     EXPECT_EQ(dumpField(widgetLine(b, "slot_3"), "element"), "Water");
     EXPECT_EQ(dumpField(childWidgetLine(b, "submit", "normal"), "visible"), "1");
+    for (const char* slotName : {"slot_1", "slot_2", "slot_3"})
+        expectSlotHoldsItsTile(b, slotName);
     std::string state = TempDir::read(dg + "/artifacts_save.xml");
     size_t at = state.find("id=\"art_spring\"");
     ASSERT_NE(at, std::string::npos);
@@ -121,6 +164,77 @@ TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
     EXPECT_EQ(dumpField(widgetLine(desc, "slot_1"), "element"), "Fire");
     EXPECT_EQ(dumpField(widgetLine(desc, "slot_2"), "element"), "Fire");
     EXPECT_EQ(dumpField(widgetLine(desc, "slot_3"), "element"), "Water");
+    expectSlotHoldsItsTile(dumpD, "slot_1");
+}
+
+// On the phone the menu shows the description of an artifact just assembled
+// as a screen of its own, drawn in full, whether the completion box was left
+// by "Continue" or by a share it started (answered "No"). The box's buttons
+// stand apart, and the slots hold their tiles.
+TEST(ArtifactScreensProgramTest, OnThePhoneTheAssembledArtifactsDescriptionIsAScreen)
+{
+    const std::string phone = "320x568";
+    const Point slot = layoutCentre(phone, "artifacts_menu.xml", "slot_0");
+    const Point continued = layoutCentre(phone, "artifacts/art_complete_dlg.xml", "middle");
+    const Point share = layoutCentre(phone, "artifacts/art_complete_dlg.xml", "share_facebook");
+    const Point no = layoutCentre(phone, "message_box/message_box_share_artifact.xml", "right");
+    struct Case {
+        const char* way;
+        std::string taps;
+    };
+    for (const Case& c : {Case{"continue", "tap " + at(continued) + "\n"},
+                          Case{"share", "tap " + at(share) + "\nwait 40\ntap " + at(no) + "\n"}}) {
+        SCOPED_TRACE(c.way);
+        TempDir dir;
+        const std::string d = dir.file("documents");
+        quietBonuses(d);
+        // The element hint puts a right element into an empty slot.
+        std::string hints;
+        for (int i = 0; i < 3; ++i)
+            hints += "cmd cur_layout hint ha_show_ele\nwait 2\n";
+        dir.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ndump " + dir.file("m.txt") + "\ntap " + at(slot) +
+                               "\nwait 40\n" + hints + "wait 10\ndump " + dir.file("a.txt") +
+                               "\ncmd cur_layout submit\nwait 30\ndump " + dir.file("b.txt") + "\n" + c.taps +
+                               "wait 60\ndump " + dir.file("c.txt") + "\nscreenshot " + dir.file("c.png") + "\nquit\n");
+        ProgramRun run = runProgram(dir, "--headless --profile phone --fixed-step 20 --documents " + d + " --script " +
+                                             dir.file("s.txt"));
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_TRUE(dumpCentreIs(TempDir::read(dir.file("m.txt")), "slot_0", slot));
+
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        for (const char* slotName : {"slot_1", "slot_2", "slot_3"})
+            expectSlotHoldsItsTile(a, slotName);
+
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        ASSERT_NE(b.find("\noverlay"), std::string::npos);
+        const std::string box = b.substr(b.find("\noverlay"));
+        EXPECT_TRUE(dumpCentreIs(box, "middle", continued)) << box;
+        EXPECT_TRUE(dumpCentreIs(box, "share_facebook", share)) << box;
+        float mx = 0, my = 0, mw = 0, mh = 0, fx = 0, fy = 0, fw = 0, fh = 0;
+        std::sscanf(dumpField(widgetLine(box, "middle"), "frame").c_str(), "%f,%f,%f,%f", &mx, &my, &mw, &mh);
+        std::sscanf(dumpField(widgetLine(box, "share_facebook"), "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &fw, &fh);
+        EXPECT_TRUE(my >= fy + fh || fy >= my + mh) << box;
+
+        const std::string dump = TempDir::read(dir.file("c.txt"));
+        EXPECT_NE(dump.find("current=ArtifactsDesc "), std::string::npos) << dump;
+        EXPECT_NE(dump.find("history=MainMenu,ArtifactsMenu,ArtifactsDesc "), std::string::npos) << dump;
+        EXPECT_EQ(dumpField(widgetLine(dump, "ArtifactsDesc"), "artifact"), "art_spring");
+        EXPECT_EQ(dumpText(widgetLine(dump, "desc")), english("artifacts.xml", "ART_SPRING_DESC"));
+        for (const char* slotName : {"slot_1", "slot_2", "slot_3"})
+            expectSlotHoldsItsTile(dump, slotName);
+        // The screen is drawn: its background and the artifact's picture.
+        PngImage shot;
+        ASSERT_TRUE(shot.load(dir.file("c.png")));
+        float ix = 0, iy = 0;
+        ASSERT_TRUE(dumpCentre(dump, "icon", ix, iy));
+        for (const Point& p : {Point{8, 150}, Point{ix, iy}}) {
+            const size_t px = static_cast<size_t>(p.x * static_cast<float>(shot.width) / 320.0f);
+            const size_t py = static_cast<size_t>(p.y * static_cast<float>(shot.height) / 568.0f);
+            ASSERT_TRUE(px < shot.width && py < shot.height);
+            const size_t i = (py * shot.width + px) * 4;
+            EXPECT_GT(shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2], 90) << at(p);
+        }
+    }
 }
 
 TEST(ArtifactScreensProgramTest, TheEpisodeBoxFollowsTheNeededArtifact)

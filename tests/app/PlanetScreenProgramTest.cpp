@@ -257,9 +257,11 @@ TEST(PlanetScreenProgram, FirstVisitAsAPersonWouldMakeIt)
               "");
 }
 
-// The first visit's close-up on both profiles: every element disc the intro
-// shows lies whole on the screen, and so does the plate of the arrow back to
-// the elements.
+// The first visit's close-up on both profiles, with one mission offered:
+// every element disc the intro shows lies whole on the screen, apart from the
+// others, and so does the plate of the arrow back to the elements, which
+// leaves the mission's card, the cinema's card and every button but its
+// target in sight.
 TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
 {
     struct Profile {
@@ -271,6 +273,11 @@ TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
         TempDir dir;
         const std::string docs = dir.file("D");
         quietBonuses(docs);
+        std::ofstream(docs + "/mission_save.xml")
+            << "<Planet>\n\t<Mission reactionCount=\"2\" missionCreatedNumber=\"1\" enabled=\"0\" missionCount=\"0\">\n"
+               "\t\t<Mission id=\"Plant\" complete=\"0\" reaction_number=\"1\">\n"
+               "\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
+               "\t</Mission>\n</Planet>\n";
         ProgramRun result = run(dir, docs,
                                 "wait 12\ncmd - layout Planet crossfade\nwait 760\ndump " + docs + "/a.txt\nscreenshot " +
                                     dir.file(std::string("planet_") + p.name + "_first_view.png") + "\nquit\n",
@@ -280,7 +287,12 @@ TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
                                  {"event e_planet_show_intro", "tutorial arrow back_popup PLANET_HINT1",
                                   "event e_stop_twist_planet"}),
                   "");
-        const std::vector<std::string> all = lines(TempDir::read(docs + "/a.txt"));
+        const std::string a = TempDir::read(docs + "/a.txt");
+        const std::vector<std::string> all = lines(a);
+        struct Disc {
+            float x, y, r;
+        };
+        std::vector<Disc> shown;
         size_t discs = 0;
         for (size_t i = 0; i < all.size(); ++i) {
             const std::string& line = all[i];
@@ -293,22 +305,53 @@ TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
             const float cx = x + dx / 2, cy = y + dy / 2;
             const float r = std::sqrt(dx * dx + dy * dy) / 2.0f / std::sqrt(2.0f);
             EXPECT_TRUE(cx - r >= 0 && cx + r <= p.width && cy - r >= 0 && cy + r <= p.height) << line;
+            for (const Disc& other : shown)
+                EXPECT_GE(std::hypot(cx - other.x, cy - other.y), r + other.r - 0.5f) << line;
+            shown.push_back(Disc{cx, cy, r});
             ++discs;
         }
         EXPECT_GE(discs, 4u);
-        // The plate: its frame moved by the arrow's and every ancestor's origin.
-        for (size_t i = 0; i < all.size(); ++i) {
-            if (all[i].find("name=\"plate\"") == std::string::npos || i == 0 ||
-                all[i - 1].find("TutorialArrow name=\"back_popup\"") == std::string::npos)
+        EXPECT_EQ(dumpField(widgetLine(a, "slot_0"), "visible"), "1") << a;
+        // What the arrow must leave in sight: the buttons on the screen but
+        // its target, and the cinema's card.
+        std::vector<ScreenBox> clear;
+        for (const ScreenBox& button : shownButtons(a, "Planet"))
+            if (button.name != "\"back\"")
+                clear.push_back(button);
+        EXPECT_GE(clear.size(), 4u) << a;
+        ScreenBox card{"cinema_card"};
+        ASSERT_TRUE(dumpCentre(a, "cinema_card", card.x, card.y));
+        std::sscanf(dumpField(widgetLine(a, "cinema_card"), "frame").c_str(), "%*f,%*f,%f,%f", &card.w, &card.h);
+        card.x -= card.w / 2;
+        card.y -= card.h / 2;
+        clear.push_back(card);
+        // The plate and the arrow: their frames moved by every ancestor's
+        // origin, widened by the arrow's swing along the way it points.
+        size_t popup = 0;
+        while (popup < all.size() && all[popup].find("TutorialArrow name=\"back_popup\"") == std::string::npos)
+            ++popup;
+        const std::string arrow = childWidgetLine(a, "back_popup", "arrow");
+        const bool sideways = arrow.find("_left.png") != std::string::npos || arrow.find("_right.png") != std::string::npos;
+        const float sx = sideways ? 6.0f : 0.0f, sy = sideways ? 0.0f : 6.0f;
+        size_t parts = 0;
+        for (size_t i = popup + 1; i < all.size() && indentOf(all[i]) > indentOf(all[popup]); ++i) {
+            const bool plate = all[i].find("name=\"plate\"") != std::string::npos;
+            if (!plate && all[i].find("name=\"arrow\"") == std::string::npos)
                 continue;
             float x = 0, y = 0, w = 0, h = 0;
             std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
             addAncestorOrigins(all, i, x, y);
-            EXPECT_TRUE(x >= 0 && x + w <= p.width && y >= 0 && y + h <= p.height)
-                << x << "," << y << "," << w << "," << h;
-            ++discs;
+            if (plate) {
+                EXPECT_TRUE(x >= 0 && x + w <= p.width && y >= 0 && y + h <= p.height)
+                    << x << "," << y << "," << w << "," << h;
+            }
+            for (const ScreenBox& box : clear)
+                EXPECT_FALSE(x - sx < box.x + box.w && box.x < x + w + sx && y - sy < box.y + box.h &&
+                             box.y < y + h + sy)
+                    << (plate ? "plate" : "arrow") << " over " << box.name;
+            ++parts;
         }
-        EXPECT_GE(discs, 5u) << "no plate";
+        EXPECT_EQ(parts, 2u) << "no plate or no arrow";
     }
 }
 

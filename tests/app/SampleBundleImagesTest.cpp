@@ -149,3 +149,46 @@ TEST(SampleBundleImages, PlanetDiscsReadOutwardsFromTheGlobe)
     }
     EXPECT_GE(pairs, 10u);
 }
+
+// The planet's element discs stand apart, each whole on the globe, in every
+// resolution folder: no disc covers another's initial.
+TEST(SampleBundleImages, PlanetDiscsLieApartOnTheGlobe)
+{
+    for (const char* folder : {"1024x768", "2048x1536", "640x1136"}) {
+        SCOPED_TRACE(folder);
+        const std::string base = BuildPaths::bundleDir() + "/resolution/" + folder + "/planet/";
+        PngImage globe;
+        ASSERT_TRUE(globe.load(base + "images/globe.png"));
+        const float radius = static_cast<float>(globe.width) / 2;
+        TiXmlDocument document;
+        document.Parse(TempDir::read(base + "planet.xml").c_str());
+        struct Disc {
+            std::string name;
+            float x, y, side;
+        };
+        std::vector<Disc> discs;
+        for (const TiXmlElement* layer = document.FirstChildElement("Layer"); layer != nullptr;
+             layer = layer->NextSiblingElement("Layer")) {
+            const char* name = layer->Attribute("name");
+            if (name == nullptr || std::string(name) == "ocean")
+                continue;
+            const std::string path = layer->Attribute("path");
+            PngImage picture;
+            ASSERT_TRUE(picture.load(base + "images" + path.substr(path.rfind('/')) + ".png")) << path;
+            double x = 0, y = 0;
+            layer->Attribute("x", &x);
+            layer->Attribute("y", &y);
+            const float side = static_cast<float>(picture.width);
+            discs.push_back(Disc{name, static_cast<float>(x) + side / 2, static_cast<float>(y) + side / 2, side});
+        }
+        ASSERT_GE(discs.size(), 40u);
+        for (size_t i = 0; i < discs.size(); ++i) {
+            const Disc& a = discs[i];
+            EXPECT_LE(std::hypot(a.x - radius, a.y - radius) + a.side / 2, radius) << a.name;
+            for (size_t j = i + 1; j < discs.size(); ++j) {
+                const Disc& b = discs[j];
+                EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), (a.side + b.side) / 2) << a.name << " and " << b.name;
+            }
+        }
+    }
+}
