@@ -23,6 +23,7 @@
 #include "platform/ios/WaitScreen.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
+#include "social/FBUserIdSaver.h"
 #include "social/SocialManager.h"
 #include "graphics/ScreenScaler.h"
 #include "ui/Widget.h"
@@ -117,10 +118,13 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
             seen += " " + name;
         return false;
     });
-    // The social requests have ended, or the one running waits for the
-    // player's answer over the game (the tweet composer).
+    // The social requests have ended, with the sign-in's own follow-ups (the
+    // user id, the token exchange) that go on after its request, or the one
+    // running waits for the player's answer over the game (the tweet composer).
     ScriptPlayer::registerCondition("social", [](std::string& seen) {
-        if (!SocialManager::instance().isBusy() || HostOverlay::instance().topModal() != nullptr)
+        if (HostOverlay::instance().topModal() != nullptr)
+            return true;
+        if (!SocialManager::instance().isBusy() && FBUserIdSaver::waiting() == 0)
             return true;
         seen = "a social request still runs";
         return false;

@@ -37,6 +37,12 @@ FBUserIdSaver* FBUserIdSaver::keep(std::unique_ptr<FBUserIdSaver> listener)
     return raw;
 }
 
+size_t FBUserIdSaver::waiting()
+{
+    std::lock_guard<std::mutex> guard(kept().lock);
+    return kept().listeners.size();
+}
+
 void FBUserIdSaver::release()
 {
     std::unique_ptr<FBUserIdSaver> gone;

@@ -2,6 +2,7 @@
 
 #include "resources/ofxHttpEventListener.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
 
     // Keeps a new listener until its answer; the listener to hand to the request.
     static FBUserIdSaver* keep(std::unique_ptr<FBUserIdSaver> listener);
+    // The listeners kept and still waiting for their answers.
+    static size_t waiting();
 
     void newResponse(ofxHttpResponse& response) override;
     void newError(ofxHttpResponse& response) override;

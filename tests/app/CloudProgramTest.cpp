@@ -353,7 +353,8 @@ TEST_F(CloudProgramTest, AStalledServiceEndsInTheErrorBoxAndAQuitDoesNotWaitForI
                      d + "/a.txt", [&] { return signedIn(d); }))
         << TempDir::read(dir_.file("stderr.txt")) << TempDir::read(d + "/t.txt");
     const std::string a = TempDir::read(d + "/a.txt");
-    EXPECT_NE(a.find(R"(text="The cloud save could not be read. Try again?")"), std::string::npos) << a;
+    EXPECT_NE(a.find(R"(text="The cloud save could not be read. Try again?")"), std::string::npos)
+        << a << TempDir::read(d + "/t.txt") << TempDir::read(dir_.file("stderr.txt"));
     EXPECT_EQ(widgetLine(a, "cloud_save_dialog"), "") << a;
 
     // Signed in already: the cloud button downloads at once; the run quits
