@@ -308,7 +308,10 @@ void ArtifactsMenu::showCompletedArtifact()
     if (showRight.empty())
         showRight = "1";
     // Asked while appearing, before the menu answers as the current screen.
-    if (ofToInt(showRight) != 0)
+    // A menu without the container (the portrait one) shows the description
+    // as a screen of its own: a description taken into no container would be
+    // drawn nowhere, and its release would take it off whatever shows it.
+    if (ofToInt(showRight) != 0 && findChild("right", true) != nullptr)
         LayoutCustomChangeWidget::handleCommand("on_right", {kDescScreen, "right"});
     else
         changeScreen(kDescScreen);

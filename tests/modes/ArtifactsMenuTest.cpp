@@ -322,6 +322,17 @@ TEST_F(ArtifactsMenuTest, AJustCompletedArtifactShowsItsDescription)
     ScreenServices::addMessage("opened_artifact", "zz");
     appear();
     EXPECT_FALSE(bench.app().getMessageQueue().hasMessage("opened_artifact"));
+
+    // The portrait menu has no container beside its list: whatever the box
+    // asked, the description is a screen of its own.
+    show(false);
+    disappear();
+    ScreenServices::addMessage("opened_artifact", "a");
+    ScreenServices::addMessage("show_right", "1");
+    services.take();
+    appear();
+    EXPECT_EQ(services.take(), Lines{"layout ArtifactsDesc "});
+    EXPECT_EQ(menu->getCurrentSubLayout(), " ");
 }
 
 TEST_F(ArtifactsMenuTest, APromotionCellWithoutItsLayoutLeavesTheSlotLocked)
