@@ -165,11 +165,6 @@ struct KnownFinding {
 
 const std::vector<KnownFinding> kKnown = {
     {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine"},
-    {"* * *",
-     "element names are set in the \"element\" font in a 44-unit line below the tile and longer names "
-     "(Present, Pressure, Lightning, Electricity, ...) break inside the word; they need hyphenation points or a "
-     "caption that shrinks its font",
-     "caption of .* is broken inside a word"},
     {"phone AlphabetPortrait AlphabetPortrait/panel_box/panel/search/*",
      "the list's content ends at the last row's tile, so the last row's name hangs below the list's frame, where "
      "the back button starts; the list has to count the names in its height",
