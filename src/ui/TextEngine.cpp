@@ -245,10 +245,20 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
                         ++measure->brokenWords;
                 }
             } else {
-                classes[overflow] |= kForcedBreak;
-                next = overflow;
-                if (measure != nullptr)
-                    ++measure->brokenWords;
+                // A word too long for a line breaks after its last slash or
+                // hyphen on the line (a path, a code, a compound word), and
+                // only without one before the character that does not fit.
+                size_t after = overflow;
+                while (after > start + 1 && !(kindAt(after - 1) == kOrdinary &&
+                                              (work[after - 1] == '/' || work[after - 1] == '-')))
+                    --after;
+                if (after <= start + 1) {
+                    after = overflow;
+                    if (measure != nullptr)
+                        ++measure->brokenWords;
+                }
+                classes[after] |= kForcedBreak;
+                next = after;
             }
         }
         start = next;

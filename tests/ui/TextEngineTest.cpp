@@ -64,6 +64,9 @@ TEST(TextWrap, BreaksAtSpacesUnderscoresAndSoftHyphens)
         {"ab|cd", 30, "ab-\ncd", 30, 40},
         {"ab|cd", 25, "ab\ncd", 20, 40},
         {"abcdefgh", 35, "abc\ndef\ngh", 30, 60},
+        // A word too long for the line breaks after its last slash or hyphen.
+        {"ab/cdef", 50, "ab/\ncdef", 40, 40},
+        {"a-b-cdefg", 55, "a-b-\ncdefg", 50, 40},
         {"ab\n", 100, "ab\n", 20, 20},
         // A character wider than the width stays alone on its line.
         {"ab", 5, "a\nb", 10, 40},
@@ -105,6 +108,7 @@ TEST(TextWrap, MeasuresEachLineAndCountsBreaksInsideWords)
         {"ab\n\ncd", 100, {20, 0, 20}, 0},
         // Words wider than the width are cut; so is a character alone on its line.
         {"abcdefgh", 35, {30, 30, 20}, 2},
+        {"ab/cdef", 50, {30, 40}, 0},
         {"ab", 5, {10, 10}, 1},
         {"a b", 5, {10, 10}, 0},
         {"{{color=ffff0000}}abc{{/color}} def", 35, {30, 30}, 0},
