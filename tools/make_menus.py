@@ -340,13 +340,14 @@ def stage_panel(w, h, landscape):
 # Where the credits show's parts stand among the screen's widget showcase:
 # the stage between the scrolling list and the gallery; the feedback button
 # and the banners in free corners; the product label, one long line, along
-# the bottom edge.
+# the bottom edge (on the phone in two lines, broken after a slash).
 STAGE_PLACES = {
     True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (128, 728, 800, 24),
            "banners": (752, 600, 264, 20)},
-    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (4, 553, 312, 14),
-            "banners": (120, 536, 196, 14)},
+    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (4, 545, 312, 22),
+            "banners": (120, 530, 196, 14)},
 }
+PRODUCT_FONT = {True: "small", False: "veryverysmall"}
 
 
 def credits_stage(landscape):
@@ -359,8 +360,8 @@ def credits_stage(landscape):
     fx, fy, fw, fh = place["feedback"]
     out += button("feedback_please", fx, fy, fw, fh, "", "CREDITS_FEEDBACK")
     px, py, pw, ph = place["product"]
-    out += ('\t<Text name="product_id" x="%d" y="%d" width="%d" height="%d" font="small" align="W" color="%s"/>\n'
-            % (px, py, pw, ph, TEXT))
+    out += ('\t<Text name="product_id" x="%d" y="%d" width="%d" height="%d" font="%s" align="W" color="%s"/>\n'
+            % (px, py, pw, ph, PRODUCT_FONT[landscape], TEXT))
     out += '\t<Widget name="game_banners" x="%d" y="%d" width="%d" height="%d"/>\n' % place["banners"]
     return out
 

@@ -121,9 +121,12 @@ def screen(width, height, landscape):
     for index in range(3):
         out += slot("e_mt_slot_%d" % index, slots_x + slot_step[0] * index, slots_y + slot_step[1] * index,
                     slot_size)
+    # The target's score under it; on the phone under the name that hangs
+    # below the tile.
+    score_y = bsize if landscape else bsize + 12
     out += slot("e_mt_bonus_ele", bx, by, bsize,
                 '\t\t<Text name="score" x="0" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
-                'text="150"/>\n' % (bsize, bsize, TEXT))
+                'text="150"/>\n' % (score_y, bsize, TEXT))
     out += counter("mt_score", "e_mt_changed_score", score_box[0], score_box[1], score_box[2], False,
                    "MT_SCORE_TITLE")
     out += counter("mt_found", "e_mt_open_element", found_box[0], found_box[1], found_box[2], True,
