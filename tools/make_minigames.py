@@ -88,7 +88,9 @@ def screen(width, height, landscape):
         back = (16, height - 64)
     else:
         gx, gy = (width - board_w) // 2, 72
-        slot_size = 48
+        # The queue's pictures at full size, so their names keep the
+        # caption's letters.
+        slot_size = 56
         slots_x, slots_y = 8, 12
         slot_step = (slot_size + 8, 0)
         bonus = (width - 8 - 64, 4, 64)
@@ -362,7 +364,7 @@ TEXTS = [
     ("MT_LVL_03_INFO", "Find every element! Then play on as long as the board has room.",
      "Найдите все элементы! Потом играйте, пока на поле есть место."),
     ("MT_YOUR_SCORE", "Your score: %d", "Ваш счёт: %d"),
-    ("MT_TUT_01", "These elements fall next.", "Эти элементы упадут следующими."),
+    ("MT_TUT_01", "These elements fall next.", "Эти элементы\\nупадут следующими."),
     ("MT_TUT_02", "Make this element\\nfor a bonus.", "Создайте этот элемент\\nи получите бонус."),
     # Short lines: the help frames fit beside the board.
     ("MT_TUT_03", "Drag the falling element,\\nswipe down to drop it,\\ntap to swap it.",

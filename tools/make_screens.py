@@ -174,8 +174,9 @@ def achievements_screen(width, height):
     service's points) in a scrolled list, the progress text, "reset" and
     "game_center" beside "back", and the controller "crossfade"."""
     landscape = width > height
-    list_x, list_y = (112, 132) if landscape else (8, 128)
-    entry_h, icon = (88, 64) if landscape else (80, 56)
+    list_x, list_y = (112, 132) if landscape else (8, 114)
+    # A phone row holds the name and three lines of description.
+    entry_h, icon = (88, 64) if landscape else (90, 56)
     # The list stacks its rows; on the phone it shows four whole ones and
     # the top of the next under the arrow toward more (24 high, 5 above
     # the bottom), too little of it to read beneath the arrow.
@@ -242,11 +243,12 @@ def featured_banner(width, height):
 # ---- the notification popup (entries of the notification log, one at a time)
 def notification_popup(width, height):
     """Over free space covering no button: the band above the logo on the
-    tablet, the gap between the title and the first button on the phone.
+    tablet, the lower half of the logo on the phone (the band under the title
+    holds the showcase's entry and button).
     Hidden until "show_achi" plays it: it shows for three seconds, then
     reports the end of its animation; the screen allows popups half a second
     after it appears."""
-    x, y, w, h = (312, 20, 384, 80) if width > height else (16, 264, 288, 36)
+    x, y, w, h = (312, 20, 384, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
     return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="90" visible="0">\n'
             % (x, y, w, h) +
@@ -278,12 +280,15 @@ def chest_button(width, height):
     countdown under the chest. A controller on "chest_hide" hides it again."""
     x, y = (width - 104, height // 2 - 136) if width > height else (width - 68, 196)
     side = 80 if width > height else 56
+    # The countdown is centred under the chest, wide enough for days and hours.
+    timer_w = 80
     return ('\t<ChestButton name="chest" image="/bonus/chest.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
-            '\t\t<Text name="timer_text" y="%d" width="%d" height="20" font="small" align="C" color="FFF4E6B0"/>\n'
+            '\t\t<Text name="timer_text" x="%d" y="%d" width="%d" height="20" font="small" align="C" '
+            'color="FFF4E6B0"/>\n'
             '\t\t<AnimController name="chest_hider" autoPlay="0" events="chest_hide">\n'
             '\t\t\t<EfxVisible path=".." visible="0"/>\n'
             '\t\t</AnimController>\n'
-            '\t</ChestButton>\n' % (x, y, side, side, side, side))
+            '\t</ChestButton>\n' % (x, y, side, side, (side - timer_w) // 2, side, timer_w))
 
 
 def fortune_button(width, height):

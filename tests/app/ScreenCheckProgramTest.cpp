@@ -164,11 +164,8 @@ struct KnownFinding {
 };
 
 const std::vector<KnownFinding> kKnown = {
-    {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine"},
-    {"phone AlphabetPortrait AlphabetPortrait/panel_box/panel/search/*",
-     "the list's content ends at the last row's tile, so the last row's name hangs below the list's frame, where "
-     "the back button starts; the list has to count the names in its height",
-     "caption of .* is covered by AlphabetPortrait/back"},
+    {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
+     ".* is covered by Credits/stage/.*"},
 };
 
 // ---- reading a dump
