@@ -250,8 +250,10 @@ def notification_popup(width, height):
     after it appears."""
     x, y, w, h = (312, 20, 384, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
-    return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="90" visible="0">\n'
-            % (x, y, w, h) +
+    # On the phone it is drawn over the logo.
+    z = 90 if width > height else 160
+    return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="%d" visible="0">\n'
+            % (x, y, w, h, z) +
             '\t\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Button name="clicker" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Image name="icon" x="4" y="4" width="%d" height="%d" visible="0"/>\n' % (side, side) +
