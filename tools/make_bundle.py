@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample bundle's shell files (bundle/) reproducibly: the bundle
-settings, the configuration, the resolution folders' lists, the splash
-interface file and its pictures. The game content comes from
+settings, the configuration, the resolution folders' lists and font
+configurations, the splash interface file and its pictures. The game content comes from
 tools/make_game_content.py, the screens from tools/make_screens.py.
 
 Run from anywhere: python3 tools/make_bundle.py. Uses only the standard
