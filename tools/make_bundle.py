@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample bundle's shell files (bundle/) reproducibly: the bundle
-settings, the configuration, the resolution folders' lists, the splash
-interface file and its pictures. The game content comes from
+settings, the configuration, the resolution folders' lists and font
+configurations, the splash interface file and its pictures. The game content comes from
 tools/make_game_content.py, the screens from tools/make_screens.py.
 
 Run from anywhere: python3 tools/make_bundle.py. Uses only the standard
@@ -179,6 +179,45 @@ FALLBACK = {
     "640x1136": [],
 }
 
+# The fonts by aspect, in design units: (name, file, size, line height). The
+# tablet's screens are 1024 units wide; the phone's 320 units span about 50 mm
+# of a 4-inch screen (a unit is 0.16 mm), so its body text ("small") is 12
+# units and nothing is below 9. Its element captions (10) fit the sample's
+# names under a 48-unit tile; longer ones shrink to fit.
+REGULAR, BOLD = "/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"
+FONTS = {
+    "landscape": [
+        ("veryverysmall", REGULAR, 10, 12), ("verysmall", REGULAR, 12, 15), ("small", REGULAR, 14, 17),
+        ("element", REGULAR, 13, 15), ("group", BOLD, 16, 19), ("medium", REGULAR, 20, 24),
+        ("big", BOLD, 28, 33), ("author", BOLD, 14, 17), ("font", REGULAR, 18, 22), ("title", REGULAR, 40, 48),
+    ],
+    "portrait": [
+        ("veryverysmall", REGULAR, 9, 11), ("verysmall", REGULAR, 10, 12), ("small", REGULAR, 12, 15),
+        ("element", REGULAR, 10, 12), ("group", BOLD, 12, 15), ("medium", REGULAR, 15, 18),
+        ("big", BOLD, 20, 24), ("author", BOLD, 12, 15), ("font", REGULAR, 14, 17), ("title", REGULAR, 28, 34),
+    ],
+}
+# Russian element names run longer: a smaller caption.
+RUSSIAN_ELEMENT = {"landscape": (12, 14), "portrait": (9, 11)}
+# Resolution folder -> (aspect, pixel scale).
+FONT_FOLDERS = {"1024x768": ("landscape", 1), "2048x1536": ("landscape", 2), "640x1136": ("portrait", 2)}
+
+
+def font_config(aspect, scale):
+    """The folder's fontconfig.xml: the aspect's fonts in the folder's drawing
+    units (design units times its pixel scale), as the font registry reads them."""
+    def font(name, path, size, line_height, indent="\t"):
+        return '%s<Font name="%s" path="%s" size="%d" line_height="%d"/>\n' % (
+            indent, name, path, size * scale, line_height * scale)
+    fonts = "".join(font(*f) for f in FONTS[aspect])
+    size, line_height = RUSSIAN_ELEMENT[aspect]
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!-- Fonts by name; sizes and line heights in this folder\'s drawing units: design units '
+            'times %d. -->\n<Fonts>\n%s'
+            '\t<Language name="RU">\n'
+            '\t\t<!-- Russian names run longer: a smaller element caption. -->\n%s'
+            '\t</Language>\n</Fonts>\n' % (scale, fonts, font("element", REGULAR, size, line_height, "\t\t")))
+
 
 
 
@@ -226,6 +265,8 @@ def main():
         write("resolution/%s/fallback.xml" % folder,
               '<?xml version="1.0" encoding="UTF-8"?>\n<Fallback>\n%s</Fallback>\n' % entries)
         write("resolution/%s/shrink_images_devices.txt" % folder, "")
+    for folder, (aspect, scale) in FONT_FOLDERS.items():
+        write("resolution/%s/fontconfig.xml" % folder, font_config(aspect, scale))
     write("IOSAutoSplashView.xml", SPLASH_VIEW)
     write("LaunchImage-700-Landscape~ipad.png", launch_picture(1024, 768))
     write("LaunchImage-700-568h@2x.png", launch_picture(640, 1136))

@@ -125,8 +125,11 @@ def puzzles_menu(width, height):
     return out + back(height) + '</Layout>\n'
 
 
-def mini_game_column(game, screen, prefix, score, x, y, w, reset):
-    out = text(prefix + "_title", x, y, w, 32, "MINIGAME_" + game.upper(), "medium", "C")
+def mini_game_column(game, screen, prefix, score, x, y, w, reset, title_lines=1):
+    """A mini-game's name (in `title_lines` lines, reaching up over the
+    column), its best score, play, the locked face, reset and leaders."""
+    title_h = 32 + 8 * (title_lines - 1)
+    out = text(prefix + "_title", x, y + 32 - title_h, w, title_h, "MINIGAME_" + game.upper(), "medium", "C")
     out += text(prefix + "_score_label", x, y + 36, w // 2, 28, "MINIGAMES_BEST", "small", "E")
     out += text(score, x + w // 2 + 8, y + 36, w // 2 - 8, 28, "0", "small", "W")
     out += button("play_" + game, x, y + 72, w, 48, both_handlers("play", screen), "MINIGAMES_PLAY", "medium")
@@ -148,8 +151,11 @@ def mini_games_menu(width, height):
     y = height // 4
     out = header("MiniGamesMenu", "MINIGAMES_MENU_TITLE", w, height)
     out += '\t<ResetControl name="reset_control" handler="reset"/>\n'
-    out += mini_game_column("zuzaverur", "ZuzavErur", "mt", "mt_score_value", 16, y, col, "btn_reset_mt")
-    out += mini_game_column("zarovuda", "Zarovuda", "bej", "bej_score_value", w - 16 - col, y, col, "btn_reset_bej")
+    # The phone's narrow columns give the names two lines.
+    lines = 1 if width > height else 2
+    out += mini_game_column("zuzaverur", "ZuzavErur", "mt", "mt_score_value", 16, y, col, "btn_reset_mt", lines)
+    out += mini_game_column("zarovuda", "Zarovuda", "bej", "bej_score_value", w - 16 - col, y, col, "btn_reset_bej",
+                            lines)
     out += ('\t<ResetBtnAnim name="reset_anim" handler="reset_anim">\n'
             '\t\t<Victim name="btn_reset_mt" name_episode="zuzaverur" offset_x="60" delayShow="0.1" duration="0.4"/>\n'
             '\t\t<Victim name="btn_reset_bej" name_episode="zarovuda" offset_x="60" delayShow="0.1" duration="0.4"/>\n'
@@ -340,13 +346,14 @@ def stage_panel(w, h, landscape):
 # Where the credits show's parts stand among the screen's widget showcase:
 # the stage between the scrolling list and the gallery; the feedback button
 # and the banners in free corners; the product label, one long line, along
-# the bottom edge.
+# the bottom edge (on the phone in two lines, broken after a slash).
 STAGE_PLACES = {
     True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (128, 728, 800, 24),
            "banners": (752, 600, 264, 20)},
-    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (4, 553, 312, 14),
-            "banners": (120, 536, 196, 14)},
+    False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (4, 545, 312, 22),
+            "banners": (120, 530, 196, 14)},
 }
+PRODUCT_FONT = {True: "small", False: "veryverysmall"}
 
 
 def credits_stage(landscape):
@@ -359,8 +366,8 @@ def credits_stage(landscape):
     fx, fy, fw, fh = place["feedback"]
     out += button("feedback_please", fx, fy, fw, fh, "", "CREDITS_FEEDBACK")
     px, py, pw, ph = place["product"]
-    out += ('\t<Text name="product_id" x="%d" y="%d" width="%d" height="%d" font="small" align="W" color="%s"/>\n'
-            % (px, py, pw, ph, TEXT))
+    out += ('\t<Text name="product_id" x="%d" y="%d" width="%d" height="%d" font="%s" align="W" color="%s"/>\n'
+            % (px, py, pw, ph, PRODUCT_FONT[landscape], TEXT))
     out += '\t<Widget name="game_banners" x="%d" y="%d" width="%d" height="%d"/>\n' % place["banners"]
     return out
 
@@ -476,12 +483,13 @@ def encyclopedia_header(width, landscape):
     of share buttons) so that the first quote shows under it."""
     if not landscape:
         share_w = (width - 3 * 8) // 4
+        # Four share buttons in a row: their captions in the smaller letters.
         return ('<?xml version="1.0" encoding="UTF-8"?>\n'
                 '<Widget name="encyclopedia_header" width="%d" height="112">\n' % width +
                 '\t<Widget name="group_placeholder" x="0" y="4" width="48" height="64"/>\n'
                 '\t<Widget name="element_placeholder" x="64" y="4" width="48" height="64"/>\n' +
                 button("wiki", width - 104, 8, 96, 40, "", "WIKI_BUTTON") +
-                "".join(button(name, k * (share_w + 8), 72, share_w, 36, "", key)
+                "".join(button(name, k * (share_w + 8), 72, share_w, 36, "", key, "verysmall")
                         for k, (name, key) in enumerate((("facebook", "SHARE_FACEBOOK"), ("twitter", "SHARE_TWITTER"),
                                                          ("googleplus", "SHARE_GOOGLEPLUS"),
                                                          ("win8", "SHARE_SYSTEM")))) +

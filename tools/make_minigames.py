@@ -88,7 +88,9 @@ def screen(width, height, landscape):
         back = (16, height - 64)
     else:
         gx, gy = (width - board_w) // 2, 72
-        slot_size = 48
+        # The queue's pictures at full size, so their names keep the
+        # caption's letters.
+        slot_size = 56
         slots_x, slots_y = 8, 12
         slot_step = (slot_size + 8, 0)
         bonus = (width - 8 - 64, 4, 64)
@@ -121,9 +123,12 @@ def screen(width, height, landscape):
     for index in range(3):
         out += slot("e_mt_slot_%d" % index, slots_x + slot_step[0] * index, slots_y + slot_step[1] * index,
                     slot_size)
+    # The target's score under it; on the phone under the name that hangs
+    # below the tile.
+    score_y = bsize if landscape else bsize + 12
     out += slot("e_mt_bonus_ele", bx, by, bsize,
                 '\t\t<Text name="score" x="0" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
-                'text="150"/>\n' % (bsize, bsize, TEXT))
+                'text="150"/>\n' % (score_y, bsize, TEXT))
     out += counter("mt_score", "e_mt_changed_score", score_box[0], score_box[1], score_box[2], False,
                    "MT_SCORE_TITLE")
     out += counter("mt_found", "e_mt_open_element", found_box[0], found_box[1], found_box[2], True,
@@ -359,7 +364,7 @@ TEXTS = [
     ("MT_LVL_03_INFO", "Find every element! Then play on as long as the board has room.",
      "Найдите все элементы! Потом играйте, пока на поле есть место."),
     ("MT_YOUR_SCORE", "Your score: %d", "Ваш счёт: %d"),
-    ("MT_TUT_01", "These elements fall next.", "Эти элементы упадут следующими."),
+    ("MT_TUT_01", "These elements fall next.", "Эти элементы\\nупадут следующими."),
     ("MT_TUT_02", "Make this element\\nfor a bonus.", "Создайте этот элемент\\nи получите бонус."),
     # Short lines: the help frames fit beside the board.
     ("MT_TUT_03", "Drag the falling element,\\nswipe down to drop it,\\ntap to swap it.",

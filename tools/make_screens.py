@@ -160,10 +160,13 @@ def achievements_button(width, height):
     """The way to the achievements: left of the fortune button on the tablet
     (the band below the quest buttons stays clear for the menu's sparks); on
     the phone at the left edge between the logo and the menu buttons, left of
-    the title (the bottom row is full)."""
-    x, y = (width - 216, height // 2) if width > height else (8, 192)
-    return small_button("achievements", x, y, "ACHIEVEMENTS_BUTTON",
-                        '<Click cmd="layout" param="Achievements"/>')
+    the title (the bottom row is full), narrow enough to leave the title's
+    longest form clear."""
+    if width > height:
+        return small_button("achievements", width - 216, height // 2, "ACHIEVEMENTS_BUTTON",
+                            '<Click cmd="layout" param="Achievements"/>')
+    return small_button("achievements", 4, 192, "ACHIEVEMENTS_BUTTON",
+                        '<Click cmd="layout" param="Achievements"/>', width=72)
 
 
 def achievements_screen(width, height):
@@ -171,9 +174,13 @@ def achievements_screen(width, height):
     service's points) in a scrolled list, the progress text, "reset" and
     "game_center" beside "back", and the controller "crossfade"."""
     landscape = width > height
-    list_x, list_y = (112, 132) if landscape else (8, 128)
-    list_w, list_h = (width - 224, height - 132 - 88) if landscape else (width - 16, height - 128 - 72)
-    entry_h, icon = (88, 64) if landscape else (80, 56)
+    list_x, list_y = (112, 132) if landscape else (8, 114)
+    # A phone row holds the name and three lines of description.
+    entry_h, icon = (88, 64) if landscape else (90, 56)
+    # The list stacks its rows; on the phone it shows four whole ones and
+    # the top of the next under the arrow toward more (24 high, 5 above
+    # the bottom), too little of it to read beneath the arrow.
+    list_w, list_h = (width - 224, height - 132 - 88) if landscape else (width - 16, 4 * entry_h + 29)
     entries = ""
     for index, (achievement_id, *_) in enumerate(make_achievements.ACHIEVEMENTS):
         text_x = icon + 20
@@ -236,14 +243,17 @@ def featured_banner(width, height):
 # ---- the notification popup (entries of the notification log, one at a time)
 def notification_popup(width, height):
     """Over free space covering no button: the band above the logo on the
-    tablet, the gap between the title and the first button on the phone.
+    tablet, the lower half of the logo on the phone (the band under the title
+    holds the showcase's entry and button).
     Hidden until "show_achi" plays it: it shows for three seconds, then
     reports the end of its animation; the screen allows popups half a second
     after it appears."""
-    x, y, w, h = (312, 20, 384, 80) if width > height else (16, 264, 288, 36)
+    x, y, w, h = (312, 20, 384, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
-    return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="90" visible="0">\n'
-            % (x, y, w, h) +
+    # On the phone it is drawn over the logo.
+    z = 90 if width > height else 160
+    return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="%d" visible="0">\n'
+            % (x, y, w, h, z) +
             '\t\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Button name="clicker" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Image name="icon" x="4" y="4" width="%d" height="%d" visible="0"/>\n' % (side, side) +
@@ -272,12 +282,15 @@ def chest_button(width, height):
     countdown under the chest. A controller on "chest_hide" hides it again."""
     x, y = (width - 104, height // 2 - 136) if width > height else (width - 68, 196)
     side = 80 if width > height else 56
+    # The countdown is centred under the chest, wide enough for days and hours.
+    timer_w = 80
     return ('\t<ChestButton name="chest" image="/bonus/chest.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
-            '\t\t<Text name="timer_text" y="%d" width="%d" height="20" font="small" align="C" color="FFF4E6B0"/>\n'
+            '\t\t<Text name="timer_text" x="%d" y="%d" width="%d" height="20" font="small" align="C" '
+            'color="FFF4E6B0"/>\n'
             '\t\t<AnimController name="chest_hider" autoPlay="0" events="chest_hide">\n'
             '\t\t\t<EfxVisible path=".." visible="0"/>\n'
             '\t\t</AnimController>\n'
-            '\t</ChestButton>\n' % (x, y, side, side, side, side))
+            '\t</ChestButton>\n' % (x, y, side, side, (side - timer_w) // 2, side, timer_w))
 
 
 def fortune_button(width, height):
@@ -834,7 +847,7 @@ def options_ad_buttons(height):
                    for name, x, action, key in rows)
 
 
-def plain_screen(name, picture, key, width, height, back, extra=""):
+def plain_screen(name, picture, key, width, height, back, extra="", back_y=None):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="%s">\n'
             '\t<BkgImage name="background" image="/menus/%s.png" z="0"/>\n' % (name, picture) +
@@ -844,7 +857,7 @@ def plain_screen(name, picture, key, width, height, back, extra=""):
                  '\t\t<Click cmd="layout" param="back"/>\n'
                  '\t\t<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" '
                  'text="BACK_TITLE"/>\n'
-                 '\t</Button>\n' % (height - 64))
+                 '\t</Button>\n' % (height - 64 if back_y is None else back_y))
     return text + '</Layout>\n'
 
 
@@ -1444,9 +1457,11 @@ def general_pane(pane_w, pane_h, landscape):
     text = '\t\t<Widget name="general" width="%d" height="%d">\n' % (pane_w, pane_h)
     text += ('\t\t\t<CheckButton name="facebook" x="%d" y="%d" width="%d" height="%d">\n'
              % (x, facebook_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
-    # On the phone the push check stands beside it: the caption keeps to its half.
+    # On the phone the push check stands beside it: the caption keeps to its
+    # half, in the small letters of the option rows.
     share_w = PANE_W - TOGGLE - 12 if landscape else pane_w // 2 - x - TOGGLE - 16
-    text += caption("facebook_text", x + TOGGLE + 12, facebook_y, share_w, TOGGLE, "OPTIONS_CHECK_SHARE")
+    text += caption("facebook_text", x + TOGGLE + 12, facebook_y, share_w, TOGGLE, "OPTIONS_CHECK_SHARE",
+                    "medium" if landscape else "small")
     text += ('\t\t\t<CheckButton name="twitter" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
              % (x, twitter_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) +
              '\t' + caption("twitter_text", TOGGLE + 12, 0, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_TWITTER") +
@@ -1584,10 +1599,13 @@ CREDITS_PLACES = {
     False: {
         "gallery": (64, 328), "row_y": 428, "decoration": (16, 4, 112),
         "elements": ((6, 334), (262, 334), 48, 60),
-        "grid": (124, 504, 24), "offers": (204, 516, 24, 8),
-        "spinner": (264, 52), "score": (0, 71, 80), "bar_y": 474, "blink": (288, 474, 24),
+        "grid": (124, 496, 24), "offers": (204, 508, 24, 8),
+        "spinner": (264, 52), "score": (0, 71, 80), "bar_y": 470, "blink": (288, 470, 24),
     },
 }
+# The back button of the credits: the phone's sits higher, leaving the
+# bottom edge to the two lines of the product label.
+CREDITS_BACK_Y = {True: None, False: 496}
 # The spinner's blade (length, width) and cap: half size on the phone.
 SPINNER_SIZES = {True: (BLADE, HUB), False: ((BLADE[0] // 2, BLADE[1] // 2), HUB // 2)}
 
@@ -2526,7 +2544,7 @@ def log_icon(size):
 # Below them "restore" (restore_inapps), the build label and "back".
 BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
 # Aspect landscape -> (columns, card width, card height, gap, first row's top).
-BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 122)}
+BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 112)}
 BANK_TEXT = "FF302010"
 
 
@@ -2649,9 +2667,11 @@ def bank_screen(width, height):
                '\t\t<Text name="restore_text" width="128" height="48" font="small" align="C" color="%s" '
                'text="SHOP_RESTORE"/>\n'
                '\t</Button>\n' % (width - 136, height - 58, BANK_TEXT))
-    label = ('\t<ProductID name="build" x="8" y="%d" width="%d" height="16">\n'
-             '\t\t<Text name="value" width="%d" height="16" font="verysmall" align="W" color="%s"/>\n'
-             '\t</ProductID>\n' % (label_y, width - 16, width - 16, TITLE_COLOR))
+    # The product line: on the phone in two lines, broken after a slash.
+    label_h = 16 if landscape else 24
+    label = ('\t<ProductID name="build" x="8" y="%d" width="%d" height="%d">\n'
+             '\t\t<Text name="value" width="%d" height="%d" font="verysmall" align="W" color="%s"/>\n'
+             '\t</ProductID>\n' % (label_y, width - 16, label_h, width - 16, label_h, TITLE_COLOR))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="ShopMoney">\n'
             '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
@@ -3968,7 +3988,8 @@ def main():
                                                  credits_list(width, height) + credits_extras(width, height) +
                                                  credits_spinner(width, height) +
                                                  credits_counters(width, height) +
-                                                 make_menus.credits_stage(landscape)))
+                                                 make_menus.credits_stage(landscape),
+                                                 back_y=CREDITS_BACK_Y[landscape]))
         write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
         write(base + "play_menu.xml", play_menu(width, height, landscape))
         write(base + "achievements.xml", achievements_screen(width, height))

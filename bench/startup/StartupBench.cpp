@@ -1,6 +1,8 @@
 // Start-up and frame cost of the whole program, in-process and headless: the
 // shell's window and renderer, ZOApp with its set-up thread and the sample
 // bundle, until "MainMenu" is the current screen; then steady frames.
+// ZEMBLE_BENCH_PROFILE=phone starts the phone profile instead of the tablet,
+// and ZEMBLE_BENCH_BUNDLE=DIR another bundle folder (an older sample, say).
 #include "application/Application.h"
 #include "core/Device.h"
 #include "application/ZOApp.h"
@@ -17,6 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // intercept_tls_get_addr=0, as for the end-to-end runs of the program: the
@@ -44,7 +48,15 @@ struct Program {
     bool ok = false;
     double toMainMenuMs = 0;
     double longestSetupFrameMs = 0;
+    // The process's peak resident memory once the main menu is up.
+    double peakMegabytes = 0;
 };
+
+std::string environment(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
 
 // One start-up per process: the kit's data paths switch off for good at init.
 Program& program()
@@ -55,8 +67,10 @@ Program& program()
         char folder[] = "/tmp/zemble-bench-XXXXXX";
         if (mkdtemp(folder) == nullptr)
             return p;
-        std::string bundle = BuildPaths::sourceDir() + "/bundle";
-        DeviceProfile::setCurrent(DeviceProfile::tablet());
+        std::string bundle = environment("ZEMBLE_BENCH_BUNDLE", BuildPaths::sourceDir() + "/bundle");
+        DeviceProfile profile = DeviceProfile::tablet();
+        DeviceProfile::byName(environment("ZEMBLE_BENCH_PROFILE", "tablet"), profile);
+        DeviceProfile::setCurrent(profile);
         BundleInfo::loadMain(bundle);
         ofxiPhoneSetDocumentsDirectory(folder);
         ofSetupOpenGL(1024, 768, 1);
@@ -79,6 +93,9 @@ Program& program()
         }
         p->toMainMenuMs = millisSince(start);
         p->ok = application->getLayoutSwitcher().getCurrentName() == "MainMenu";
+        struct rusage usage = {};
+        if (getrusage(RUSAGE_SELF, &usage) == 0)
+            p->peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
         return p;
     }();
     return *p;
@@ -95,6 +112,7 @@ void BM_StartupToMainMenu(benchmark::State& state)
         benchmark::DoNotOptimize(p.toMainMenuMs);
     state.counters["to_main_menu_ms"] = p.toMainMenuMs;
     state.counters["longest_setup_frame_ms"] = p.longestSetupFrameMs;
+    state.counters["peak_rss_mb"] = p.peakMegabytes;
 }
 BENCHMARK(BM_StartupToMainMenu)->Iterations(1);
 

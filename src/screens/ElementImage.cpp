@@ -6,6 +6,7 @@
 #include "graphics/ElementImagesManager2.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ScalingImage.h"
+#include "graphics/ScreenScaler.h"
 #include "graphics/ofGraphics.h"
 #include "model/Game.h"
 #include "resources/GroupImagesManager.h"
@@ -131,6 +132,7 @@ void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
     captionRunsValid_ = false;
 
     captionFontLevel_ = 0;
+    captionScale_ = 1.0f;
     ScalingFont* font = getCaptionFont();
     if (font == nullptr) {
         captionText_ = key.source;
@@ -140,15 +142,39 @@ void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
     int wrappedHeight = 0;
     captionText_ = wrapCaption(*font, key.source, wrapWidth, wrappedHeight);
     ScalingFont* small = getSmallCaptionFont();
-    if (small == nullptr || static_cast<float>(wrappedHeight) <= height)
-        return;
-    captionFontLevel_ = 1;
-    captionText_ = wrapCaption(*small, key.source, wrapWidth, wrappedHeight);
-    ScalingFont* smallest = getSmallestCaptionFont();
-    if (smallest != nullptr && static_cast<float>(wrappedHeight) > 2.0f * small->getLineHeight()) {
-        captionFontLevel_ = 2;
-        captionText_ = wrapCaption(*smallest, key.source, wrapWidth, wrappedHeight);
+    if (small != nullptr && static_cast<float>(wrappedHeight) > height) {
+        captionFontLevel_ = 1;
+        captionText_ = wrapCaption(*small, key.source, wrapWidth, wrappedHeight);
+        ScalingFont* smallest = getSmallestCaptionFont();
+        if (smallest != nullptr && static_cast<float>(wrappedHeight) > 2.0f * small->getLineHeight()) {
+            captionFontLevel_ = 2;
+            captionText_ = wrapCaption(*smallest, key.source, wrapWidth, wrappedHeight);
+        }
     }
+    if (captionBrokenWords_ > 0 && wrapWidth > 0)
+        shrinkCaptionToFit(*captionDrawFont(), key.source, static_cast<float>(wrapWidth));
+}
+
+void ElementImage::shrinkCaptionToFit(ScalingFont& font, const std::string& source, float width)
+{
+    // The widest piece the wrap cannot break: the text between spaces,
+    // underscores, line ends and soft-hyphen marks.
+    float widest = 0.0f;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find_first_of(" _\n|", start);
+        if (end == std::string::npos)
+            end = source.size();
+        if (end > start)
+            widest = std::max(widest, font.getSpanWidth(source.data() + start, source.data() + end, false));
+        start = end + 1;
+    }
+    const float wide = std::ceil(widest);
+    if (!(wide > width) || wide > 1.0e9f)
+        return;
+    int height = 0;
+    captionText_ = wrapCaption(font, source, static_cast<int>(wide), height);
+    captionScale_ = width / wide;
 }
 
 std::string ElementImage::wrapCaption(ScalingFont& font, const std::string& source, int width, int& height)
@@ -237,13 +263,25 @@ void ElementImage::drawCaption()
     ScalingFont* font = captionDrawFont();
     if (font == nullptr)
         return;
+    // A shrunk caption is laid out in its rectangle enlarged by the inverse of
+    // the scale and drawn scaled down onto it.
+    const bool scaled = captionScale_ != 1.0f && captionScale_ > 0.0f;
+    ofRectangle rect = captionRect_;
+    if (scaled) {
+        ofPushMatrix();
+        ScreenScaler::instance().translate(captionRect_.x, captionRect_.y, 0.0f);
+        ofScale(captionScale_, captionScale_, 1.0f);
+        rect = ofRectangle(0.0f, 0.0f, captionRect_.width / captionScale_, captionRect_.height / captionScale_);
+    }
     if (!captionRunsValid_) {
         // Laying out draws the runs once.
-        captionRuns_ = layoutTextRuns(*font, captionRect_, captionText_, false, captionColor_, 0, kCaptionAlign);
+        captionRuns_ = layoutTextRuns(*font, rect, captionText_, false, captionColor_, 0, kCaptionAlign);
         captionRunsValid_ = true;
-        return;
+    } else {
+        drawTextRuns(*font, captionRuns_, captionColor_, 0);
     }
-    drawTextRuns(*font, captionRuns_, captionColor_, 0);
+    if (scaled)
+        ofPopMatrix();
 }
 
 void ElementImage::describe(std::string& out) const
@@ -268,8 +306,8 @@ bool ElementImage::getCaptionBlock(ofRectangle& block) const
         return false;
     const ofRectangle frame = getFrame();
     const float scale = std::max(frame.width / bw, frame.height / bh);
-    const ofRectangle lines = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_),
-                                               static_cast<float>(captionHeight_), kCaptionAlign);
+    const ofRectangle lines = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_) * captionScale_,
+                                               static_cast<float>(captionHeight_) * captionScale_, kCaptionAlign);
     block = ofRectangle(lines.x * scale, lines.y * scale, lines.width * scale, lines.height * scale);
     return true;
 }

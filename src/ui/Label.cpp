@@ -151,8 +151,7 @@ void Label::wrapText(bool clearRunsFirst, float width)
         const std::string plain = parseTextMarkup(displayText_, textColor_, markers);
         for (size_t start = 0; start <= plain.size();) {
             size_t end = std::min(plain.find('\n', start), plain.size());
-            wrapMeasure_.lineWidths.push_back(
-                static_cast<int>(font->getSpanWidth(plain.data() + start, plain.data() + end, true)));
+            wrapMeasure_.lineWidths.push_back(font->getSpanWidth(plain.data() + start, plain.data() + end, true));
             start = end + 1;
         }
         return;
@@ -246,11 +245,11 @@ void Label::describe(std::string& out) const
     if (displayText_.empty() || wrapMeasure_.lineWidths.empty())
         return;
     out += " textw=";
-    int widest = 0;
+    float widest = 0.0f;
     for (size_t i = 0; i < wrapMeasure_.lineWidths.size(); ++i) {
         if (i > 0)
             out += ',';
-        out += std::to_string(wrapMeasure_.lineWidths[i]);
+        out += dumpNumber(wrapMeasure_.lineWidths[i]);
         widest = std::max(widest, wrapMeasure_.lineWidths[i]);
     }
     const ofRectangle frame = getFrame();
@@ -260,7 +259,7 @@ void Label::describe(std::string& out) const
         height = static_cast<float>(wrapMeasure_.lineWidths.size()) *
                  (lineHeight_ != 0 ? static_cast<float>(lineHeight_) : std::trunc(font->getLineHeight()));
     const ofRectangle block = alignedTextBlock(ofRectangle(0.0f, 0.0f, frame.width, frame.height),
-                                               static_cast<float>(widest), height, align_);
+                                               widest, height, align_);
     out += " textbox=" + dumpNumber(block.x) + "," + dumpNumber(block.y) + "," + dumpNumber(block.width) + "," +
            dumpNumber(block.height);
     if (wrapMeasure_.brokenWords > 0)

@@ -172,14 +172,16 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
                 ++at;
                 continue;
             }
-            float advance = font.getCharWidth(characterAt(at),
-                                              previous == SIZE_MAX ? std::string_view() : characterAt(previous),
-                                              false, false);
-            running += static_cast<float>(std::max(wholeNumber(advance), 0));
-            if (running > static_cast<float>(width)) {
+            // The line measures as it is drawn: the advances before this
+            // character, unrounded, and this one's visible extent.
+            const std::string_view before =
+                previous == SIZE_MAX ? std::string_view() : characterAt(previous);
+            const float extent = font.getCharWidth(characterAt(at), before, true, false);
+            if (running + std::max(extent, 0.0f) > static_cast<float>(width)) {
                 overflow = at;
                 break;
             }
+            running += std::max(font.getCharWidth(characterAt(at), before, false, false), 0.0f);
             previous = at;
             at += characterLength(classes, at);
         }
@@ -204,8 +206,7 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
             if (kind == kSoftHyphen && work[p] == ' ' && p > start && work[p - 1] == '|' &&
                 kindAt(p - 1) == kSoftHyphen) {
                 work[p - 1] = '-';
-                int lineWidth = wholeNumber(font.getSpanWidth(work.data() + start, work.data() + p, false));
-                if (lineWidth <= width) {
+                if (font.getSpanWidth(work.data() + start, work.data() + p, false) <= static_cast<float>(width)) {
                     work[p] = '\n';
                     classes[p] = kLineEnd;
                     classes[p - 1] = kOrdinary;
@@ -244,10 +245,20 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
                         ++measure->brokenWords;
                 }
             } else {
-                classes[overflow] |= kForcedBreak;
-                next = overflow;
-                if (measure != nullptr)
-                    ++measure->brokenWords;
+                // A word too long for a line breaks after its last slash or
+                // hyphen on the line (a path, a code, a compound word), and
+                // only without one before the character that does not fit.
+                size_t after = overflow;
+                while (after > start + 1 && !(kindAt(after - 1) == kOrdinary &&
+                                              (work[after - 1] == '/' || work[after - 1] == '-')))
+                    --after;
+                if (after <= start + 1) {
+                    after = overflow;
+                    if (measure != nullptr)
+                        ++measure->brokenWords;
+                }
+                classes[after] |= kForcedBreak;
+                next = after;
             }
         }
         start = next;
@@ -257,14 +268,14 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
     // their line break; markers keep the characters they stood before.
     std::string out;
     out.reserve(size + lines + 1);
-    int widest = 0;
+    float widest = 0.0f;
     size_t lineStart = 0;
     auto endLine = [&]() {
         if (outWidth == nullptr && measure == nullptr)
             return;
-        int lineWidth = 0;
+        float lineWidth = 0.0f;
         if (out.size() > lineStart)
-            lineWidth = wholeNumber(font.getSpanWidth(out.data() + lineStart, out.data() + out.size(), true));
+            lineWidth = font.getSpanWidth(out.data() + lineStart, out.data() + out.size(), true);
         widest = std::max(widest, lineWidth);
         if (measure != nullptr)
             measure->lineWidths.push_back(lineWidth);
@@ -298,7 +309,7 @@ std::string wrapPlain(ScalingFont& font, const std::string& plain, TextMarkers& 
     endLine();
 
     if (outWidth != nullptr)
-        *outWidth = widest;
+        *outWidth = wholeNumber(widest);
     if (outHeight != nullptr) {
         int height = lineHeight != 0 ? lineHeight : wholeNumber(font.getLineHeight());
         *outHeight = static_cast<int>(std::min<long long>(static_cast<long long>(height) * static_cast<long long>(lines),

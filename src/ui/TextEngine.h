@@ -48,11 +48,12 @@ struct TextRun {
 using TextMarkers = std::vector<TextMarker>;
 using TextRuns = std::vector<TextRun>;
 
-// What a wrap measured: the width of every line (with glyph margins, 0 for an
-// empty one) and the breaks it had to make inside a word (a word, or a
-// character, wider than the width).
+// What a wrap measured: the width of every line as it is drawn (with glyph
+// margins, 0 for an empty one) and the breaks it had to make inside a word (a
+// word, or a character, wider than the width, with no slash or hyphen to break
+// after).
 struct TextWrapMeasure {
-    std::vector<int> lineWidths;
+    std::vector<float> lineWidths;
     int brokenWords = 0;
 };
 
@@ -66,10 +67,13 @@ std::string parseColorMarkup(const std::string& text, uint32_t defaultColor, Tex
 // The text wrapped to the width (line height 0: the font's, cut to a whole
 // number), with its colour markup written back. Breaks at spaces and
 // underscores (used up by the break), at "|" marks (written as "-" when the
-// line breaks there, dropped otherwise), and before the first character of a
-// word that does not fit; a character wider than the width stays alone on its
-// line. The outputs, when given, receive the widest line (with glyph margins)
-// and the height of all lines, and `measure` the lines' widths and the breaks
+// line breaks there, dropped otherwise); a word too long for the line breaks
+// after its last slash or hyphen that fits, else before its first character
+// that does not fit; a character wider than the width stays alone on its
+// line. A line fits while it measures as drawn, at most the width: the
+// advances of its characters, unrounded, and the visible extent of the last.
+// The outputs, when given, receive the widest line (with glyph margins, cut to
+// a whole number) and the height of all lines, and `measure` the lines' widths and the breaks
 // inside words. A width below 1 returns the text unchanged and leaves the
 // outputs alone.
 std::string wrapTextToWidth(ScalingFont& font, const std::string& text, int width, int lineHeight,

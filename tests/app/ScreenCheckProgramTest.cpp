@@ -168,12 +168,8 @@ struct KnownFinding {
 };
 
 const std::vector<KnownFinding> kKnown = {
-    {"phone Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine"},
-    {"tablet * *",
-     "element names are set in the \"element\" font in a 44-unit line below the tile and longer names "
-     "(Present, Pressure, Lightning, Electricity, ...) break inside the word; they need hyphenation points or a "
-     "caption that shrinks its font",
-     "caption of .* is broken inside a word"},
+    {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
+     ".* is covered by Credits/stage/.*"},
 };
 
 // ---- reading a dump

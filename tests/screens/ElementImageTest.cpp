@@ -265,6 +265,50 @@ TEST(ElementImage, CaptionFontLevels)
     EXPECT_EQ(one.getCaptionFontLevel(), 0);
 }
 
+// A name with a word wider than the caption is not broken inside the word:
+// the caption is wrapped as wide as its widest word and drawn scaled down
+// onto its rectangle.
+TEST(ElementImage, AWordWiderThanTheCaptionShrinksItInsteadOfBreaking)
+{
+    ScreensEnvironment env;
+    env.addFont("element", 20);
+    // Without a picture of its own the caption is as wide as the border: 80,
+    // eight characters.
+    struct Case {
+        const char* name;
+        const char* text;
+        float scale;
+    };
+    for (const Case& c : {Case{"Big fire", "Big fire", 1.0f}, Case{"Big old fire", "Big old\nfire", 1.0f},
+                          Case{"Electricity", "Electricity", 80.0f / 110.0f},
+                          Case{"Philosophers stone", "Philosophers\nstone", 80.0f / 120.0f}}) {
+        ElementImage image(c.name, "");
+        EXPECT_EQ(image.getCaptionText(), c.text) << c.name;
+        EXPECT_FLOAT_EQ(image.getCaptionScale(), c.scale) << c.name;
+        std::string dump;
+        image.describe(dump);
+        EXPECT_EQ(dump.find(" broken="), std::string::npos) << c.name << ": " << dump;
+
+        // Every line lands inside the caption rectangle, at the caption's scale.
+        DrawRecorder recorder;
+        image.draw();
+        image.draw();
+        const ofRectangle rect = image.getCaptionRect();
+        const std::vector<DrawRecorder::Op> lines = recorder.ofKind(Kind::String);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        for (const DrawRecorder::Op& line : lines) {
+            float left = 0, top = 0, right = 0, bottom = 0;
+            const float width = static_cast<float>(line.text.size()) * FixedAdvanceFont::kAdvance;
+            DrawRecorder::transformPoint(line.matrix, line.rect.x, line.rect.y, left, top);
+            DrawRecorder::transformPoint(line.matrix, line.rect.x + width, line.rect.y, right, bottom);
+            EXPECT_FLOAT_EQ(right - left, width * c.scale) << c.name << ": " << line.text;
+            EXPECT_GE(left, rect.x - 0.01f) << c.name << ": " << line.text;
+            EXPECT_LE(right, rect.x + rect.width + 0.01f) << c.name << ": " << line.text;
+        }
+        EXPECT_EQ(recorder.ofKind(Kind::PushMatrix).size(), recorder.ofKind(Kind::PopMatrix).size());
+    }
+}
+
 TEST(BaseElementImage, NamesRecordsAndDelegate)
 {
     ScreensEnvironment env;

@@ -1,19 +1,33 @@
 // The text engine with the fixed-advance font: markup, word wrap, layout and
-// drawing of runs.
+// drawing of runs; and with DejaVu Sans drawn on GL: lines measured as drawn.
 #include "UiTestSupport.h"
 
 #include "core/XmlUtils.h"
+#include "graphics/FontTestSupport.h"
 #include "graphics/PixelCanvas.h"
+#include "graphics/ScalingFont.h"
+#include "graphics/ScreenScaler.h"
 #include "graphics/ofGraphics.h"
+#include "graphics/uniMapper.h"
 #include "resources/ImageManager.h"
 #include "support/DrawRecorder.h"
 #include "support/FixedAdvanceFont.h"
+#include "support/GlSuite.h"
 #include "support/SizedImage.h"
 #include "ui/TextEngine.h"
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TEXT_DRIVER_ALLOCATIONS __lsan::ScopedDisabler driverAllocations
+#else
+#define TEXT_DRIVER_ALLOCATIONS
+#endif
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +64,9 @@ TEST(TextWrap, BreaksAtSpacesUnderscoresAndSoftHyphens)
         {"ab|cd", 30, "ab-\ncd", 30, 40},
         {"ab|cd", 25, "ab\ncd", 20, 40},
         {"abcdefgh", 35, "abc\ndef\ngh", 30, 60},
+        // A word too long for the line breaks after its last slash or hyphen.
+        {"ab/cdef", 50, "ab/\ncdef", 40, 40},
+        {"a-b-cdefg", 55, "a-b-\ncdefg", 50, 40},
         {"ab\n", 100, "ab\n", 20, 20},
         // A character wider than the width stays alone on its line.
         {"ab", 5, "a\nb", 10, 40},
@@ -81,7 +98,7 @@ TEST(TextWrap, MeasuresEachLineAndCountsBreaksInsideWords)
     struct Case {
         const char* text;
         int width;
-        std::vector<int> lineWidths;
+        std::vector<float> lineWidths;
         int brokenWords;
     };
     const std::vector<Case> cases = {
@@ -91,6 +108,7 @@ TEST(TextWrap, MeasuresEachLineAndCountsBreaksInsideWords)
         {"ab\n\ncd", 100, {20, 0, 20}, 0},
         // Words wider than the width are cut; so is a character alone on its line.
         {"abcdefgh", 35, {30, 30, 20}, 2},
+        {"ab/cdef", 50, {30, 40}, 0},
         {"ab", 5, {10, 10}, 1},
         {"a b", 5, {10, 10}, 0},
         {"{{color=ffff0000}}abc{{/color}} def", 35, {30, 30}, 0},
@@ -380,4 +398,70 @@ TEST_F(TextLayoutTest, DrawsEachRunInItsColourUnderTheTint)
     layoutTextRuns(font, &canvas, ofRectangle(0, 0, 200, 100), "a{{img=x}}b", false, 0xFFFFFFFFu, 0, 0x211);
     EXPECT_EQ(font.composed, 2);
     EXPECT_TRUE(recorder.ofKind(DrawRecorder::Kind::String).empty());
+}
+
+// ---------------------------------------------------------------- measured as drawn, on GL
+
+class TextAsDrawn : public GlSuite<640, 48> {
+protected:
+    void TearDown() override { ScreenScaler::instance().setPixelScale(1.0f); }
+
+    // The right edge of the ink on the frame, in pixels (0 when there is none).
+    static int inkRight()
+    {
+        std::vector<unsigned char> pixels(640u * 48u * 4u);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 48, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int right = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i] != 0)
+                right = std::max(right, static_cast<int>((i / 4) % 640) + 1);
+        return right;
+    }
+};
+
+// At pixel scale 2 a character's advance is often half a design unit: a line
+// measures what its drawn glyphs cover, and wraps by that.
+TEST_F(TextAsDrawn, ALineMeasuresAndWrapsAsItsGlyphsAreDrawn)
+{
+    ASSERT_TRUE(gl->ok()) << gl->error();
+    ScreenScaler::instance().setPixelScale(2.0f);
+    const std::vector<std::string> texts = {"Без рекламы", "Options", "Encyclopedia", "Philosophers stone",
+                                            "Электричество", "Давление"};
+    std::string characters;
+    for (const std::string& text : texts)
+        characters += text;
+    for (float size : {20.0f, 24.0f, 30.0f}) {
+        ScalingFont font;
+        uniMapper* set = new uniMapper(characters);
+        font.setCharset(set);
+        set->release();
+        font.loadFont(font_test::dejaVuSans(), size, false);
+        ASSERT_TRUE(font.isLoaded());
+        for (const std::string& text : texts) {
+            const std::string where = text + " at " + std::to_string(static_cast<int>(size)) + " px";
+            const float x = 4.0f;
+            {
+                // Mesa keeps thread-local memory from a first draw; the leak
+                // check must not count the driver's.
+                TEXT_DRIVER_ALLOCATIONS;
+                gl->beginFrame();
+                drawTextRun(font, 0xFFFFFFFFu, text, x, 2.0f);
+            }
+            const float drawn = static_cast<float>(inkRight()) / 2.0f - x;
+            const float measured = font.getSpanWidth(text.data(), text.data() + text.size(), false);
+            EXPECT_NEAR(measured, drawn, 0.5f) << where;
+
+            // The widest line of a wrap counts the same glyphs, with their margins.
+            TextWrapMeasure measure;
+            wrapTextToWidth(font, text, 1000, 0, nullptr, nullptr, &measure);
+            ASSERT_EQ(measure.lineWidths.size(), 1u) << where;
+            EXPECT_FLOAT_EQ(measure.lineWidths[0], font.getSpanWidth(text.data(), text.data() + text.size(), true))
+                << where;
+            // It fits a width as wide as it is drawn, and breaks in one a unit narrower.
+            const int fits = static_cast<int>(std::ceil(measured));
+            EXPECT_EQ(wrapTextToWidth(font, text, fits, 0).find('\n'), std::string::npos) << where;
+            EXPECT_NE(wrapTextToWidth(font, text, fits - 1, 0).find('\n'), std::string::npos) << where;
+        }
+    }
 }
