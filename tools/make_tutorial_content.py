@@ -29,7 +29,7 @@ from make_bundle import localization_file, png, write  # noqa: E402
 # Pixel scale of each resolution folder.
 FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
 # Aspect folder -> text plate size (design units).
-ASPECTS = {"1024x768": (180, 44), "320x568": (140, 40)}
+ASPECTS = {"1024x768": (180, 44), "320x568": (140, 48)}
 ARROW = (255, 64, 200)
 PLATE = (24, 20, 40)
 ARROW_SIDE = 48
