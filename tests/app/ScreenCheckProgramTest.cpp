@@ -389,7 +389,8 @@ std::set<std::string> localisationKeys(const std::string& language)
     {
         const std::string folder = kBundle + "/localization/" + language;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() != ".xml")
+            // The links are addresses, not texts a screen shows.
+            if (entry.path().extension() != ".xml" || entry.path().filename() == "knowledge.xml")
                 continue;
             TiXmlDocument document;
             if (!document.LoadFile(entry.path().string().c_str()) || document.RootElement() == nullptr)
