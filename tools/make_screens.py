@@ -13,7 +13,7 @@ import math
 import make_menus
 import make_showcase
 
-from make_bundle import png, write
+from make_bundle import MANA_PICTURE, png, write
 import make_achievements
 
 # The flat colours of the screen backgrounds (tests look for them).
@@ -518,10 +518,11 @@ def menu_counters(width, top):
             '\t</QuestProgressBadge>\n'
             '\t<ManaWidget name="mana" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Image name="glow" image="/menus/mana_glow.png" x="0" y="0" width="%d" height="%d" z="90"/>\n'
-            '\t\t<Image name="icon" image="/menus/mana_icon.png" x="0" y="8" width="%d" height="%d"/>\n'
+            '\t\t<Image name="icon" image="/%s" x="0" y="8" width="%d" height="%d"/>\n'
             '\t\t<Text name="value" x="40" y="8" width="%d" height="24" font="medium" align="E"/>\n'
             '\t</ManaWidget>\n'
-            % (mana_x, mana_y, mana_w, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON, mana_w - 50) +
+            % (mana_x, mana_y, mana_w, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_PICTURE, MANA_ICON, MANA_ICON,
+               mana_w - 50) +
             small_button("bank", bank_x, bank_y, "BANK_TITLE", '<Click cmd="show_bank"/>', bank_w))
 
 
@@ -594,7 +595,6 @@ def counter_pictures(base, scale, width, height):
     for kind, colours in BADGE_COLOURS.items():
         for n, colour in enumerate(colours, 1):
             write(base + "%s_%d.png" % (kind, n), badge_disc(BADGE * scale, colour, dots=n))
-    write(base + "mana_icon.png", badge_disc(MANA_ICON * scale, (235, 190, 60), rim=(150, 100, 20)))
     write(base + "mana_glow.png", glow(MANA_GLOW * scale))
     bar_width = 400 if width > height else 240
     for name, colour in BAR_COLOURS.items():
@@ -2291,8 +2291,8 @@ def episode_button(k, x, y, indent, width=EPISODE[0]):
         '%s\t\t\t</ActionChain>\n' % t +
         '%s\t\t</ActionRepeat>\n' % t +
         '%s\t</AnimController>\n' % t +
-        '%s\t<Image name="icon_buy" image="/menus/mana_icon.png" x="%d" y="40" width="20" height="20" z="150"/>\n'
-        % (t, width - 24) +
+        '%s\t<Image name="icon_buy" image="/%s" x="%d" y="40" width="20" height="20" z="150"/>\n'
+        % (t, MANA_PICTURE, width - 24) +
         '%s</EpisodeButton>\n' % t)
 
 
@@ -2796,7 +2796,7 @@ def art_bar_panes(x, y, indent="\t"):
             % (indent, x, y) +
             '%s\t<Widget name="empty" width="160" height="32"/>\n' % indent +
             '%s\t<Widget name="mana" width="160" height="32">\n' % indent +
-            '%s\t\t<Image name="mana_icon" image="/menus/mana_icon.png" width="24" height="24" y="4"/>\n' % indent +
+            '%s\t\t<Image name="mana_icon" image="/%s" width="24" height="24" y="4"/>\n' % (indent, MANA_PICTURE) +
             art_text("mana_text", 32, 0, 128, 32, "ART_MANA", "small", "W", ART_TEXT, indent + "\t\t") +
             '%s\t</Widget>\n%s</PaneController>\n' % (indent, indent))
 
@@ -2994,7 +2994,7 @@ def artifact_episode_box(width, height):
                       ' visible="0"') +
              '\t\t<Widget name="scip_content" y="34" width="120" height="20" visible="0">\n' +
              art_text("txt_skip", 0, 0, 120, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
-             '\t\t\t<Image name="icon_ligh" image="/menus/mana_icon.png" width="20" height="20"/>\n' +
+             '\t\t\t<Image name="icon_ligh" image="/%s" width="20" height="20"/>\n' % MANA_PICTURE +
              art_text("txt_mana", 0, 0, 40, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
              '\t\t</Widget>\n'
              '\t</Button>\n'
