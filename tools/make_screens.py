@@ -491,7 +491,7 @@ def badge_files(kind):
 
 def menu_counters(width, top):
     """The main menu's package percentage (under the title, clear of the menu
-    buttons), the quest badge on the credits button, the progress badge on the
+    buttons), the progress badge on the
     options button, the mana counter and, beside it, the button "bank" (the
     bank screen "ShopMoney"). The counter stands left of the toolbar button in
     the top right corner; on the phone it is narrower and a narrow bank button
@@ -499,7 +499,6 @@ def menu_counters(width, top):
     banner and the logo."""
     landscape = width > 400
     left = (width - MENU_BUTTON[0]) // 2
-    credits_top = top + MENU_BUTTON[1] + 16
     progress_w = 200 if landscape else 100
     progress_y = top - 48
     mana_w = 200 if landscape else 136
@@ -510,9 +509,6 @@ def menu_counters(width, top):
             '\t\t<Text name="value" width="%d" height="32" font="medium" align="C" color="%s"/>\n'
             '\t</GameProgressWidget>\n'
             % ((width - progress_w) // 2, progress_y, progress_w, progress_w, TITLE_COLOR) +
-            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
-            % (left + MENU_BUTTON[0] - BADGE // 2, credits_top - BADGE // 2) + badge_files("badge") +
-            '\t</EpisodeBadge>\n'
             '\t<QuestProgressBadge name="progress_badge" x="%d" y="%d" z="200">\n'
             % (left - BADGE // 2, top - BADGE // 2) + badge_files("progress_badge") +
             '\t</QuestProgressBadge>\n'
@@ -2034,15 +2030,27 @@ def shop_screen_extras(width, height):
 
 
 def quest_unlock_button(width, height):
-    """Until the quests menu carries it: the locked quest's button on the main
-    menu (left of the encyclopedia's on the tablet, above the sparks' height)."""
+    """The quest's episode button on the main menu (left of the encyclopedia's
+    on the tablet, above the sparks' height): while the package is locked
+    "locked" (a key beside the caption) offers it for mana; once unlocked
+    "play" starts it. The quest badge sits on its top right corner."""
     x, y = (width - 216, height // 2 + 64) if width > height else (112, height - 56)
-    return ('\t<Button name="quest_1" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
-            '\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
-            '\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n'
-            '\t\t<Text name="quest_1_text" x="24" width="72" height="48" font="small" align="C" color="FF302010" '
-            'text="QUEST_1_BUTTON"/>\n'
-            '\t</Button>\n' % (x, y))
+    caption = ('\t\t\t<Text name="%s" x="%d" width="%d" height="48" font="small" align="C" color="FF302010" '
+               'text="QUEST_1_BUTTON"/>\n')
+    return ('\t<EpisodeButton name="quest_1" x="%d" y="%d" width="96" height="48">\n' % (x, y) +
+            '\t\t<Button name="play" image="/menus/button_back.png" width="96" height="48">\n'
+            '\t\t\t<Click cmd="play_episode" param="quest_1"/>\n' +
+            caption % ("quest_1_text", 0, 96) +
+            '\t\t</Button>\n'
+            '\t\t<Button name="locked" image="/menus/button_back.png" width="96" height="48">\n'
+            '\t\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
+            '\t\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n' +
+            caption % ("quest_1_locked_text", 24, 72) +
+            '\t\t</Button>\n'
+            '\t</EpisodeButton>\n'
+            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
+            % (x + 96 - BADGE - 2, y - BADGE // 2) + badge_files("badge") +
+            '\t</EpisodeBadge>\n')
 
 
 # ---------------------------------------------------------------- status bar, log, episode tree
