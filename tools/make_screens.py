@@ -1449,19 +1449,6 @@ def general_pane(pane_w, pane_h, landscape):
     return text + '\t\t</Widget>\n'
 
 
-def speed_radios(pane_w, radio_y):
-    """A radio group of two, each with its caption."""
-    x = (pane_w - PANE_W) // 2
-    text = ""
-    for index, (name, key) in enumerate((("speed_slow", "OPTIONS_SPEED_SLOW"), ("speed_fast", "OPTIONS_SPEED_FAST"))):
-        rx = x + index * (PANE_W // 2)
-        text += ('\t\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
-                 % (name, rx, radio_y, TOGGLE, TOGGLE) + faces("radio", TOGGLE) + '\t\t\t</RadioButton>\n')
-        # Small letters: the Russian words fill the half row.
-        text += caption(name + "_text", rx + TOGGLE + 12, radio_y, PANE_W // 2 - TOGGLE - 16, TOGGLE, key, "small")
-    return text
-
-
 def about_pane(pane_w, pane_h):
     """The game's title over two pages, the second shown by a button; a second
     request for "about" goes back to the pane before it."""
@@ -1482,7 +1469,6 @@ def about_pane(pane_w, pane_h):
              '\t\t\t\t<Text name="about_next_text" width="96" height="48" font="medium" align="C" color="FF302010" '
              'text="OPTIONS_ABOUT_MORE"/>\n'
              '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
-    text += speed_radios(pane_w, 240)
     return text + '\t\t</Widget>\n'
 
 
@@ -1546,7 +1532,9 @@ def progress_pane(pane_w, pane_h):
 def options_content(width, height, landscape):
     """The options screen: the tab row over the pane controller "options_panes"
     (handler of the same name), whose panes are "general", "about" and
-    "progress"; the tabs switch them with a cross-fade."""
+    "progress"; the tabs switch them with a cross-fade. The controller comes
+    first: at each appearance the tab row taps its first tab, whose command
+    only reaches the controller once the controller has appeared."""
     tab_y = height // 8 + 56
     pane_w = min(600, width - 20)
     # The phone's pane reaches closer to the tabs and to the back button for
@@ -1554,13 +1542,13 @@ def options_content(width, height, landscape):
     pane_y = tab_y + TAB[1] + (20 if landscape else 8)
     # Clear of the back button in the bottom left corner.
     pane_h = height - (80 if landscape else 72) - pane_y
-    text = options_tabs(width, tab_y, "medium" if landscape else "small", landscape)
-    text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
-             % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
+    text = ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
+            % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
     text += general_pane(pane_w, pane_h, landscape) + about_pane(pane_w, pane_h) + progress_pane(pane_w, pane_h)
     if landscape:
         text += make_menus.language_pane(pane_w, pane_h)
-    return text + '\t</PaneController>\n'
+    text += '\t</PaneController>\n'
+    return text + options_tabs(width, tab_y, "medium" if landscape else "small", landscape)
 
 
 # Where the Credits screen's parts stand, so none covers another: on the
