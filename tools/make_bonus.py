@@ -41,7 +41,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_bundle import localization_file, png, write  # noqa: E402
+from make_bundle import MANA_PICTURE, good_picture, localization_file, png, write  # noqa: E402
 from make_shop import GOODS  # noqa: E402
 
 # Pixel scale of each resolution folder.
@@ -50,9 +50,8 @@ FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
 TEXT = "FFF4E6B0"
 DARK = "FF3A2A14"
 
-# The colour of each good's icon.
+# The colour of each good's icon (mana's is the lightning, MANA_PICTURE).
 ICON_COLOURS = {
-    "mana": (70, 130, 240),
     "hint1": (80, 190, 250),
     "hint2": (150, 110, 240),
     "hint3": (250, 170, 50),
@@ -161,7 +160,7 @@ PRIZE_PACKS = [
 
 # Prize kinds of the wheel: (kind, icon or None, caption key for the prizes without a good).
 WHEEL_KINDS = [
-    ("mana", "shop/icon_mana.png", None), ("gray", "shop/icon_gray.png", None),
+    ("mana", MANA_PICTURE, None), ("gray", "shop/icon_gray.png", None),
     ("dotted", "shop/icon_dotted.png", None), ("hint1", "shop/icon_hint1.png", None),
     ("hint2", "shop/icon_hint2.png", None), ("hint3", "shop/icon_hint3.png", None),
     ("disable_repetitions", "shop/icon_disable_repetitions.png", "FORTUNE_NO_REPEAT"),
@@ -488,8 +487,8 @@ def inapp_bonus_box(folder):
                                 ("dotted", "dotted_time", name[0])):
             if on != "1":
                 continue
-            out += '\t\t<Image name="icon_%s" image="/shop/icon_%s.png" x="0" y="%d" width="48" height="48"/>\n' % (
-                good, good, row * 60)
+            out += '\t\t<Image name="icon_%s" image="/%s" x="0" y="%d" width="48" height="48"/>\n' % (
+                good, good_picture(good), row * 60)
             if good == "mana":
                 out += '\t\t<Text name="mana_amount_shadow" x="61" y="%d" width="200" height="48" font="big" align="W" color="%s"/>\n' % (
                     row * 60 + 1, DARK)

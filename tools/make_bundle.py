@@ -19,6 +19,16 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "bundle")
 CORNER = (38, 84, 150)
 
 
+# The one picture of mana, wherever mana shows (price tags, counters, the
+# goods' icons, prizes): the lightning bolt of tools/make_dialog_pictures.py.
+MANA_PICTURE = "shop/lightning.png"
+
+
+def good_picture(name):
+    """The icon of a good: its own "shop/icon_NAME.png", the lightning for mana."""
+    return MANA_PICTURE if name == "mana" else "shop/icon_%s.png" % name
+
+
 def write(rel, data):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -38,6 +38,14 @@ Written (every file is generated; regenerating reproduces them byte for byte):
   bundle/resolution/<folder>/groups/groups.xml and its two sheets
                  groups_sheet.png and groups_sheet_b.png, and one sketch per
                  group, groups/sketch/<group>.png
+  bundle/localization/EN|RU/knowledge.xml       the article link of every
+                 element (under its name) and artifact (under its id) that
+                 the encyclopedia, the reaction result and the artifact
+                 description open: the English Wikipedia's article under the
+                 English name; in Russian the Russian Wikipedia's under the
+                 Russian name that the hand-written string table
+                 localization/RU/interface.xml (elements) or artifacts.csv
+                 (artifacts) gives, else the English article
 
 Pictures are tiles in the group colour with the initial of the name in DejaVu
 Sans; cells are 48 px where the folder's pixel scale is 1 and 96 px where it is
@@ -48,10 +56,11 @@ DejaVu fonts (fonts-dejavu-core); the PNG files are written here with zlib.
 import argparse
 import csv
 import os
+import re
 import struct
 import sys
 import zlib
-from xml.sax.saxutils import escape, quoteattr
+from xml.sax.saxutils import escape, quoteattr, unescape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT_DEFAULT = os.path.join(HERE, "content")
@@ -980,6 +989,49 @@ def write_artifacts(artifacts, bundle):
         write(os.path.join(root, "artifacts_menu", "lock_notif.png"), lock_notif_picture(ART_NOTIF_ICON * scale))
 
 
+# ---------------------------------------------------------------- article links
+# "localization/EN|RU/knowledge.xml": a link per element and artifact, the
+# links the "wiki" buttons open.
+
+WIKI = "https://%s.wikipedia.org/wiki/%s"
+
+
+def wiki_link(language, title):
+    """The Wikipedia article of the title; the string tables' soft hyphens
+    ("|") are dropped and spaces become underscores, as article names have them."""
+    return WIKI % (language, title.replace("|", "").strip().replace(" ", "_"))
+
+
+def russian_names(bundle):
+    """The names of the Russian string table; empty without one."""
+    path = os.path.join(bundle, "localization", "RU", "interface.xml")
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except OSError:
+        return {}
+    return {unescape(key): unescape(value)
+            for key, value in re.findall(r'<String name="([^"]+)">([^<]*)</String>', text)}
+
+
+def knowledge_file(content, artifacts, language, russian):
+    lines = ["<Links>"]
+    entries = [(e["name"], e["en"] or e["name"], russian.get(e["name"], "")) for e in content.elements]
+    entries += [(a["id"], a["en_name"], a["ru_name"]) for a in artifacts if not a["promo"]]
+    for key, english, local in entries:
+        link = wiki_link("ru", local) if language == "RU" and local else wiki_link("en", english)
+        lines.append("\t<String name=%s>%s</String>" % (quoteattr(key), escape(link)))
+    lines.append("</Links>")
+    return xml_file(lines)
+
+
+def write_knowledge(content, artifacts, bundle):
+    russian = russian_names(bundle)
+    for language in ("EN", "RU"):
+        write(os.path.join(bundle, "localization", language, "knowledge.xml"),
+              knowledge_file(content, artifacts, language, russian))
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -1008,6 +1060,7 @@ def main():
     write_pictures(content, args.bundle)
     write_artifacts(artifacts, args.bundle)
     write_puzzles(content, args.bundle)
+    write_knowledge(content, artifacts, args.bundle)
 
 
 if __name__ == "__main__":

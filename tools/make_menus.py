@@ -52,6 +52,25 @@ def back(height):
 
 
 # ---------------------------------------------------------------- package menus
+def reset_control(prefix, container, rows):
+    """The menu's ResetControl "reset" over the "reset" buttons of the rows of
+    `container`, and the two animations that show and hide them when the
+    control says so, each bracketed by eff_start and eff_finished."""
+    out = ('\t<ResetControl name="reset_control" handler="reset" container="%s" show="%s_reset_show" '
+           'hide="%s_reset_hide"/>\n' % (container, prefix, prefix))
+    for mode, visible in (("show", 1), ("hide", 0)):
+        out += ('\t<AnimController name="reset_%s_anim" autoPlay="0" events="%s_reset_%s">\n'
+                '\t\t<ActionChain>\n'
+                '\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n' % (mode, prefix, mode) +
+                "".join('\t\t\t<EfxVisible path="../%s/%s/reset" visible="%d"/>\n' % (container, row, visible)
+                        for row in rows) +
+                '\t\t\t<EfxWait duration="0.2"/>\n'
+                '\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
+                '\t\t</ActionChain>\n'
+                '\t</AnimController>\n')
+    return out
+
+
 # On the tablet these menus show in the play menu's right area (640 wide).
 def area(width):
     return min(width, 640)
@@ -78,7 +97,7 @@ def quests_menu(width, height):
     x = (w - row_w) // 2
     y = height // 4
     out = header("QuestsMenu", "QUESTS_MENU_TITLE", w, height)
-    out += '\t<ResetControl name="reset_control" handler="reset" container="quests"/>\n'
+    out += reset_control("quests", "quests", ["quest_1"] + [package for package, *_ in EVENT_PACKAGES])
     out += '\t<Widget name="quests" x="%d" y="%d" width="%d" height="%d">\n' % (
         x, y, row_w + 56, 72 + len(EVENT_PACKAGES) * EVENT_STEP)
     out += '\t\t<Widget name="quest_1" width="%d" height="64">\n' % (row_w + 56)
@@ -109,7 +128,7 @@ def puzzles_menu(width, height):
     x = (w - row_w) // 2
     y = height // 4
     out = header("PuzzlesMenu", "PUZZLES_MENU_TITLE", w, height)
-    out += '\t<ResetControl name="reset_control" handler="reset" container="puzzles"/>\n'
+    out += reset_control("puzzles", "puzzles", ["puzzle_1"])
     out += '\t<Widget name="puzzles" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, row_w + 56, 64)
     out += ('\t\t<Widget name="puzzle_1" width="%d" height="64">\n'
             '\t\t\t<Properties><Property key="game">puzzle_1</Property></Properties>\n' % (row_w + 56))
@@ -141,7 +160,12 @@ def mini_game_column(game, screen, prefix, score, x, y, w, reset, title_lines=1)
             '<Property key="game">%s</Property></Properties>\n\t</Widget>\n' % (prefix, screen))
     out += button(reset, x + w - 40, y + 128, 40, 40, both_handlers("reset", prefix + "_info"), "",
                   image="/play_menu/episode_reset.png")
-    out += button(prefix + "_leader", x, y + 128, w - 48, 40, "", "MINIGAMES_LEADERS")
+    # The game's leaderboard: the event carries the package, which names its board.
+    out += button(prefix + "_leader", x, y + 128, w - 48, 40, '<Click cmd="play" handler="%s_board"/>' % prefix,
+                  "MINIGAMES_LEADERS",
+                  extra='\t\t<AnimController name="%s_board" handler="%s_board" autoPlay="0">\n'
+                        '\t\t\t<EfxSendEvent event="event_gamecenter_leaderboard_open" param="%s"/>\n'
+                        '\t\t</AnimController>\n' % (prefix, prefix, game))
     return out
 
 

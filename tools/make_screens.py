@@ -13,7 +13,7 @@ import math
 import make_menus
 import make_showcase
 
-from make_bundle import png, write
+from make_bundle import MANA_PICTURE, png, write
 import make_achievements
 
 # The flat colours of the screen backgrounds (tests look for them).
@@ -504,7 +504,7 @@ def badge_files(kind):
 
 def menu_counters(width, top):
     """The main menu's package percentage (under the title, clear of the menu
-    buttons), the quest badge on the credits button, the progress badge on the
+    buttons), the progress badge on the
     options button, the mana counter and, beside it, the button "bank" (the
     bank screen "ShopMoney"). The counter stands left of the toolbar button in
     the top right corner; on the phone it is narrower and a narrow bank button
@@ -512,7 +512,6 @@ def menu_counters(width, top):
     banner and the logo."""
     landscape = width > 400
     left = (width - MENU_BUTTON[0]) // 2
-    credits_top = top + MENU_BUTTON[1] + 16
     progress_w = 200 if landscape else 100
     progress_y = top - 48
     mana_w = 200 if landscape else 136
@@ -523,18 +522,16 @@ def menu_counters(width, top):
             '\t\t<Text name="value" width="%d" height="32" font="medium" align="C" color="%s"/>\n'
             '\t</GameProgressWidget>\n'
             % ((width - progress_w) // 2, progress_y, progress_w, progress_w, TITLE_COLOR) +
-            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
-            % (left + MENU_BUTTON[0] - BADGE // 2, credits_top - BADGE // 2) + badge_files("badge") +
-            '\t</EpisodeBadge>\n'
             '\t<QuestProgressBadge name="progress_badge" x="%d" y="%d" z="200">\n'
             % (left - BADGE // 2, top - BADGE // 2) + badge_files("progress_badge") +
             '\t</QuestProgressBadge>\n'
             '\t<ManaWidget name="mana" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Image name="glow" image="/menus/mana_glow.png" x="0" y="0" width="%d" height="%d" z="90"/>\n'
-            '\t\t<Image name="icon" image="/menus/mana_icon.png" x="0" y="8" width="%d" height="%d"/>\n'
+            '\t\t<Image name="icon" image="/%s" x="0" y="8" width="%d" height="%d"/>\n'
             '\t\t<Text name="value" x="40" y="8" width="%d" height="24" font="medium" align="E"/>\n'
             '\t</ManaWidget>\n'
-            % (mana_x, mana_y, mana_w, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_ICON, MANA_ICON, mana_w - 50) +
+            % (mana_x, mana_y, mana_w, MANA_GLOW, MANA_GLOW, MANA_GLOW, MANA_PICTURE, MANA_ICON, MANA_ICON,
+               mana_w - 50) +
             small_button("bank", bank_x, bank_y, "BANK_TITLE", '<Click cmd="show_bank"/>', bank_w))
 
 
@@ -607,7 +604,6 @@ def counter_pictures(base, scale, width, height):
     for kind, colours in BADGE_COLOURS.items():
         for n, colour in enumerate(colours, 1):
             write(base + "%s_%d.png" % (kind, n), badge_disc(BADGE * scale, colour, dots=n))
-    write(base + "mana_icon.png", badge_disc(MANA_ICON * scale, (235, 190, 60), rim=(150, 100, 20)))
     write(base + "mana_glow.png", glow(MANA_GLOW * scale))
     bar_width = 400 if width > height else 240
     for name, colour in BAR_COLOURS.items():
@@ -1470,19 +1466,6 @@ def general_pane(pane_w, pane_h, landscape):
     return text + '\t\t</Widget>\n'
 
 
-def speed_radios(pane_w, radio_y):
-    """A radio group of two, each with its caption."""
-    x = (pane_w - PANE_W) // 2
-    text = ""
-    for index, (name, key) in enumerate((("speed_slow", "OPTIONS_SPEED_SLOW"), ("speed_fast", "OPTIONS_SPEED_FAST"))):
-        rx = x + index * (PANE_W // 2)
-        text += ('\t\t\t<RadioButton name="%s" layout="Options" group="speed" x="%d" y="%d" width="%d" height="%d">\n'
-                 % (name, rx, radio_y, TOGGLE, TOGGLE) + faces("radio", TOGGLE) + '\t\t\t</RadioButton>\n')
-        # Small letters: the Russian words fill the half row.
-        text += caption(name + "_text", rx + TOGGLE + 12, radio_y, PANE_W // 2 - TOGGLE - 16, TOGGLE, key, "small")
-    return text
-
-
 def about_pane(pane_w, pane_h):
     """The game's title over two pages, the second shown by a button; a second
     request for "about" goes back to the pane before it."""
@@ -1503,7 +1486,6 @@ def about_pane(pane_w, pane_h):
              '\t\t\t\t<Text name="about_next_text" width="96" height="48" font="medium" align="C" color="FF302010" '
              'text="OPTIONS_ABOUT_MORE"/>\n'
              '\t\t\t</Button>\n' % ((pane_w - 96) // 2))
-    text += speed_radios(pane_w, 240)
     return text + '\t\t</Widget>\n'
 
 
@@ -1567,7 +1549,9 @@ def progress_pane(pane_w, pane_h):
 def options_content(width, height, landscape):
     """The options screen: the tab row over the pane controller "options_panes"
     (handler of the same name), whose panes are "general", "about" and
-    "progress"; the tabs switch them with a cross-fade."""
+    "progress"; the tabs switch them with a cross-fade. The controller comes
+    first: at each appearance the tab row taps its first tab, whose command
+    only reaches the controller once the controller has appeared."""
     tab_y = height // 8 + 56
     pane_w = min(600, width - 20)
     # The phone's pane reaches closer to the tabs and to the back button for
@@ -1575,13 +1559,13 @@ def options_content(width, height, landscape):
     pane_y = tab_y + TAB[1] + (20 if landscape else 8)
     # Clear of the back button in the bottom left corner.
     pane_h = height - (80 if landscape else 72) - pane_y
-    text = options_tabs(width, tab_y, "medium" if landscape else "small", landscape)
-    text += ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
-             % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
+    text = ('\t<PaneController name="options_panes" handler="options_panes" x="%d" y="%d" width="%d" height="%d">\n'
+            % ((width - pane_w) // 2, pane_y, pane_w, pane_h))
     text += general_pane(pane_w, pane_h, landscape) + about_pane(pane_w, pane_h) + progress_pane(pane_w, pane_h)
     if landscape:
         text += make_menus.language_pane(pane_w, pane_h)
-    return text + '\t</PaneController>\n'
+    text += '\t</PaneController>\n'
+    return text + options_tabs(width, tab_y, "medium" if landscape else "small", landscape)
 
 
 # Where the Credits screen's parts stand, so none covers another: on the
@@ -2069,15 +2053,27 @@ def shop_screen_extras(width, height):
 
 
 def quest_unlock_button(width, height):
-    """Until the quests menu carries it: the locked quest's button on the main
-    menu (left of the encyclopedia's on the tablet, above the sparks' height)."""
+    """The quest's episode button on the main menu (left of the encyclopedia's
+    on the tablet, above the sparks' height): while the package is locked
+    "locked" (a key beside the caption) offers it for mana; once unlocked
+    "play" starts it. The quest badge sits on its top right corner."""
     x, y = (width - 216, height // 2 + 64) if width > height else (112, height - 56)
-    return ('\t<Button name="quest_1" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
-            '\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
-            '\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n'
-            '\t\t<Text name="quest_1_text" x="24" width="72" height="48" font="small" align="C" color="FF302010" '
-            'text="QUEST_1_BUTTON"/>\n'
-            '\t</Button>\n' % (x, y))
+    caption = ('\t\t\t<Text name="%s" x="%d" width="%d" height="48" font="small" align="C" color="FF302010" '
+               'text="QUEST_1_BUTTON"/>\n')
+    return ('\t<EpisodeButton name="quest_1" x="%d" y="%d" width="96" height="48">\n' % (x, y) +
+            '\t\t<Button name="play" image="/menus/button_back.png" width="96" height="48">\n'
+            '\t\t\t<Click cmd="play_episode" param="quest_1"/>\n' +
+            caption % ("quest_1_text", 0, 96) +
+            '\t\t</Button>\n'
+            '\t\t<Button name="locked" image="/menus/button_back.png" width="96" height="48">\n'
+            '\t\t\t<Event id="quest_unlock">{"game":"quest_1"}</Event>\n'
+            '\t\t\t<Image name="lock" image="/shop/icon_key.png" x="4" y="12" width="24" height="24"/>\n' +
+            caption % ("quest_1_locked_text", 24, 72) +
+            '\t\t</Button>\n'
+            '\t</EpisodeButton>\n'
+            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
+            % (x + 96 - BADGE - 2, y - BADGE // 2) + badge_files("badge") +
+            '\t</EpisodeBadge>\n')
 
 
 # ---------------------------------------------------------------- status bar, log, episode tree
@@ -2326,8 +2322,8 @@ def episode_button(k, x, y, indent, width=EPISODE[0]):
         '%s\t\t\t</ActionChain>\n' % t +
         '%s\t\t</ActionRepeat>\n' % t +
         '%s\t</AnimController>\n' % t +
-        '%s\t<Image name="icon_buy" image="/menus/mana_icon.png" x="%d" y="40" width="20" height="20" z="150"/>\n'
-        % (t, width - 24) +
+        '%s\t<Image name="icon_buy" image="/%s" x="%d" y="40" width="20" height="20" z="150"/>\n'
+        % (t, MANA_PICTURE, width - 24) +
         '%s</EpisodeButton>\n' % t)
 
 
@@ -2843,7 +2839,7 @@ def art_bar_panes(x, y, indent="\t"):
             % (indent, x, y) +
             '%s\t<Widget name="empty" width="160" height="32"/>\n' % indent +
             '%s\t<Widget name="mana" width="160" height="32">\n' % indent +
-            '%s\t\t<Image name="mana_icon" image="/menus/mana_icon.png" width="24" height="24" y="4"/>\n' % indent +
+            '%s\t\t<Image name="mana_icon" image="/%s" width="24" height="24" y="4"/>\n' % (indent, MANA_PICTURE) +
             art_text("mana_text", 32, 0, 128, 32, "ART_MANA", "small", "W", ART_TEXT, indent + "\t\t") +
             '%s\t</Widget>\n%s</PaneController>\n' % (indent, indent))
 
@@ -3046,7 +3042,7 @@ def artifact_episode_box(width, height):
                       ' visible="0"') +
              '\t\t<Widget name="scip_content" y="34" width="120" height="20" visible="0">\n' +
              art_text("txt_skip", 0, 0, 120, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
-             '\t\t\t<Image name="icon_ligh" image="/menus/mana_icon.png" width="20" height="20"/>\n' +
+             '\t\t\t<Image name="icon_ligh" image="/%s" width="20" height="20"/>\n' % MANA_PICTURE +
              art_text("txt_mana", 0, 0, 40, 20, "", "verysmall", "W", "FF3A2A14", "\t\t\t") +
              '\t\t</Widget>\n'
              '\t</Button>\n'

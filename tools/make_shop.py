@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_bundle import png, write  # noqa: E402
+from make_bundle import MANA_PICTURE, good_picture, png, write  # noqa: E402
 
 # Pixel scale of each resolution folder.
 FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
@@ -223,8 +223,8 @@ EXTRA_TEXTS = [
 
 # The bank action box's product pictures ("data/inapp.xml"): product key, picture.
 INAPP_PICTURES = [
-    ("inapp1", "shop/icon_mana.png"), ("inapp2", "shop/icon_mana.png"), ("inapp3", "shop/icon_mana.png"),
-    ("inapp4", "shop/icon_mana.png"), ("inapp5", "shop/icon_mana.png"), ("inapp6", "shop/icon_mana.png"),
+    ("inapp1", MANA_PICTURE), ("inapp2", MANA_PICTURE), ("inapp3", MANA_PICTURE),
+    ("inapp4", MANA_PICTURE), ("inapp5", MANA_PICTURE), ("inapp6", MANA_PICTURE),
     ("inappStarterKit", "shop/icon_hint1.png"),
 ]
 
@@ -252,8 +252,8 @@ def commodities():
             'title="SHOP_TITLE_%s"' % stem,
             'short_desc="SHOP_DESC_%s"' % stem,
             'long_desc="SHOP_DESC_%s"' % stem,
-            # Drawn by tools/make_bonus.py.
-            'icon="shop/icon_%s.png"' % name,
+            # Drawn by tools/make_bonus.py (mana's by tools/make_dialog_pictures.py).
+            'icon="%s"' % good_picture(name),
         ]
         if price:
             attributes.append('price="%s"' % price)

@@ -263,6 +263,9 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     } else if (w == "focus") {
         if (n != 1 || (command.args[0] != "lost" && command.args[0] != "gained"))
             return fail("focus takes lost or gained");
+    } else if (w == "memory") {
+        if (n != 1 || command.args[0] != "warning")
+            return fail("memory takes warning");
     } else if (w == "screenshot" || w == "dump") {
         if (n != 1)
             return fail(w + " needs a file name");
@@ -277,7 +280,7 @@ bool Script::parseLine(const std::string& line, int number, std::string& error)
     } else if (w == "stat") {
         if (n < 1 || n > 2 || command.args[0].empty())
             return fail("stat needs a statistics name and an optional amount");
-    } else if (w == "quit" || w == "swipe-move") {
+    } else if (w == "quit" || w == "swipe-move" || w == "dismiss") {
         if (n != 0)
             return fail(w + " takes nothing");
     } else {

@@ -3,6 +3,7 @@
 #include "application/Application.h"
 #include "core/StringUtils.h"
 #include "core/WeakRef.h"
+#include "platform/host/HostOverlay.h"
 #include "platform/host/MainThreadQueue.h"
 #include "automation/Script.h"
 #include "automation/ScriptPlayer.h"
@@ -25,6 +26,19 @@ void ScriptDialogs::install()
     ScriptPlayer::registerCommand("dialog", [](const ScriptCommand& command, std::string& error) {
         return instance().run(command, error);
     });
+    ScriptPlayer::registerCommand("dismiss", [](const ScriptCommand&, std::string& error) { return dismiss(error); });
+}
+
+bool ScriptDialogs::dismiss(std::string& error)
+{
+    Application* application = Application::instance();
+    if (application == nullptr) {
+        error = "dismiss: there is no application";
+        return false;
+    }
+    HostOverlay::instance().clearItems();
+    application->getDialogManager()->closeAll(false);
+    return true;
 }
 
 bool ScriptDialogs::run(const ScriptCommand& command, std::string& error)

@@ -16,14 +16,19 @@ struct ScriptCommand;
 // queue, with the application attaching it and this object as its dialog
 // delegate; TAG defaults to 0. Each dialog is deleted in the frame after its
 // dialogDidClose, never inside it; those still open at quit are deleted then.
+// The script line "dismiss" takes down at once whatever stands over the
+// screen: the host's views (web panel, game network view, alert) and every
+// dialog, shown or queued, each dialog's delegate told.
 class ScriptDialogs : public DialogDelegate {
 public:
     static ScriptDialogs& instance();
-    // Registers "dialog" with the script player.
+    // Registers "dialog" and "dismiss" with the script player.
     static void install();
 
     // The script command; false with a message without an application.
     bool run(const ScriptCommand& command, std::string& error);
+    // "dismiss"; false with a message without an application.
+    static bool dismiss(std::string& error);
     void dialogDidClose(Dialog* dialog, uint64_t tag) override;
     // Deletes the dialogs that are left (the program is ending).
     void releaseAll();

@@ -211,6 +211,8 @@ bool ScriptPlayer::run(const ScriptCommand& c, std::string& message, bool& quit)
             host_.resignActive();
         else
             host_.becomeActive();
+    } else if (w == "memory") {
+        host_.memoryWarning();
     } else if (w == "screenshot") {
         host_.requestScreenshot(c.args[0]);
     } else if (w == "swipe-move") {

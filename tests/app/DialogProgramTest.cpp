@@ -1,6 +1,6 @@
 // The desktop program queuing dialogs from its script over the first screen:
 // the appear and dismiss animations in the dump, the back key, the events in
-// the trace, and a missing dialog file. The fixture layouts are reachable as
+// the trace, a missing dialog file, and the script's "dismiss". The fixture layouts are reachable as
 // "test/..." in a copy of the bundle made of symbolic links.
 #include "ProgramSupport.h"
 #include "support/BuildPaths.h"
@@ -49,6 +49,16 @@ DialogDump readDump(const std::string& text)
             dump.overlay.push_back(line.substr(4));
     }
     return dump;
+}
+
+// The dialogs' show and hide events of a trace, in order.
+std::vector<std::string> dialogEvents(const std::string& trace)
+{
+    std::vector<std::string> events;
+    for (const std::string& line : lines(trace))
+        if (line.rfind("event e_dialog_", 0) == 0)
+            events.push_back(line);
+    return events;
 }
 
 TEST(DialogProgram, DialogsQueueOverTheFirstScreenAndTheBackKeyDismissesThem)
@@ -106,12 +116,49 @@ TEST(DialogProgram, DialogsQueueOverTheFirstScreenAndTheBackKeyDismissesThem)
     EXPECT_TRUE(fourth.overlay.empty());
     EXPECT_EQ(dumpField(fourth.dialogs, "current"), "-");
 
-    std::vector<std::string> events;
-    for (const std::string& line : lines(TempDir::read(dir.file("t.txt"))))
-        if (line.rfind("event e_dialog_", 0) == 0)
-            events.push_back(line);
+    const std::vector<std::string> events = dialogEvents(TempDir::read(dir.file("t.txt")));
     EXPECT_EQ(events, (std::vector<std::string>{"event e_dialog_show", "event e_dialog_show", "event e_dialog_hide",
                                                 "event e_dialog_hide"}));
+}
+
+// "dismiss" takes down the host's view (the game network's) and every dialog,
+// the shown one and the queued one, at once; "memory warning" lets go of the screens nobody shows.
+TEST(DialogProgram, DismissTakesDownWhatStandsOverTheScreenAndAMemoryWarningTheScreensNotShown)
+{
+    TempDir dir;
+    ProgramRun run = runDialogScript(dir, "wait 12\n"
+                                          "cmd - layout Options\n"
+                                          "wait 5\n"
+                                          "cmd - layout MainMenu\n"
+                                          "wait 5\n"
+                                          "dialog dialogs/info_dialog.xml\n"
+                                          "dialog test/dlg_b.xml\n"
+                                          "event event_gamecenter_open\n"
+                                          "wait 20\n"
+                                          "dump " + dir.file("d1.txt") + "\n"
+                                          "dismiss\n"
+                                          "memory warning\n"
+                                          "wait 2\n"
+                                          "dump " + dir.file("d2.txt") + "\n"
+                                          "quit\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string before = TempDir::read(dir.file("d1.txt"));
+    EXPECT_EQ(dumpField(readDump(before).dialogs, "current"), "info") << before;
+    EXPECT_EQ(dumpField(readDump(before).dialogs, "queued"), "1") << before;
+    EXPECT_NE(before.find("host items=1\n  gamenetwork view=achievements"), std::string::npos) << before;
+    EXPECT_NE(before.find("\n  Options uses=0 "), std::string::npos) << before;
+
+    const std::string after = TempDir::read(dir.file("d2.txt"));
+    const DialogDump dump = readDump(after);
+    EXPECT_EQ(dumpField(dump.dialogs, "current"), "-") << after;
+    EXPECT_EQ(dumpField(dump.dialogs, "queued"), "0") << after;
+    EXPECT_TRUE(dump.overlay.empty()) << after;
+    EXPECT_NE(after.find("host items=0\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\n  Options uses="), std::string::npos) << after;
+    EXPECT_NE(after.find("\n  MainMenu uses=1 "), std::string::npos) << after;
+    // Each dialog's delegate heard it close.
+    const std::vector<std::string> events = dialogEvents(TempDir::read(dir.file("t.txt")));
+    EXPECT_EQ(events, (std::vector<std::string>{"event e_dialog_show", "event e_dialog_hide", "event e_dialog_hide"}));
 }
 
 TEST(DialogProgram, AMissingDialogFileIsReportedOnceAndTheNextOneShows)

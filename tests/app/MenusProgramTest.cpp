@@ -197,3 +197,62 @@ TEST(MenusProgram, TheLogShowsTheSavedEntriesAndClearsTheNewCount)
     const std::string after = TempDir::read(r.documents + "/notifications_save.xml");
     EXPECT_EQ(after, "<Notifications>\n\t<NewInLogCount>0</NewInLogCount>\n" + entries + "</Notifications>\n");
 }
+
+// The main menu's quest: "Yes" to its offer takes the mana and unlocks it; from
+// then on its button shows no key and opens the quest, in that run and after a
+// restart, without asking again.
+TEST(MenusProgram, AnUnlockedQuestOpensFromTheMainMenuAlsoAfterARestart)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string aspect = aspectOf(profile);
+        const std::string quest = at(layoutCentre(aspect, "main_menu.xml", "locked"));
+        const std::string documents = dir.file("D");
+        dir.write("D/config.txt", "showed_intro 1\ninitgame_params_mana 1000\n");
+        quietBonuses(documents);
+        auto run = [&](const std::string& script) {
+            dir.write("s.txt", script);
+            return runProgram(dir, std::string("--headless --fixed-step 20 --profile ") + profile + " --documents " +
+                                       documents + " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"));
+        };
+        ProgramRun first = run("wait 12\ndump " + dir.file("a.txt") + "\ntap " + quest + "\nwait 30\ndump " +
+                               dir.file("b.txt") + "\nquit\n");
+        ASSERT_EQ(first.code, 0) << first.err;
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_EQ(dumpField(childWidgetLine(a, "quest_1", "locked"), "visible"), "1") << a;
+        EXPECT_EQ(dumpField(childWidgetLine(a, "quest_1", "play"), "visible"), "0") << a;
+        // "Yes" of the offer.
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        const std::string box = b.substr(b.find("JMessageBox name="));
+        float x = 0, y = 0;
+        ASSERT_TRUE(dumpCentre(box, "left", x, y)) << b;
+
+        ProgramRun second = run("wait 12\ntap " + quest + "\nwait 30\ntap " + at(Point{x, y}) + "\nwait 40\ndump " +
+                                dir.file("c.txt") + "\ntap " + quest + "\nwait 60\nquit\n");
+        ASSERT_EQ(second.code, 0) << second.err;
+        std::string trace = TempDir::read(dir.file("t.txt"));
+        EXPECT_EQ(missingInOrder(trace, {"event quest_unlock", "event mana_subtracted 290", "event e_game_unlocked quest_1",
+                                         "command - play_episode quest_1", "event event_quest_open quest_1"}),
+                  "")
+            << trace;
+        const std::string c = TempDir::read(dir.file("c.txt"));
+        EXPECT_EQ(dumpField(widgetLine(c, "quest_1"), "unlocked"), "1") << c;
+        EXPECT_EQ(dumpField(childWidgetLine(c, "quest_1", "locked"), "visible"), "0") << c;
+        EXPECT_EQ(dumpField(childWidgetLine(c, "quest_1", "play"), "visible"), "1") << c;
+        EXPECT_EQ(goodAmount(c, "mana"), 710) << c;
+
+        // After a restart: the same, and no second offer or charge.
+        ProgramRun third = run("wait 12\ndump " + dir.file("d.txt") + "\ntap " + quest + "\nwait 60\ndump " +
+                               dir.file("e.txt") + "\nquit\n");
+        ASSERT_EQ(third.code, 0) << third.err;
+        trace = TempDir::read(dir.file("t.txt"));
+        EXPECT_EQ(missingInOrder(trace, {"command - play_episode quest_1", "event event_quest_open quest_1"}), "")
+            << trace;
+        EXPECT_EQ(trace.find("event quest_unlock"), std::string::npos) << trace;
+        const std::string d = TempDir::read(dir.file("d.txt"));
+        EXPECT_EQ(dumpField(childWidgetLine(d, "quest_1", "locked"), "visible"), "0") << d;
+        EXPECT_EQ(dumpField(childWidgetLine(d, "quest_1", "play"), "visible"), "1") << d;
+        EXPECT_EQ(goodAmount(TempDir::read(dir.file("e.txt")), "mana"), 710);
+    }
+}

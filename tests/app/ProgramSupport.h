@@ -288,6 +288,12 @@ inline bool dumpCentre(const std::string& dump, const std::string& name, float& 
     return false;
 }
 
+// The sample's aspect folder of a device profile ("tablet" or "phone").
+inline std::string aspectOf(const std::string& profile)
+{
+    return profile == "tablet" ? "1024x768" : "320x568";
+}
+
 // The centre of the named button of a sample layout file.
 inline Point buttonCentre(const std::string& aspect, const std::string& file, const std::string& name)
 {

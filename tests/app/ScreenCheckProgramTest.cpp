@@ -15,6 +15,8 @@
 // The tables are held to "layouts.xml": a declared screen that no walk reaches
 // needs its reason in kNotWalked, and a known finding that matches nothing on
 // a profile fails that profile's walk.
+// Then the tap walk (below) taps every widget the walk found, one at a time,
+// and wants an effect of each tap and something drawn on every screen and pane.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -27,10 +29,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <fnmatch.h>
 
 namespace {
 
@@ -120,6 +127,17 @@ std::vector<Screen> phoneScreens()
     };
 }
 
+// What the game hands a game-side screen before it switches to it, where the
+// screen shows nothing without it: a reaction's result (Steam, made again),
+// the artifact the artifacts menu chose, the game the showcase's banner chose.
+const std::map<std::string, std::string> kHandedOver = {
+    {"ReactionResult",
+     R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":[{\"name\":\"Steam\",\"new\":false}]}")"},
+    {"Artifacts", "=cmd - add_message artifactID art_spring"},
+    {"ArtifactsDesc", "=cmd - add_message artifactID art_spring"},
+    {"UniverseGame", "=cmd - add_message game_id uni_game1"},
+};
+
 // The game-side screens, walked in one more program start per profile: the
 // game is entered ("Groups"), then each screen is switched to by `layout`, as
 // the game switches to it. Their back leads into the game, so only the screen
@@ -137,8 +155,21 @@ std::vector<Screen> gameSideScreens(bool tablet)
     if (!tablet)
         names.push_back("AlphabetPortrait");
     std::vector<Screen> screens = {{"Groups", "", "", "=cmd - layout Groups", "", kGameSide}};
-    for (const std::string& name : names)
-        screens.push_back({name, "", "", "=cmd - layout " + name, "", kGameSide});
+    // The tablet's game screen shows the hints, the log and the alphabet in
+    // its side panes, opened from its buttons.
+    if (tablet) {
+        for (const auto& [pane, button] : {std::pair<const char*, const char*>{"hints", "hint"},
+                                           {"log_panel", "log"},
+                                           {"search_panel", "search_button_left"}})
+            screens.push_back({"Groups", pane, "", std::string("=cmd - layout Groups;groups.xml:") + button, "",
+                               kGameSide});
+    }
+    for (const std::string& name : names) {
+        auto handed = kHandedOver.find(name);
+        screens.push_back({name, "", "", (handed != kHandedOver.end() ? handed->second + ";" : std::string()) +
+                                             "=cmd - layout " + name,
+                           "", kGameSide});
+    }
     return screens;
 }
 
@@ -158,7 +189,7 @@ std::vector<Screen> russianScreens(bool tablet)
 }
 
 // Findings the check knows of and leaves for now: "PROFILE SCREEN WIDGET" (a
-// "*" matches any, a trailing "*" any rest), the reason, and what is found (a
+// "*" matches any run of characters), the reason, and what is found (a
 // pattern, "" for anything). Each must match a finding on every profile it
 // names.
 struct KnownFinding {
@@ -385,7 +416,8 @@ std::set<std::string> localisationKeys(const std::string& language)
     {
         const std::string folder = kBundle + "/localization/" + language;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() != ".xml")
+            // The links are addresses, not texts a screen shows.
+            if (entry.path().extension() != ".xml" || entry.path().filename() == "knowledge.xml")
                 continue;
             TiXmlDocument document;
             if (!document.LoadFile(entry.path().string().c_str()) || document.RootElement() == nullptr)
@@ -523,29 +555,31 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     return found;
 }
 
-// How often each known finding matched a finding in this process, by its
-// index in kKnown.
-std::vector<int>& knownMatches()
+// How often each known finding of a table matched a finding in this process,
+// by its index in the table.
+std::vector<int>& knownMatches(const std::vector<KnownFinding>& table)
 {
-    static std::vector<int> matches(kKnown.size(), 0);
-    return matches;
+    static std::map<const std::vector<KnownFinding>*, std::vector<int>> matches;
+    std::vector<int>& counts = matches[&table];
+    counts.resize(table.size(), 0);
+    return counts;
 }
 
-bool known(const std::string& profile, const std::string& screen, const std::string& widget,
-           const std::string& what)
+bool known(const std::vector<KnownFinding>& table, const std::string& profile, const std::string& screen,
+           const std::string& widget, const std::string& what)
 {
-    for (const KnownFinding& k : kKnown) {
+    for (const KnownFinding& k : table) {
         if (!k.what.empty() && !std::regex_match(what, std::regex(k.what)))
             continue;
         char p[64] = {}, s[64] = {}, w[256] = {};
         if (std::sscanf(k.where.c_str(), "%63s %63s %255s", p, s, w) != 3)
             continue;
+        // "*" matches any run of characters, "/" included.
         auto fits = [](const std::string& pattern, const std::string& value) {
-            return pattern == "*" || pattern == value ||
-                   (pattern.back() == '*' && value.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0);
+            return fnmatch(pattern.c_str(), value.c_str(), 0) == 0;
         };
         if (fits(p, profile) && fits(s, screen) && fits(w, widget)) {
-            ++knownMatches()[static_cast<size_t>(&k - kKnown.data())];
+            ++knownMatches(table)[static_cast<size_t>(&k - table.data())];
             return true;
         }
     }
@@ -578,7 +612,7 @@ struct Walk {
     std::vector<Dumps> dumps;
 };
 
-std::string stepLines(const std::string& aspect, const std::string& reach)
+std::string stepLines(const std::string& aspect, const std::string& reach, int settle = kSettle)
 {
     std::string out;
     size_t start = 0;
@@ -596,7 +630,7 @@ std::string stepLines(const std::string& aspect, const std::string& reach)
             const size_t colon = step.find(':');
             out += "tap " + at(layoutCentre(aspect, step.substr(0, colon), step.substr(colon + 1))) + "\n";
         }
-        out += "wait " + std::to_string(kSettle) + "\n";
+        out += "wait " + std::to_string(settle) + "\n";
     }
     return out;
 }
@@ -671,7 +705,7 @@ void checkRow(const std::string& profile, const Screen& s, const Walk::Dumps& d,
         EXPECT_TRUE(shown) << where << ": " << s.sub << " not shown after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
-        if (!known(profile, s.name, widget, what))
+        if (!known(kKnown, profile, s.name, widget, what))
             ADD_FAILURE() << where << " " << widget << " " << what;
     }
     // 1. Back.
@@ -685,8 +719,9 @@ void checkRow(const std::string& profile, const Screen& s, const Walk::Dumps& d,
 }
 
 // Walks the screens on the profile (in `language`, "" for the sample's own)
-// in one program start and checks every row.
-void walkAndCheck(const std::string& profile, const std::vector<Screen>& screens, const std::string& env)
+// in one program start and checks every row; the dump of each reached row.
+std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
+                                      const std::string& env)
 {
     TempDir dir;
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
@@ -707,11 +742,445 @@ void walkAndCheck(const std::string& profile, const std::vector<Screen>& screens
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
     std::printf("screen check %s%s%s: %zu screens in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)",
                 screens.front().name == "Groups" ? " (game side)" : "", screens.size(), seconds);
-    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    if (run.code != 0)
+        return {};
     const std::set<std::string> keys = localisationKeys(env.empty() ? "EN" : "RU");
-    for (size_t i = 0; i < screens.size(); ++i)
+    std::vector<std::string> reached;
+    for (size_t i = 0; i < screens.size(); ++i) {
         checkRow(profile, screens[i], walk.dumps[i], keys);
+        reached.push_back(TempDir::read(walk.dumps[i].reached));
+    }
+    return reached;
+}
+
+// ---- the tap walk
+//
+// After the walks, one more program start per table (the menus, the game
+// side; the two run side by side) taps every widget that takes taps on each
+// reached screen and pane (shown, enabled, at the centre of its part inside
+// the screen), one at a time. Before each tap the walk returns to the screen
+// the way it reached it: whatever stands over the screen is dismissed, and the
+// way starts again from the main menu. Within kTapBound
+// steps a tap must show an effect: another screen or pane, a box shown or
+// closed, a device-service line, a widget's state (shown, enabled, checked,
+// its button state, badge, page, text), a good's amount. What changes on a
+// screen by itself (timers, banners) is learnt first and does not count. Each
+// shown screen and each shown pane of a pane controller must draw a picture
+// or a text inside the screen.
+
+// Steps after a tap within which its effect must show.
+const int kTapBound = 30;
+// Steps over which a screen is watched, untouched, for what changes by itself.
+const int kAmbientSteps = 40;
+// Steps each step of the way back to a screen gets to settle (the phone's play
+// menu entries fly in for about as long).
+const int kReturnSettle = 40;
+
+// Taps the data means to do nothing, and defects the walk meets that are mended
+// elsewhere: "PROFILE SCREEN WIDGET" as in kKnown, the reason, and the finding
+// ("no effect" or "draws nothing").
+const std::vector<KnownFinding> kTapWalkKnown = {
+    {"* MainMenu MainMenu/gallery_box/gallery",
+     "the carousel's centred planet is a picture with no button, so a tap on it presses nothing (a side planet "
+     "glides to the centre, the arrows turn the row)",
+     "no effect"},
+    {"* Options Options/options_panes/general/facebook",
+     "no social network answers in the walk: the sign-in fails at once and the check stays off", "no effect"},
+    {"* Options Options/options_panes/general/fullscreen_off",
+     "a headless run cannot switch the window mode; the option acts in a window", "no effect"},
+    {"* Options Options/options_panes/general/inapps_off", "the in-app flag is shown, not switched: no click acts on it",
+     "no effect"},
+    {"tablet Options Options/options_panes/language/field/language_AUTO",
+     "the system's language is the one chosen: choosing it again changes nothing", "no effect"},
+    {"phone Language Language/field/AUTO", "the system's language is the one chosen: choosing it again changes nothing",
+     "no effect"},
+    {"* Encyclopedia Encyclopedia/element_info/header/group_placeholder/group",
+     "the article's group picture is a picture; group pictures take taps in the game's group lists", "no effect"},
+    {"* ReactionResult ReactionResult/*/Air",
+     "the result's group picture is a picture; group pictures take taps in the game's group lists", "no effect"},
+    {"* Universe Universe/*/but0",
+     "the first of three link places, which a game with two links leaves empty (nothing is drawn there)",
+     "no effect"},
+    {"* PinCode PinCode/*/click", "an empty place of the code: it holds no digit to take back", "no effect"},
+    {"* ZuzavErur ZuzavErur/swap", "the first game's help frame is up: the pieces wait until it is closed",
+     "no effect"},
+    {"* Planet Planet/ui/rot_*", "they turn the planet while held, by an angle the dump does not show",
+     "no effect"},
+    {"* Event20th Event20th/progress/pos_*", "the decades are buttons for their two looks (made or not) only",
+     "no effect"},
+    {"* Artifacts Artifacts/*/disabled", "the greyed face of submit and clear while the slots are not full",
+     "no effect"},
+    {"tablet Artifacts Artifacts/slots/*/click", "an empty slot: on the tablet the list's elements are tapped into "
+     "the slots", "no effect"},
+    {"* ArtifactsDesc ArtifactsDesc/slots/slot_4/click", "the fourth slot stays empty for a three-element artifact",
+     "no effect"},
+    {"tablet ArtifactsDesc ArtifactsDesc/back",
+     "on the tablet the description shows inside the artifacts menu, whose right side its back resets; switched "
+     "to on its own it has no menu to go back to",
+     "no effect"},
+    {"tablet Encyclopedia Encyclopedia/left/search_panel/index/*",
+     "the list holds the few elements known at the start without scrolling: a letter has nowhere to take it",
+     "no effect"},
+    {"tablet Groups Groups/game/left/search_panel/index/*",
+     "the list holds the few elements known at the start without scrolling: a letter has nowhere to take it",
+     "no effect"},
+    {"tablet Artifacts Artifacts/left/alphabet/index/*",
+     "the list holds the few elements known at the start without scrolling: a letter has nowhere to take it",
+     "no effect"},
+    {"phone * */index/1", "the first letter's rows are on top already", "no effect"},
+    {"tablet PlayMenu PlayMenu/button_main/item_MainGameMenu",
+     "the item of the sub-screen on show: choosing it again changes nothing", "no effect"},
+    {"* * *MainGameMenu/episodes/main_game_[234]",
+     "a locked episode shows no play button: the episode before it opens it", "no effect"},
+    {"* UniverseGame UniverseGame/*/bpl5", "a platform place the game leaves empty (nothing is drawn there)",
+     "no effect"},
+    {"* Artifacts Artifacts/bar_panes/empty", "the bar's pane \"empty\" is the bar showing nothing", "draws nothing"},
+};
+
+// One tap: the row of the screen table, the widget and where it is tapped.
+struct Tap {
+    size_t row = 0;
+    std::string widget;
+    Point at;
+};
+
+bool inside(const Rect& r, const Point& p)
+{
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+
+// The widgets to tap on each reached row; a widget shown on several rows of a
+// screen (its panes) is tapped on the first.
+std::vector<Tap> tapsOf(const std::vector<Screen>& screens, const std::vector<std::string>& reached)
+{
+    std::vector<Tap> taps;
+    std::set<std::string> seen;
+    for (size_t row = 0; row < screens.size() && row < reached.size(); ++row) {
+        const std::string& name = screens[row].name;
+        if (currentOf(reached[row]) != name)
+            continue;
+        const Design design = designOf(reached[row]);
+        const Rect whole{0, 0, design.w, design.h};
+        const std::vector<Item> items = readItems(reached[row], name);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            // A gallery's dot row only shows the page: its arrows take the taps.
+            if (!item.shown || item.overlay || item.unplaced || item.over >= 0 || !takesTaps(item) ||
+                item.cls == "GalleryControl" || dumpField(item.line, "enabled") == "0")
+                continue;
+            const Rect part = whole.meet(item.screen);
+            if (part.area() <= 0)
+                continue;
+            const Point centre{part.x + part.w / 2, part.y + part.h / 2};
+            // A holder of buttons (an episode button) hands the tap to the one
+            // under it, which is tapped on its own.
+            bool handsOn = false;
+            for (size_t j = i + 1; j < item.end && !handsOn; ++j)
+                handsOn = items[j].shown && items[j].over < 0 && takesTaps(items[j]) && inside(items[j].screen, centre);
+            if (handsOn || !seen.insert(name + " " + item.path).second)
+                continue;
+            taps.push_back({row, item.path, centre});
+        }
+    }
+    return taps;
+}
+
+// The widget that takes a tap at the point in a dump: the last shown one
+// (the one drawn on top) whose frame holds it; "" for none.
+std::string widgetAt(const std::string& dump, const std::string& screen, const Point& p)
+{
+    std::string found;
+    for (const Item& item : readItems(dump, screen))
+        if (item.shown && !item.overlay && !item.unplaced && item.over < 0 && takesTaps(item) &&
+            item.cls != "GalleryControl" && inside(item.screen, p))
+            found = item.path;
+    return found;
+}
+
+// The rows on the way to a row, from the one reached from the main menu (or
+// switched to first) down to the row itself.
+std::vector<size_t> wayTo(const std::vector<Screen>& screens, size_t row)
+{
+    std::vector<size_t> way = {row};
+    while (way.size() <= screens.size()) {
+        const Screen& s = screens[way.front()];
+        if (s.from.empty() || s.from == "MainMenu")
+            break;
+        size_t from = screens.size();
+        for (size_t i = 0; i < screens.size() && from == screens.size(); ++i)
+            if (screens[i].name == s.from && screens[i].from != screens[i].name)
+                from = i;
+        if (from == screens.size())
+            break;
+        way.insert(way.begin(), from);
+    }
+    return way;
+}
+
+// The script lines that return to a row: what stands over the screen goes,
+// then the main menu, where a memory warning lets the screens nobody shows go
+// (so the row's screen comes back as it first appears, not as the last tap
+// left it), then the row's way. A box can come up as a screen is left
+// (the wheel's prize): it is dismissed too. The game-side rows are switched
+// to from the game ("Groups"), as their walk does.
+std::string returnLines(const std::string& aspect, const std::vector<Screen>& screens, size_t row)
+{
+    std::string out = "dismiss\nwait 1\ncmd - layout MainMenu none\nwait 1\nmemory warning\nwait 2\ndismiss\nwait 1\n";
+    const bool gameSide = screens.front().name == "Groups";
+    if (gameSide && row != 0)
+        out += stepLines(aspect, screens.front().reach, kReturnSettle);
+    for (size_t step : wayTo(screens, row))
+        out += stepLines(aspect, screens[step].reach, kReturnSettle);
+    return out;
+}
+
+// What a dump shows that a tap may change, by key: the screen, the box, the
+// host's views, each good's amount and each widget's state.
+std::map<std::string, std::string> stateOf(const std::string& dump)
+{
+    std::map<std::string, std::string> state;
+    const std::string screen = currentOf(dump);
+    state["screen"] = screen;
+    bool host = false;
+    for (const std::string& line : lines(dump)) {
+        if (!line.empty() && line[0] != ' ')
+            host = line.rfind("host ", 0) == 0;
+        if (line.rfind("dialogs ", 0) == 0)
+            state["box"] = dumpField(line, "current") + " " + dumpField(line, "queued");
+        else if (host)
+            state["host"] += line + "\n";
+        else if (line.rfind("  good ", 0) == 0)
+            state["good " + line.substr(7, line.find(' ', 7) - 7)] = dumpField(line, "amount");
+    }
+    static const char* const kFields[] = {"enabled", "check",  "state", "shown", "pane",     "page",
+                                          "sub",     "selected", "index", "drag",  "artifact", "element",
+                                          "content", "piece",  "queue", "paused", "tutorial", "slots"};
+    for (const Item& item : readItems(dump, screen)) {
+        // A reset control's mode is what it shows through other widgets
+        // (the reset buttons), whose own state counts.
+        if (item.over >= 0 || item.cls == "ResetControl" || item.cls == "ResetBtnAnimator")
+            continue;
+        std::string value = item.shown ? "shown" : "hidden";
+        for (const char* field : kFields) {
+            const std::string v = dumpField(item.line, field);
+            if (!v.empty())
+                value += std::string(" ") + field + "=" + v;
+        }
+        if (isLabel(item))
+            value += " text=" + dumpText(item.line);
+        std::string key = (item.overlay ? "overlay " : "widget ") + item.path;
+        while (state.count(key) != 0)
+            key += "+";
+        state[key] = value;
+    }
+    return state;
+}
+
+// The first thing that differs between two states, leaving out what changes by
+// itself; "" when nothing does.
+std::string changed(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                    const std::set<std::string>& ambient)
+{
+    for (const auto& [key, value] : after) {
+        if (ambient.count(key) != 0)
+            continue;
+        auto was = before.find(key);
+        if (was == before.end())
+            return key + " appears";
+        if (was->second != value)
+            return key + ": " + was->second + " -> " + value;
+    }
+    for (const auto& [key, value] : before)
+        if (ambient.count(key) == 0 && after.count(key) == 0)
+            return key + " goes";
+    return "";
+}
+
+// The shown screen and each shown pane of its pane controllers that draw no
+// picture and no text inside the screen (paths; the screen's name for itself).
+std::vector<std::string> emptyPanes(const std::string& dump)
+{
+    std::vector<std::string> empty;
+    const std::string screen = currentOf(dump);
+    const Design design = designOf(dump);
+    const Rect whole{0, 0, design.w, design.h};
+    const std::vector<Item> items = readItems(dump, screen);
+    // The landscape game's group list draws its group pictures itself.
+    auto draws = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const Item& it = items[k];
+            const bool drawn = drawsPicture(it) || (isLabel(it) && !dumpText(it.line).empty()) ||
+                               it.cls == "GroupLandscapeWidgetGroups";
+            if (it.shown && !it.overlay && drawn &&
+                (it.unplaced || whole.meet(it.screen).area() > 0))
+                return true;
+        }
+        return false;
+    };
+    if (!draws(0, items.size()))
+        empty.push_back(screen);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& controller = items[i];
+        const std::string pane = dumpField(controller.line, "pane");
+        if (!controller.shown || controller.overlay || pane.empty() || pane == "-" ||
+            dumpField(controller.line, "busy") == "1")
+            continue;
+        for (size_t k = i + 1; k < controller.end; ++k)
+            if (items[k].depth == controller.depth + 1 && items[k].name == pane && !draws(k, items[k].end))
+                empty.push_back(items[k].path);
+    }
+    return empty;
+}
+
+// The trace lines between two marks.
+std::vector<std::string> traceBetween(const std::vector<std::string>& trace, const std::string& from,
+                                      const std::string& to)
+{
+    auto start = std::find(trace.begin(), trace.end(), from);
+    auto end = std::find(start, trace.end(), to);
+    return start == trace.end() ? std::vector<std::string>() : std::vector<std::string>(start, end);
+}
+
+// One tap walk: its script, and once run the program's outcome.
+struct TapWalk {
+    std::string profile;
+    std::vector<Screen> screens;
+    std::vector<Tap> taps;
+    TempDir dir;
+    // Per row, the dumps over which it is watched untouched; per tap, the
+    // dumps before and after it.
+    std::map<size_t, std::pair<std::string, std::string>> ambientDumps;
+    std::vector<std::pair<std::string, std::string>> tapDumps;
+    ProgramRun run;
+    double seconds = 0;
+};
+
+// The walk over the rows the screen check reached (`reached`, a dump per row).
+std::unique_ptr<TapWalk> prepareTapWalk(const std::string& profile, const std::vector<Screen>& screens,
+                                        const std::vector<std::string>& reached)
+{
+    auto walk = std::make_unique<TapWalk>();
+    walk->profile = profile;
+    walk->screens = screens;
+    if (reached.size() == screens.size())
+        walk->taps = tapsOf(screens, reached);
+    const std::string aspect = aspectOf(profile);
+    walk->dir.write("D/config.txt", "showed_intro 1\n");
+    quietBonuses(walk->dir.file("D"));
+    std::string script = "wait " + std::to_string(kSettle) + "\n";
+    // The menus are walked with the quest bought (unlocked as the episode
+    // tree's reset control unlocks it): its main-menu button must open it.
+    if (screens.front().name == "MainMenu")
+        script += "cmd - layout MainGameMenu\nwait 5\ncmd reset unlock quest_1\nwait 2\n";
+    for (size_t t = 0; t < walk->taps.size(); ++t) {
+        const Tap& tap = walk->taps[t];
+        const std::string base = walk->dir.file(std::to_string(t));
+        if (walk->ambientDumps.count(tap.row) == 0) {
+            const std::string a = base + "_r0.txt", b = base + "_r1.txt";
+            script += returnLines(aspect, screens, tap.row) + "dump " + a + "\nwait " + std::to_string(kAmbientSteps) +
+                      "\ndump " + b + "\n";
+            walk->ambientDumps[tap.row] = {a, b};
+        }
+        walk->tapDumps.emplace_back(base + "_before.txt", base + "_after.txt");
+        // The mark events bound the tap's part of the trace; the finger rests
+        // a few steps, as a player's does.
+        script += "# " + tap.widget + "\n" + returnLines(aspect, screens, tap.row) + "dump " +
+                  walk->tapDumps.back().first + "\nevent screen_check_tap " + std::to_string(t) + "\ndown " +
+                  at(tap.at) + "\nwait 3\nup " + at(tap.at) + "\nwait " + std::to_string(kTapBound) +
+                  "\nevent screen_check_tapped " + std::to_string(t) + "\ndump " + walk->tapDumps.back().second + "\n";
+    }
+    walk->dir.write("s.txt", script + "quit\n");
+    return walk;
+}
+
+void runTapWalk(TapWalk& walk)
+{
+    const auto start = std::chrono::steady_clock::now();
+    walk.run = runProgram(walk.dir, "--headless --profile " + walk.profile + " --fixed-step 20 --documents " +
+                                        walk.dir.file("D") + " --script " + walk.dir.file("s.txt") + " --trace " +
+                                        walk.dir.file("t.txt"));
+    walk.seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
+}
+
+// Each tap's effect, and every screen's and pane's pictures.
+void checkTapWalk(const TapWalk& walk)
+{
+    const std::string& profile = walk.profile;
+    std::printf("tap walk %s%s: %zu taps in %.1f s\n", profile.c_str(),
+                walk.screens.front().name == "Groups" ? " (game side)" : "", walk.taps.size(), walk.seconds);
+    ASSERT_EQ(walk.run.code, 0) << walk.run.err;
+    EXPECT_EQ(walk.run.err.find("Sanitizer"), std::string::npos) << walk.run.err;
+    const std::vector<std::string> trace = lines(TempDir::read(walk.dir.file("t.txt")));
+
+    std::set<std::string> reported;
+    auto checkDrawn = [&](const std::string& dump) {
+        const std::string screen = currentOf(dump);
+        for (const std::string& pane : emptyPanes(dump)) {
+            if (!known(kTapWalkKnown, profile, screen, pane, "draws nothing") &&
+                reported.insert(screen + " " + pane).second)
+                ADD_FAILURE() << profile << " " << screen << " " << pane << ": draws nothing inside the screen";
+        }
+    };
+    std::map<size_t, std::set<std::string>> ambient;
+    for (const auto& [row, files] : walk.ambientDumps) {
+        const std::string first = TempDir::read(files.first);
+        checkDrawn(first);
+        const auto a = stateOf(first);
+        const auto b = stateOf(TempDir::read(files.second));
+        for (const auto& [key, value] : b) {
+            auto was = a.find(key);
+            if (was == a.end() || was->second != value)
+                ambient[row].insert(key);
+        }
+    }
+    for (size_t t = 0; t < walk.taps.size(); ++t) {
+        const Tap& tap = walk.taps[t];
+        const Screen& s = walk.screens[tap.row];
+        const std::string where = profile + " " + s.name + (s.sub.empty() ? "" : "/" + s.sub);
+        const std::string before = TempDir::read(walk.tapDumps[t].first);
+        const std::string after = TempDir::read(walk.tapDumps[t].second);
+        if (currentOf(before) != s.name) {
+            ADD_FAILURE() << where << " " << tap.widget << ": the walk did not return to the screen before its tap";
+            continue;
+        }
+        // The widget under the finger now (the quest shows "play" where the
+        // reached screen showed "locked").
+        std::string widget = widgetAt(before, s.name, tap.at);
+        if (widget.empty())
+            widget = tap.widget;
+        checkDrawn(after);
+        std::string effect;
+        for (const std::string& line :
+             traceBetween(trace, "event screen_check_tap " + std::to_string(t),
+                          "event screen_check_tapped " + std::to_string(t)))
+            if (effect.empty() && (line.rfind("layout ", 0) == 0 || line.rfind("device ", 0) == 0))
+                effect = line;
+        if (effect.empty())
+            effect = changed(stateOf(before), stateOf(after), ambient[tap.row]);
+        if (effect.empty() && !known(kTapWalkKnown, profile, s.name, widget, "no effect"))
+            ADD_FAILURE() << where << " " << widget << ": no effect within " << kTapBound << " steps of its tap at "
+                          << at(tap.at);
+    }
+}
+
+// The profile's tap walks, each over a table of rows and the dumps the screen
+// check reached them with; the walks run side by side, each its own program.
+void tapWalks(const std::string& profile,
+              const std::vector<std::pair<std::vector<Screen>, std::vector<std::string>>>& tables)
+{
+    std::vector<std::unique_ptr<TapWalk>> walks;
+    for (const auto& [screens, reached] : tables)
+        walks.push_back(prepareTapWalk(profile, screens, reached));
+    std::vector<std::thread> threads;
+    for (auto& walk : walks)
+        threads.emplace_back([&walk] { runTapWalk(*walk); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& walk : walks)
+        checkTapWalk(*walk);
 }
 
 // ---- what the check covers
@@ -781,15 +1250,15 @@ void checkCoverage(const std::string& profile, const std::vector<std::vector<Scr
 
 // After a profile's walks: each known finding that applies to the profile
 // matched at least one finding, else it is stale and is to go.
-void checkKnownFindingsMatched(const std::string& profile)
+void checkKnownFindingsMatched(const std::string& profile, const std::vector<KnownFinding>& table)
 {
     if (::testing::Test::HasFatalFailure())
         return;  // a walk did not run: its findings are not in
-    for (size_t i = 0; i < kKnown.size(); ++i) {
-        const std::string& where = kKnown[i].where;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const std::string& where = table[i].where;
         const std::string who = where.substr(0, where.find(' '));
-        if ((who == "*" || who == profile) && knownMatches()[i] == 0)
-            ADD_FAILURE() << profile << ": the known finding \"" << where << "\" (" << kKnown[i].what
+        if ((who == "*" || who == profile) && knownMatches(table)[i] == 0)
+            ADD_FAILURE() << profile << ": the known finding \"" << where << "\" (" << table[i].what
                           << ") matches nothing";
     }
 }
@@ -804,16 +1273,20 @@ TEST(ScreenCheck, EveryDeclaredScreenIsWalkedOrListedWithItsReason)
 
 TEST(ScreenCheck, Tablet)
 {
-    walkAndCheck("tablet", tabletScreens(), "");
+    const std::vector<std::string> menus = walkAndCheck("tablet", tabletScreens(), "");
     walkAndCheck("tablet", russianScreens(true), "LC_ALL=ru_RU.UTF-8");
-    walkAndCheck("tablet", gameSideScreens(true), "");
-    checkKnownFindingsMatched("tablet");
+    const std::vector<std::string> gameSide = walkAndCheck("tablet", gameSideScreens(true), "");
+    checkKnownFindingsMatched("tablet", kKnown);
+    tapWalks("tablet", {{tabletScreens(), menus}, {gameSideScreens(true), gameSide}});
+    checkKnownFindingsMatched("tablet", kTapWalkKnown);
 }
 
 TEST(ScreenCheck, Phone)
 {
-    walkAndCheck("phone", phoneScreens(), "");
+    const std::vector<std::string> menus = walkAndCheck("phone", phoneScreens(), "");
     walkAndCheck("phone", russianScreens(false), "LC_ALL=ru_RU.UTF-8");
-    walkAndCheck("phone", gameSideScreens(false), "");
-    checkKnownFindingsMatched("phone");
+    const std::vector<std::string> gameSide = walkAndCheck("phone", gameSideScreens(false), "");
+    checkKnownFindingsMatched("phone", kKnown);
+    tapWalks("phone", {{phoneScreens(), menus}, {gameSideScreens(false), gameSide}});
+    checkKnownFindingsMatched("phone", kTapWalkKnown);
 }

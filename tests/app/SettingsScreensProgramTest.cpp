@@ -1,7 +1,7 @@
 // The desktop program through the settings screens and the package menus:
 // the language changed on the tablet's options screen, the kids-safe code set
 // on the pin-code screen, the quests menu in the play menu's right area, and
-// the credits show with its feedback link.
+// the credits show with its feedback link; the options' tabs and panes.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -104,6 +104,31 @@ TEST(SettingsScreensProgram, TheCreditsShowAlternatesAndTheFeedbackOpensTheSuppo
     const std::string trace = TempDir::read(dir.file("t.txt"));
     EXPECT_NE(traceLine(trace, "sound credits_screen_whoosh"), std::string::npos) << trace;
     EXPECT_NE(traceLine(trace, "device open https://zemble-orin.example/support"), std::string::npos) << trace;
+}
+
+// The tab row taps its first tab at each appearance: the options come back on
+// "General" with its pane, whichever tab was open when they were left.
+TEST(SettingsScreensProgram, TheOptionsComeBackOnTheirFirstTabWithItsPane)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string aspect = aspectOf(profile);
+        const std::string options = at(layoutCentre(aspect, "main_menu.xml", "options"));
+        dir.write("s.txt", "wait 12\ntap " + options + "\nwait 40\ntap " +
+                               at(layoutCentre(aspect, "options.xml", "tab_about")) + "\nwait 40\ndump " +
+                               dir.file("a.txt") + "\nkey back\nwait 40\ntap " + options + "\nwait 40\ndump " +
+                               dir.file("b.txt") + "\nquit\n");
+        ProgramRun run = runProgram(dir, std::string("--headless --fixed-step 20 --profile ") + profile +
+                                             " --documents " + dir.file("D") + " --script " + dir.file("s.txt"));
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_EQ(dumpField(widgetLine(a, "options_panes"), "pane"), "about") << a;
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        EXPECT_NE(b.find("current=Options"), std::string::npos) << b;
+        EXPECT_EQ(dumpField(widgetLine(b, "tab_general"), "state"), "selected") << b;
+        EXPECT_EQ(dumpField(widgetLine(b, "options_panes"), "pane"), "general") << b;
+    }
 }
 
 } // namespace

@@ -26,15 +26,20 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "wait until tools 5 # bounded\n"
                        "clock +86400\n"
                        "key x\n"
-                       "swipe-move\n";
+                       "swipe-move\n"
+                       "memory warning\n"
+                       "dismiss\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 22u);
+    ASSERT_EQ(c.size(), 24u);
     EXPECT_EQ(c[19].word, "clock");
     EXPECT_EQ(c[19].args, std::vector<std::string>{"+86400"});
     EXPECT_EQ(c[20].word, "key");
     EXPECT_EQ(c[20].args, std::vector<std::string>{"x"});
     EXPECT_EQ(c[21].word, "swipe-move");
+    EXPECT_EQ(c[22].word, "memory");
+    EXPECT_EQ(c[22].args, std::vector<std::string>{"warning"});
+    EXPECT_EQ(c[23].word, "dismiss");
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});
@@ -73,6 +78,9 @@ TEST(Script, BadLinesNameFileAndLine)
         {"screenshot\n", "s.txt:1: screenshot needs a file name"},
         {"quit now\n", "s.txt:1: quit takes nothing"},
         {"swipe-move 1 2\n", "s.txt:1: swipe-move takes nothing"},
+        {"memory\n", "s.txt:1: memory takes warning"},
+        {"memory low\n", "s.txt:1: memory takes warning"},
+        {"dismiss all\n", "s.txt:1: dismiss takes nothing"},
         {"react a b\n", "s.txt:1: react needs a package and two elements"},
         {"dialog\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},
         {"dialog a.xml x\n", "s.txt:1: dialog needs a layout file and an optional numeric tag"},

@@ -201,6 +201,12 @@ void HostLoop::resignActive()
     delegate_->applicationWillResignActive();
 }
 
+void HostLoop::memoryWarning()
+{
+    if (delegate_)
+        delegate_->applicationDidReceiveMemoryWarning();
+}
+
 void HostLoop::handleEvent(const SDL_Event& event)
 {
     float scale = 1.0f;
@@ -228,7 +234,7 @@ void HostLoop::handleEvent(const SDL_Event& event)
         }
         break;
     case SDL_APP_LOWMEMORY:
-        delegate_->applicationDidReceiveMemoryWarning();
+        memoryWarning();
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&

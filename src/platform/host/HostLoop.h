@@ -38,6 +38,8 @@ public:
     void becomeActive();
     void resignActive();
     bool isActive() const { return active_; }
+    // What the host does when the system is short of memory.
+    void memoryWarning();
     // A touch in design units, through the whole input chain.
     void scriptTouch(TouchPhase phase, float designX, float designY);
     void backKey();
