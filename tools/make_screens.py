@@ -243,12 +243,12 @@ def featured_banner(width, height):
 # ---- the notification popup (entries of the notification log, one at a time)
 def notification_popup(width, height):
     """Over free space covering no button: the band above the logo on the
-    tablet, the lower half of the logo on the phone (the band under the title
+    tablet, left of the bank button, the lower half of the logo on the phone (the band under the title
     holds the showcase's entry and button).
     Hidden until "show_achi" plays it: it shows for three seconds, then
     reports the end of its animation; the screen allows popups half a second
     after it appears."""
-    x, y, w, h = (312, 20, 384, 80) if width > height else (16, 150, 240, 36)
+    x, y, w, h = (236, 20, 384, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
     # On the phone it is drawn over the logo.
     z = 90 if width > height else 160
@@ -2267,6 +2267,9 @@ def log_notification_item():
 EPISODE = (300, 64)
 EPISODE_ICON = 48
 RESET_BUTTON = 40
+# The marker of an episode under way, where the done mark of a finished one
+# stands (the right end of the title line; the mana picture is below it).
+PROGRESS_MARK = 16
 
 
 def tree_click(cmd, param):
@@ -2290,9 +2293,9 @@ def episode_button(k, x, y, indent, width=EPISODE[0]):
         '%s\t\t<State name="ready" image="/play_menu/episode_ready.png"/>\n' % t +
         '%s\t\t%s\n' % (t, tree_click("play_episode", name)) +
         '%s\t\t<Text name="title" x="8" y="4" width="%d" height="30" font="medium" align="W" color="FF302010" '
-        'text="EPISODE_%d_TITLE"/>\n' % (t, play_w - 16, k) +
+        'text="EPISODE_%d_TITLE"/>\n' % (t, play_w - 40, k) +
         '%s\t\t<Text name="statsElements" x="8" y="34" width="%d" height="26" font="small" align="W" '
-        'color="FF302010"/>\n' % (t, play_w - 16) +
+        'color="FF302010"/>\n' % (t, play_w - 40) +
         '%s\t</Button>\n' % t +
         '%s\t<Image name="ready" image="/play_menu/episode_done.png" x="%d" y="4" width="20" height="20" z="150"/>\n'
         % (t, width - 24) +
@@ -2302,10 +2305,10 @@ def episode_button(k, x, y, indent, width=EPISODE[0]):
         '%s\t\t<Text name="locked_text" x="8" y="4" width="%d" height="56" font="medium" align="W" '
         'color="FFF4E6B0" text="EPISODE_LOCKED"/>\n' % (t, play_w - 16) +
         '%s\t</Widget>\n' % t +
-        '%s\t<Widget name="unloced_progress" x="%d" y="%d" width="%d" height="4">\n'
-        % (t, EPISODE_ICON + 16, EPISODE[1] - 8, play_w - 16) +
-        '%s\t\t<Image name="progress_bar" image="/play_menu/episode_progress.png" width="%d" height="4"/>\n'
-        % (t, play_w - 16) +
+        '%s\t<Widget name="unloced_progress" x="%d" y="6" width="%d" height="%d" z="150">\n'
+        % (t, width - 22, PROGRESS_MARK, PROGRESS_MARK) +
+        '%s\t\t<Image name="progress_mark" image="/play_menu/episode_progress.png" width="%d" height="%d"/>\n'
+        % (t, PROGRESS_MARK, PROGRESS_MARK) +
         '%s\t</Widget>\n' % t +
         '%s\t<Widget name="unloced_reset" x="%d" y="%d" width="%d" height="%d">\n'
         % (t, width + 8, (EPISODE[1] - RESET_BUTTON) // 2, RESET_BUTTON, RESET_BUTTON) +
@@ -2475,7 +2478,7 @@ def write_play_menu_pictures(base, scale, width):
     write(base + "play_menu/episode_play.png", episode_face(play_w * scale, EPISODE[1] * scale, (220, 210, 190)))
     write(base + "play_menu/episode_ready.png", episode_face(play_w * scale, EPISODE[1] * scale, (190, 220, 170)))
     write(base + "play_menu/episode_closed.png", episode_face(play_w * scale, EPISODE[1] * scale, (80, 80, 96)))
-    write(base + "play_menu/episode_progress.png", flat(play_w * scale, 4 * scale, (90, 170, 230)))
+    write(base + "play_menu/episode_progress.png", disc(PROGRESS_MARK * scale, (90, 170, 230), ring=(30, 40, 70)))
     write(base + "play_menu/episode_icon.png", disc(EPISODE_ICON * scale, (120, 170, 230), ring=(30, 30, 60)))
     write(base + "play_menu/episode_locked.png", disc(EPISODE_ICON * scale, (90, 90, 100), ring=(30, 30, 30)))
     write(base + "play_menu/episode_done.png", disc(20 * scale, (110, 200, 110), ring=(30, 60, 30)))
@@ -3187,7 +3190,8 @@ def play_menu_artifacts_button(left, y):
             '\t\t<Text name="artifacts_text" width="%d" height="%d" font="big" align="C" color="FF302010" '
             'text="ARTIFACTS_MENU_TITLE"/>\n' % PLAY_ITEM +
             '\t\t<ArtifactsBadge name="artifacts_badge" events="NEW_ARTIFACTS" x="%d" y="%d" z="200">\n'
-            % (PLAY_ITEM[0] - BADGE, -BADGE // 2) + badge_files("badge").replace("\t\t<File>", "\t\t\t<File>") +
+            % (PLAY_ITEM[0] - BADGE - 8, (PLAY_ITEM[1] - BADGE) // 2) +
+            badge_files("badge").replace("\t\t<File>", "\t\t\t<File>") +
             '\t\t</ArtifactsBadge>\n'
             '\t</Button>\n')
 
@@ -3203,7 +3207,7 @@ def play_menu_artifacts_entry(width, y):
             '\t\t\t\t<Text name="artifacts_text" width="%d" height="%d" font="big" align="C" '
             'color="FF302010" text="ARTIFACTS_MENU_TITLE"/>\n' % (entry_w, MENU_BUTTON[1]) +
             '\t\t\t\t<ArtifactsBadge name="artifacts_badge" events="NEW_ARTIFACTS" x="%d" y="%d" z="200">\n'
-            % (entry_w - BADGE, -BADGE // 2) +
+            % (entry_w - BADGE - 8, (MENU_BUTTON[1] - BADGE) // 2) +
             badge_files("badge").replace("\t\t<File>", "\t\t\t\t\t<File>") +
             '\t\t\t\t</ArtifactsBadge>\n'
             '\t\t\t</Button>\n'

@@ -15,7 +15,8 @@ and texts, screenshots and platform buttons; two columns on the tablet).
 bundle/aspect/*/universe/universe.json: the two games, one picture (the
 second game's lower logo) at a web address.
 bundle/resolution/*/universe/*.png: flat pictures (banners violet
-(120, 60, 170) and green (60, 150, 80)).
+(120, 60, 170) and green (60, 150, 80)); those of the "Universe" screen carry
+their captions (DejaVu Sans Bold through python3-pil).
 bundle/localization/EN|RU/showcase.xml: the texts.
 Reproducible: the same bytes on every run.
 """
@@ -49,6 +50,22 @@ PICTURES = {
     "shot_orin_2": ((100, 80, 150), (200, 150), (96, 72)),
     "shot_pell_1": ((50, 110, 70), (200, 150), (96, 72)),
 }
+# The pictures of the "Universe" screen carry their captions drawn in, as a
+# showcase's own banners and buttons do: the game's name, where a link leads,
+# the platform. The game page's pictures stay plain (its texts name the game).
+CAPTIONS = {
+    "banner_orin": "Zemble Orin",
+    "banner_pell": "Zemble Pell",
+    "link_site": "Website",
+    "link_store": "Store",
+    "main_store": "Store",
+    "pl_ios": "iOS",
+    "pl_android": "Android",
+    "pl_web": "Web",
+}
+CAPTION_INK = (250, 246, 235)
+CAPTION_DARK_INK = (40, 30, 20)
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 RESOLUTIONS = {"1024x768": (1, True), "2048x1536": (2, True), "640x1136": (2, False)}
 WEB_PICTURE = "https://files.zembleorin.example/universe/pell_bottom.png"
 
@@ -288,6 +305,33 @@ def universe_game_screen(width, height):
     return text + back_button(height) + '</Layout>\n'
 
 
+def captioned(width, height, colour, caption):
+    """A flat picture with its caption centred on it, in light letters on a
+    dark colour and dark ones on a light colour, as large as fits."""
+    try:
+        from PIL import Image, ImageDraw, ImageFont
+    except ImportError:
+        raise SystemExit("make_showcase: python3-pil is needed for the captions: apt-get install python3-pil")
+    size = max(6, height * 2 // 5)
+    while True:
+        font = ImageFont.truetype(FONT, size)
+        mask = Image.new("L", (width, height), 0)
+        draw = ImageDraw.Draw(mask)
+        left, top, right, bottom = draw.textbbox((0, 0), caption, font=font)
+        if right - left <= width * 0.86 or size <= 6:
+            break
+        size -= 1
+    draw.text((round((width - (right - left)) / 2 - left), round((height - (bottom - top)) / 2 - top)), caption,
+              fill=255, font=font)
+    ink = CAPTION_DARK_INK if sum(colour) > 500 else CAPTION_INK
+    cover = mask.tobytes()
+
+    def pixel(x, y):
+        a = cover[y * width + x]
+        return tuple((ink[k] * a + colour[k] * (255 - a)) // 255 for k in range(3))
+    return png(width, height, pixel)
+
+
 def write_showcase(aspects):
     for folder, (width, height, _landscape) in aspects.items():
         base = "aspect/%s/" % folder
@@ -297,7 +341,9 @@ def write_showcase(aspects):
     for folder, (scale, landscape) in sorted(RESOLUTIONS.items()):
         for name, (colour, tablet, phone) in sorted(PICTURES.items()):
             w, h = tablet if landscape else phone
+            caption = CAPTIONS.get(name)
             write(os.path.join("resolution", folder, "universe", name + ".png"),
+                  captioned(w * scale, h * scale, colour, caption) if caption else
                   png(w * scale, h * scale, lambda x, y, c=colour: c))
     for language in ("EN", "RU"):
         write("localization/%s/showcase.xml" % language, localization_file(TEXTS, language, sort=True))

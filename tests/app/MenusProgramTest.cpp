@@ -256,3 +256,99 @@ TEST(MenusProgram, AnUnlockedQuestOpensFromTheMainMenuAlsoAfterARestart)
         EXPECT_EQ(goodAmount(TempDir::read(dir.file("e.txt")), "mana"), 710);
     }
 }
+
+namespace {
+
+// The box of the widget line at `at` on the screen: its frame moved by its
+// ancestors' origins; with `text`, the box its lines take (its textbox).
+Box screenBox(const std::vector<std::string>& all, size_t at, bool text = false)
+{
+    Box box = frameOf(all[at]);
+    if (text) {
+        Box lines;
+        if (std::sscanf(dumpField(all[at], "textbox").c_str(), "%f,%f,%f,%f", &lines.x, &lines.y, &lines.w,
+                        &lines.h) == 4) {
+            box.x += lines.x;
+            box.y += lines.y;
+            box.w = lines.w;
+            box.h = lines.h;
+        }
+    }
+    addAncestorOrigins(all, at, box.x, box.y);
+    return box;
+}
+
+// The index of the line named `name` below the first line named `parent`;
+// all.size() for none.
+size_t indexBelow(const std::vector<std::string>& all, const std::string& parent, const std::string& name)
+{
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].find(" name=\"" + parent + "\"") == std::string::npos)
+            continue;
+        for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+            if (all[j].find(" name=\"" + name + "\"") != std::string::npos)
+                return j;
+        break;
+    }
+    return all.size();
+}
+
+} // namespace
+
+// What marks a button stands clear of what it marks: the main menu's
+// notification of the bank button; an episode under way shows a small mark
+// (not a bar across the episode, which reads as a full one), and neither it
+// nor the mana picture lies on the episode's texts; the artifacts badge sits
+// inside its button.
+TEST(MenusProgram, MarksAndBadgesStandClearOfWhatTheyMark)
+{
+    const std::string news = "<Notifications>\n\t<NewInLogCount>1</NewInLogCount>\n\t<Notification>\n"
+                             "\t\t<Msg>A new artifact can be assembled!</Msg>\n\t\t<Icon></Icon>\n"
+                             "\t\t<Shown>0</Shown>\n\t\t<Time>1767225000</Time>\n\t</Notification>\n"
+                             "</Notifications>\n";
+    for (const std::string profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        quietBonuses(dir.file("D"));
+        const std::string tree = profile == "tablet" ? "PlayMenu" : "MainGameMenu";
+        MenuRun r = runMenus(dir,
+                             "wait 50\ndump PATH/m.txt\nreact main_game_1 Water Fire\nreact main_game_1 Earth Fire\n"
+                             "wait 20\ncmd - layout " + tree + "\nwait 60\ndismiss\nwait 20\ndump PATH/t.txt\n"
+                             "cmd - layout PlayMenu\nwait 60\ndismiss\nwait 20\ndump PATH/p.txt\nquit\n",
+                             "--profile " + profile, news);
+        ASSERT_EQ(r.run.code, 0) << r.run.err;
+
+        const std::vector<std::string> m = lines(TempDir::read(r.documents + "/m.txt"));
+        const size_t popup = indexBelow(m, "MainMenu", "notification");
+        const size_t bank = indexBelow(m, "MainMenu", "bank");
+        ASSERT_LT(popup, m.size());
+        ASSERT_LT(bank, m.size());
+        EXPECT_EQ(dumpField(m[popup], "visible"), "1") << m[popup];
+        EXPECT_FALSE(screenBox(m, popup).meets(screenBox(m, bank))) << m[popup] << "\n" << m[bank];
+
+        const std::vector<std::string> t = lines(TempDir::read(r.documents + "/t.txt"));
+        const size_t mark = indexBelow(t, "main_game_1", "unloced_progress");
+        ASSERT_LT(mark, t.size());
+        EXPECT_EQ(dumpField(t[mark], "visible"), "1") << t[mark];
+        const Box markBox = screenBox(t, mark);
+        EXPECT_LE(markBox.w, 24) << t[mark];
+        EXPECT_LE(markBox.h, 24) << t[mark];
+        for (const char* picture : {"unloced_progress", "icon_buy"}) {
+            const Box pictureBox = screenBox(t, indexBelow(t, "main_game_1", picture));
+            for (const char* text : {"title", "statsElements"}) {
+                const size_t label = indexBelow(t, "main_game_1", text);
+                ASSERT_LT(label, t.size()) << text;
+                EXPECT_FALSE(screenBox(t, label, true).meets(pictureBox)) << picture << " on " << t[label];
+            }
+        }
+
+        const std::vector<std::string> p = lines(TempDir::read(r.documents + "/p.txt"));
+        const size_t badge = indexBelow(p, "artifacts", "artifacts_badge");
+        ASSERT_LT(badge, p.size());
+        const Box inside = frameOf(p[badge]);
+        const Box button = frameOf(p[indexBelow(p, "PlayMenu", "artifacts")]);
+        EXPECT_TRUE(inside.x >= 0 && inside.y >= 0 && inside.x + inside.w <= button.w &&
+                    inside.y + inside.h <= button.h)
+            << p[badge];
+    }
+}

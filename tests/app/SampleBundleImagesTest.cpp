@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -189,6 +190,31 @@ TEST(SampleBundleImages, PlanetDiscsLieApartOnTheGlobe)
                 const Disc& b = discs[j];
                 EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), (a.side + b.side) / 2) << a.name << " and " << b.name;
             }
+        }
+    }
+}
+
+// The showcase's banners, link buttons and platform icons carry their
+// captions (the game, where the link leads, the platform): a flat picture
+// would tell the player nothing.
+TEST(SampleBundleImages, TheShowcasePicturesCarryTheirCaptions)
+{
+    for (const char* folder : {"1024x768", "2048x1536", "640x1136"}) {
+        for (const char* name : {"banner_orin", "banner_pell", "link_site", "link_store", "main_store", "pl_ios",
+                                 "pl_android", "pl_web"}) {
+            PngImage picture;
+            const std::string path =
+                BuildPaths::bundleDir() + "/resolution/" + folder + "/universe/" + name + ".png";
+            ASSERT_TRUE(picture.load(path)) << path;
+            ASSERT_GT(picture.width * picture.height, 0u) << path;
+            // Letters: pixels far from the picture's own colour in its corner.
+            const unsigned char* corner = &picture.rgba[0];
+            size_t ink = 0;
+            for (size_t i = 0; i < static_cast<size_t>(picture.width) * picture.height; ++i) {
+                const unsigned char* p = &picture.rgba[i * 4];
+                ink += std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 120;
+            }
+            EXPECT_GT(ink * 50, static_cast<size_t>(picture.width) * picture.height) << path;
         }
     }
 }
