@@ -199,7 +199,7 @@ struct KnownFinding {
 };
 
 const std::vector<KnownFinding> kKnown = {
-    {"* Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
+    {"phone Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
      ".* is covered by Credits/stage/.*"},
 };
 
@@ -957,7 +957,17 @@ std::map<std::string, std::string> stateOf(const std::string& dump)
     static const char* const kFields[] = {"enabled", "check",  "state", "shown", "pane",     "page",
                                           "sub",     "selected", "index", "drag",  "artifact", "element",
                                           "content", "piece",  "queue", "paused", "tutorial", "slots"};
-    for (const Item& item : readItems(dump, screen)) {
+    const std::vector<Item> items = readItems(dump, screen);
+    size_t featuredEnd = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        // A featured banner steps through its timed show (idle, sliding in,
+        // shown, pulsing ...) by itself, its picture with it; a tap on it
+        // opens its link.
+        if (item.cls == "FeaturedImage")
+            featuredEnd = std::max(featuredEnd, item.end);
+        if (i < featuredEnd)
+            continue;
         // A reset control's mode is what it shows through other widgets
         // (the reset buttons), whose own state counts.
         if (item.over >= 0 || item.cls == "ResetControl" || item.cls == "ResetBtnAnimator")
