@@ -224,8 +224,11 @@ void Application::setInstance(Application* application)
 void Application::update(JTime frameTime)
 {
     currentTime_ = HostClock::wallSeconds();
-    if (setupComplete_.load(std::memory_order_acquire))
+    // Once, in the first frame after set-up: from then on no payload is held.
+    if (!heldPayloadsDelivered_ && setupComplete_.load(std::memory_order_acquire)) {
+        heldPayloadsDelivered_ = true;
         deliverHeldPayloads();
+    }
     // Screens purged while in use go now, before any tree is walked.
     if (layoutManager_ != nullptr)
         layoutManager_->deleteRetired();

@@ -495,6 +495,8 @@ private:
     // first, each with whether it launched the game; the first frame after
     // set-up hands them over.
     std::vector<std::pair<std::string, bool>> heldPayloads_;
+    // Main thread: whether the first frame after set-up has handed them over.
+    bool heldPayloadsDelivered_ = false;
     std::vector<std::string> remoteNotifications_;
     std::unique_ptr<RemoteNotificationManager> remoteNotificationManager_;
     std::unique_ptr<LocalNotificationManager> localNotifications_;
