@@ -98,9 +98,10 @@ phase_end "build/test"
 read -r hits_after misses_after <<<"$(cache_hits)"
 
 phase "ctest"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: the toolchain's sanitizer runtime misreads some dynamic TLS blocks (the GL driver's) and its leak check crashes now and then; remove when its runtime no longer does.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:intercept_tls_get_addr=0
 log="$root/build/test/ctest-output.log"
 junit="$root/build/test/ctest-junit.xml"
 rm -f "$junit"

@@ -13,7 +13,8 @@ promotion list and the product list at once, while set-up still runs; the run
 then plays a second of the main menu and quits.
 
 The documents go to a scratch folder; the threaded tests' suppressions
-(tests/support/tsan.supp) apply unless TSAN_OPTIONS names a file of its own.
+(tests/support/tsan.supp) apply unless TSAN_OPTIONS names a file of its own,
+and so does intercept_tls_get_addr=0.
 On failure the program's output is printed."""
 
 import os
@@ -34,6 +35,9 @@ def tsan_options():
         options = (options + ":" if options else "") + "suppressions=" + SUPPRESSIONS
     if "halt_on_error=" not in options:
         options += ":halt_on_error=1"
+    # The toolchain's sanitizer runtime misreads some dynamic TLS blocks (the GL driver's); remove when it no longer does.
+    if "intercept_tls_get_addr=" not in options:
+        options += ":intercept_tls_get_addr=0"
     return options
 
 

@@ -3,11 +3,13 @@
 // reminders go to a user timer.
 #include "ProgramSupport.h"
 #include "support/BuildPaths.h"
+#include "platform/host/HostNotifications.h"
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -43,7 +45,7 @@ TEST(DeviceServicesProgram, LinksMailAndReminders)
     TempDir dir;
     std::string d = dir.file("D");
     std::string toolLog = dir.file("tools.log");
-    ProgramRun run = runWithFakeTools(dir, {"xdg-open", "systemd-run", "notify-send"},
+    ProgramRun run = runWithFakeTools(dir, {"xdg-open", "systemd-run", "notify-send", "systemctl"},
                                       "wait 12\n"
                                       "device open https://a.example/wiki?session=abc\n"
                                       "device open file:///etc/passwd\n"
@@ -82,7 +84,7 @@ TEST(DeviceServicesProgram, WaitUntilToolsHaveEnded)
     for (const Case& c : cases) {
         TempDir dir;
         std::string d = dir.file("D");
-        ProgramRun run = runWithFakeTools(dir, {"systemd-run", "notify-send"},
+        ProgramRun run = runWithFakeTools(dir, {"systemd-run", "notify-send", "systemctl"},
                                           "wait 12\ndevice notify Hi Open 60\ndump " + d + "/before\n" + c.wait +
                                               "\ndump " + d + "/after\nquit\n",
                                           std::string("FAKE_TOOL_SLEEP_SYSTEMD_RUN=") + c.sleep);
@@ -109,6 +111,50 @@ TEST(DeviceServicesProgram, WaitUntilToolsHaveEnded)
         }
         EXPECT_NE(TempDir::read(dir.file("tools.log")).find("\"--on-active=60\""), std::string::npos);
     }
+}
+
+// A desktop whose user service manager does not answer (a headless machine,
+// CI): its tools fail at once with an error of their own. The game asks once,
+// prints nothing of the answer, says so in one log line and keeps reminders
+// timer-less from the start: the running game shows the one that falls due,
+// the others (the one set far ahead, those planned on leaving) stay for the
+// next run.
+TEST(DeviceServicesProgram, RemindersWhereTheServiceManagerDoesNotAnswer)
+{
+    TempDir dir;
+    std::string d = dir.file("D");
+    const std::string failing = "FAKE_TOOL_EXIT_SYSTEMD_RUN=1 FAKE_TOOL_EXIT_SYSTEMCTL=1 "
+                                "FAKE_TOOL_SAY_SYSTEMD_RUN='Failed to connect to bus: No medium found' "
+                                "FAKE_TOOL_SAY_SYSTEMCTL='Failed to connect to bus: No medium found'";
+    ProgramRun run = runWithFakeTools(dir, {"systemd-run", "notify-send", "systemctl"},
+                                      "wait 12\ndevice notify Hi Open 2\ndevice notify Later Open 600\n"
+                                      "wait 150\nwait until tools\nquit\n",
+                                      failing);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string said = "notifications: the user service manager does not answer; reminders are shown while the "
+                             "game runs\n";
+    size_t first = run.err.find(said);
+    EXPECT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, first + 1), std::string::npos) << run.err;
+    for (const char* error : {"Failed to connect", "ended with code"}) {
+        EXPECT_EQ(run.err.find(error), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find(error), std::string::npos) << error;
+    }
+    std::string tools = TempDir::read(dir.file("tools.log"));
+    EXPECT_EQ(tools.find("systemd-run"), std::string::npos) << tools;
+    EXPECT_EQ(tools.find("\"stop\""), std::string::npos) << tools;
+    EXPECT_NE(tools.find("[\"notify-send\", \"--app-name=zemble-orin\", \"Zemble Orin\", \"Hi\"]"), std::string::npos)
+        << tools;
+    EXPECT_NE(traceLine(TempDir::read(d + "/t.txt"), "device notify shown"), std::string::npos);
+    std::vector<HostNotifications::Entry> kept;
+    ASSERT_TRUE(HostNotifications::parse(TempDir::read(d + "/host/notifications.json"), kept));
+    // With the reminders the game plans on leaving.
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const HostNotifications::Entry& e) { return e.body == "Later"; }),
+              1);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const HostNotifications::Entry& e) { return e.body == "Hi"; }),
+              0);
+    for (const HostNotifications::Entry& entry : kept)
+        EXPECT_FALSE(entry.timer) << entry.body;
 }
 
 // The web panel and the movie over the game: the panel takes every touch (the

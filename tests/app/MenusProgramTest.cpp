@@ -260,9 +260,12 @@ TEST(MenusProgram, AnUnlockedQuestOpensFromTheMainMenuAlsoAfterARestart)
 namespace {
 
 // The box of the widget line at `at` on the screen: its frame moved by its
-// ancestors' origins; with `text`, the box its lines take (its textbox).
+// ancestors' origins; with `text`, the box its lines take (its textbox). An
+// empty box for a line past the end (a missing widget: indexBelow said which).
 Box screenBox(const std::vector<std::string>& all, size_t at, bool text = false)
 {
+    if (at >= all.size())
+        return Box{};
     Box box = frameOf(all[at]);
     if (text) {
         Box lines;
@@ -279,7 +282,7 @@ Box screenBox(const std::vector<std::string>& all, size_t at, bool text = false)
 }
 
 // The index of the line named `name` below the first line named `parent`;
-// all.size() for none.
+// all.size() for none, which fails the test naming both.
 size_t indexBelow(const std::vector<std::string>& all, const std::string& parent, const std::string& name)
 {
     for (size_t i = 0; i < all.size(); ++i) {
@@ -290,6 +293,7 @@ size_t indexBelow(const std::vector<std::string>& all, const std::string& parent
                 return j;
         break;
     }
+    ADD_FAILURE() << "no widget " << name << " below " << parent << " in the dump";
     return all.size();
 }
 
@@ -346,7 +350,9 @@ TEST(MenusProgram, MarksAndBadgesStandClearOfWhatTheyMark)
         const size_t badge = indexBelow(p, "artifacts", "artifacts_badge");
         ASSERT_LT(badge, p.size());
         const Box inside = frameOf(p[badge]);
-        const Box button = frameOf(p[indexBelow(p, "PlayMenu", "artifacts")]);
+        const size_t artifacts = indexBelow(p, "PlayMenu", "artifacts");
+        ASSERT_LT(artifacts, p.size());
+        const Box button = frameOf(p[artifacts]);
         EXPECT_TRUE(inside.x >= 0 && inside.y >= 0 && inside.x + inside.w <= button.w &&
                     inside.y + inside.h <= button.h)
             << p[badge];

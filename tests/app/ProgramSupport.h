@@ -254,9 +254,12 @@ inline std::string dumpText(const std::string& line)
     return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
 }
 
-// Adds to x and y the origins of every ancestor of the dump line at `at`.
+// Adds to x and y the origins of every ancestor of the dump line at `at`
+// (nothing for a line past the end).
 inline void addAncestorOrigins(const std::vector<std::string>& all, size_t at, float& x, float& y)
 {
+    if (at >= all.size())
+        return;
     size_t level = indentOf(all[at]);
     for (size_t j = at; j-- > 0 && level > 0;) {
         if (indentOf(all[j]) >= level)

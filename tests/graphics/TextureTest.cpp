@@ -212,7 +212,8 @@ TEST_F(Textures, DISABLED_LoadOnTheLoaderThreadsContext)
 TEST(TexturesInAChild, LoadOnTheLoaderThreadsContext)
 {
     std::string output;
-    const int code = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen /proc/" +
+    // intercept_tls_get_addr=0: the toolchain's sanitizer runtime misreads dynamic TLS blocks; remove when it no longer does.
+    const int code = runCommand("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen /proc/" +
                                     std::to_string(getpid()) +
                                     "/exe --gtest_also_run_disabled_tests "
                                     "--gtest_filter=Textures.DISABLED_LoadOnTheLoaderThreadsContext",

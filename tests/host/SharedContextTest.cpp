@@ -65,7 +65,8 @@ namespace {
 void sharedContextInChild(const std::string& environment)
 {
     std::string output;
-    int code = runCommand("ASAN_OPTIONS=detect_leaks=0 " + environment + " /proc/" +
+    // intercept_tls_get_addr=0: the toolchain's sanitizer runtime misreads dynamic TLS blocks; remove when it no longer does.
+    int code = runCommand("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0 " + environment + " /proc/" +
                               std::to_string(getpid()) + "/exe --gtest_also_run_disabled_tests --gtest_filter=SharedContext.DISABLED_TextureFromAnotherThreadDraws",
                           output);
     EXPECT_EQ(code, 0) << output;

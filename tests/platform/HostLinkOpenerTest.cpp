@@ -247,6 +247,10 @@ TEST_F(iOSDeviceLinksTest, SupportAttachmentIsOwnerOnlyAndNeedsAnIdentifier)
     EXPECT_EQ(iOSDevice::storeSupportAttachment(documents.path(), "", "data"), "");
     EXPECT_EQ(iOSDevice::storeSupportAttachment(documents.path(), "../x", "data"), "");
     EXPECT_FALSE(HostFiles::exists(documents.path() + "/support/.dat"));
+    // Without a documents folder nothing is written (never "/support").
+    EXPECT_EQ(iOSDevice::storeSupportAttachment("", "ABC", "data"), "");
+    EXPECT_FALSE(HostFiles::exists("/support/ABC.dat"));
+    EXPECT_NE(log.finish().find("mail: no documents folder"), std::string::npos);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -18,6 +21,9 @@ std::string fileOf(const TempDir& documents)
 {
     return documents.path() + "/host/notifications.json";
 }
+
+// The fake tools' log line of the question to the user's service manager.
+const std::string kManagerAsked = "[\"systemctl\", \"--user\", \"show\", \"--property=Version\"]";
 
 size_t countRuns(const std::vector<std::string>& runs, const std::string& tool)
 {
@@ -37,9 +43,11 @@ TEST(HostNotificationsTest, UserTimerShowsTheReminder)
     struct stat info;
     ASSERT_EQ(::stat(fileOf(documents).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    std::vector<std::string> runs = tools.waitForRuns(1);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0], "[\"systemd-run\", \"--user\", \"--quiet\", \"--unit=zemble-orin-notify-1\", "
+    // The service manager is asked first, once.
+    std::vector<std::string> runs = tools.waitForRuns(2);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], kManagerAsked);
+    EXPECT_EQ(runs[1], "[\"systemd-run\", \"--user\", \"--quiet\", \"--unit=zemble-orin-notify-1\", "
                        "\"--on-active=60\", \"notify-send\", \"--app-name=zemble-orin\", \"Zemble Orin\", "
                        "\"Hi &amp; &lt;b&gt;\"]");
     // The timer shows it: the running game does not show it again.
@@ -49,41 +57,76 @@ TEST(HostNotificationsTest, UserTimerShowsTheReminder)
     EXPECT_TRUE(notifications.entries().empty());
 
     notifications.schedule("Later", "Open", 600, 1100);
-    tools.waitForRuns(2);
+    tools.waitForRuns(3);
     notifications.cancelAll();
     EXPECT_TRUE(notifications.entries().empty());
-    runs = tools.waitForRuns(3);
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[2], "[\"systemctl\", \"--user\", \"stop\", \"zemble-orin-notify-*.timer\"]");
+    runs = tools.waitForRuns(4);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[3], "[\"systemctl\", \"--user\", \"stop\", \"zemble-orin-notify-*.timer\"]");
     std::vector<HostNotifications::Entry> stored;
     ASSERT_TRUE(HostNotifications::parse(TempDir::read(fileOf(documents)), stored));
     EXPECT_TRUE(stored.empty());
 }
 
+// Without a timer the running game shows the reminder: where the timer tool
+// fails, and where the service manager does not answer (a headless machine),
+// which is asked once, quietly, and then left alone: no timer is tried, the
+// start's cancelling runs nothing, one log line says so.
 TEST(HostNotificationsTest, WithoutATimerTheRunningGameShowsIt)
 {
-    FakeTools tools({"systemd-run", "notify-send"});
-    ::setenv("FAKE_TOOL_EXIT_SYSTEMD_RUN", "1", 1);
-    TempDir documents;
-    {
+    struct Case {
+        const char* failing; // the fake tool that says an error and exits with 1 at once
+        size_t timerRuns;    // per reminder
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"SYSTEMD_RUN", 1, "systemd-run: ended with code 1"},
+        {"SYSTEMCTL", 0, "notifications: the user service manager does not answer; reminders are shown while the game runs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        FakeTools tools({"systemd-run", "notify-send", "systemctl"});
+        const std::string exit = std::string("FAKE_TOOL_EXIT_") + c.failing;
+        const std::string say = std::string("FAKE_TOOL_SAY_") + c.failing;
+        ::setenv(exit.c_str(), "1", 1);
+        ::setenv(say.c_str(), "Failed to connect to bus: No medium found", 1);
+        TempDir documents;
         StderrCapture log;
-        HostNotifications notifications(documents.path(), 1000);
-        notifications.schedule("Hi", "Open", 60, 1000);
-        tools.waitForRuns(1);
-        HostTools::shutdown(); // the failed timer has been reported
-        ASSERT_EQ(notifications.entries().size(), 1u);
-        EXPECT_FALSE(notifications.entries()[0].timer);
-        notifications.update(1059);
-        notifications.update(1060);
-        notifications.update(1200);
-        std::vector<std::string> runs = tools.waitForRuns(2);
-        HostTools::shutdown();
-        runs = tools.runs();
+        {
+            HostNotifications notifications(documents.path(), 1000);
+            notifications.cancelAll();
+            notifications.schedule("Hi", "Open", 60, 1000);
+            notifications.schedule("Later", "Open", 600, 1000);
+            HostTools::shutdown(); // a failed timer has been reported
+            ASSERT_EQ(notifications.entries().size(), 2u);
+            EXPECT_FALSE(notifications.entries()[0].timer);
+            notifications.update(1059);
+            notifications.update(1060);
+            notifications.update(1200);
+            HostTools::shutdown();
+        }
+        ::unsetenv(exit.c_str());
+        ::unsetenv(say.c_str());
+        std::vector<std::string> runs = tools.runs();
+        EXPECT_EQ(countRuns(runs, "systemd-run"), 2 * c.timerRuns);
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), kManagerAsked), 1);
         ASSERT_EQ(countRuns(runs, "notify-send"), 1u);
         EXPECT_NE(std::find(runs.begin(), runs.end(), "[\"notify-send\", \"--app-name=zemble-orin\", \"Zemble Orin\", \"Hi\"]"),
                   runs.end());
+        // The manager's answer is never printed.
+        const std::string text = log.finish();
+        if (c.timerRuns == 0) {
+            EXPECT_EQ(text, std::string(c.logged) + "\n");
+            EXPECT_EQ(countRuns(runs, "systemctl"), 1u); // the question only
+        } else {
+            EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        }
+        // The second reminder is kept timer-less for the next run.
+        std::vector<HostNotifications::Entry> stored;
+        ASSERT_TRUE(HostNotifications::parse(TempDir::read(fileOf(documents)), stored));
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_FALSE(stored[0].timer);
     }
-    ::unsetenv("FAKE_TOOL_EXIT_SYSTEMD_RUN");
 }
 
 // The game quits while the timer tool is still being set up. A tool that
@@ -96,7 +139,7 @@ TEST(HostNotificationsTest, QuitWhileTheTimerIsBeingSetUpLosesNoReminder)
         bool timerKept;
     };
     for (const Case& c : {Case{"2", true}, Case{"30", false}}) {
-        FakeTools tools({"systemd-run", "notify-send"});
+        FakeTools tools({"systemd-run", "notify-send", "systemctl"});
         ::setenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN", c.sleep, 1);
         // The finishing tool gets a bound no busy machine reaches; the other
         // one meets the usual bound.
@@ -106,7 +149,7 @@ TEST(HostNotificationsTest, QuitWhileTheTimerIsBeingSetUpLosesNoReminder)
             StderrCapture log;
             HostNotifications notifications(documents.path(), 1000);
             notifications.schedule("Come back", "Open", 60, 1000);
-            tools.waitForRuns(1);
+            tools.waitForRuns(2); // the service manager asked, the timer tool started
         } // quitting: the destructor ends the tools
         ::unsetenv("FAKE_TOOL_SLEEP_SYSTEMD_RUN");
         HostTools::setTimeLimit(std::chrono::seconds(0));

@@ -55,6 +55,19 @@ TEST(HostUserDefaultsTest, OneStorePerFolder)
     EXPECT_EQ(a->filePath(), one.path() + "/user_defaults.plist");
 }
 
+// Without a documents folder the settings are kept for the run: nothing is
+// written beside the process (one log line says so).
+TEST(HostUserDefaultsTest, WithoutAFolderNothingIsWritten)
+{
+    StderrCapture capture;
+    auto store = HostUserDefaults::forFolder("");
+    store->setValue("options_language", PlistValue::string("EN"));
+    EXPECT_TRUE(store->synchronize());
+    EXPECT_EQ(store->value("options_language").asText(), "EN");
+    EXPECT_FALSE(HostFiles::exists(HostUserDefaults::kFileName));
+    EXPECT_EQ(capture.finish(), "No documents folder: the settings are kept for this run only, nothing is written\n");
+}
+
 TEST(HostUserDefaultsTest, MalformedFileCountsAsEmptyAndIsReplaced)
 {
     TempDir dir;

@@ -377,7 +377,8 @@ TEST(ImageCacheUnderX11, FortyPicturesPreloadedOnTheLoaderThreadDraw)
     if (!xvfb.ok())
         GTEST_SKIP() << "Xvfb is not available";
     std::string output;
-    const int code = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 DISPLAY=" + xvfb.display() +
+    // intercept_tls_get_addr=0: the toolchain's sanitizer runtime misreads dynamic TLS blocks; remove when it no longer does.
+    const int code = runCommand("ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0 SDL_VIDEODRIVER=x11 DISPLAY=" + xvfb.display() +
                                     " /proc/" + std::to_string(getpid()) +
                                     "/exe --gtest_filter=ImageCache.FortyPicturesPreloadedOnTheLoaderThreadDraw",
                                 output);

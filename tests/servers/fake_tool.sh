@@ -8,7 +8,9 @@
 # appends one line to the file named by FAKE_TOOL_LOG: the tool's name and its
 # arguments as a JSON list. It exits with the code in FAKE_TOOL_EXIT_<NAME>
 # (the name upper-cased, "-" as "_"; default 0), after sleeping the seconds in
-# FAKE_TOOL_SLEEP_<NAME> when that is set (a slow tool). As xdg-open with
+# FAKE_TOOL_SLEEP_<NAME> when that is set (a slow tool), and first writes the
+# text in FAKE_TOOL_SAY_<NAME> to its standard error when that is set (a tool
+# that reports an error of its own). As xdg-open with
 # FAKE_TOOL_FETCH=1 it fetches an http(s) address, following redirects, as a
 # browser would (through python3 on PATH).
 name=${0##*/}
@@ -43,6 +45,10 @@ key=${name^^}
 key=${key//-/_}
 pause=FAKE_TOOL_SLEEP_$key
 code=FAKE_TOOL_EXIT_$key
+say=FAKE_TOOL_SAY_$key
+if [ -n "${!say}" ]; then
+  printf '%s\n' "${!say}" >&2
+fi
 if [ -n "${!pause}" ]; then
   command -p sleep "${!pause}"
 fi

@@ -71,9 +71,9 @@ void HostLoop::run()
     if (!delegate_->didFinishLaunchingWithOptions(options_.launchPush, false, error)) {
         std::fprintf(stderr, "zemble-orin: cannot start: %s\n", error.c_str());
         exitCode_ = 1;
+        MainThreadQueue::instance().close();
         if (automation_ != nullptr)
             automation_->finishSetup();
-        MainThreadQueue::instance().close();
         delegate_.reset();
         return;
     }
@@ -156,15 +156,18 @@ void HostLoop::attachOverlay()
 
 void HostLoop::quit()
 {
-    // The set-up thread ends before anything it uses goes away; the focus
-    // changes held meanwhile reach the application, then resigning saves.
+    // Work handed to the main thread is dropped and its waiters are released
+    // first: no frame drains the queue from now on, so a set-up step waiting on
+    // the main thread would keep the join below waiting for ever. The set-up
+    // thread ends before anything it uses goes away; the focus changes held
+    // meanwhile reach the application, then resigning saves.
+    MainThreadQueue::instance().close();
     if (automation_ != nullptr) {
         automation_->finishSetup();
         // The script's dialogs go while the application they were shown in lives.
         automation_->releaseScriptObjects();
     }
     resignActive();
-    MainThreadQueue::instance().close();
     // Network threads end while everything they use still exists.
     httpUtils.stop();
     // Desktop tools still running are ended (the opener is left to the desktop).

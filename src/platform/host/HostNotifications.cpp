@@ -124,14 +124,16 @@ void HostNotifications::save()
 void HostNotifications::schedule(const std::string& body, const std::string& action, unsigned secondsFromNow,
                                  int64_t now)
 {
+    const bool timers =
+        HostTools::available("systemd-run") && HostTools::available("notify-send") && serviceManagerAnswers();
     Entry entry;
     {
         std::lock_guard<std::mutex> guard(lock_);
         entry.id = nextId_++;
+        entry.timer = timers;
         entry.fireTime = now + static_cast<int64_t>(secondsFromNow);
         entry.body = body;
         entry.action = action;
-        entry.timer = HostTools::available("systemd-run") && HostTools::available("notify-send");
         entries_.push_back(entry);
     }
     save();
@@ -187,8 +189,25 @@ void HostNotifications::cancelAll()
     }
     save();
     Trace::write("device", "notify cancelled");
-    if (HostTools::available("systemctl"))
+    if (serviceManagerAnswers())
         HostTools::run("systemctl", {"--user", "stop", "zemble-orin-notify-*.timer"});
+}
+
+bool HostNotifications::serviceManagerAnswers()
+{
+    std::call_once(managerAsked_, [this] {
+        // A desktop without the manager's tools has no timers to set or stop.
+        if (!HostTools::available("systemd-run") && !HostTools::available("systemctl"))
+            return;
+        // Where no user session bus exists (a headless machine, CI) the tools
+        // fail with an error of their own on every run: asked once here,
+        // quietly, they are then left alone.
+        managerAnswers_ = HostTools::check("systemctl", {"--user", "show", "--property=Version"}) == 0;
+        if (!managerAnswers_)
+            HostLog::line("notifications: the user service manager does not answer; reminders are shown while the "
+                          "game runs");
+    });
+    return managerAnswers_;
 }
 
 void HostNotifications::update(int64_t now)

@@ -7,10 +7,11 @@
 
 // Local reminders on the desktop. Each is kept in "host/notifications.json"
 // under the documents folder (owner-only, written atomically) with its fire
-// time in seconds. Where the user's service manager answers (`systemd-run
-// --user`), a transient timer "zemble-orin-notify-ID" shows it through
-// `notify-send` even while the game is closed; otherwise update() shows due
-// reminders while the game runs. Reminders already past due when the game
+// time in seconds. Where the user's service manager answers (asked once, with
+// nothing of the answer printed), a transient timer "zemble-orin-notify-ID"
+// set up by `systemd-run --user` shows it through `notify-send` even while the
+// game is closed; otherwise (one log line) update() shows due reminders while
+// the game runs. Reminders already past due when the game
 // starts are dropped. Badge-only reminders are kept and dropped alike, never shown. Texts reach the notifier with "&", "<" and ">" escaped.
 class HostNotifications {
 public:
@@ -50,10 +51,15 @@ public:
 private:
     void save();
     void timerFailed(uint64_t id);
+    // Whether the user's service manager answers: asked on first use (the
+    // caller waits, at most the tools' time bound), then remembered.
+    bool serviceManagerAnswers();
 
     std::string path_;
     std::mutex saveLock_; // taken before lock_
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;
+    std::once_flag managerAsked_;
+    bool managerAnswers_ = false; // set once, inside managerAsked_'s call
 };

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <spawn.h>
@@ -62,6 +64,17 @@ Tools& tools()
 {
     static Tools instance;
     return instance;
+}
+
+// The argument vector of a tool's run; it points into `arguments`.
+std::vector<char*> argumentVector(const std::string& name, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(name.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
 }
 
 bool onPath(const std::string& name)
@@ -147,11 +160,7 @@ bool run(const std::string& name, const std::vector<std::string>& arguments, std
         HostLog::write("%s: not found on PATH; not started", name.c_str());
         return false;
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(name.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(name, arguments);
     Tools& t = tools();
     std::lock_guard<std::mutex> guard(t.lock);
     pid_t pid = 0;
@@ -165,6 +174,40 @@ bool run(const std::string& name, const std::vector<std::string>& arguments, std
         t.reaper = std::thread(reap);
     t.wake.notify_all();
     return true;
+}
+
+int check(const std::string& name, const std::vector<std::string>& arguments)
+{
+    if (!available(name))
+        return -1;
+    std::vector<char*> argv = argumentVector(name, arguments);
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, name.c_str(), &quiet, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
+        return -1;
+    // The reaper collects only its own children by their ids: this one is ours.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(gToolTimeLimitMs.load());
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0 && errno != EINTR)
+            return -1;
+        if (std::chrono::steady_clock::now() >= end) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::vector<std::string> running()

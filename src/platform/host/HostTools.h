@@ -22,6 +22,12 @@ bool available(const std::string& name);
 bool run(const std::string& name, const std::vector<std::string>& arguments,
          std::function<void(int)> onExit = nullptr);
 
+// Runs the tool with the arguments and waits for it, at most the tools' time
+// bound; its input and output are /dev/null (nothing of it is printed). Its
+// exit code, or -1 when it is not on PATH, cannot start, ends by a signal or
+// overruns the bound (it is then ended). Nothing is logged.
+int check(const std::string& name, const std::vector<std::string>& arguments);
+
 // The names of the tools started and not yet collected, oldest first; a tool
 // stays listed until its exit handler has returned.
 std::vector<std::string> running();

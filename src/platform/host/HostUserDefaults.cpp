@@ -9,8 +9,8 @@ const char* const HostUserDefaults::kFileName = "user_defaults.plist";
 
 std::shared_ptr<HostUserDefaults> HostUserDefaults::forFolder(const std::string& documentsFolder)
 {
-    // An empty folder is the current one, never the file system's root.
-    return forFile(documentsFolder.empty() ? std::string(kFileName) : joinPath(documentsFolder, kFileName));
+    // Without a folder the settings live in memory only (see the constructor).
+    return forFile(documentsFolder.empty() ? std::string() : joinPath(documentsFolder, kFileName));
 }
 
 std::shared_ptr<HostUserDefaults> HostUserDefaults::forFile(const std::string& path)
@@ -28,6 +28,10 @@ std::shared_ptr<HostUserDefaults> HostUserDefaults::forFile(const std::string& p
 
 HostUserDefaults::HostUserDefaults(const std::string& filePath) : path_(filePath), stored_(PlistValue::dictionary())
 {
+    if (path_.empty()) {
+        HostLog::line("No documents folder: the settings are kept for this run only, nothing is written");
+        return;
+    }
     std::string text, error;
     if (!HostFiles::readAll(path_, text, &error)) {
         if (HostFiles::exists(path_))
@@ -100,6 +104,10 @@ bool HostUserDefaults::synchronize()
 
 bool HostUserDefaults::writeLocked()
 {
+    if (path_.empty()) {
+        pending_ = false; // kept in memory only
+        return true;
+    }
     PlistDocument document;
     document.root() = stored_;
     std::string error;

@@ -14,6 +14,8 @@
 // defaults that is never written. A changed value is written at once; a write
 // that failed is tried again by `synchronize`. An unreadable or malformed file
 // counts as empty (one platform-log line) and is replaced at the next write.
+// Without a documents folder (an empty name) the values are kept in memory
+// only: nothing is read or written (one platform-log line).
 //
 // One store exists per documents folder and process (`forFolder`); the device's
 // identifiers and the platform settings share it. Every operation is safe from

@@ -171,7 +171,7 @@ public:
     void setSupportArchiveSource(std::function<std::string()> source) { supportArchive_ = std::move(source); }
     // Scrambles the archive with the identifier and writes it (owner-only) as
     // "support/KEY.dat" under the documents folder; its path, or "" (one log
-    // line) without an identifier or when it cannot be written.
+    // line) without an identifier or documents folder, or when it cannot be written.
     // The invitation body with "{free_version_link}" (the free edition, else the
     // full one, else the product's site) and "{all_vantrel_games_link}" filled.
     std::string fillInviteLinks(const std::string& body);

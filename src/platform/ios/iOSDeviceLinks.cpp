@@ -178,6 +178,10 @@ std::string iOSDevice::storeSupportAttachment(const std::string& documents, cons
         HostLog::line("mail: the device identifier cannot name a file; no attachment");
         return std::string();
     }
+    if (documents.empty()) {
+        HostLog::line("mail: no documents folder; the support mail goes without the save archive");
+        return std::string();
+    }
     HostMail::scramble(data, key);
     std::string folder = documents + "/support";
     std::string path = folder + "/" + key + ".dat";
