@@ -62,7 +62,8 @@ def reset_control(prefix, container, rows):
         out += ('\t<AnimController name="reset_%s_anim" autoPlay="0" events="%s_reset_%s">\n'
                 '\t\t<ActionChain>\n'
                 '\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n' % (mode, prefix, mode) +
-                "".join('\t\t\t<EfxVisible path="../%s/%s/reset" visible="%d"/>\n' % (container, row, visible)
+                "".join('\t\t\t<EfxVisible path="../%s/%s/unloced_reset/reset" visible="%d"/>\n'
+                        % (container, row, visible)
                         for row in rows) +
                 '\t\t\t<EfxWait duration="0.2"/>\n'
                 '\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
@@ -86,37 +87,77 @@ EVENT_PACKAGES = [
 ]
 EVENT_ROW = 48
 EVENT_STEP = 56
+LOCK_ICON = 24
+PRICE_W = 72
+
+
+def locked_face(package, w, h, font, indent):
+    """A locked package's face over its "play": a tap offers the package for
+    mana ("quest_unlock"); a key, the package's name and, in "icon_buy" (which
+    the kids-safe option hides), the price tag "price" that the episode button
+    fills with the package's price."""
+    t = indent
+    caption_x = LOCK_ICON + 12
+    # A narrow face (the phone's event entries) takes the price in small letters.
+    price_w, price_font = (PRICE_W, "medium") if w >= 240 else (PRICE_W - 16, "small")
+    return ('%s<Button name="locked" image="/play_menu/episode_closed.png" width="%d" height="%d">\n' % (t, w, h) +
+            '%s\t<Event id="quest_unlock">{"game":"%s"}</Event>\n' % (t, package) +
+            '%s\t<Image name="lock" image="/shop/icon_key.png" x="6" y="%d" width="%d" height="%d"/>\n'
+            % (t, (h - LOCK_ICON) // 2, LOCK_ICON, LOCK_ICON) +
+            text("locked_text", caption_x, 0, w - caption_x - price_w - 8, h, "EPISODE_NAME_" + package.upper(), font,
+                 "W", TEXT, t + "\t") +
+            '%s\t<Widget name="icon_buy" x="%d" y="%d" width="%d" height="28">\n' % (t, w - price_w - 8, (h - 28) // 2,
+                                                                                    price_w) +
+            '%s\t\t<PriceTag name="price" width="%d" height="28" font="%s" align="E" color="FFFFE080"/>\n'
+            % (t, price_w, price_font) +
+            '%s\t</Widget>\n' % t +
+            '%s</Button>\n' % t)
+
+
+def episode_entry(package, y, w, h, play_w, font, extra="", properties=""):
+    """A package's entry, an episode button named after it: "play" (in its
+    "ready" state once the package is completed, with the "ready" mark) while
+    the package is unlocked, the locked face while it is not, and the reset
+    button "reset" in "unloced_reset", which only an unlocked package shows."""
+    out = '\t\t<EpisodeButton name="%s" x="0" y="%d" width="%d" height="%d">\n' % (package, y, w, h) + properties
+    out += button("play", 0, 0, play_w, h, both_handlers("play_episode", package), "EPISODE_NAME_" + package.upper(),
+                  font, "/play_menu/episode_play.png", "\t\t\t",
+                  '\t\t\t\t<State name="ready" image="/play_menu/episode_ready.png"/>\n')
+    out += ('\t\t\t<Image name="ready" image="/play_menu/episode_done.png" x="%d" y="4" width="20" height="20" '
+            'z="150" visible="0"/>\n' % (play_w - 24))
+    out += locked_face(package, play_w, h, font, "\t\t\t")
+    out += extra
+    out += ('\t\t\t<Widget name="unloced_reset" x="%d" y="%d" width="40" height="40">\n' % (w - 48, (h - 40) // 2) +
+            button("reset", 0, 0, 40, 40, both_handlers("reset", package), "", image="/play_menu/episode_reset.png",
+                   indent="\t\t\t\t") +
+            '\t\t\t</Widget>\n')
+    return out + '\t\t</EpisodeButton>\n'
+
+
+def rows_place(w):
+    """The width of an entry's play button and the entries' left edge: the
+    reset button right of it (56 with its gap) stays on the screen."""
+    row_w = min(360, w - 96)
+    return row_w, max(8, min((w - row_w) // 2, w - row_w - 64))
 
 
 def quests_menu(width, height):
-    """The quest, then one row per event package: play, its progress screen
-    (the package becomes the current one, then "show_game_progress" shows the
-    screen), reset."""
+    """The quest, then one entry per event package (play, its progress screen:
+    the package becomes the current one, then "show_game_progress" shows the
+    screen; reset), each an episode button."""
     w = area(width)
-    row_w = min(360, w - 40)
-    x = (w - row_w) // 2
+    row_w, x = rows_place(w)
     y = height // 4
     out = header("QuestsMenu", "QUESTS_MENU_TITLE", w, height)
     out += reset_control("quests", "quests", ["quest_1"] + [package for package, *_ in EVENT_PACKAGES])
     out += '\t<Widget name="quests" x="%d" y="%d" width="%d" height="%d">\n' % (
         x, y, row_w + 56, 72 + len(EVENT_PACKAGES) * EVENT_STEP)
-    out += '\t\t<Widget name="quest_1" width="%d" height="64">\n' % (row_w + 56)
-    out += button("play", 0, 0, row_w, 64, both_handlers("play_episode", "quest_1"), "EPISODE_NAME_QUEST_1",
-                  "medium", "/play_menu/episode_play.png", "\t\t\t")
-    out += button("reset", row_w + 8, 12, 40, 40, both_handlers("reset", "quest_1"), "", image="/play_menu/episode_reset.png",
-                  indent="\t\t\t")
-    out += '\t\t</Widget>\n'
+    out += episode_entry("quest_1", 0, row_w + 56, 64, row_w, "medium")
     for i, (package, screen, _file, _class) in enumerate(EVENT_PACKAGES):
-        out += '\t\t<Widget name="%s" x="0" y="%d" width="%d" height="%d">\n' % (
-            package, 72 + i * EVENT_STEP, row_w + 56, EVENT_ROW)
-        out += button("play", 0, 0, row_w - 48, EVENT_ROW, both_handlers("play_episode", package),
-                      "EPISODE_NAME_" + package.upper(), "small", "/play_menu/episode_play.png", "\t\t\t")
-        out += button("progress_" + package, row_w - 40, 4, 40, 40,
-                      '<Click cmd="select_episode" param="%s"/><Click cmd="show_game_progress" param="%s"/>'
-                      % (package, screen), "", image="/events/progress_icon.png", indent="\t\t\t")
-        out += button("reset", row_w + 8, 4, 40, 40, both_handlers("reset", package), "",
-                      image="/play_menu/episode_reset.png", indent="\t\t\t")
-        out += '\t\t</Widget>\n'
+        progress = button("progress_" + package, row_w - 40, 4, 40, 40,
+                          '<Click cmd="select_episode" param="%s"/><Click cmd="show_game_progress" param="%s"/>'
+                          % (package, screen), "", image="/events/progress_icon.png", indent="\t\t\t")
+        out += episode_entry(package, 72 + i * EVENT_STEP, row_w + 56, EVENT_ROW, row_w - 48, "small", progress)
     out += '\t</Widget>\n'
     out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
     return out + back(height) + '</Layout>\n'
@@ -124,22 +165,14 @@ def quests_menu(width, height):
 
 def puzzles_menu(width, height):
     w = area(width)
-    row_w = min(360, w - 40)
-    x = (w - row_w) // 2
+    row_w, x = rows_place(w)
     y = height // 4
     out = header("PuzzlesMenu", "PUZZLES_MENU_TITLE", w, height)
     out += reset_control("puzzles", "puzzles", ["puzzle_1"])
     out += '\t<Widget name="puzzles" x="%d" y="%d" width="%d" height="%d">\n' % (x, y, row_w + 56, 64)
-    out += ('\t\t<Widget name="puzzle_1" width="%d" height="64">\n'
-            '\t\t\t<Properties><Property key="game">puzzle_1</Property></Properties>\n' % (row_w + 56))
-    out += button("play", 0, 0, row_w, 64, both_handlers("play_episode", "puzzle_1"), "EPISODE_NAME_PUZZLE_1",
-                  "medium", "/play_menu/episode_play.png", "\t\t\t",
-                  '\t\t\t\t<State name="ready" image="/play_menu/episode_ready.png"/>\n')
-    out += ('\t\t\t<Image name="ready" image="/play_menu/episode_done.png" x="%d" y="4" width="20" height="20" '
-            'z="150" visible="0"/>\n' % (row_w - 24))
-    out += button("reset", row_w + 8, 12, 40, 40, both_handlers("reset", "puzzle_1"), "", image="/play_menu/episode_reset.png",
-                  indent="\t\t\t")
-    out += '\t\t</Widget>\n\t</Widget>\n'
+    out += episode_entry("puzzle_1", 0, row_w + 56, 64, row_w, "medium",
+                         properties='\t\t\t<Properties><Property key="game">puzzle_1</Property></Properties>\n')
+    out += '\t</Widget>\n'
     out += button("show_reset", w - 104, height - 64, 96, 48, both_handlers("show_reset"), "SHOW_RESET_TITLE")
     return out + back(height) + '</Layout>\n'
 

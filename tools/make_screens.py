@@ -2056,13 +2056,15 @@ def quest_unlock_button(width, height):
     """The quest's episode button on the main menu (left of the encyclopedia's
     on the tablet, above the sparks' height): while the package is locked
     "locked" (a key beside the caption) offers it for mana; once unlocked
-    "play" starts it. The quest badge sits on its top right corner."""
+    "play" asks the main menu to play it (which asks first, once the quest is
+    completed, whether to play it again). The quest badge on its top right
+    corner counts the quests marked new."""
     x, y = (width - 216, height // 2 + 64) if width > height else (112, height - 56)
     caption = ('\t\t\t<Text name="%s" x="%d" width="%d" height="48" font="small" align="C" color="FF302010" '
                'text="QUEST_1_BUTTON"/>\n')
     return ('\t<EpisodeButton name="quest_1" x="%d" y="%d" width="96" height="48">\n' % (x, y) +
             '\t\t<Button name="play" image="/menus/button_back.png" width="96" height="48">\n'
-            '\t\t\t<Click cmd="play_episode" param="quest_1"/>\n' +
+            '\t\t\t<Click cmd="play_episode" param="quest_1" handler="cur_layout"/>\n' +
             caption % ("quest_1_text", 0, 96) +
             '\t\t</Button>\n'
             '\t\t<Button name="locked" image="/menus/button_back.png" width="96" height="48">\n'
@@ -2071,7 +2073,7 @@ def quest_unlock_button(width, height):
             caption % ("quest_1_locked_text", 24, 72) +
             '\t\t</Button>\n'
             '\t</EpisodeButton>\n'
-            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked" x="%d" y="%d" z="200">\n'
+            '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked,e_change_flag_new" x="%d" y="%d" z="200">\n'
             % (x + 96 - BADGE - 2, y - BADGE // 2) + badge_files("badge") +
             '\t</EpisodeBadge>\n')
 

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/Event.h"
 #include "core/ConfigKeys.h"
+#include "core/Json.h"
 #include "core/TextFormat.h"
 #include "core/XmlUtils.h"
 #include "model/Game.h"
@@ -11,8 +12,10 @@
 #include "model/LogicEpisode.h"
 #include "resources/Localization.h"
 #include "screens/ScreenServices.h"
+#include "shop/UnlockGameWidget.h"
 #include "ui/JButton.h"
 #include "ui/Label.h"
+#include "ui/PriceTag.h"
 
 #include <fmt/format.h>
 
@@ -25,6 +28,25 @@ void show(Widget* widget, bool visible)
 {
     if (widget != nullptr)
         widget->setVisible(visible);
+}
+
+// Writes the package's mana price into the locked face's "price" (a price
+// tag or a label); hides it when the package is not sold for mana here.
+void showPrice(Widget* price, const std::string& package)
+{
+    GameFlow* flow = ScreenServices::gameFlow();
+    auto* seller = flow != nullptr ? dynamic_cast<UnlockGameWidget*>(flow->getUnlockOffers()) : nullptr;
+    const std::string params = seller != nullptr ? seller->getUnlockParams(package) : std::string();
+    Json parsed(params);
+    const bool sold = !params.empty() && seller->isSoldInEdition(parsed);
+    price->setVisible(sold);
+    if (!sold)
+        return;
+    const std::string amount = fmt::format("{}", seller->getUnlockPrice(package));
+    if (auto* tag = dynamic_cast<PriceTag*>(price))
+        tag->setText(false, amount);
+    else if (auto* label = dynamic_cast<Label*>(price))
+        label->setText(false, amount);
 }
 
 } // namespace episode_button_detail
@@ -129,7 +151,11 @@ void EpisodeButton::refresh()
         }
     }
     show(findChild("ready", true), completed);
-    show(findChild("locked", false), !unlocked);
+    if (Widget* locked = findChild("locked", false)) {
+        locked->setVisible(!unlocked);
+        if (Widget* price = locked->findChild("price", true); price != nullptr && !unlocked)
+            episode_button_detail::showPrice(price, getName());
+    }
     if (Widget* iconLocked = findChild("icon_locked", false)) {
         iconLocked->setVisible(!unlocked);
         show(findChild("icon", false), unlocked);

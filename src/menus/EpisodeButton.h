@@ -13,7 +13,9 @@ class Game;
 // children by the package's state: "play" (a button, "ready" state when the
 // package is completed and the state has a picture; its label
 // "statsElements" counts the opened elements, "TITLE_EPISODE_ELEMENTS"),
-// "ready", "locked", "icon_locked"/"icon", "unloced_progress" (hidden for a
+// "ready", "locked" (its "price", a price tag or a label, shows the package's
+// mana price while the package is sold for mana in this edition, and is
+// hidden otherwise), "icon_locked"/"icon", "unloced_progress" (hidden for a
 // completed package unless "hide_progress" is 0), "unloced_reset", "icon_buy"
 // (hidden while the kids-safe option blocks the package); the package the
 // player should play next plays "anim_click_me". An adult package counts as

@@ -2,9 +2,14 @@
 
 #include "bonus/AutoOffers.h"
 #include "bonus/MessageBoxShowInAppBonus.h"
+#include "core/Command.h"
+#include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
+#include "menus/QuestsMenu.h"
+#include "model/Game.h"
+#include "model/GameFlow.h"
 #include "online/Networking.h"
 #include "screens/ScreenServices.h"
 #include "ui/JButton.h"
@@ -73,7 +78,31 @@ void LayoutMainMenu::buttonClicked(JButton* button)
     }
 }
 
-bool LayoutMainMenu::handleCommand(const std::string& /*cmd*/, const std::vector<std::string>& /*params*/)
+bool LayoutMainMenu::handleCommand(const std::string& cmd, const std::vector<std::string>& params)
 {
-    return false;
+    if (cmd != "play_episode" || params.empty())
+        return false;
+    GameFlow* flow = ScreenServices::gameFlow();
+    Game* game = flow != nullptr ? flow->getGame(params[0]) : nullptr;
+    if (game == nullptr)
+        return false;
+    // The player has looked at the package: its kind is no longer new.
+    flow->clearNewFlagForType(game->getGameType());
+    if (!game->isCompleted()) {
+        CommandDispatcher::instance().dispatch(Command("play_episode", params, std::string()));
+        return true;
+    }
+    replayPackage_ = params[0];
+    if (ScreenServices* services = ScreenServices::instance())
+        services->showMessageBox(this, QuestsMenu::kReplayTag, QuestsMenu::replayQuestion(*game), "MESSAGEBOX_YES",
+                                 "MESSAGEBOX_NO");
+    return true;
+}
+
+void LayoutMainMenu::dialogDidClose(Dialog* dialog, uint64_t tag)
+{
+    auto* box = dynamic_cast<JMessageBox*>(dialog);
+    if (box == nullptr || box->getResult() != JMessageBox::kResultLeft || tag != QuestsMenu::kReplayTag)
+        return;
+    CommandDispatcher::instance().dispatch(Command("play_episode", {replayPackage_}, std::string()));
 }

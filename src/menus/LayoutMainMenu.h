@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/DialogDelegate.h"
 #include "ui/JButtonDelegate.h"
 #include "ui/Layout.h"
 
@@ -15,8 +16,12 @@ class JMessageBox;
 // the three social clicks and "exit" are announced). Each appearance asks the
 // server for pending rewards; once per run of the process it presents the
 // running low-mana offer or, failing that, the in-app bonus box when it is
-// due. It answers no command, and its widgets never hear did-appear.
-class LayoutMainMenu : public Layout, public JButtonDelegate {
+// due. Its one command is its package button's "play_episode" (package,
+// parameters as the program's word takes them): it clears the "new" mark of
+// the packages of its kind, as the menu listing them does; a completed package
+// asks first whether to play it again, with the quests menu's question; any
+// other goes on to the program. Its widgets never hear did-appear.
+class LayoutMainMenu : public Layout, public JButtonDelegate, public DialogDelegate {
 public:
     LayoutMainMenu();
     ~LayoutMainMenu() override;
@@ -26,8 +31,10 @@ public:
     void didAppear() override;
     void buttonClicked(JButton* button) override;
     void buttonPressed(JButton* /*button*/) override {}
-    // Answers false to every command.
+    // "play_episode" with a package name (true); false for anything else.
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
+    // "Yes" to the play-again question plays the package.
+    void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 
     // Whether this run of the process has presented the offer or the bonus box.
     static bool isOfferShown() { return offerShown_; }
@@ -42,4 +49,6 @@ private:
     std::unique_ptr<JMessageBox> bonusBox_;
     // The data of the last "collapse" (it must outlive the delivery).
     std::vector<std::string> collapseData_;
+    // The package of the last play-again question.
+    std::string replayPackage_;
 };

@@ -43,9 +43,7 @@ bool QuestsMenu::handleCommand(const std::string& cmd, const std::vector<std::st
         if (game == nullptr)
             return false;
         if (game->isCompleted()) {
-            ask(params[0], kReplayTag,
-                game->getGameType() == "puzzle" ? "PUZZLE_GAME_CLICKED_COMPLETED_EPISODE"
-                                                : "QUEST_GAME_CLICKED_COMPLETED_EPISODE");
+            ask(params[0], kReplayTag, replayQuestion(*game));
             return false;
         }
         playPackage(params[0], params.size() > 1 ? params[1] : std::string());
@@ -54,6 +52,12 @@ bool QuestsMenu::handleCommand(const std::string& cmd, const std::vector<std::st
     if (cmd == "refresh")
         willAppear();
     return false;
+}
+
+const char* QuestsMenu::replayQuestion(const Game& game)
+{
+    return game.getGameType() == "puzzle" ? "PUZZLE_GAME_CLICKED_COMPLETED_EPISODE"
+                                          : "QUEST_GAME_CLICKED_COMPLETED_EPISODE";
 }
 
 void QuestsMenu::ask(const std::string& package, uint64_t tag, const std::string& question)

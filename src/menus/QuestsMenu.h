@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class Game;
+
 // The quests menu (class "QuestsMenu"): its layout's buttons send "play_episode"
 // (package, layout parameter), "reset" (package, question key), "show_reset"
 // and "refresh" to the current screen. A completed package asks before it is
@@ -26,6 +28,8 @@ public:
     void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 
     const std::string& getSelectedPackage() const { return selected_; }
+    // The question before a completed package is played again (its text key).
+    static const char* replayQuestion(const Game& game);
 
 private:
     // Hands "play_episode" (package, parameter, "1") to the program.

@@ -358,3 +358,222 @@ TEST(MenusProgram, MarksAndBadgesStandClearOfWhatTheyMark)
             << p[badge];
     }
 }
+
+namespace {
+
+// A copy of the sample bundle (links) in which the puzzle and the first event
+// package are locked and sold for mana, as the quest is: their prices are the
+// puzzles' 75 and the default 50. Empty when it could not be made.
+std::string lockedPackagesBundle(const TempDir& dir)
+{
+    const std::string bundle = dir.file("bundle");
+    std::string ignored;
+    if (runCommand("cp -rs " + kBundle + " " + bundle, ignored) != 0)
+        return "";
+    const std::string game = "data/zemble_orin.xml";
+    std::string packages = TempDir::read(kBundle + "/" + game);
+    for (const char* name : {"puzzle_1", "event_santa"}) {
+        const std::string entry = std::string("name=\"") + name + "\" file=\"" + name + "/episode.xml\" unlocked=\"1\"";
+        const size_t at = packages.find(entry);
+        if (at == std::string::npos)
+            return "";
+        packages.replace(at, entry.size(), entry.substr(0, entry.size() - 13));
+        const std::string episode = std::string("data/") + name + "/episode.xml";
+        std::string text = TempDir::read(kBundle + "/" + episode);
+        const size_t end = text.find("</Properties>");
+        if (end == std::string::npos || runCommand("rm " + bundle + "/" + episode, ignored) != 0)
+            return "";
+        text.insert(end, std::string("\t<Property key=\"unlock_params\">{\"game\":\"") + name +
+                             "\",\"sellMode\":[\"free\",\"f2p\"],\"unlockMsg\":\"EPISODE_LOCKED\"}</Property>\n\t");
+        dir.write("bundle/" + episode, text);
+    }
+    if (runCommand("rm " + bundle + "/" + game, ignored) != 0)
+        return "";
+    dir.write("bundle/" + game, packages);
+    return bundle;
+}
+
+// The script lines that show a package menu ("QuestsMenu", "PuzzlesMenu") as
+// a player reaches it: in the tablet's play menu, on a phone a screen of its own.
+std::string openMenu(const std::string& profile, const std::string& menu)
+{
+    return profile == "tablet" ? "cmd - layout PlayMenu\nwait 40\ncmd cur_layout on_right " + menu + "\nwait 40\n"
+                               : "cmd - layout " + menu + "\nwait 40\n";
+}
+
+// The centre on the screen of the widget `name` of the entry `entry` in a dump.
+std::string entryPlace(const std::string& dump, const std::string& entry, const std::string& name)
+{
+    const std::vector<std::string> all = lines(dump);
+    const size_t found = indexBelow(all, entry, name);
+    if (found == all.size())
+        return "";
+    const Box box = screenBox(all, found);
+    return at(Point{box.x + box.w / 2, box.y + box.h / 2});
+}
+
+// A widget's "visible" below an entry of a dump.
+std::string shownBelow(const std::string& dump, const std::string& entry, const std::string& name)
+{
+    return dumpField(childWidgetLine(dump, entry, name), "visible");
+}
+
+} // namespace
+
+// A fresh player's quest, event and puzzle entries: a locked one shows its
+// face with the price and no reset button; a tap offers the package as the
+// main menu's quest button does, and starts or unlocks nothing: "No" leaves
+// it locked, "Yes" unlocks it, takes the price and the entry plays; short of
+// mana (400 here: the puzzle comes last) "Yes" asks to visit the bank instead
+// and takes nothing.
+TEST(MenusProgram, ALockedPackageOfTheMenusIsOfferedAndOnlyBuyingItOpensIt)
+{
+    struct Entry {
+        const char* menu;
+        const char* package;
+        long long price;
+        bool bought;
+    };
+    const Entry entries[] = {{"QuestsMenu", "quest_1", 290, true}, {"QuestsMenu", "event_santa", 50, true},
+                             {"PuzzlesMenu", "puzzle_1", 75, false}};
+    for (const std::string profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string bundle = lockedPackagesBundle(dir);
+        ASSERT_FALSE(bundle.empty());
+        const std::string documents = dir.file("D");
+        dir.write("D/config.txt", "showed_intro 1\ninitgame_params_mana 400\n");
+        quietBonuses(documents);
+        auto run = [&](const std::string& name, const std::string& script) {
+            dir.write(name + ".txt", script + "quit\n");
+            return runProgram(dir, "--headless --fixed-step 20 --profile " + profile + " --bundle " + bundle +
+                                       " --documents " + documents + " --trace " + dir.file(name + "-trace.txt") +
+                                       " --script " + dir.file(name + ".txt"));
+        };
+        // The faces, and the reset buttons shown.
+        ProgramRun first = run("faces", "wait 12\n" + openMenu(profile, "QuestsMenu") + "cmd cur_layout show_reset\n" +
+                                            "cmd cur_sublayout show_reset\nwait 30\ndump " + dir.file("q.txt") + "\n" +
+                                            openMenu(profile, "PuzzlesMenu") + "dump " + dir.file("p.txt") + "\n");
+        ASSERT_EQ(first.code, 0) << first.err;
+        const std::string q = TempDir::read(dir.file("q.txt"));
+        const std::string p = TempDir::read(dir.file("p.txt"));
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(entry.package);
+            const std::string& menu = std::string(entry.menu) == "QuestsMenu" ? q : p;
+            EXPECT_EQ(dumpField(line(menu, "EpisodeButton", entry.package), "unlocked"), "0") << menu;
+            EXPECT_EQ(shownBelow(menu, entry.package, "locked"), "1") << menu;
+            EXPECT_EQ(shownBelow(menu, entry.package, "play"), "0") << menu;
+            EXPECT_EQ(dumpText(childWidgetLine(menu, entry.package, "price")), std::to_string(entry.price)) << menu;
+            EXPECT_EQ(shownBelow(menu, entry.package, "unloced_reset"), "0") << menu;
+        }
+        // An unlocked entry plays, and shows its reset button on demand.
+        EXPECT_EQ(shownBelow(q, "event_qad", "locked"), "0") << q;
+        EXPECT_EQ(shownBelow(q, "event_qad", "play"), "1") << q;
+        EXPECT_EQ(shownBelow(q, "event_qad", "unloced_reset"), "1") << q;
+        EXPECT_EQ(shownBelow(q, "event_qad", "reset"), "1") << q;
+
+        // Each locked entry: "No" to its offer first, then "Yes".
+        const std::string box = "message_box/message_box.xml";
+        const std::string yes = at(layoutCentre(aspectOf(profile), box, "left"));
+        const std::string no = at(layoutCentre(aspectOf(profile), box, "right"));
+        std::string script = "wait 12\n";
+        for (const Entry& entry : entries) {
+            const std::string face = entryPlace(std::string(entry.menu) == "QuestsMenu" ? q : p, entry.package, "locked");
+            ASSERT_FALSE(face.empty()) << entry.package;
+            const std::string base = dir.file(entry.package);
+            script += openMenu(profile, entry.menu) + "tap " + face + "\nwait 30\ndump " + base + "-offer.txt\ntap " +
+                      no + "\nwait 30\ndump " + base + "-no.txt\ntap " + face + "\nwait 30\ntap " + yes +
+                      "\nwait 30\ndump " + base + "-yes.txt\ntap " + no + "\nwait 30\n";
+        }
+        ProgramRun second = run("buy", script);
+        ASSERT_EQ(second.code, 0) << second.err;
+        long long mana = 400;
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(entry.package);
+            const std::string base = dir.file(entry.package);
+            const std::string offer = TempDir::read(base + "-offer.txt");
+            ASSERT_FALSE(widgetLine(offer, "message_box").empty()) << offer;
+            EXPECT_TRUE(dumpCentreIs(offer, "left", layoutCentre(aspectOf(profile), box, "left")));
+            EXPECT_EQ(dumpText(childWidgetLine(offer, "message_box", "price")), std::to_string(entry.price)) << offer;
+            EXPECT_EQ(dumpField(line(offer, "EpisodeButton", entry.package), "unlocked"), "0") << offer;
+            EXPECT_EQ(goodAmount(offer, "mana"), mana) << offer;
+            const std::string no = TempDir::read(base + "-no.txt");
+            EXPECT_TRUE(widgetLine(no, "message_box").empty()) << no;
+            EXPECT_EQ(dumpField(line(no, "EpisodeButton", entry.package), "unlocked"), "0") << no;
+            EXPECT_EQ(goodAmount(no, "mana"), mana) << no;
+            if (entry.bought)
+                mana -= entry.price;
+            const std::string yes = TempDir::read(base + "-yes.txt");
+            EXPECT_EQ(dumpField(line(yes, "EpisodeButton", entry.package), "unlocked"), entry.bought ? "1" : "0") << yes;
+            EXPECT_EQ(shownBelow(yes, entry.package, "play"), entry.bought ? "1" : "0") << yes;
+            EXPECT_EQ(shownBelow(yes, entry.package, "locked"), entry.bought ? "0" : "1") << yes;
+            EXPECT_EQ(goodAmount(yes, "mana"), mana) << yes;
+            // Short of mana: the bank question.
+            EXPECT_EQ(yes.find("Not enough mana. Visit the shop?") != std::string::npos, !entry.bought) << yes;
+        }
+        // Nothing started: the menus stayed on screen throughout.
+        const std::string trace = TempDir::read(dir.file("buy-trace.txt"));
+        EXPECT_EQ(trace.find("play_episode"), std::string::npos) << trace;
+        EXPECT_EQ(missingInOrder(trace, {"event quest_unlock", "event quest_unlock", "event mana_subtracted 290",
+                                         "event e_game_unlocked quest_1", "event quest_unlock", "event quest_unlock",
+                                         "event mana_subtracted 50", "event e_game_unlocked event_santa",
+                                         "event quest_unlock", "event quest_unlock"}),
+                  "")
+            << trace;
+        EXPECT_EQ(trace.find("event mana_subtracted 75"), std::string::npos) << trace;
+    }
+}
+
+// The main menu's quest once bought and finished: its button asks, as the
+// quests menu does, whether to play it again, and only "Yes" plays it; its
+// badge counts the quest while the quest is marked new, and the tap, the
+// player's look at it, clears the mark and the badge with it.
+TEST(MenusProgram, TheMainMenusFinishedQuestAsksBeforeItPlaysAgainAndItsBadgeFollowsItsMark)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string aspect = aspectOf(profile);
+        const std::string quest = at(layoutCentre(aspect, "main_menu.xml", "quest_1"));
+        const std::string documents = dir.file("D");
+        dir.write("D/config.txt", "showed_intro 1\n");
+        quietBonuses(documents);
+        auto run = [&](const std::string& script) {
+            dir.write("s.txt", script + "quit\n");
+            return runProgram(dir, std::string("--headless --fixed-step 20 --profile ") + profile + " --documents " +
+                                       documents + " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"));
+        };
+        // Bought (unlocked as the episode tree's reset control unlocks it), then finished.
+        ProgramRun first = run("wait 12\ncmd - layout MainGameMenu\nwait 5\ncmd reset unlock quest_1\nwait 2\n");
+        ASSERT_EQ(first.code, 0) << first.err;
+        std::string save = TempDir::read(documents + "/quest_1_save.xml");
+        const size_t completed = save.find("completed=\"0\"");
+        ASSERT_NE(completed, std::string::npos) << save;
+        save.replace(completed, 13, "completed=\"1\"");
+        dir.write("D/quest_1_save.xml", save);
+
+        const std::string yes = at(layoutCentre(aspect, "message_box/message_box.xml", "left"));
+        ProgramRun second = run("wait 12\ndump " + dir.file("a.txt") + "\ntap " + quest + "\nwait 30\ndump " +
+                                dir.file("b.txt") + "\nevent answer_yes\ntap " + yes + "\nwait 60\n");
+        ASSERT_EQ(second.code, 0) << second.err;
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_NE(widgetLine(a, "quest_1").find(" unlocked=1 completed=1"), std::string::npos) << a;
+        EXPECT_EQ(shownBelow(a, "quest_1", "play"), "1") << a;
+        EXPECT_EQ(dumpField(widgetLine(a, "quest_badge"), "shown"), "0") << a;
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        EXPECT_NE(b.find("text=\"You have finished this quest. Play it again?\""), std::string::npos) << b;
+        EXPECT_EQ(dumpField(widgetLine(b, "quest_badge"), "shown"), "-1") << b;
+        EXPECT_NE(TempDir::read(documents + "/quest_1_save.xml").find("<Property key=\"new\">0</Property>"),
+                  std::string::npos);
+        // Nothing plays before the answer.
+        const std::string trace = TempDir::read(dir.file("t.txt"));
+        const size_t answer = trace.find("\nevent answer_yes");
+        ASSERT_NE(answer, std::string::npos) << trace;
+        EXPECT_EQ(trace.substr(0, answer).find("command - play_episode"), std::string::npos) << trace;
+        EXPECT_EQ(missingInOrder(trace, {"command cur_layout play_episode quest_1", "event e_change_flag_new",
+                                         "event answer_yes", "command - play_episode quest_1",
+                                         "event event_quest_open quest_1"}),
+                  "")
+            << trace;
+    }
+}

@@ -1080,10 +1080,8 @@ std::unique_ptr<TapWalk> prepareTapWalk(const std::string& profile, const std::v
     walk->dir.write("D/config.txt", "showed_intro 1\n");
     quietBonuses(walk->dir.file("D"));
     std::string script = "wait " + std::to_string(kSettle) + "\n";
-    // The menus are walked with the quest bought (unlocked as the episode
-    // tree's reset control unlocks it): its main-menu button must open it.
-    if (screens.front().name == "MainMenu")
-        script += "cmd - layout MainGameMenu\nwait 5\ncmd reset unlock quest_1\nwait 2\n";
+    // The menus are walked by a new player: the quest is locked, and its
+    // faces must offer it (checkTapWalk).
     for (size_t t = 0; t < walk->taps.size(); ++t) {
         const Tap& tap = walk->taps[t];
         const std::string base = walk->dir.file(std::to_string(t));
@@ -1156,18 +1154,27 @@ void checkTapWalk(const TapWalk& walk)
             ADD_FAILURE() << where << " " << tap.widget << ": the walk did not return to the screen before its tap";
             continue;
         }
-        // The widget under the finger now (the quest shows "play" where the
-        // reached screen showed "locked").
+        // The widget under the finger now (an episode button can show another
+        // face than on the reached screen).
         std::string widget = widgetAt(before, s.name, tap.at);
         if (widget.empty())
             widget = tap.widget;
         checkDrawn(after);
         std::string effect;
-        for (const std::string& line :
-             traceBetween(trace, "event screen_check_tap " + std::to_string(t),
-                          "event screen_check_tapped " + std::to_string(t)))
+        const std::vector<std::string> tapTrace = traceBetween(trace, "event screen_check_tap " + std::to_string(t),
+                                                               "event screen_check_tapped " + std::to_string(t));
+        for (const std::string& line : tapTrace)
             if (effect.empty() && (line.rfind("layout ", 0) == 0 || line.rfind("device ", 0) == 0))
                 effect = line;
+        // A locked package's face offers the package: the offer box with its price.
+        if (widget.size() > 7 && widget.compare(widget.size() - 7, 7, "/locked") == 0) {
+            const bool asked = std::any_of(tapTrace.begin(), tapTrace.end(), [](const std::string& line) {
+                return line.rfind("event quest_unlock ", 0) == 0;
+            });
+            const std::string box = widgetLine(after, "message_box");
+            if (!asked || box.empty() || dumpText(childWidgetLine(after, "message_box", "price")).empty())
+                ADD_FAILURE() << where << " " << widget << ": a locked package's face must offer the package";
+        }
         if (effect.empty())
             effect = changed(stateOf(before), stateOf(after), ambient[tap.row]);
         if (effect.empty() && !known(kTapWalkKnown, profile, s.name, widget, "no effect"))
