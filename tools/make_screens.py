@@ -1445,19 +1445,20 @@ SOCIAL_ROWS = {True: (10, TOGGLE + 14), False: (4, make_menus.ROW)}
 
 def general_pane(pane_w, pane_h, landscape):
     """The social check buttons, one row each, over two columns of option rows.
-    Twitter's caption is part of its check, so it hides with it where the
-    device cannot tweet."""
+    Each caption is part of its check, so it hides with it where the device
+    cannot log in to Facebook or cannot tweet."""
     x = (pane_w - PANE_W) // 2
     facebook_y, step = SOCIAL_ROWS[landscape]
     twitter_y = facebook_y + step
     text = '\t\t<Widget name="general" width="%d" height="%d">\n' % (pane_w, pane_h)
-    text += ('\t\t\t<CheckButton name="facebook" x="%d" y="%d" width="%d" height="%d">\n'
-             % (x, facebook_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) + '\t\t\t</CheckButton>\n')
     # On the phone the push check stands beside it: the caption keeps to its
     # half, in the small letters of the option rows.
     share_w = PANE_W - TOGGLE - 12 if landscape else pane_w // 2 - x - TOGGLE - 16
-    text += caption("facebook_text", x + TOGGLE + 12, facebook_y, share_w, TOGGLE, "OPTIONS_CHECK_SHARE",
-                    "medium" if landscape else "small")
+    text += ('\t\t\t<CheckButton name="facebook" x="%d" y="%d" width="%d" height="%d">\n'
+             % (x, facebook_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) +
+             '\t' + caption("facebook_text", TOGGLE + 12, 0, share_w, TOGGLE, "OPTIONS_CHECK_SHARE",
+                             "medium" if landscape else "small") +
+             '\t\t\t</CheckButton>\n')
     text += ('\t\t\t<CheckButton name="twitter" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
              % (x, twitter_y, TOGGLE, TOGGLE) + faces("check", TOGGLE) +
              '\t' + caption("twitter_text", TOGGLE + 12, 0, PANE_W - TOGGLE - 12, TOGGLE, "OPTIONS_CHECK_TWITTER") +

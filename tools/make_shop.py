@@ -136,6 +136,8 @@ BANK_TEXTS = [
     ("SHOP_SALE_OFF", "% off", "% скидка"),
     ("SHOP_INAPP_SUCCESS_MESSAGE", "Thank you! Your purchase is here.", "Спасибо! Покупка получена."),
     ("SHOP_INAPP_ERROR", "The purchase did not go through.", "Покупка не удалась."),
+    ("SHOP_INAPP_DEFERRED", "The purchase is waiting for approval. It arrives by itself once approved.",
+     "Покупка ждёт одобрения. Она придёт сама, как только её одобрят."),
     ("TEST_STORE_DECLINED", "The test store declined the payment.", "Тестовый магазин отклонил платёж."),
     ("SHOP_RESTORE", "Restore", "Восстановить"),
     ("SHOP_BOUGHT", "Bought", "Куплено"),

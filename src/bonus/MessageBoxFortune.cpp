@@ -382,7 +382,7 @@ void MessageBoxFortune::startSpin()
     const int turns = 10 + std::rand() % 10;
     winner_ = chooseWinner();
     const int32_t position = positions_[static_cast<size_t>(winner_)];
-    const float offset = ofRandom(-0.3490658f, 0.3490658f);
+    const float offset = ofRandom(-kStopSpread, kStopSpread);
     const double turnsSoFar = startAngle_ / kTwoPi;
     const double whole = std::trunc(turnsSoFar);
     const double rest = turnsSoFar - whole;

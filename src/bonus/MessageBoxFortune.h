@@ -29,6 +29,11 @@ public:
     static constexpr int kSubSteps = 30;
     static constexpr int kNoMoneyTag = 2;
     static constexpr int kNoMoneyNoStoreTag = 3;
+    // A slot spans 22.5 degrees either side of its position. The wheel stops
+    // 10 degrees past the winner's position, give or take this random spread
+    // (8 degrees, in radians), so the pointer rests 2 to 18 degrees into the
+    // won slot: at least 4.5 degrees from either neighbour.
+    static constexpr float kStopSpread = 0.13962634f;
 
     MessageBoxFortune();
     ~MessageBoxFortune() override;

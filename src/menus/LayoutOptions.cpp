@@ -117,6 +117,11 @@ void LayoutOptions::updateControls()
     showPair(*this, "notifications_on", "notifications_off", readBool("options_notifications"));
     Device* device = Device::instance();
     // The social checks sit in the general pane, not on the screen itself.
+    // Facebook keeps the layout's visibility while a login can be made; without
+    // a login service its check could only fail, so it goes.
+    if (Widget* facebook = findChild("facebook", true))
+        if (device == nullptr || !device->hasFacebookLogin())
+            facebook->setVisible(false);
     if (Widget* twitter = findChild("twitter", true))
         twitter->setVisible(device != nullptr && device->hasTwitterSupport());
     if (Widget* google = findChild("googleplus", true))

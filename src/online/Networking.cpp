@@ -238,17 +238,26 @@ void Networking::newError(const ofxHttpResponse&, const std::string& requestUrl)
 void Networking::rewardStep(const std::string& body)
 {
     Config* settings = config();
-    bool ok = !body.empty() && body.find_first_not_of("0123456789") == std::string::npos;
-    const uint64_t total = ok ? parseULong(body, ok) : 0;
-    if (!ok)
+    if (body.empty())
         return;
+    // The total must be a whole number a balance can hold: digits only and no
+    // more than the largest balance (the parse holds a longer number at its
+    // largest value, which is refused with it).
+    bool ok = body.find_first_not_of("0123456789") == std::string::npos;
+    const uint64_t total = ok ? parseULong(body, ok) : 0;
+    if (!ok || total > kBalanceLimit) {
+        ofLog(OF_LOG_WARNING, "server: the reward answer is not a whole number from 0 to %llu; refused",
+              static_cast<unsigned long long>(kBalanceLimit));
+        return;
+    }
     const uint64_t stored = settings->getUInt(cfgkey::social_net_reward_mana_total);
     if (total <= stored)
         return;
     const uint64_t excess = total - stored;
     if (Commodity* mana = ScreenServices::commodity("mana"))
         mana->add(excess, false);
-    const uint64_t pending = settings->getUInt(cfgkey::social_net_reward_mana_temp) + excess;
+    const uint64_t pending =
+        std::min(saturatingAdd(settings->getUInt(cfgkey::social_net_reward_mana_temp), excess), kBalanceLimit);
     settings->setString(cfgkey::social_net_reward_mana_temp, std::to_string(pending));
     if (pending != 0) {
         ModelServices* services = ModelServices::instance();

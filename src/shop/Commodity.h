@@ -24,6 +24,11 @@ enum class CommodityTradeMode : int {
     NotTraded = 3, // not offered; the out values stay as the caller set them
 };
 
+// The largest amount a counted balance (mana, hints, keys, undos) holds: the
+// largest signed 32-bit number, as bonus packs, their JSON and the boxes that
+// show an amount count in those. A credit that would pass it stops there.
+inline constexpr uint64_t kBalanceLimit = 2147483647;
+
 // a + b, held at the largest value instead of wrapping.
 inline uint64_t saturatingAdd(uint64_t a, uint64_t b)
 {

@@ -1,5 +1,9 @@
 #include "shop/CommodityInConfig.h"
 
+#include "utils/ofUtils.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 CommodityInConfig::CommodityInConfig(std::string freeKey, std::string paidKey)
@@ -24,10 +28,23 @@ uint64_t CommodityInConfig::getPaid()
 
 void CommodityInConfig::add(uint64_t amount, bool paid)
 {
+    if (amount == 0)
+        return;
+    // Every credit of a counted balance comes through here: the free and the
+    // paid part together never pass the limit. A balance a save holds above
+    // it (written before the limit existed) is read as it is and gains nothing.
+    const uint64_t total = getAmount();
+    const uint64_t room = total < kBalanceLimit ? kBalanceLimit - total : 0;
+    if (amount > room)
+        ofLog(OF_LOG_WARNING, "goods: %s holds at most %llu; %llu of a credit of %llu are not added",
+              getName().c_str(), static_cast<unsigned long long>(kBalanceLimit),
+              static_cast<unsigned long long>(amount - room), static_cast<unsigned long long>(amount));
+    const uint64_t credit = std::min(amount, room);
+    if (credit == 0)
+        return;
     const std::string& key = paid ? paidKey_ : freeKey_;
-    writeKey(key, saturatingAdd(readKey(key), amount));
-    if (amount != 0)
-        sendChanged();
+    writeKey(key, readKey(key) + credit);
+    sendChanged();
 }
 
 void CommodityInConfig::consume(uint64_t amount)

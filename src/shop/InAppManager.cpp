@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kInappAlreadyOwned = "already_owned";
 constexpr const char* kFortumo = "fortumo";
+constexpr const char* kDeferredBox = "SHOP_INAPP_DEFERRED";
 constexpr float kProductsRetrySeconds = 10.0f;
 
 // The configuration value that names the purchases whose goods it holds: a
@@ -429,8 +430,12 @@ void InAppManager::purchaseAnswered(const std::string& storeId, const std::strin
                 device->completeFreePurchase(storeId, std::string(), nullptr);
         return;
     }
-    if (error == Device::kInAppPending)
+    if (error == Device::kInAppPending) {
+        // The store holds the payment for someone's approval: the player may
+        // go on playing; the purchase arrives by itself once it is approved.
+        showBox(kDeferredBox);
         return;
+    }
     if (error != Device::kInAppUserCancelled)
         showErrorBox(error);
     reportPurchaseError(storeId, error);

@@ -1,7 +1,8 @@
 // End to end: the main menu's "bank", the store cards with prices in the
 // player's currency, a purchase through the local test store's window, and a
-// second run that delivers nothing again; and a deferred payment approved
-// while the game is away.
+// second run that delivers nothing again; a deferred payment that frees the
+// game at once and arrives when approved while it runs; and one approved while
+// the game is away.
 #include "ProgramSupport.h"
 #include "platform/host/HostTestStoreWindow.h"
 #include "platform/host/PngImage.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -238,4 +241,68 @@ TEST_F(BankDeliveryProgram, DeferredThenApprovedByAStoreService)
     expectDeliveredOnce(trace, again);
     EXPECT_EQ(TempDir::read(dir.file("D/host/store.xml")).find("<payment"), std::string::npos);
     EXPECT_NE(server.log().find("POST /store/finish"), std::string::npos) << server.log();
+}
+
+// A payment the store defers (a parent's approval, say): the wait screen goes
+// at once and one box says the purchase waits, so every tap reaches the game
+// again; the payment stays open. Approved while the game runs, it arrives
+// once; a kill after that and the next start give nothing more.
+TEST(BankProgram, ADeferredPaymentFreesTheGameAndArrivesOnceWhenApproved)
+{
+    for (const std::string profile : {"phone", "tablet"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string d = dir.file("D");
+        quietBonuses(d);
+        dir.write("D/host/test_store.txt", "* defer\n");
+        const std::string aspect = aspectOf(profile);
+        dir.write("s.txt", "wait 12\ncmd - buy_energy inapp5\nwait 100\ndump " + d + "/a.txt\ntap " +
+                               at(layoutCentre(aspect, "message_box/message_box.xml", "middle")) + "\nwait 30\ntap " +
+                               at(layoutCentre(aspect, "main_menu.xml", "bank")) + "\nwait 40\ndump " + d +
+                               "/b.txt\nwait 100000\n");
+        const std::string args = "--headless --profile " + profile + " --fixed-step 20 --documents " + d;
+        pid_t program = startProgram(dir, args + " --trace " + d + "/t1.txt --script " + dir.file("s.txt"),
+                                     kStore + "LC_ALL=C LANG=C");
+        ASSERT_GT(program, 0);
+        const bool shown = waitFor([&] { return std::filesystem::exists(d + "/b.txt"); }, 240);
+        if (!shown)
+            killProgram(program);
+        ASSERT_TRUE(shown) << TempDir::read(dir.file("stderr.txt"));
+
+        const std::string a = TempDir::read(d + "/a.txt");
+        const std::string box = a.substr(std::min(a.size(), a.find("\noverlay")));
+        EXPECT_EQ(dumpText(widgetLine(box, "message")),
+                  "The purchase is waiting for approval. It arrives by itself once approved.")
+            << a;
+        EXPECT_EQ(dumpField(widgetLine(box, "middle"), "visible"), "1") << box;
+        // Its button closed the box and the bank button opened the bank.
+        const std::string b = TempDir::read(d + "/b.txt");
+        EXPECT_NE(b.find("current=ShopMoney"), std::string::npos) << b;
+        EXPECT_EQ(b.find("waiting for approval"), std::string::npos) << b;
+        EXPECT_NE(TempDir::read(d + "/host/test_store.xml").find("state=\"deferred\""), std::string::npos);
+        const std::string paid = configValue(TempDir::read(d + "/config.txt"), "initgame_params_mana_buy");
+        EXPECT_TRUE(paid.empty() || paid == "0") << paid;
+
+        // Approved now: the purchase arrives in this run; then the game is killed.
+        dir.write("D/host/test_store.txt", "* approve\n");
+        const bool delivered = waitFor(
+            [&] {
+                return TempDir::read(d + "/purchases.xml").find("status=\"4\"") != std::string::npos &&
+                       TempDir::read(d + "/host/test_store.xml").find("state=\"finished\"") != std::string::npos;
+            },
+            240);
+        killProgram(program);
+        ASSERT_TRUE(delivered) << TempDir::read(d + "/purchases.xml") << TempDir::read(d + "/t1.txt");
+        EXPECT_EQ(configValue(TempDir::read(d + "/config.txt"), "initgame_params_mana_buy"), "10000");
+
+        dir.write("again.txt", "wait 100\nquit\n");
+        ProgramRun run = runProgram(dir, args + " --trace " + d + "/t2.txt --script " + dir.file("again.txt"),
+                                    kStore + "LC_ALL=C LANG=C");
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string again = TempDir::read(d + "/t2.txt");
+        EXPECT_EQ(again.find("event_inapp_given"), std::string::npos) << again;
+        EXPECT_EQ(configValue(TempDir::read(d + "/config.txt"), "initgame_params_mana_buy"), "10000");
+        const std::string purchases = TempDir::read(d + "/purchases.xml");
+        EXPECT_EQ(occurrences(purchases, "name=\"mana10000\""), 1u) << purchases;
+    }
 }

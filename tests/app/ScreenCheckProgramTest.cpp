@@ -786,8 +786,6 @@ const std::vector<KnownFinding> kTapWalkKnown = {
      "the carousel's centred planet is a picture with no button, so a tap on it presses nothing (a side planet "
      "glides to the centre, the arrows turn the row)",
      "no effect"},
-    {"* Options Options/options_panes/general/facebook",
-     "no social network answers in the walk: the sign-in fails at once and the check stays off", "no effect"},
     {"* Options Options/options_panes/general/fullscreen_off",
      "a headless run cannot switch the window mode; the option acts in a window", "no effect"},
     {"* Options Options/options_panes/general/inapps_off", "the in-app flag is shown, not switched: no click acts on it",

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 using namespace bonustest;
 
@@ -351,12 +354,66 @@ TEST_F(FortuneTest, ASeededSpinTurnsTheSameWayEveryTimeAndStopsOnTheWinner)
         EXPECT_NEAR(grantFrame - stopFrame, 60, 1);
         const double degrees = std::fmod(wheel.getTargetAngle() * 180.0 / std::numbers::pi, 360.0);
         const int32_t position = wheel.getPositions()[static_cast<size_t>(winners.back())];
-        EXPECT_NEAR(degrees, position * 45.0 + 10.0, 20.01) << position;
+        EXPECT_NEAR(degrees, position * 45.0 + 10.0, 8.01) << position;
         runs.push_back(angles);
         env.app().getDialogManager()->closeAll(true);
     }
     EXPECT_EQ(winners[0], winners[1]);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+// The pointer stands at the top of the wheel, where a slot turned to 0 degrees
+// shows its prize. Whatever the draws, the wheel stops with the won slot under
+// the pointer, well inside the slot's 45 degrees.
+TEST_F(FortuneTest, EverySpinStopsWithTheWonSlotUnderThePointer)
+{
+    double farthest = 0.0;
+    for (int64_t seed = 0; seed < 20; ++seed) {
+        env.setWallClock(1700000000 + seed * 7919);
+        MessageBoxFortune& wheel = show();
+        Widget* table = wheel.findChild("wheel_table", true);
+        ASSERT_NE(table, nullptr);
+        // A few spins from each seed, each from where the last one stopped.
+        for (int spin = 0; spin < 10; ++spin) {
+            wheel.startSpin();
+            ASSERT_TRUE(wheel.isSpinning());
+            // Half-second steps: the stop comes a second before the grant.
+            for (int i = 0; i < 40 && !wheel.isLanded(); ++i)
+                wheel.stepSpin(JTime::fromSeconds(0.5));
+            ASSERT_TRUE(wheel.isLanded());
+            const FortuneSlot& won = wheel.getSlots()[static_cast<size_t>(wheel.getWinner())];
+            // The prize shown in the slot under the pointer, and how far from
+            // that slot's centre the pointer rests.
+            std::string under = "nothing";
+            double off = 180.0;
+            for (int position = 0; position < MessageBoxFortune::kPositions; ++position) {
+                Widget* slot = table->findChild("slot_" + std::to_string(position), false);
+                ASSERT_NE(slot, nullptr);
+                for (Widget* prize : slot->getChildren()) {
+                    if (!prize->isVisible())
+                        continue;
+                    double at = std::fmod(prize->getRotation().getDegrees() + table->getRotation().getDegrees(), 360.0);
+                    if (at > 180.0)
+                        at -= 360.0;
+                    if (std::fabs(at) >= 22.5)
+                        continue;
+                    auto* amount = prize->findChildAs<Label>("txt", false);
+                    under = prize->getName() + " " + (amount != nullptr ? amount->getText() : std::string());
+                    off = at;
+                }
+            }
+            const bool counted = won.kind.front() != '_' && won.kind != "disable_repetitions";
+            ASSERT_EQ(under, won.kind + " " + (counted ? std::to_string(won.quantity) : std::string()))
+                << "seed " << seed << " spin " << spin;
+            EXPECT_LE(std::fabs(off), 22.5 - 4.5) << "seed " << seed << " spin " << spin;
+            farthest = std::max(farthest, std::fabs(off));
+            wheel.stepSpin(JTime::fromSeconds(2.0));
+            ASSERT_FALSE(wheel.isSpinning());
+            env.app().getDialogManager()->closeAll(true);
+        }
+    }
+    // The draws do reach towards the ends of the spread.
+    EXPECT_GT(farthest, 17.0);
 }
 
 } // namespace

@@ -59,11 +59,13 @@ public:
     }
 };
 
-// A device whose Twitter and Google+ support the test chooses.
+// A device whose Facebook login, Twitter and Google+ support the test chooses.
 class SocialChecksDevice : public NullDevice {
 public:
+    bool hasFacebookLogin() override { return facebook; }
     bool hasTwitterSupport() override { return twitter; }
     bool hasGooglePlusSupport() override { return googlePlus; }
+    bool facebook = true;
     bool twitter = false;
     bool googlePlus = false;
 };
@@ -342,19 +344,26 @@ TEST_F(OptionsTest, ACompletionMayReachTheScreenAgain)
     answerSocial(1, "failed");
 }
 
-TEST_F(OptionsTest, TheTwitterAndGooglePlusChecksInThePaneFollowTheDevice)
+TEST_F(OptionsTest, TheSocialChecksInThePaneFollowTheDevice)
 {
     struct Case {
+        bool facebook;
         bool twitter;
         bool googlePlus;
     };
-    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-        SCOPED_TRACE(std::string(c.twitter ? "twitter " : "") + (c.googlePlus ? "googleplus" : ""));
+    for (const Case& c : {Case{true, false, false}, Case{false, true, false}, Case{true, false, true},
+                          Case{false, false, false}}) {
+        SCOPED_TRACE(std::string(c.facebook ? "facebook " : "") + (c.twitter ? "twitter " : "") +
+                     (c.googlePlus ? "googleplus" : ""));
         auto* device = new SocialChecksDevice;
+        device->facebook = c.facebook;
         device->twitter = c.twitter;
         device->googlePlus = c.googlePlus;
         Device::setInstance(device);
         auto options = make<LayoutOptions>();
+        // Without a login service the Facebook check goes; with one it keeps
+        // the layout's visibility.
+        EXPECT_EQ(visible(*options, "facebook"), c.facebook);
         EXPECT_EQ(visible(*options, "twitter"), c.twitter);
         EXPECT_EQ(visible(*options, "googleplus"), c.googlePlus);
         // The same when the pane comes after the screen was drawn.

@@ -10,15 +10,20 @@
 #include "core/Md5.h"
 #include "online/Networking.h"
 #include "online/SharePostLink.h"
+#include "shop/Commodity.h"
 #include "platform/host/MainThreadQueue.h"
 #include "resources/ofxHttpResponse.h"
 #include "support/HttpServerTest.h"
 #include "support/MainThreadPump.h"
+#include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace bonustest;
 
@@ -315,4 +320,45 @@ TEST_F(NetworkingServerTest, AWrongKeyIsRefusedByTheServer)
     env.app().getNetworking()->requestReward();
     ASSERT_TRUE(pumpMainThreadUntil([&] { return env.app().getNetworking()->getOutstandingCount() == 0; }));
     EXPECT_EQ(env.config().getUInt(cfgkey::social_net_reward_mana_total), 50u);
+}
+
+// A reward total the balance cannot hold (more than 64 bits, or past the
+// largest balance) is refused with one log line: nothing is credited, stored
+// or shown. A total the balance can hold still counts.
+TEST_F(NetworkingServerTest, ARewardTheBalanceCannotHoldIsRefused)
+{
+    env.app().createNetworking();
+    env.start();
+    Networking* server = env.app().getNetworking();
+    ASSERT_TRUE(pumpMainThreadUntil([&] { return server->getOutstandingCount() == 0; }));
+    env.config().setString(cfgkey::social_net_reward_mana_total, "100");
+    const uint64_t before = env.good("mana").getAmount();
+    EventLog events({kEventManaRewardReceived});
+    auto reward = [&](const std::string& body) {
+        server_->post("/control", "{\"server\": {\"reward\": {\"body\": \"" + body + "\"}}}");
+        StdoutCapture log;
+        server->requestReward();
+        EXPECT_TRUE(pumpMainThreadUntil([&] { return server->getOutstandingCount() == 0; })) << body;
+        return log.finish();
+    };
+    for (const std::string& body : std::vector<std::string>{"99999999999999999999999", "18446744073709551616",
+                                                            "18446744073709551615",
+                                                            std::to_string(kBalanceLimit + 1)}) {
+        const std::string log = reward(body);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << body << "\n" << log;
+        EXPECT_NE(log.find("the reward answer is not a whole number from 0 to 2147483647; refused"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find(body), std::string::npos) << "the answer stays out of the log";
+        EXPECT_EQ(env.good("mana").getAmount(), before) << body;
+        EXPECT_EQ(env.config().getUInt(cfgkey::social_net_reward_mana_total), 100u) << body;
+        EXPECT_EQ(env.config().getUInt(cfgkey::social_net_reward_mana_temp), 0u) << body;
+    }
+    EXPECT_TRUE(events.lines.empty());
+
+    // The largest total a balance holds is taken; the balance stops at the limit.
+    reward(std::to_string(kBalanceLimit));
+    EXPECT_EQ(env.config().getUInt(cfgkey::social_net_reward_mana_total), kBalanceLimit);
+    EXPECT_EQ(env.good("mana").getAmount(), kBalanceLimit);
+    EXPECT_EQ(events.lines.size(), 1u);
 }

@@ -136,25 +136,28 @@ TEST_F(HostTestStoreTest, DeferredAndRestored)
     store->startPayment("p_forever");
     step(*store);
     step(*store);
-    EXPECT_TRUE(answers.empty());
+    step(*store);
+    // Deferred is said once, so the game stops waiting; the payment stays open.
+    EXPECT_EQ(answers, std::vector<std::string>{"p_forever deferred "});
     ASSERT_EQ(store->ledger().size(), 1u);
     EXPECT_EQ(store->ledger()[0].state, "deferred");
     // The file names another outcome: the deferred payment is answered once.
     documents.write("host/test_store.txt", "* approve\n");
     step(*store);
     step(*store);
-    ASSERT_EQ(answers, std::vector<std::string>{"p_forever purchased "});
+    ASSERT_EQ(answers, (std::vector<std::string>{"p_forever deferred ", "p_forever purchased "}));
     step(*store);
-    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers.size(), 2u);
     // A kill before the goods were handed over: the next run answers again,
     // with the same receipt, after its first products request.
-    std::string receipt = receipts[0];
+    std::string receipt = receipts[1];
     store = makeStore();
     store->resumeRecorded();
     store->resumeRecorded();
     step(*store);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(receipts[1], receipt);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2], "p_forever purchased ");
+    EXPECT_EQ(receipts[2], receipt);
     store->finish(store->ledger()[0].payment);
     // Restore answers the non-consumable with its receipt; refused on demand.
     std::vector<std::string> restored;

@@ -239,12 +239,16 @@ TEST_F(iOSDeviceStoreTest, DeferredPaymentWaitsAndSurvivesTheDevice)
         device.setPurchaseCallback(storeGeneralCallback);
         loadProducts(device, {"gems"});
         ASSERT_TRUE(device.buy("gems", storeBuyerCallback));
-        pumpMainThreadFor(std::chrono::milliseconds(400));
-        EXPECT_TRUE(storeBuyerResults().empty());
+        // The buyer stops waiting: the payment waits for approval.
+        ASSERT_TRUE(waitForBuyers(1));
+        EXPECT_FALSE(storeBuyerResults()[0].success);
+        EXPECT_EQ(storeBuyerResults()[0].error, Device::kInAppPending);
+        EXPECT_TRUE(storeBuyerResults()[0].onMain);
         EXPECT_NE(TempDir::read(documents.file("host/store.xml")).find("product=\"S1\""), std::string::npos);
     }
     // Approved while no game ran: the next run's first products request asks
-    // again and hands the purchase to the general callback.
+    // again and hands the purchase to the general callback; the next run hears
+    // nothing of the deferral.
     server_->post("/control", R"({"products": {"S1": "approve"}})");
     iOSDevice device(documents.path());
     device.setPurchaseCallback(storeGeneralCallback);
@@ -252,19 +256,36 @@ TEST_F(iOSDeviceStoreTest, DeferredPaymentWaitsAndSurvivesTheDevice)
     ASSERT_TRUE(pumpMainThreadUntil([] { return !storeGeneralResults().empty(); }));
     EXPECT_EQ(storeGeneralResults()[0].key, "gems");
     EXPECT_TRUE(storeGeneralResults()[0].success);
-    EXPECT_TRUE(storeBuyerResults().empty());
+    EXPECT_EQ(storeBuyerResults().size(), 1u);
 }
 
 TEST_F(iOSDeviceStoreTest, DeferredPaymentIsPolledUntilApproved)
 {
     server_->post("/control", R"({"products": {"S1": "defer"}})");
     iOSDevice device(documents.path());
+    device.setPurchaseCallback(storeGeneralCallback);
     loadProducts(device, {"gems"});
     ASSERT_TRUE(device.buy("gems", storeBuyerCallback));
-    pumpMainThreadFor(std::chrono::milliseconds(300));
-    server_->post("/control", R"({"products": {"S1": "approve"}})");
     ASSERT_TRUE(waitForBuyers(1));
-    EXPECT_TRUE(storeBuyerResults()[0].success);
+    EXPECT_EQ(storeBuyerResults()[0].error, Device::kInAppPending);
+    // Asked again every 2 s and still deferred: said once only.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
+    while (std::chrono::steady_clock::now() < until) {
+        HostServices::update();
+        pumpMainThreadFor(std::chrono::milliseconds(50));
+    }
+    EXPECT_NE(server_->log().find("GET /store/payments/"), std::string::npos) << server_->log();
+    EXPECT_EQ(storeBuyerResults().size(), 1u);
+    EXPECT_TRUE(storeGeneralResults().empty());
+    // Approved: the purchase arrives once, through the general callback.
+    server_->post("/control", R"({"products": {"S1": "approve"}})");
+    ASSERT_TRUE(pumpMainThreadUntil([] {
+        HostServices::update();
+        return !storeGeneralResults().empty();
+    }));
+    EXPECT_TRUE(storeGeneralResults()[0].success);
+    EXPECT_EQ(storeGeneralResults()[0].key, "gems");
+    EXPECT_EQ(storeBuyerResults().size(), 1u);
 }
 
 TEST_F(iOSDeviceStoreTest, RestoreAppendsOrShowsTheAlert)

@@ -9,7 +9,11 @@
 #include "shop/CommodityHint.h"
 #include "shop/CommodityLight3.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,12 +74,51 @@ TEST_F(CommodityAmountsTest, ConsumeTakesTheFreePartFirst)
     config().setString("initgame_params_mana", "-1");
     EXPECT_EQ(good("mana").getAmount(), 0u);
 
-    // Nothing wraps.
-    setParts("hint1", std::to_string(kMax - 1), "0");
-    hint.add(5, false);
-    EXPECT_EQ(hint.getFree(), kMax);
+    // A huge stored pair reads as the largest number, never wrapped.
     setParts("hint1", std::to_string(kMax), "7");
     EXPECT_EQ(hint.getAmount(), kMax);
+}
+
+// Whatever credits a counted balance (a server reward, a purchase's pack, a
+// bonus), the free and the paid part together stop at the largest balance.
+TEST_F(CommodityAmountsTest, NoCountedBalancePassesTheLargestAmount)
+{
+    loadAllGoods();
+    constexpr uint64_t kTop = kBalanceLimit;
+    struct Case {
+        uint64_t freePart;
+        uint64_t paidPart;
+        uint64_t add;
+        bool paid;
+        std::pair<uint64_t, uint64_t> after;
+    };
+    const Case cases[] = {
+        {kTop - 10, 0, 5, false, {kTop - 5, 0}},
+        {kTop - 10, 0, 10, false, {kTop, 0}},
+        {kTop - 10, 0, 15, false, {kTop, 0}},
+        {5, kTop - 10, 20, true, {5, kTop - 5}},
+        {5, kTop - 10, 20, false, {10, kTop - 10}},
+        {0, 0, kMax, true, {0, kTop}},
+        {0, 0, 99999999999999ull, false, {kTop, 0}},
+        {kTop, 0, 1, true, {kTop, 0}},
+        // A save written before the limit is read as it is and gains nothing.
+        {kMax - 1, 0, 5, false, {kMax - 1, 0}},
+        {kTop, kTop, 5, true, {kTop, kTop}},
+    };
+    for (const char* name : {"mana", "hint1"}) {
+        Commodity& counted = good(name);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(c.freePart) + "+" + std::to_string(c.paidPart) +
+                         " add " + std::to_string(c.add));
+            setParts(name, std::to_string(c.freePart), std::to_string(c.paidPart));
+            const bool room = c.after != std::make_pair(c.freePart, c.paidPart);
+            events.take();
+            counted.add(c.add, c.paid);
+            EXPECT_EQ(parts(counted), c.after);
+            std::vector<std::string> said = events.take();
+            EXPECT_EQ(std::count(said.begin(), said.end(), "commodity_cgf_changed " + std::string(name)), room ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(CommodityAmountsTest, ManaNotices)

@@ -5,6 +5,7 @@
 #include "core/ConfigKeys.h"
 #include "core/XmlUtils.h"
 #include "screens/AdHintListener.h"
+#include "shop/Commodity.h"
 #include "shop/HintItem.h"
 #include "ui/ProgressBarWidget.h"
 
@@ -87,8 +88,8 @@ TEST_F(HintItemTest, CountTimerAndBarFollowTheGoods)
     };
     const Case cases[] = {
         {2, "2", "use text border_enable"},
-        // Counts beyond 32 bits print whole.
-        {(uint64_t{1} << 40) - 2, "1099511627776", "use text border_enable"},
+        // The largest balance prints whole; a credit past it stops there.
+        {kBalanceLimit, "2147483647", "use text border_enable"},
     };
     for (const Case& c : cases) {
         good("hint1").add(c.add, false);

@@ -138,7 +138,8 @@ TEST_F(InAppManagerTest, CancelsFailuresAndRefusals)
 
 TEST_F(InAppManagerTest, UnansweredPaymentsLetGoAfterTwoMinutes)
 {
-    outcomes("mana1000 defer\n");
+    // The store's window waits: no answer comes.
+    outcomes("mana1000 ask\n");
     ASSERT_TRUE(manager().buy("mana1000"));
     stepSeconds(1);
     EXPECT_EQ(manager().getPending(), std::vector<std::string>{"mana1000"});
@@ -148,17 +149,43 @@ TEST_F(InAppManagerTest, UnansweredPaymentsLetGoAfterTwoMinutes)
     stepSeconds(121);
     EXPECT_TRUE(manager().getPending().empty());
     EXPECT_FALSE(services.waitUp());
-    // A tap now starts anew; the deferred payment is still answered later.
-    outcomes("mana1000 ask\n");
-    ASSERT_TRUE(manager().buy("mana1000"));
-    steps(2);
-    tapWindow("cancel");
-    outcomes("mana1000 approve\n");
+    // The payment is still answered later, and counts once.
+    tapWindow("buy");
     ASSERT_TRUE(stepUntil([this] { return countOf("mana1000") == 1; }));
     steps(4);
     EXPECT_EQ(good("mana").getPaid(), 1000u);
     steps(50);
     EXPECT_EQ(good("mana").getPaid(), 1000u);
+}
+
+// A payment the store holds for someone's approval: the wait screen goes at
+// once with one box, nothing is recorded or reported as an error, and the
+// approval, whenever it comes, delivers the purchase once.
+TEST_F(InAppManagerTest, ADeferredPaymentFreesThePlayerAndArrivesOnceApproved)
+{
+    outcomes("mana1000 defer\n");
+    ASSERT_TRUE(manager().buy("mana1000"));
+    EXPECT_TRUE(services.waitUp());
+    stepSeconds(1);
+    EXPECT_FALSE(services.waitUp());
+    EXPECT_TRUE(manager().getPending().empty());
+    EXPECT_EQ(services.boxes, std::vector<std::string>{"SHOP_INAPP_DEFERRED"});
+    stepSeconds(5);
+    EXPECT_EQ(services.boxes.size(), 1u);
+    EXPECT_TRUE(purchaseEvents.take().empty()) << "no error, no purchase yet";
+    EXPECT_TRUE(manager().getPurchases().empty());
+
+    outcomes("mana1000 approve\n");
+    ASSERT_TRUE(stepUntil([this] { return countOf("mana1000") == 1; }));
+    steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(services.boxes,
+              (std::vector<std::string>{"SHOP_INAPP_DEFERRED", "SHOP_INAPP_SUCCESS_MESSAGE"}));
+    steps(50);
+    restart();
+    steps(10);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+    EXPECT_EQ(countOf("mana1000"), 1);
 }
 
 TEST_F(InAppManagerTest, RefusedProductsAreAskedForEveryTenSeconds)

@@ -92,6 +92,12 @@ std::string HostSocialLogin::loginUrlFromSettings()
     return loginUrlFromSetting("ZEMBLE_ORIN_LOGIN_URL");
 }
 
+bool HostSocialLogin::isConfigured()
+{
+    const char* value = std::getenv("ZEMBLE_ORIN_LOGIN_URL");
+    return value != nullptr && *value != '\0' && HostStore::refusal(value).empty();
+}
+
 std::string HostSocialLogin::loginUrlFromSetting(const char* setting)
 {
     const char* value = std::getenv(setting);

@@ -40,6 +40,8 @@ public:
     static std::string loginUrlFromSettings();
     // The same rule for another setting naming a login service.
     static std::string loginUrlFromSetting(const char* setting);
+    // Whether ZEMBLE_ORIN_LOGIN_URL names a usable login service (no log line).
+    static bool isConfigured();
 
     // Main thread: listens and opens the authorisation page. Without a usable
     // service, listener or opener the outcome (failed login) comes at the next

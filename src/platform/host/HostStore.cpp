@@ -211,6 +211,7 @@ std::string HostStore::startPayment(const std::string& product)
     if (open.record.payment.empty())
         return std::string();
     open.askedThisRun = true;
+    open.deferralTold = false;
     std::string id = open.record.payment;
     open_[id] = open;
     save();
@@ -267,6 +268,11 @@ void HostStore::answered(const std::string& paymentId, bool ok, int status, cons
         if (payment.state == "deferred") {
             open.nextPoll = 1;
             Trace::write("device", "store payment " + payment.product + " deferred");
+            if (open.deferralTold)
+                return;
+            open.deferralTold = true;
+            if (paymentHandler_)
+                paymentHandler_(payment);
             return;
         }
     }

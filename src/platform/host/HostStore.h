@@ -44,8 +44,8 @@ public:
 
     void requestProducts(const std::vector<std::string>& ids, ProductsHandler handler) override;
 
-    // Every payment answer but "deferred" reaches the handler (once per answer
-    // until the payment is finished).
+    // Every payment answer reaches the handler (once per answer until the
+    // payment is finished); "deferred" once, for a payment started in this run.
     void setPaymentHandler(std::function<void(const Payment&)> handler) override
     {
         paymentHandler_ = std::move(handler);
@@ -77,6 +77,9 @@ private:
         Record record;
         uint64_t transfer = 0;  // the exchange asking about it, 0 when none
         bool askedThisRun = false;
+        // "deferred" was handed on, or the payment is an earlier run's: the
+        // game waits for no answer of it.
+        bool deferralTold = true;
         uint64_t nextPoll = 0;  // 0: not polled (answered, waiting for finish)
     };
     using Finished = std::function<void(bool ok, int status, const std::string& body, const std::string& error)>;

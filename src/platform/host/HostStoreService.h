@@ -38,7 +38,9 @@ public:
 
     virtual bool usable() const = 0;
     virtual void requestProducts(const std::vector<std::string>& ids, ProductsHandler handler) = 0;
-    // Every payment answer but "deferred" reaches the handler.
+    // Every payment answer reaches the handler; "deferred" once, and only for
+    // a payment started in this run (the game stops waiting for it; its real
+    // answer comes later, in this run or a later one).
     virtual void setPaymentHandler(std::function<void(const Payment&)> handler) = 0;
     // Starts a payment of the store product; its id ("" when none was started).
     virtual std::string startPayment(const std::string& product) = 0;

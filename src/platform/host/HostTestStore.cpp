@@ -384,12 +384,12 @@ void HostTestStore::applyOutcome(const std::string& payment, const std::string& 
         // Written before the answer leaves: a kill after this answers it again.
         saveLedger();
     } else if (outcome.kind == "defer") {
-        if (ledgerEntry(payment) == nullptr) {
-            ledger_.push_back(LedgerEntry{payment, std::string(), product, "deferred", HostClock::wallSeconds()});
-            saveLedger();
-        }
-        Trace::write("device", "store payment " + product + " deferred");
-        return;
+        if (ledgerEntry(payment) != nullptr)
+            return;
+        ledger_.push_back(LedgerEntry{payment, std::string(), product, "deferred", HostClock::wallSeconds()});
+        saveLedger();
+        // Told once, when the window closes: the game stops waiting.
+        answer.state = "deferred";
     } else {
         auto entry = std::find_if(ledger_.begin(), ledger_.end(),
                                   [&payment](const LedgerEntry& e) { return e.payment == payment; });

@@ -98,6 +98,7 @@ public:
     void rateGame() override;
     bool hasTwitterSupport() override;
     bool hasFacebookSupport() override;
+    bool hasFacebookLogin() override;
     bool hasGooglePlusSupport() override;
     bool hasSystemShareSupport() override;
     std::string getFreeGameLink() override;

@@ -11,6 +11,7 @@
 #include "platform/host/HostLinkOpener.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostMail.h"
+#include "platform/host/HostSocialLogin.h"
 #include "platform/host/HostTwitter.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/ios/IOSDeviceDelegate.h"
@@ -234,6 +235,12 @@ bool iOSDevice::hasTwitterSupport()
 bool iOSDevice::hasFacebookSupport()
 {
     return true;
+}
+
+bool iOSDevice::hasFacebookLogin()
+{
+    // The login goes through the configured login service, or nowhere.
+    return HostSocialLogin::isConfigured();
 }
 
 bool iOSDevice::hasGooglePlusSupport()

@@ -169,6 +169,20 @@ void iOSDevice::handlePayment(const HostStoreService::Payment& payment)
         deliverPurchase(key, payment.receipt);
         return;
     }
+    if (payment.state == "deferred") {
+        // The payment waits for someone's approval (a parent's, say). Its
+        // buyer stops waiting and hears why; the payment stays open with the
+        // store, whose answer comes later (in this run or a later one) and
+        // goes to the general purchase callback. Nothing is finished here.
+        bool waiting = false;
+        {
+            std::lock_guard<std::mutex> guard(side.purchaseLock);
+            waiting = side.pending.count(key) != 0;
+        }
+        if (waiting)
+            failPurchase(key, kInAppPending);
+        return;
+    }
     std::string error;
     std::string statText;
     if (payment.state == "cancelled") {
