@@ -709,7 +709,9 @@ STYLES = [
     ("Shadow", "border_shadow.png", None, ("shadow", "60000000")),
     ("SelectBorder", "border_select.png", None, ("thick", "FFFFD600")),
     ("Transparency", "border_transparent.png", None, ("none", "00000000")),
-    ("Overflow", "border_overflow.png", None, ("badge", "FFD32F2F")),
+    # Drawn over every framed element: a faint shine along the frame's top,
+    # nothing that reads as a mark (a dot there looked like "new").
+    ("Overflow", "border_overflow.png", None, ("shine", "30FFFFFF")),
 ]
 STYLE_LAYOUT_COLOUR = "FFF0F0F0"
 
@@ -739,9 +741,9 @@ def style_picture(size, height, kind, colour):
         for t in range(edge, height - edge, step):
             for x, y in ((edge, t), (size - 1 - edge, t)):
                 draw.ellipse((x - edge, y - edge, x + edge, y + edge), fill=ink)
-    elif kind == "badge":
-        radius = size // 8
-        draw.ellipse((size - 3 * radius, edge, size - radius, edge + 2 * radius), fill=ink)
+    elif kind == "shine":
+        inset = edge * 3
+        draw.rounded_rectangle((inset, inset, size - 1 - inset, inset + height // 5), radius=size // 10, fill=ink)
     return image.tobytes()
 
 

@@ -83,8 +83,9 @@ def screen(width, height, landscape):
         bonus = (gx - 32 - 96, gy + 48, 96)
         found_box = (bonus[0] - 32, bonus[1] + 160, 160)
         score_box = (found_box[0], found_box[1] + 80, 160)
-        # Below the first help frame, which hangs under the queue.
-        swap = (slots_x, gy + board_h - 8)
+        # Below the first help frame, which hangs under the queue; wide
+        # enough for the longest caption ("Заменить").
+        swap = (slots_x, gy + board_h - 8, 128)
         back = (16, height - 64)
     else:
         gx, gy = (width - board_w) // 2, 72
@@ -97,7 +98,7 @@ def screen(width, height, landscape):
         counters_y = gy + board_h + 20  # clear of the bottom row's element names
         score_box = (8, counters_y, 140)
         found_box = (width - 148, counters_y, 140)
-        swap = (width - 104, height - 56)
+        swap = (width - 104, height - 56, 96)
         back = (8, height - 56)
     out = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            '<Layout name="ZuzavErur">\n'
@@ -133,7 +134,7 @@ def screen(width, height, landscape):
                    "MT_SCORE_TITLE")
     out += counter("mt_found", "e_mt_open_element", found_box[0], found_box[1], found_box[2], True,
                    "MT_FOUND_TITLE")
-    out += button("swap", swap[0], swap[1], 96, 48, '<Click cmd="swap" handler="zuzaverur"/>', "MT_SWAP")
+    out += button("swap", swap[0], swap[1], swap[2], 48, '<Click cmd="swap" handler="zuzaverur"/>', "MT_SWAP")
     out += button("back", back[0], back[1], 96, 48, '<Click cmd="layout" param="back"/>', "BACK_TITLE")
     return out + '</Layout>\n'
 
@@ -299,27 +300,44 @@ def match_tutorial_panel(x, y, width, height):
     return out + '\t</Widget>\n'
 
 
+# The tablet's field is the phone's grid of 64-unit cells drawn larger, so
+# that it fills the screen's height; the tool bar and the tutorial panel stand
+# beside it.
+MATCH_TABLET_SCALE = 1.4
+
+
 def match_screen(width, height, landscape):
-    """The field in the middle, the tool bar under it (the tablet: beside
-    it), the tutorial panel above the field."""
+    """The field (the tablet: larger, at the left) with the tool bar under it
+    (the tablet: at its right, level with its bottom) and the tutorial panel
+    above it (the tablet: at its right, level with its top)."""
     cell = MATCH_TABLET_CELL if landscape else MATCH_PHONE_CELL
     field_w, field_h = match_field_size(cell)
+    # The board in the field's own units: the band above it, where new tiles
+    # start their fall, is clipped away.
+    board = (MATCH_ORIGIN[0] - 4, MATCH_ORIGIN[1] - 4, MATCH_COLUMNS * cell + 8, MATCH_ROWS * cell + 8)
+    scale = MATCH_TABLET_SCALE if landscape else 1
     if landscape:
-        gx, gy = (width - field_w) // 2, 80
-        bar = (gx, gy + field_h + 8, field_w, 96)
-        panel = (gx, 8, field_w, 104)
+        board_top = 56
+        gx, gy = 64, board_top - board[1] * scale
+        side_x = gx + round(field_w * scale) + 28
+        side_w = width - side_x - 24
+        board_bottom = board_top + board[3] * scale
+        bar = (side_x, round(board_bottom) - 96, side_w, 96)
+        panel = (side_x, board_top, side_w, 160)
     else:
         gx, gy = (width - field_w) // 2, 56
         bar = (0, height - 96, width, 96)
         panel = (4, 4, width - 8, 84)
+    # Scaled about its top left corner, where its frame puts it.
+    scaled = ' scale="%g" center_x="0" center_y="0"' % scale if scale != 1 else ''
     out = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            '<Layout name="Zarovuda">\n'
            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
-           '\t<Image name="field_back" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
-           % (gx + MATCH_ORIGIN[0] - 4, gy + MATCH_ORIGIN[1] - 4, MATCH_COLUMNS * cell + 8, MATCH_ROWS * cell + 8))
-    # Clipped to its frame: new tiles come in from its top edge.
-    out += ('\t<Zarovuda name="zarovuda" x="%d" y="%d" width="%d" height="%d" cell_size="%d" grid_width="%d" '
-            'grid_height="%d" clip="1"/>\n' % (gx, gy, field_w, field_h, cell, MATCH_COLUMNS, MATCH_ROWS))
+           '\t<Image name="field_back" image="/minigames/board.png" x="%g" y="%g" width="%d" height="%d"%s/>\n'
+           % (gx + board[0] * scale, gy + board[1] * scale, board[2], board[3], scaled))
+    out += ('\t<Zarovuda name="zarovuda" x="%g" y="%g" width="%d" height="%d"%s cell_size="%d" grid_width="%d" '
+            'grid_height="%d" clip="1" clip_rect="%d,%d,%d,%d"/>\n' % ((gx, gy, field_w, field_h, scaled, cell,
+                                                                        MATCH_COLUMNS, MATCH_ROWS) + board))
     out += match_tool_bar(bar[0], bar[1], bar[2], bar[3], height + 8)
     out += match_tutorial_panel(*panel)
     return out + '</Layout>\n'

@@ -907,9 +907,21 @@ def small_button(name, x, y, key, click, width=96, inset=0):
             '\t</Button>\n' % (name, x, y, width, click, name, place, width - 2 * inset, key))
 
 
+# The phone's game screen keeps its element panes (six rows of the phone's
+# 64-unit cells, centred in the field) above the row of buttons under the
+# field: "alphabet", the planet (or the puzzle's undo) and the offer's
+# countdown, left of the shop.
+PHONE_FIELD_Y = 72
+PHONE_LOWER_ROW = 108       # the lower row's top, from the screen's bottom
+PHONE_ALPHABET_W = 72
+PHONE_ROW_SECOND_X = 84     # the planet button or the puzzle's undo panel
+PHONE_ACTION = (184, 80)    # the offer countdown: x and width
+
+
 def groups_screen(width, height):
-    field_y = 72
-    field_h = height - field_y - 72
+    portrait = width < height
+    field_y = PHONE_FIELD_Y if portrait else 72
+    field_h = height - field_y - (PHONE_LOWER_ROW + 4 if portrait else 72)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Groups">\n'
             '\t<BkgImage name="bkg" image="/interface/bkg_groups.png" z="0"/>\n'
@@ -920,8 +932,9 @@ def groups_screen(width, height):
             small_button("back", 8, 12, "BACK_TITLE", '<Click cmd="back" handler="cur_layout"/>') +
             groups_toolbar(width, height) +
             (groups_status_bar(width, height) if width < height else '') + GROUPS_REWARD +
-            (small_button("alphabet", 8, height - 176, "ALPHABET_TITLE",
-                          '<Click cmd="layout" param="AlphabetPortrait"/>') if width < height else '') +
+            (small_button("alphabet", 8, height - PHONE_LOWER_ROW, "ALPHABET_TITLE",
+                          '<Click cmd="layout" param="AlphabetPortrait"/>', width=PHONE_ALPHABET_W)
+             if width < height else '') +
             '</Layout>\n')
 
 
@@ -2150,7 +2163,8 @@ def light_flash(indent):
 
 def groups_status_bar(width, height):
     """The phone groups screen: counters between the top buttons, the light,
-    the repetition switch and the offer countdown in the toolbar's row."""
+    the repetition switch, and the offer countdown in the row under the field
+    (wide enough for hours, minutes and seconds on one line)."""
     top = height - 64
     return (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 108, 10, 104) +
             status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 108, 36, 104) +
@@ -2167,10 +2181,11 @@ def groups_status_bar(width, height):
             '\t\t</AnimController>\n'
             '\t</StatusBarItem>\n'
             % (164, top + 12, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE) +
-            '\t<StatusBarActionBox name="action" x="%d" y="%d" width="44" height="20">\n'
+            '\t<StatusBarActionBox name="action" x="%d" y="%d" width="%d" height="20">\n'
             '\t\t<Properties>\n\t\t\t<Property key="alias">OFFER_TIME_LEFT</Property>\n\t\t</Properties>\n'
-            '\t\t<Text name="timer" width="44" height="20" font="small" align="C" color="%s"/>\n'
-            '\t</StatusBarActionBox>\n' % (208, top + 22, STATUS_TEXT))
+            '\t\t<Text name="timer" width="%d" height="20" font="small" align="C" color="%s"/>\n'
+            '\t</StatusBarActionBox>\n' % (PHONE_ACTION[0], height - PHONE_LOWER_ROW + 14, PHONE_ACTION[1],
+                                          PHONE_ACTION[1], STATUS_TEXT))
 
 
 def next_episode_panel(hints_button, width):
@@ -3564,12 +3579,20 @@ def write_event_screens():
         write(base + "progress_icon.png", disc_picture(40 * scale, (60, 140, 200), (250, 250, 250)))
 
 
-def puzzle_goal(x, y, width, indent="\t"):
-    """The puzzle's goal in the status bar: the target's picture and PUZ_TARGET_MSG."""
-    return ('%s<StatusBarGoal name="goal" icon_height="40" x="%d" y="%d" width="%d" height="48">\n'
-            '%s\t<Image name="icon" width="40" height="40"/>\n'
-            '%s\t<Text name="text" x="48" y="8" width="%d" height="24" font="small" align="W" color="%s"/>\n'
-            '%s</StatusBarGoal>\n' % (indent, x, y, width, indent, indent, width - 48, STATUS_TEXT, indent))
+# The phone puzzle's goal row under the top buttons (64 to 104): the field
+# moves down by this much.
+PHONE_GOAL_ROW = 36
+
+
+def puzzle_goal(x, y, width, indent="\t", icon=40):
+    """The puzzle's goal in the status bar: the target's picture and PUZ_TARGET_MSG
+    beside it, on one line."""
+    height = max(icon + 8, PHONE_GOAL_ROW)
+    return ('%s<StatusBarGoal name="goal" icon_height="%d" x="%d" y="%d" width="%d" height="%d">\n'
+            '%s\t<Image name="icon" y="%d" width="%d" height="%d"/>\n'
+            '%s\t<Text name="text" x="%d" width="%d" height="%d" font="small" align="W" color="%s"/>\n'
+            '%s</StatusBarGoal>\n' % (indent, icon, x, y, width, height, indent, (height - icon) // 2, icon, icon,
+                                       indent, icon + 8, width - icon - 8, height, STATUS_TEXT, indent))
 
 
 def undo_screen(width, height):
@@ -3605,8 +3628,9 @@ def undo_button(name, command):
 
 def undo_panel(width, height, landscape):
     """The undo button and its disabled twin: at the bottom right on the
-    tablet, at the bottom left on the phone (clear of the shop's mana button)."""
-    x, y = (width - 112, height - 136) if landscape else (8, height - 120)
+    tablet; on the phone in the row under the field, where the game screen has
+    its planet button (clear of the shop's mana button)."""
+    x, y = (width - 112, height - 136) if landscape else (PHONE_ROW_SECOND_X, height - PHONE_LOWER_ROW)
     return ('\t<PuzzleUndoWidget name="undo_panel" x="%d" y="%d" width="96" height="48" price="price_shop_undo" '
             'qty="10" msg_buy="PUZ_UNDO_BUY_MSG" msg_no_mana="PUZ_UNDO_NO_MANA_MSG">\n'
             '%s%s'
@@ -3622,7 +3646,16 @@ def puzzle_screen(width, height, landscape):
     else:
         counters = (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 108, 10, 104) +
                     status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 108, 36, 104))
-        goal = puzzle_goal(108, 12, 104)
+        # The goal takes a row of its own under the top buttons, where its
+        # text has one line; the field starts below it.
+        goal = puzzle_goal(8, PHONE_FIELD_Y - 8, width - 16, icon=32)
+        field = '<Widget name="field" x="%d" y="%d" ' % (CELL, PHONE_FIELD_Y)
+        assert field in groups
+        field_h = height - PHONE_FIELD_Y - PHONE_LOWER_ROW - 4
+        groups = groups.replace(field + 'width="%d" height="%d"/>' % (width - 2 * CELL, field_h),
+                                '<Widget name="field" x="%d" y="%d" width="%d" height="%d"/>' % (
+                                    CELL, PHONE_FIELD_Y + PHONE_GOAL_ROW, width - 2 * CELL,
+                                    field_h - PHONE_GOAL_ROW))
     assert counters in groups
     groups = groups.replace(counters, goal)
     end = groups.rindex("</Layout>")
@@ -3759,8 +3792,10 @@ def planet_screen(width, height):
                4 * (PLANET_SLOT + 12)) +
             slots +
             '\t\t</PlanetMissionWidget>\n'
+            # Without a frame until an element is announced: an empty card
+            # shows nothing.
             '\t\t<PlanetCinemaElement name="cinema_card" x="%d" y="%d" width="80" height="80">\n'
-            '\t\t\t<ElementWidget name="element" x="12" y="12" width="56" height="56"/>\n'
+            '\t\t\t<ElementWidget name="element" frame="transparency" x="12" y="12" width="56" height="56"/>\n'
             '\t\t</PlanetCinemaElement>\n'
             '\t</Widget>\n' % (card_x, card_y) +
             '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
@@ -3799,13 +3834,23 @@ def planet_screen(width, height):
             '</Layout>\n')
 
 
+def planet_reward_good(name, x, width):
+    """A good of a mission's reward: its amount, then its picture."""
+    return ('\t\t\t<CommodityWidget name="%s" x="%d" width="%d" height="32">\n'
+            '\t\t\t\t<Text name="amount" width="%d" height="32" font="medium" align="E" color="%s"/>\n'
+            '\t\t\t\t<Image name="img" x="%d" y="4" width="24" height="24"/>\n'
+            '\t\t\t</CommodityWidget>\n' % (name, x, width, width // 2, PUZZLE_TEXT, width // 2 + 4))
+
+
 def planet_message_box(name, width, height, title):
-    """A mission box: the title (the mission box only), the target element,
-    the reward pack and one button."""
-    box_w, box_h = (480, 360) if width > height else (300, 340)
+    """A mission box: the title (the mission box only), the target element
+    with its name under it, the message below that, the reward pack (each
+    good's amount with its picture) and one button."""
+    box_w, box_h = (480, 360) if width > height else (300, 360)
     x, y = (width - box_w) // 2, (height - box_h) // 2
     title_text = ('\t<Text name="title" x="24" y="24" width="%d" height="40" font="medium" align="C" color="%s"/>\n'
                   % (box_w - 48, PUZZLE_TEXT)) if title else ''
+    message_y = 164
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
             '\t<Properties>\n'
@@ -3815,46 +3860,50 @@ def planet_message_box(name, width, height, title):
                 name, x, y, box_w, box_h, box_w, box_h) +
             title_text +
             '\t<ElementWidget name="element" x="%d" y="68" width="64" height="64"/>\n' % ((box_w - 64) // 2) +
-            '\t<Widget name="message_field" x="24" y="140" width="%d" height="80">\n'
+            '\t<Widget name="message_field" x="24" y="%d" width="%d" height="%d">\n'
             '\t\t<Text name="message" x="0" y="0" width="%d" font="small" align="C" color="%s"/>\n'
-            '\t</Widget>\n' % (box_w - 48, box_w - 48, PUZZLE_TEXT) +
+            '\t</Widget>\n' % (message_y, box_w - 48, box_h - 136 - message_y, box_w - 48, PUZZLE_TEXT) +
             '\t<BonusPackWidget name="box" x="%d" y="%d" width="200" height="32">\n'
-            '\t\t<Widget name="small" width="200" height="32">\n'
-            '\t\t\t<Text name="mana" width="200" height="32" font="medium" align="C" color="%s"/>\n'
-            '\t\t\t<CommodityWidget name="bonus" width="200" height="32"/>\n'
+            '\t\t<Widget name="small" width="200" height="32">\n' % ((box_w - 200) // 2, box_h - 128) +
+            planet_reward_good("mana", 0, 200) + planet_reward_good("bonus", 0, 200) +
             '\t\t</Widget>\n'
-            '\t\t<Widget name="big" width="200" height="32">\n'
-            '\t\t\t<Text name="mana" width="96" height="32" font="medium" align="C" color="%s"/>\n'
-            '\t\t\t<CommodityWidget name="bonus1" x="100" width="100" height="32"/>\n'
-            '\t\t\t<CommodityWidget name="bonus2" x="100" width="100" height="32"/>\n'
+            '\t\t<Widget name="big" width="200" height="32">\n' +
+            planet_reward_good("mana", 0, 100) + planet_reward_good("bonus1", 100, 100) +
+            planet_reward_good("bonus2", 100, 100) +
             '\t\t</Widget>\n'
-            '\t</BonusPackWidget>\n' % ((box_w - 200) // 2, box_h - 128, PUZZLE_TEXT, PUZZLE_TEXT) +
+            '\t</BonusPackWidget>\n'
             '\t<Button name="middle" image="button.png" x="%d" y="%d" width="160" height="56">\n'
             '\t\t<Text name="middle_text" width="160" height="56" font="medium" align="C" color="%s"/>\n'
             '\t</Button>\n'
             '</Dialog>\n' % ((box_w - 160) // 2, box_h - 80, PUZZLE_DARK))
 
 
-def planet_toolbar_button(x, y):
-    """The Groups toolbars' way to the planet, with the new-mission badge."""
+def planet_toolbar_button(x, y, direction=None):
+    """The Groups toolbars' way to the planet, with the new-mission badge;
+    `direction` is where the new-mission arrow comes from."""
+    properties = ('\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">%s</Property>\n'
+                  '\t\t\t</Properties>\n' % direction) if direction else ''
     return ('\t\t<Button name="planet" image="/menus/button_back.png" x="%d" y="%d" width="96" height="48">\n'
+            % (x, y) + properties +
             '\t\t\t<Click cmd="layout" param="Planet"><Param value="crossfade"/></Click>\n'
             '\t\t\t<Text name="planet_text" width="96" height="48" font="small" align="C" color="FF302010" '
             'text="PLANET_TITLE"/>\n'
             '\t\t\t<PlanetNewMissionBadge name="badge" x="76" y="0" width="20" height="20">\n'
             '%s'
             '\t\t\t</PlanetNewMissionBadge>\n'
-            '\t\t</Button>\n' % (x, y, badge_files("badge").replace("\t\t<File>", "\t\t\t\t<File>")))
+            '\t\t</Button>\n' % badge_files("badge").replace("\t\t<File>", "\t\t\t\t<File>"))
 
 
 def with_planet_button(groups, width, height):
     """Adds the planet button to a Groups screen's toolbar: the tablet's
-    between "back" and "next_episode", the phone's at the left of its bottom
-    row."""
-    x, y = (112, 8) if width > height else (8, height - 120 + 8)
+    between "back" and "next_episode", the phone's in the row under the field,
+    right of the alphabet."""
+    x, y = (112, 8) if width > height else (PHONE_ROW_SECOND_X, height - PHONE_LOWER_ROW)
     end = groups.index('\t<Widget name="toolbar"')
     end = groups.index('\n', end) + 1
-    return groups[:end] + planet_toolbar_button(x, y) + groups[end:]
+    # On the phone the arrow points at it from its right, in the row, not
+    # from above over the element panes.
+    return groups[:end] + planet_toolbar_button(x, y, None if width > height else "left") + groups[end:]
 
 
 def write_planet_screens():

@@ -178,8 +178,8 @@ EVENT_PACKS = [
 # key stem: (EN title, EN description, RU title, RU description)
 TEXTS = {
     "MANA": ("Mana", "The currency of discovery.", "Мана", "Валюта открытий."),
-    "HINT1": ("Small hint", "Shows a pair that makes something new.",
-              "Малая подсказка", "Показывает пару, из которой получится новое."),
+    "HINT1": ("Small hint", "Shows an element you can make now and asks what could make it.",
+              "Малая подсказка", "Показывает элемент, который можно создать, и спрашивает, из чего он получится."),
     "HINT2": ("Hint", "Shows one element of a new reaction.",
               "Подсказка", "Показывает один элемент новой реакции."),
     "HINT3": ("Great hint", "Opens a new element at once.",

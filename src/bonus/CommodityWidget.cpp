@@ -6,6 +6,8 @@
 #include "ui/Label.h"
 #include "ui/WidgetServices.h"
 
+#include <string>
+
 CommodityWidget::~CommodityWidget()
 {
     endLiveness();
@@ -41,6 +43,13 @@ void CommodityWidget::setCommodity(Commodity* commodity, int64_t amount)
     bool directOnly = name == "light1" || name == "light2" || name == "light3";
     if (Label* label = findChildAs<Label>("amount", !directOnly))
         label->setText(false, std::to_string(amount));
+}
+
+void CommodityWidget::describe(std::string& out) const
+{
+    Widget::describe(out);
+    out += " good=" + (commodity_ != nullptr ? commodity_->getName() : std::string("-"));
+    out += " icon=" + (heldIcon_.empty() ? std::string("-") : heldIcon_);
 }
 
 void CommodityWidget::didDisappear()

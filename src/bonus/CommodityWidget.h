@@ -22,6 +22,9 @@ public:
     // Clears the icon, gives its reference back and forgets the good (the
     // amount stays). The children are not told: nothing below is unloaded.
     void didDisappear() override;
+    // The dump: "good=NAME icon=PATH" ("-" for none), the good shown and the
+    // icon held for it.
+    void describe(std::string& out) const override;
 
     Commodity* getCommodity() const { return commodity_; }
     int64_t getAmount() const { return amount_; }

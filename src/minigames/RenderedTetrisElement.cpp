@@ -55,6 +55,13 @@ int RenderedTetrisElement::getHeight() const
     return widget_ != nullptr ? truncToInt(widget_->getBounds().height) : 0;
 }
 
+void RenderedTetrisElement::drawPart(Part part)
+{
+    part_ = part;
+    draw();
+    part_ = Part::Whole;
+}
+
 void RenderedTetrisElement::drawSelf()
 {
     if (widget_ == nullptr)
@@ -63,7 +70,21 @@ void RenderedTetrisElement::drawSelf()
     ofPushMatrix();
     const ofRectangle bounds = widget_->getBounds();
     ScreenScaler::instance().translate(-bounds.width / 2.0f, -bounds.height / 2.0f, 0.0f);
-    widget_->draw();
+    const bool named = widget_->isShowName();
+    switch (part_) {
+    case Part::Whole:
+        widget_->draw();
+        break;
+    case Part::Tile:
+        widget_->setShowName(false);
+        widget_->draw();
+        widget_->setShowName(named);
+        break;
+    case Part::Name:
+        // The widget's frame is its border's size: its name is drawn at scale 1.
+        widget_->drawCaption();
+        break;
+    }
     ofPopMatrix();
     ofPopTint();
 }

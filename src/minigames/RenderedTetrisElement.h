@@ -28,6 +28,13 @@ public:
     // The element's name; empty without an entry.
     const std::string& getElementName() const;
 
+    // The parts of the sprite a draw can be limited to: the board draws every
+    // tile first and every name after them, so that a tile below never covers
+    // the name hanging under the one above it.
+    enum class Part { Whole, Tile, Name };
+    // Draws the part at the sprite's place, as `draw` draws the whole.
+    void drawPart(Part part);
+
     int getWidth() const override;
     int getHeight() const override;
     void drawSelf() override;
@@ -52,4 +59,5 @@ private:
 
     ElementEntry* entry_ = nullptr;
     ElementWidget* widget_ = nullptr;
+    Part part_ = Part::Whole;
 };

@@ -264,22 +264,39 @@ void ZuzavErur::draw()
     if (appearPending_)
         return;
     if (dialogState_ == DialogState::None || dialogState_ == DialogState::LevelUp) {
-        for (graphic::Graphic* graphic : fading_)
-            graphic->draw();
-        for (auto& row : grid_.rows) {
-            for (GridElement& cell : row) {
-                if (cell.sprite != nullptr)
-                    cell.sprite->draw();
+        // Tiles first, names after them: a tile never covers the name hanging
+        // under the tile above it. Only the board's tiles and the falling
+        // piece are named; the aim and the tiles fading or dying on a cell
+        // draw no name over the one of the tile that takes the cell.
+        using Part = RenderedTetrisElement::Part;
+        auto drawTile = [](graphic::Graphic* graphic) {
+            if (auto* sprite = dynamic_cast<RenderedTetrisElement*>(graphic))
+                sprite->drawPart(Part::Tile);
+            else
+                graphic->draw();
+        };
+        auto drawBoard = [this](Part part) {
+            for (auto& row : grid_.rows) {
+                for (GridElement& cell : row) {
+                    if (cell.sprite != nullptr)
+                        cell.sprite->drawPart(part);
+                }
             }
-        }
+        };
+        for (graphic::Graphic* graphic : fading_)
+            drawTile(graphic);
+        drawBoard(Part::Tile);
         if (piece_ != nullptr)
-            piece_->draw();
+            piece_->drawPart(Part::Tile);
         const bool startupShowing = tutorial_.isActive() && tutorial_.getCurrentStep() == ZuzavErurTut::kStartup;
         if (aim_ != nullptr && !startupShowing)
-            aim_->draw();
+            aim_->drawPart(Part::Tile);
         ofSetColor(255, 255, 255, 255);
         for (graphic::Graphic* graphic : dying_)
-            graphic->draw();
+            drawTile(graphic);
+        drawBoard(Part::Name);
+        if (piece_ != nullptr)
+            piece_->drawPart(Part::Name);
     }
     for (graphic::Graphic* graphic : hud_.graphics())
         graphic->draw();

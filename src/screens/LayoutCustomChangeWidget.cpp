@@ -10,6 +10,8 @@ const std::string LayoutCustomChangeWidget::kNoSubLayout = " ";
 
 namespace {
 
+const char* const kCustomChangeBack = "back";
+
 LayoutManager* subLayoutRegistry()
 {
     ScreenServices* services = ScreenServices::instance();
@@ -60,6 +62,8 @@ bool LayoutCustomChangeWidget::handleCommand(const std::string& cmd, const std::
         setCoveredWidgetsVisible(false);
         subLayoutController_.switchImmediately(params[0]);
         layoutWillChange(&subLayoutController_, params[0]);
+        // Switched at once: the sub-layout has appeared.
+        layoutDidChange(&subLayoutController_, params[0]);
         return true;
     }
     if (cmd == "back") {
@@ -91,8 +95,16 @@ void LayoutCustomChangeWidget::layoutWillChange(ChangeWidgetController* controll
     currentSubLayout_ = name;
 }
 
-void LayoutCustomChangeWidget::layoutDidChange(ChangeWidgetController* /*controller*/, const std::string& /*name*/)
+void LayoutCustomChangeWidget::layoutDidChange(ChangeWidgetController* controller, const std::string& name)
 {
+    // One way back: a screen with a back of its own (which closes the
+    // sub-layout first) shows none of the sub-layout's. It has appeared by
+    // now, so nothing of its own shows the button again.
+    if (findChild(kCustomChangeBack, false) == nullptr)
+        return;
+    if (Widget* layout = getLayout(controller, name))
+        if (Widget* back = layout->findChild(kCustomChangeBack, false))
+            back->setVisible(false);
 }
 
 Widget* LayoutCustomChangeWidget::getLayout(ChangeWidgetController* /*controller*/, const std::string& name)
@@ -117,8 +129,12 @@ int LayoutCustomChangeWidget::releaseLayout(ChangeWidgetController* /*controller
     LayoutManager* registry = subLayoutRegistry();
     if (registry == nullptr)
         return 0;
-    if (Layout* layout = registry->findLayout(name))
+    if (Layout* layout = registry->findLayout(name)) {
         layout->detachFromParent();
+        // Shown on its own again, the screen needs its way back.
+        if (Widget* back = layout->findChild(kCustomChangeBack, false))
+            back->setVisible(true);
+    }
     return registry->releaseLayout(name);
 }
 

@@ -165,6 +165,11 @@ TEST(ArtifactScreensProgramTest, AssemblingTheSpringArtifact)
     EXPECT_EQ(dumpField(widgetLine(desc, "slot_2"), "element"), "Fire");
     EXPECT_EQ(dumpField(widgetLine(desc, "slot_3"), "element"), "Water");
     expectSlotHoldsItsTile(dumpD, "slot_1");
+    // One way back: the menu's (it closes the description first).
+    size_t backs = 0;
+    for (const std::string& line : lines(dumpD))
+        backs += line.find("JButton name=\"back\"") != std::string::npos && dumpField(line, "visible") == "1";
+    EXPECT_EQ(backs, 1u) << dumpD;
 }
 
 // On the phone the menu shows the description of an artifact just assembled

@@ -148,6 +148,31 @@ protected:
 
 } // namespace
 
+// The shop's text of the first hint level says what the level does: it shows
+// an element and asks what could make it (its screen's question), in both
+// languages; it shows no pair.
+TEST(HintsProgram, TheFirstLevelsShopTextSaysWhatItDoes)
+{
+    struct Case {
+        const char* language;
+        const char* asks;
+        const char* pair;
+    };
+    for (const Case& c : {Case{"EN", "asks what could make it", "pair"}, Case{"RU", "спрашивает, из чего", "пар"}}) {
+        SCOPED_TRACE(c.language);
+        TiXmlDocument shop;
+        const std::string path = kBundle + "/localization/" + c.language + "/shop.xml";
+        ASSERT_TRUE(shop.LoadFile(path.c_str())) << path;
+        std::string text;
+        for (const TiXmlElement* e = shop.RootElement()->FirstChildElement("String"); e != nullptr;
+             e = e->NextSiblingElement("String"))
+            if (e->Attribute("name") != nullptr && std::string(e->Attribute("name")) == "SHOP_DESC_HINT1")
+                text = e->GetText() != nullptr ? e->GetText() : "";
+        EXPECT_NE(text.find(c.asks), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.pair), std::string::npos) << text;
+    }
+}
+
 TEST_F(HintsProgramTest, TheMenuItsThreeLevelsAndTheShop)
 {
     // Run 1: the menu and its places.

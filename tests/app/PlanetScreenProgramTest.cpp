@@ -16,6 +16,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,11 +46,11 @@ std::string planetLine(const std::string& dump)
 }
 
 ProgramRun run(const TempDir& dir, const std::string& docs, const std::string& script,
-               const std::string& profile = "")
+               const std::string& profile = "", const std::string& env = "")
 {
     dir.write("s.txt", script);
     return runProgram(dir, profile + "--headless --fixed-step 20 --documents " + docs + " --trace " + docs +
-                               "/t.txt --script " + dir.file("s.txt"));
+                               "/t.txt --script " + dir.file("s.txt"), env);
 }
 
 // The share of pixels whose channels differ by more than 30 in all between two
@@ -453,29 +454,49 @@ INSTANTIATE_TEST_SUITE_P(Profiles, PlanetElementsWalk,
                              return std::string(info.param.name);
                          });
 
+// The box of a completed mission names its target as it is written (in
+// Russian after "Цель достигнута:", the word in its dictionary form), shows
+// each good of the reward with its amount and picture, and pays when it closes.
+// The card of the announced element shows nothing while none is announced.
 TEST(PlanetScreenProgram, ACompletedMissionIsPaidWhenItsBoxCloses)
 {
-    TempDir dir;
-    const std::string docs = dir.file("D");
-    quietBonuses(docs);
-    std::ofstream(docs + "/config.txt", std::ios::app) << "showed_intro 1\n";
-    std::ofstream(docs + "/mission_save.xml")
-        << "<Planet>\n\t<Mission reactionCount=\"30\" missionCreatedNumber=\"30\" enabled=\"0\" missionCount=\"0\">\n"
-           "\t\t<Mission id=\"Stone\" complete=\"1\" reaction_number=\"30\">\n"
-           "\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
-           "\t</Mission>\n</Planet>\n";
-    ProgramRun result = run(dir, docs,
-                            "wait 12\ncmd - layout Planet crossfade\nwait 80\ndump " + docs +
-                                "/j.txt\nkey back\nwait 20\nquit\n");
-    ASSERT_EQ(result.code, 0) << result.err;
-    const std::string j = TempDir::read(docs + "/j.txt");
-    EXPECT_NE(j.find("current=message_box_mission_congratulation"), std::string::npos);
-    EXPECT_EQ(dumpField(childWidgetLine(j, "message_box_mission_congratulation", "element"), "element"), "Stone");
-    EXPECT_NE(j.find("text=\"+20\""), std::string::npos);
-    const std::string config = TempDir::read(docs + "/config.txt");
-    EXPECT_EQ(configValue(config, "initgame_params_mana"), "520");
-    EXPECT_EQ(configValue(config, "initgame_params_hint1"), "7");
-    EXPECT_EQ(configValue(config, "complete_mission_count"), "1");
-    EXPECT_NE(traceLine(TempDir::read(docs + "/t.txt"), "event event_report_score"), std::string::npos);
-    EXPECT_EQ(TempDir::read(docs + "/mission_save.xml").find("<Mission id="), std::string::npos);
+    for (const auto& [language, message] :
+         {std::pair<std::string, std::string>{"en", "Well done! You made Stone. Here is your reward."},
+          {"ru", "Отлично! Цель достигнута: Камень. Вот ваша награда."}}) {
+        SCOPED_TRACE(language);
+        TempDir dir;
+        const std::string docs = dir.file("D");
+        quietBonuses(docs);
+        std::ofstream(docs + "/config.txt", std::ios::app) << "showed_intro 1\n";
+        std::ofstream(docs + "/mission_save.xml")
+            << "<Planet>\n\t<Mission reactionCount=\"30\" missionCreatedNumber=\"30\" enabled=\"0\" missionCount=\"0\">\n"
+               "\t\t<Mission id=\"Stone\" complete=\"1\" reaction_number=\"30\">\n"
+               "\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
+               "\t</Mission>\n</Planet>\n";
+        ProgramRun result = run(dir, docs,
+                                "wait 12\ncmd - layout Planet crossfade\nwait 80\ndump " + docs +
+                                    "/j.txt\nkey back\nwait 20\nquit\n",
+                                "", "LANGUAGE=" + language);
+        ASSERT_EQ(result.code, 0) << result.err;
+        const std::string j = TempDir::read(docs + "/j.txt");
+        EXPECT_NE(j.find("current=message_box_mission_congratulation"), std::string::npos);
+        EXPECT_EQ(dumpField(childWidgetLine(j, "message_box_mission_congratulation", "element"), "element"), "Stone");
+        EXPECT_EQ(dumpText(childWidgetLine(j, "message_box_mission_congratulation", "message")), message) << j;
+        // 20 mana and two small hints, each with its picture.
+        const std::string mana = childWidgetLine(j, "big", "mana");
+        EXPECT_EQ(dumpField(mana, "icon"), "shop/lightning.png") << mana;
+        EXPECT_EQ(dumpText(childWidgetLine(j, "big", "amount")), "20") << j;
+        const std::string hint = childWidgetLine(j, "big", "bonus2");
+        EXPECT_EQ(dumpField(hint, "good"), "hint1") << hint;
+        EXPECT_NE(dumpField(hint, "icon"), "-") << hint;
+        EXPECT_EQ(dumpText(childWidgetLine(j, "bonus2", "amount")), "2") << j;
+        // Nothing announced: the card draws no frame.
+        EXPECT_EQ(dumpField(childWidgetLine(j, "cinema_card", "element"), "style"), "7") << j;
+        const std::string config = TempDir::read(docs + "/config.txt");
+        EXPECT_EQ(configValue(config, "initgame_params_mana"), "520");
+        EXPECT_EQ(configValue(config, "initgame_params_hint1"), "7");
+        EXPECT_EQ(configValue(config, "complete_mission_count"), "1");
+        EXPECT_NE(traceLine(TempDir::read(docs + "/t.txt"), "event event_report_score"), std::string::npos);
+        EXPECT_EQ(TempDir::read(docs + "/mission_save.xml").find("<Mission id="), std::string::npos);
+    }
 }

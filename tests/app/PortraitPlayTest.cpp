@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -283,6 +284,56 @@ TEST_P(PortraitPlayTest, FailedPairShakesAndCountsTheMissVoice)
     EXPECT_LE(count, 14);
     const std::string save = file("main_game_1_save.xml");
     EXPECT_EQ(save.find("<Element name=\"Fire\" />\n\t\t\t\t<Element name=\"Lava\" />"), std::string::npos) << save;
+}
+
+// With both panes open (a group of seven elements on the left), no element of
+// the panes lies over the buttons under the field, and a sale's countdown
+// stands on one line in the row beside them.
+TEST_P(PortraitPlayTest, OpenPanesStayClearOfTheButtonsUnderTheField)
+{
+    std::string script = "wait 12\n";
+    for (const char* pair : {"Fire Water", "Earth Fire", "Earth Water", "Air Fire", "Water Water", "Energy Sea",
+                             "Earth Life", "Fire Sea", "Air Lava", "Air Stone", "Fire Sand", "Fire Stone", "Air Air",
+                             "Air Earth", "Air Steam", "Cloud Water", "Earth Rain"})
+        script += std::string("react main_game_1 ") + pair + "\n";
+    script += "cmd - layout Groups\nwait 60\ndump " + dir_.file("D/d1.txt") + "\n";
+    const std::string sale = "social_net_action_ends_at_time " + std::to_string(std::time(nullptr) + 7200);
+    ASSERT_EQ(run(script, sale), 0) << err_;
+    script += "tap " + at(groupsRect(file("d1.txt"), "Earth").centre()) + "\nwait 15\ndump " +
+              dir_.file("D/d2.txt") + "\n";
+    ASSERT_EQ(run(script, sale), 0) << err_;
+    script += "tap " + at(groupsRect(file("d2.txt"), "Weather").centre()) + "\nwait 15\ndump " +
+              dir_.file("D/d3.txt") + "\n";
+    ASSERT_EQ(run(script, sale), 0) << err_;
+    const std::string dump = file("d3.txt");
+    ASSERT_EQ(groupsLine(dump), "groups mode=4 transition=0 selected=-") << dump;
+
+    std::vector<Rect> buttons;
+    for (const char* name : {"alphabet", "planet"}) {
+        float x = 0, y = 0;
+        ASSERT_TRUE(dumpCentre(dump, name, x, y)) << name;
+        const Rect frame = parseRect(dumpField(widgetLine(dump, name), "frame"));
+        buttons.push_back(Rect{x - frame.w / 2, y - frame.h / 2, frame.w, frame.h});
+    }
+    size_t elements = 0;
+    for (const std::string& line : lines(dump)) {
+        if (line.rfind("    element name=", 0) != 0)
+            continue;
+        ++elements;
+        const Rect tile = parseRect(dumpField(line, "screen"));
+        for (const Rect& button : buttons)
+            EXPECT_TRUE(tile.x + tile.w <= button.x || button.x + button.w <= tile.x || tile.y + tile.h <= button.y ||
+                        button.y + button.h <= tile.y)
+                << line << " lies over a button at " << button.x << "," << button.y;
+    }
+    EXPECT_GE(elements, 8u) << dump;
+
+    const std::string timer = childWidgetLine(dump, "action", "timer");
+    EXPECT_EQ(dumpField(timer, "visible"), "1") << timer;
+    EXPECT_FALSE(dumpText(timer).empty()) << timer;
+    EXPECT_EQ(dumpField(timer, "textw").find(','), std::string::npos) << "more than one line: " << timer;
+    const Rect box = parseRect(dumpField(timer, "textbox"));
+    EXPECT_LE(box.x + box.w, parseRect(dumpField(timer, "frame")).w + 3.0f) << timer;
 }
 
 // The tablet plays on the landscape screen (LandscapePlayTest).

@@ -45,6 +45,38 @@ std::string savedCount(const std::string& save, const std::string& element)
 
 } // namespace
 
+// The goal in the puzzle's status bar reads on one line in both languages and
+// on both profiles: its words whole and inside its label.
+TEST(PuzzleProgram, TheGoalReadsOnOneLine)
+{
+    struct Case {
+        const char* profile;
+        const char* language;
+        const char* text;
+    };
+    for (const Case& c : {Case{"phone", "ru", "Получите: Камень"}, Case{"phone", "en", "Make Stone"},
+                          Case{"tablet", "ru", "Получите: Камень"}, Case{"tablet", "en", "Make Stone"}}) {
+        SCOPED_TRACE(std::string(c.profile) + " " + c.language);
+        TempDir dir;
+        quietBonuses(dir.file("D"));
+        dir.write("s.txt", "wait 12\ncmd - play_episode puzzle_1\nwait 30\ncmd - game_layout\nwait 80\ndump " +
+                               dir.file("a.txt") + "\nquit\n");
+        ProgramRun run = runProgram(dir, "--profile " + std::string(c.profile) + " " + args(dir, "s.txt", "t.txt"),
+                                    "LANGUAGE=" + std::string(c.language));
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string dump = TempDir::read(dir.file("a.txt"));
+        const std::string text = childWidgetLine(dump, "goal", "text");
+        EXPECT_EQ(dumpText(text), c.text) << text;
+        EXPECT_EQ(dumpField(text, "textw").find(','), std::string::npos) << "more than one line: " << text;
+        EXPECT_EQ(dumpField(text, "broken"), "") << text;
+        float x = 0, y = 0, w = 0, h = 0, bx = 0, by = 0, bw = 0, bh = 0;
+        std::sscanf(dumpField(text, "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
+        std::sscanf(dumpField(text, "textbox").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh);
+        EXPECT_LE(bx + bw, w + 3.0f) << text;
+        EXPECT_LE(by + bh, h + 2.0f) << text;
+    }
+}
+
 TEST(PuzzleProgram, PlaysUndoesAndWinsTheSamplePuzzle)
 {
     TempDir dir;
@@ -115,13 +147,13 @@ TEST(PuzzleProgram, TheWayInByTapsOnBothProfiles)
         const char* name;
         const char* option;
         const char* taps;
-        const char* undo;
+        const char* aspect;
     };
     const Profile profiles[] = {
         {"tablet", "", "tap 512 540\nwait 60\ntap 192 356\nwait 60\ntap 704 224\nwait 60\n"
-                                  "tap 512 540\nwait 5\ntap 512 540\n", "tap 960 656\n"},
+                                  "tap 512 540\nwait 5\ntap 512 540\n", "1024x768"},
         {"phone", " --profile phone", "tap 160 474\nwait 60\ntap 160 345\nwait 60\ntap 160 174\nwait 60\n"
-                                               "tap 160 406\nwait 5\ntap 160 406\n", "tap 56 472\n"},
+                                               "tap 160 406\nwait 5\ntap 160 406\n", "320x568"},
     };
     for (const Profile& p : profiles) {
         SCOPED_TRACE(p.name);
@@ -130,7 +162,8 @@ TEST(PuzzleProgram, TheWayInByTapsOnBothProfiles)
         std::string config = TempDir::read(dir.file("D/config.txt"));
         dir.write("D/config.txt", config + "showed_intro 1\n");
         dir.write("s.txt", std::string("wait 12\n") + p.taps + "wait 80\ndump " + dir.file("a.txt") + "\n" +
-                               "react puzzle_1 Earth Fire\ncmd - layout MainMenu\nwait 40\ncmd - game_layout\nwait 60\n" + p.undo + "wait 200\n" +
+                               "react puzzle_1 Earth Fire\ncmd - layout MainMenu\nwait 40\ncmd - game_layout\nwait 60\ntap " +
+                               at(layoutCentre(p.aspect, "puzzle.xml", "undo")) + "\nwait 200\n" +
                                "dump " + dir.file("b.txt") + "\ncmd cur_layout back\nwait 40\n" +
                                "react puzzle_1 Earth Fire\nreact puzzle_1 Air Lava\ncmd - layout MainMenu\nwait 40\n"
                                "cmd - game_layout\nwait 60\ndump " + dir.file("c.txt") + "\nquit\n");

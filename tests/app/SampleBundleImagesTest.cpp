@@ -92,6 +92,25 @@ TEST(SampleBundleImages, EveryElementGroupAndStyleHasItsPicture)
 // centre, so that it stands upright when its element is turned to the top.
 // Turned back by its place around the globe, every disc of one initial shows
 // the same letter.
+// The decoration drawn over every framed element (on the game's panes, the
+// mini-games' tiles, the planet's cards) marks nothing: no opaque spot that
+// reads as a "new" mark, only a faint shine.
+TEST(SampleBundleImages, TheDecorationOverEveryElementIsFaint)
+{
+    for (const char* folder : {"1024x768", "2048x1536", "640x1136"}) {
+        SCOPED_TRACE(folder);
+        PngImage overflow;
+        ASSERT_TRUE(overflow.load(BuildPaths::bundleDir() + "/resolution/" + folder + "/elements/border_overflow.png"));
+        size_t opaque = 0, shown = 0;
+        for (size_t at = 3; at < overflow.rgba.size(); at += 4) {
+            opaque += overflow.rgba[at] > 0x80;
+            shown += overflow.rgba[at] > 0;
+        }
+        EXPECT_EQ(opaque, 0u);
+        EXPECT_GT(shown, 0u);
+    }
+}
+
 TEST(SampleBundleImages, PlanetDiscsReadOutwardsFromTheGlobe)
 {
     const std::string folder = BuildPaths::bundleDir() + "/resolution/1024x768/planet/";

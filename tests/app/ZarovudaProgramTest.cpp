@@ -3,11 +3,14 @@
 // host's touch and key paths).
 #include "MiniGameProgramFixture.h"
 #include "ProgramSupport.h"
+#include "platform/host/PngImage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 TEST(ZarovudaProgram, SwipedMovesReactAndTheKeysHintAndPause)
@@ -40,6 +43,49 @@ TEST(ZarovudaProgram, SwipedMovesReactAndTheKeysHintAndPause)
     run = runProgram(dir, "--headless --fixed-step 20 --documents " + dir.file("E") + " --script " + dir.file("off.txt"));
     EXPECT_NE(run.code, 0);
     EXPECT_NE(run.err.find("swipe-move: no Zarovuda on the current screen"), std::string::npos) << run.err;
+}
+
+// On the tablet the board fills most of the screen's height, and tiles coming
+// in fall inside it: nothing is drawn in the band between the field's top and
+// the board's frame, frame after frame while the field refills.
+TEST(ZarovudaProgram, TheTabletsBoardIsLargeAndTilesFallInsideIt)
+{
+    TempDir dir;
+    quietBonuses(dir.file("D"));
+    std::string script = "wait 12\ncmd - intro_showed\ncmd - layout Zarovuda\nwait 100\ndump " + dir.file("D/a.txt") +
+                         "\nswipe-move\nwait 2\nswipe-move\n";
+    for (int k = 0; k < 12; ++k)
+        script += "wait 4\nscreenshot " + dir.file("D/fall" + std::to_string(k) + ".png") + "\n";
+    dir.write("s.txt", script + "quit\n");
+    ProgramRun run = runProgram(dir, "--headless --profile tablet --fixed-step 20 --documents " + dir.file("D") +
+                                         " --script " + dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string dump = TempDir::read(dir.file("D/a.txt"));
+    float bx = 0, by = 0, bw = 0, bh = 0, scale = 1, fx = 0, fy = 0, fw = 0, fh = 0;
+    const std::string board = widgetLine(dump, "field_back");
+    std::sscanf(dumpField(board, "frame").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh);
+    std::sscanf(dumpField(board, "scale").c_str(), "%f", &scale);
+    std::sscanf(dumpField(widgetLine(dump, "zarovuda"), "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &fw, &fh);
+    EXPECT_GE(bh * scale, 0.75f * 768.0f) << board;
+    ASSERT_LT(fy + 2.0f, by) << "no band above the board";
+
+    for (int k = 0; k < 12; ++k) {
+        PngImage shot;
+        ASSERT_TRUE(shot.load(dir.file("D/fall" + std::to_string(k) + ".png")));
+        const float ps = static_cast<float>(shot.width) / 1024.0f;
+        auto at = [&](float x, float y) {
+            return &shot.rgba[(static_cast<size_t>(y * ps) * shot.width + static_cast<size_t>(x * ps)) * 4];
+        };
+        // The screen's background, left of the board at the band's height.
+        const unsigned char* ground = at(bx / 2, (fy + by) / 2);
+        size_t drawn = 0;
+        for (float y = std::max(fy, 0.0f) + 1; y < by - 1; y += 1)
+            for (float x = bx; x < bx + bw * scale; x += 2) {
+                const unsigned char* p = at(x, y);
+                drawn += std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 30;
+            }
+        EXPECT_EQ(drawn, 0u) << "something is drawn above the board in shot " << k;
+    }
 }
 
 class ZarovudaMouseProgramTest : public MiniGameProgramFixture {};

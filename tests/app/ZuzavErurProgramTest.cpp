@@ -235,4 +235,63 @@ TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
     }
 }
 
+// Tiles dropped into the phone's board stack up; the name under each tile
+// stays in sight over the tile below it (light caption pixels in the band
+// under the upper tile's picture, where the lower tile's top lies).
+TEST_F(ZuzavErurProgramTest, StackedTilesKeepTheNamesOfTheTilesAboveInSight)
+{
+    stepMs_ = 20;
+    quietBonuses(dir_.file("S"));
+    const Box game = gameFrame("320x568");
+    const int x = static_cast<int>(game.x + game.w / 10);
+    const int y = static_cast<int>(game.y + 40);
+    std::string script = "wait 12\ncmd - intro_showed\ncmd - layout ZuzavErur\nwait 60\n";
+    for (int i = 0; i < 3; ++i)
+        script += "tap " + std::to_string(static_cast<int>(game.x + game.w / 5)) + " " +
+                  std::to_string(static_cast<int>(game.y) + 140) + "\nwait 5\n";
+    for (int i = 0; i < 10; ++i)
+        script += "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\nmove " + std::to_string(x) + " " +
+                  std::to_string(y + 60) + "\nwait 1\nup " + std::to_string(x) + " " + std::to_string(y + 60) +
+                  "\nwait 60\n";
+    const std::string shotFile = dir_.file("S/stack.png");
+    ASSERT_EQ(run("S", "phone", script + "screenshot " + shotFile + "\nquit\n"), 0) << err_;
+    PngImage shot;
+    ASSERT_TRUE(shot.load(shotFile));
+    const float scale = static_cast<float>(shot.width) / 320.0f;
+    auto pixel = [&](float px, float py) {
+        const size_t at = (static_cast<size_t>(py * scale) * shot.width + static_cast<size_t>(px * scale)) * 4;
+        return &shot.rgba[at];
+    };
+    // The board's cells: the game's origin (-2, 42) in its frame, cells of
+    // "cell_size" 56 stepped by 44; a tile of 48 x 64 is centred on its cell,
+    // its name in its lower 15 units.
+    const float pitch = 44.0f, cell = 56.0f;
+    auto centre = [&](int column, int row) {
+        return Point{game.x - 2.0f + pitch * static_cast<float>(column) + cell / 2,
+                     game.y + 42.0f + pitch * static_cast<float>(row) + cell / 2};
+    };
+    auto occupied = [&](int column, int row) {
+        const Point c = centre(column, row);
+        const unsigned char* p = pixel(c.x, c.y);
+        return std::max({p[0], p[1], p[2]}) > 90;
+    };
+    size_t stacks = 0;
+    for (int column = 0; column < 6; ++column) {
+        for (int row = 3; row < 6; ++row) {
+            if (!occupied(column, row) || !occupied(column, row + 1))
+                continue;
+            ++stacks;
+            const Point c = centre(column, row);
+            size_t light = 0;
+            for (float py = c.y + 17; py < c.y + 29; py += 0.5f)
+                for (float px = c.x - 20; px < c.x + 20; px += 0.5f) {
+                    const unsigned char* p = pixel(px, py);
+                    light += p[0] > 200 && p[1] > 200 && p[2] > 200;
+                }
+            EXPECT_GT(light, 10u) << "no name under the tile of column " << column << ", row " << row;
+        }
+    }
+    EXPECT_GE(stacks, 2u) << "too few stacked tiles to look at";
+}
+
 } // namespace
