@@ -324,6 +324,26 @@ std::vector<Rect> alike(const std::string& dump, bool phone, bool element, const
     return found;
 }
 
+// The arrow's plate at rest (its tip at the arrow's base), widened by the
+// swing of the arrow along the way it points, lies on the screen.
+void expectPlateOnScreenThroughTheSwing(const std::string& dump, const Followed& arrow, float width, float height)
+{
+    constexpr float kSwing = 6.0f;
+    const std::string line = arrowLine(dump, arrow.name);
+    const Rect own = rectOf(dumpField(line, "frame"));
+    float bx = 0, by = 0;
+    std::sscanf(dumpField(line, "base").c_str(), "%f,%f", &bx, &by);
+    Rect plate = arrow.plate;
+    plate.x -= own.x - bx;
+    plate.y -= own.y - by;
+    const std::string picture = childWidgetLine(dump.substr(dump.find(line)), arrow.name, "arrow");
+    const bool sideways = picture.find("_left.png") != std::string::npos || picture.find("_right.png") != std::string::npos;
+    const float sx = sideways ? kSwing : 0.0f, sy = sideways ? 0.0f : kSwing;
+    EXPECT_TRUE(plate.x - sx >= 0.0f && plate.y - sy >= 0.0f && plate.x + plate.w + sx <= width &&
+                plate.y + plate.h + sy <= height)
+        << arrow.name << " " << arrow.key << ": plate " << text(plate) << " swings off the screen";
+}
+
 } // namespace
 
 // A new player who taps exactly where each arrow points makes Lava on both
@@ -395,6 +415,19 @@ TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
                   "")
             << file("t.txt");
         EXPECT_NE(file("end.txt").find("current=ReactionResult"), std::string::npos);
+
+        // Back on the groups the note points at the new element's group; its
+        // plate stays on the screen through the arrow's whole swing.
+        script += "wait 150\ncmd cur_layout back\nwait 60\n";
+        ASSERT_EQ(run(script + "dump " + path("note.txt") + "\nscreenshot " +
+                      dir_.file(std::string(profile.name) + "_note.png") + "\n"),
+                  0)
+            << err_;
+        const std::string note = file("note.txt");
+        Followed arrow;
+        ASSERT_TRUE(shownArrow(note, arrow)) << note;
+        EXPECT_EQ(arrow.key, "TUTORIAL_NOTE_NEW_ELEMENT");
+        expectPlateOnScreenThroughTheSwing(note, arrow, profile.width, profile.height);
     }
 }
 
