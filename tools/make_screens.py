@@ -3175,7 +3175,8 @@ def artifacts_desc(width, height, landscape):
     top = 60
     text += '\t<Image name="icon" x="%d" y="%d" width="%d" height="%d"/>\n' % ((w - picture) // 2, top, picture,
                                                                                picture)
-    text += art_text("desc", 16, top + picture + 8, w - 32, 96, "", "small", "NW")
+    # The text keeps a margin inside the screen's edges.
+    text += art_text("desc", 20, top + picture + 8, w - 40, 96, "", "small", "NW")
     slots_w = 4 * side + 3 * 8
     text += '\t<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (
         (w - slots_w) // 2, top + picture + 112, slots_w, side)

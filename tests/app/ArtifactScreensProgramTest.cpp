@@ -271,6 +271,20 @@ TEST(ArtifactScreensProgramTest, TheDescriptionNamesTheArtifactAndTheShareBoxAsk
         EXPECT_EQ(dumpField(widgetLine(a, "ArtifactsDesc"), "artifact"), "art_spring") << a;
         EXPECT_EQ(dumpText(childWidgetLine(a, "header", "text")), localized(c.language, "artifacts.xml", "ART_SPRING_NAME"))
             << a;
+        // Every text of the description keeps inside its frame.
+        const std::vector<std::string> all = lines(a);
+        size_t top = 0;
+        while (top < all.size() && all[top].find("ArtifactsDesc name=") == std::string::npos)
+            ++top;
+        ASSERT_LT(top, all.size());
+        for (size_t i = top + 1; i < all.size() && indentOf(all[i]) > indentOf(all[top]); ++i) {
+            float fx = 0, fy = 0, fw = 0, fh = 0, bx = 0, by = 0, bw = 0, bh = 0;
+            if (dumpField(all[i], "visible") != "1" ||
+                std::sscanf(dumpField(all[i], "textbox").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh) != 4)
+                continue;
+            std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &fw, &fh);
+            EXPECT_TRUE(bx >= 0 && by >= 0 && bx + bw <= fw + 0.5f && by + bh <= fh + 0.5f) << all[i];
+        }
         Point facebook;
         ASSERT_TRUE(dumpCentre(a, "facebook_button", facebook.x, facebook.y)) << a;
 

@@ -324,11 +324,9 @@ std::vector<Rect> alike(const std::string& dump, bool phone, bool element, const
     return found;
 }
 
-// The arrow's plate at rest (its tip at the arrow's base), widened by the
-// swing of the arrow along the way it points, lies on the screen.
-void expectPlateOnScreenThroughTheSwing(const std::string& dump, const Followed& arrow, float width, float height)
+// The arrow's plate at rest: its tip at the arrow's base.
+Rect restingPlate(const std::string& dump, const Followed& arrow)
 {
-    constexpr float kSwing = 6.0f;
     const std::string line = arrowLine(dump, arrow.name);
     const Rect own = rectOf(dumpField(line, "frame"));
     float bx = 0, by = 0;
@@ -336,6 +334,16 @@ void expectPlateOnScreenThroughTheSwing(const std::string& dump, const Followed&
     Rect plate = arrow.plate;
     plate.x -= own.x - bx;
     plate.y -= own.y - by;
+    return plate;
+}
+
+// The arrow's plate at rest, widened by the swing of the arrow along the way
+// it points, lies on the screen.
+void expectPlateOnScreenThroughTheSwing(const std::string& dump, const Followed& arrow, float width, float height)
+{
+    constexpr float kSwing = 6.0f;
+    const std::string line = arrowLine(dump, arrow.name);
+    const Rect plate = restingPlate(dump, arrow);
     const std::string picture = childWidgetLine(dump.substr(dump.find(line)), arrow.name, "arrow");
     const bool sideways = picture.find("_left.png") != std::string::npos || picture.find("_right.png") != std::string::npos;
     const float sx = sideways ? kSwing : 0.0f, sy = sideways ? 0.0f : kSwing;
@@ -428,6 +436,37 @@ TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
         ASSERT_TRUE(shownArrow(note, arrow)) << note;
         EXPECT_EQ(arrow.key, "TUTORIAL_NOTE_NEW_ELEMENT");
         expectPlateOnScreenThroughTheSwing(note, arrow, profile.width, profile.height);
+
+        // The tablet's first visit to the planet before that group is opened:
+        // the note points at the way back, beside the planet's own arrow to
+        // it; both plates can be read, on the screen and apart.
+        if (phone)
+            return;
+        ASSERT_EQ(run(script + "cmd - layout Planet\nwait 650\ndump " + path("planet.txt") + "\nscreenshot " +
+                      dir_.file("tablet_planet.png") + "\n"),
+                  0)
+            << err_;
+        const std::string planet = file("planet.txt");
+        std::vector<Rect> plates;
+        for (const char* name : {"arrow_group_expand", "back_popup"}) {
+            const std::string line = arrowLine(planet, name);
+            ASSERT_EQ(dumpField(line, "visible"), "1") << name << "\n" << planet;
+            Followed shown;
+            shown.name = name;
+            shown.key = dumpField(line, "key");
+            const std::vector<std::string> all = lines(planet);
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (all[i] != line)
+                    continue;
+                for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+                    if (all[j].find("name=\"plate\"") != std::string::npos)
+                        shown.plate = screenFrame(all, j);
+            }
+            ASSERT_GT(shown.plate.w, 0.0f) << name;
+            expectPlateOnScreenThroughTheSwing(planet, shown, profile.width, profile.height);
+            plates.push_back(restingPlate(planet, shown));
+        }
+        EXPECT_FALSE(overlaps(plates[0], plates[1])) << text(plates[0]) << " " << text(plates[1]);
     }
 }
 
