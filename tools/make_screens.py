@@ -3175,8 +3175,9 @@ def artifacts_desc(width, height, landscape):
     top = 60
     text += '\t<Image name="icon" x="%d" y="%d" width="%d" height="%d"/>\n' % ((w - picture) // 2, top, picture,
                                                                                picture)
-    # The text keeps a margin inside the screen's edges.
-    text += art_text("desc", 20, top + picture + 8, w - 40, 96, "", "small", "NW")
+    # The text keeps a margin inside the panel's or the screen's edges.
+    margin = 24 if landscape else 20
+    text += art_text("desc", margin, top + picture + 8, w - 2 * margin, 96, "", "small", "NW")
     slots_w = 4 * side + 3 * 8
     text += '\t<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (
         (w - slots_w) // 2, top + picture + 112, slots_w, side)
@@ -3809,13 +3810,13 @@ def planet_screen(width, height):
     # the next card leaves room for it.
     pitch = PLANET_SLOT + (32 if landscape else 12)
     slots = ''.join(planet_slot(n, 0, n * pitch) for n in range(4))
-    # The way back: on the phone in the top left corner, its arrow's plate
-    # below the bar; on the tablet in the bottom row beside "rot_left", so
-    # that both notes at it stand on the screen: the new element's, pointing
-    # down at it with its plate above, and the elements', pointing left at
-    # it with its plate above its arrow.
-    back_x, back_y, back_direction = (72, height - 68, "left_down") if landscape else (8, 8, "left_up")
-    # On the phone the card stands below the plate of the arrow to "back".
+    # The way back sits in the bottom row beside "rot_left", so that both
+    # notes at it stand on the screen, apart: the new element's, pointing down
+    # at it with its plate above, and the elements', pointing left at it from
+    # its right with its plate above its arrow. The phone's button is wide
+    # enough that the two plates do not meet.
+    back_x, back_w = (72, 96) if landscape else (66, 120)
+    back_y = height - 68
     card_x, card_y = (width - 112, 96) if landscape else (width - 88, 112)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Planet">\n'
@@ -3840,12 +3841,12 @@ def planet_screen(width, height):
             '\t\t\t<ElementWidget name="element" x="12" y="12" width="56" height="56"/>\n'
             '\t\t</PlanetCinemaElement>\n'
             '\t</Widget>\n' % (card_x, card_y) +
-            '\t<Widget name="toolbar" x="0" y="0" width="%d" height="%d">\n' % (width, height if landscape else 64) +
+            '\t<Widget name="toolbar" x="0" y="0" width="%d" height="%d">\n' % (width, height) +
             # The arrow to the elements points left at "back" from its inner
             # side, its plate right of the missions' column.
-            planet_event_button("back", back_x, back_y, 96, "BACK_TITLE", "", "e_planet_back").replace(
-                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">%s</Property>\n'
-                '\t\t\t</Properties>\n\t\t\t<Event' % back_direction, 1) +
+            planet_event_button("back", back_x, back_y, back_w, "BACK_TITLE", "", "e_planet_back").replace(
+                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">left_down</Property>\n'
+                '\t\t\t</Properties>\n\t\t\t<Event', 1) +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
             '\t\t\t<Event id="e_cinema_show">{"cmd":"play"}</Event>\n'

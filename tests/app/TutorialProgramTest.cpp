@@ -437,13 +437,11 @@ TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
         EXPECT_EQ(arrow.key, "TUTORIAL_NOTE_NEW_ELEMENT");
         expectPlateOnScreenThroughTheSwing(note, arrow, profile.width, profile.height);
 
-        // The tablet's first visit to the planet before that group is opened:
-        // the note points at the way back, beside the planet's own arrow to
-        // it; both plates can be read, on the screen and apart.
-        if (phone)
-            return;
+        // The first visit to the planet before that group is opened: the note
+        // points at the way back, beside the planet's own arrow to it; both
+        // plates can be read, on the screen and apart.
         ASSERT_EQ(run(script + "cmd - layout Planet\nwait 650\ndump " + path("planet.txt") + "\nscreenshot " +
-                      dir_.file("tablet_planet.png") + "\n"),
+                      dir_.file(std::string(profile.name) + "_planet.png") + "\n"),
                   0)
             << err_;
         const std::string planet = file("planet.txt");
