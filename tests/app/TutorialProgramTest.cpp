@@ -426,7 +426,8 @@ TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
 
         // Back on the groups the note points at the new element's group; its
         // plate stays on the screen through the arrow's whole swing.
-        script += "wait 150\ncmd cur_layout back\nwait 60\n";
+        const std::string result = script + "wait 150\n";
+        script = result + "cmd cur_layout back\nwait 60\n";
         ASSERT_EQ(run(script + "dump " + path("note.txt") + "\nscreenshot " +
                       dir_.file(std::string(profile.name) + "_note.png") + "\n"),
                   0)
@@ -437,10 +438,10 @@ TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
         EXPECT_EQ(arrow.key, "TUTORIAL_NOTE_NEW_ELEMENT");
         expectPlateOnScreenThroughTheSwing(note, arrow, profile.width, profile.height);
 
-        // The first visit to the planet before that group is opened: the note
+        // The first visit to the planet right after the reaction: the note
         // points at the way back, beside the planet's own arrow to it; both
         // plates can be read, on the screen and apart.
-        ASSERT_EQ(run(script + "cmd - layout Planet\nwait 650\ndump " + path("planet.txt") + "\nscreenshot " +
+        ASSERT_EQ(run(result + "cmd - layout Planet\nwait 650\ndump " + path("planet.txt") + "\nscreenshot " +
                       dir_.file(std::string(profile.name) + "_planet.png") + "\n"),
                   0)
             << err_;
