@@ -864,6 +864,7 @@ ART_MESSAGES = [
     ("ART_ATTEMPTS_TIMER", "New attempts in", "Новые попытки через"),
     ("ART_MANA", "Mana", "Мана"),
     ("ART_SHARE", "Share", "Поделиться"),
+    ("ART_SHARE_QUESTION", "Share this artifact?", "Поделиться этим артефактом?"),
     ("ART_WIKI", "Encyclopedia", "Энциклопедия"),
     ("ART_SKIP_PAID", "without the artifacts", "без артефактов"),
 ]

@@ -572,11 +572,12 @@ def encyclopedia_quote(width):
             '</Widget>\n')
 
 
-def share_switch(name, x, y):
-    return ('\t<Button name="%s" x="%d" y="%d" width="48" height="48">\n'
-            '\t\t<State name="ON" image="/menus/button_menu.png"/>\n'
-            '\t\t<State name="OFF" image="/menus/button_back.png"/>\n'
-            '\t</Button>\n' % (name, x, y))
+def share_switch(name, network, x):
+    """A network's toggle: its picture when "ON", the picture dimmed when "OFF"."""
+    return ('\t\t<Button name="%s" image="/artifacts/share_%s_off.png" x="%d" width="48" height="48" anchor="C">\n'
+            '\t\t\t<State name="ON" image="/artifacts/share_%s.png"/>\n'
+            '\t\t\t<State name="OFF" image="/artifacts/share_%s_off.png"/>\n'
+            '\t\t</Button>\n' % (name, network, x, network, network))
 
 
 def dialog_box(name, x, y, w, h, inner):
@@ -604,17 +605,23 @@ def share_box(width, height):
     the list)."""
     w, h = (480, 360) if width > height else (300, 340)
     inner = '' if width > height else '\t<Properties>\n\t\t<Property key="show_right">0</Property>\n\t</Properties>\n'
-    inner += ('\t<Text name="message" x="24" y="24" width="%d" height="40" font="medium" align="C" color="FFF4E6B0"/>\n'
-              % (w - 48) +
-              '\t<Widget name="artifact" x="24" y="72" width="96" height="96">\n'
+    # The box is queued without a message: the question is the layout's own,
+    # clear of the close button.
+    inner += ('\t<Text name="message" x="48" y="16" width="%d" height="48" font="medium" align="C" color="FFF4E6B0" '
+              'text="ART_SHARE_QUESTION"/>\n' % (w - 96) +
+              '\t<Widget name="artifact" x="%d" y="72" width="96" height="96">\n' % ((w - 96) // 2) +
               '\t\t<Image name="icon" width="96" height="96"/>\n'
               '\t</Widget>\n'
               '\t<Widget name="element" x="%d" y="72" width="96" height="96" visible="0">\n' % ((w - 96) // 2) +
               '\t\t<Widget name="element_placeholder" x="0" y="0" width="96" height="96"/>\n'
               '\t</Widget>\n')
-    x = (w - 4 * 56) // 2
-    for i, name in enumerate(("facebook_button", "twitter_button", "googleplus_button", "winshare_button")):
-        inner += share_switch(name, x + i * 56, 184)
+    # The toggles of the networks the device offers stand together in the
+    # middle of their row.
+    inner += '\t<Widget name="networks" x="24" y="184" width="%d" height="48" align_direction="h">\n' % (w - 48)
+    for i, (name, network) in enumerate((("facebook_button", "facebook"), ("twitter_button", "twitter"),
+                                         ("googleplus_button", "googleplus"), ("winshare_button", "ms_share"))):
+        inner += share_switch(name, network, i * 48)
+    inner += '\t</Widget>\n'
     return dialog_box("share_box", (width - w) // 2, (height - h) // 2, w, h, inner)
 
 

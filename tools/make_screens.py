@@ -2771,8 +2771,9 @@ def write_status_screens():
 # and, on the tablet, the hint goods pane "hints", and a status pane
 # controller on "bar_pane" ("empty", "mana"). The phone keeps "left" hidden
 # until "show_alphabet" and opens its hint panel "artifacts/artifacts_hint.xml"
-# from the button "hints". "ArtifactsDesc" shows an opened artifact: "desc",
-# "icon", four slots, "share_widget" with the share buttons, "wiki", "back".
+# from the button "hints". "ArtifactsDesc" shows an opened artifact: its name
+# in the header "header" (a `StatusBarArtDescHeader`), "desc", "icon", four
+# slots, "share_widget" with the networks' share buttons, "wiki", "back".
 # The completion box "artifacts/art_complete_dlg.xml" celebrates an opened
 # artifact; the episode box "message_box/message_box_artifact_episode.xml"
 # lists the artifacts an episode needs.
@@ -2855,13 +2856,18 @@ def art_hint_item(good, price, x, y, width, indent):
 
 
 def art_bar_panes(x, y, indent="\t"):
-    """The status panes the hint panel switches ("bar_pane"): nothing, or the mana."""
+    """The status panes the hint panel switches ("bar_pane"): nothing, or the
+    player's mana: the word, then the balance ("mana_balance") after its
+    picture."""
     return ('%s<PaneController name="bar_panes" events="bar_pane" x="%d" y="%d" width="160" height="32">\n'
             % (indent, x, y) +
             '%s\t<Widget name="empty" width="160" height="32"/>\n' % indent +
             '%s\t<Widget name="mana" width="160" height="32">\n' % indent +
-            '%s\t\t<Image name="mana_icon" image="/%s" width="24" height="24" y="4"/>\n' % (indent, MANA_PICTURE) +
-            art_text("mana_text", 32, 0, 128, 32, "ART_MANA", "small", "W", ART_TEXT, indent + "\t\t") +
+            art_text("mana_text", 0, 0, 56, 32, "ART_MANA", "small", "E", ART_TEXT, indent + "\t\t") +
+            '%s\t\t<ManaWidget name="mana_balance" x="60" width="100" height="32">\n' % indent +
+            '%s\t\t\t<Image name="icon" image="/%s" y="4" width="24" height="24"/>\n' % (indent, MANA_PICTURE) +
+            art_text("value", 28, 0, 72, 32, "", "small", "W", ART_TEXT, indent + "\t\t\t") +
+            '%s\t\t</ManaWidget>\n' % indent +
             '%s\t</Widget>\n%s</PaneController>\n' % (indent, indent))
 
 
@@ -3150,6 +3156,16 @@ def artifacts_menu(width, height, landscape):
     return text + '</Layout>\n'
 
 
+def art_desc_header(width):
+    """The title of the description: the artifact's name, which the screen
+    sends to its header ("set_art_desc_header") each time it shows one."""
+    return ('\t<StatusBarArtDescHeader name="header" x="8" y="8" width="%d" height="48">\n' % (width - 16) +
+            '\t\t<Properties>\n\t\t\t<Property key="alias">%s</Property>\n\t\t</Properties>\n' +
+            '\t\t<Text name="text" width="%d" height="48" font="big" align="C" color="%s"/>\n'
+            % (width - 16, TITLE_COLOR) +
+            '\t</StatusBarArtDescHeader>\n')
+
+
 def artifacts_desc(width, height, landscape):
     """The description: on the tablet a panel as wide as a side group, shown
     beside the list (its commands go to the side screen); on the phone a
@@ -3161,7 +3177,7 @@ def artifacts_desc(width, height, landscape):
         text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
                 '<Layout name="ArtifactsDesc" width="%d" height="%d">\n' % (w, h) +
                 '\t<Image name="panel" image="/artifacts_menu/desc_panel.png" width="%d" height="%d" z="0"/>\n'
-                % (w, h) + title("ARTIFACT_DESC_TITLE", w, 8))
+                % (w, h) + art_desc_header(w))
         back = art_button("back", (w - 96) // 2, h - 56, 96, 48, [("back", "", "cur_sublayout")], "BACK_TITLE",
                           image="/menus/button_back.png")
     else:
@@ -3171,13 +3187,15 @@ def artifacts_desc(width, height, landscape):
         text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
                 '<Layout name="ArtifactsDesc">\n'
                 '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
-                title("ARTIFACT_DESC_TITLE", w, 8))
+                art_desc_header(w))
         back = art_button("back", 8, h - 56, 96, 48, [("layout", "back", "")], "BACK_TITLE",
                           image="/menus/button_back.png")
     top = 60
     text += '\t<Image name="icon" x="%d" y="%d" width="%d" height="%d"/>\n' % ((w - picture) // 2, top, picture,
                                                                                picture)
-    text += art_text("desc", 16, top + picture + 8, w - 32, 96, "", "small", "NW")
+    # The text keeps a margin inside the panel's or the screen's edges.
+    margin = 24 if landscape else 20
+    text += art_text("desc", margin, top + picture + 8, w - 2 * margin, 96, "", "small", "NW")
     slots_w = 4 * side + 3 * 8
     text += '\t<Widget name="slots" x="%d" y="%d" width="%d" height="%d">\n' % (
         (w - slots_w) // 2, top + picture + 112, slots_w, side)
@@ -3188,14 +3206,17 @@ def artifacts_desc(width, height, landscape):
     share_y = top + picture + 112 + side + 16
     networks = [("facebook_button", "facebook"), ("twitter_button", "twitter"),
                 ("googleplus_button", "googleplus"), ("winshare_button", "ms_share")]
-    text += '\t<Widget name="share_widget" x="%d" y="%d" width="%d" height="40">\n' % ((w - 4 * 56) // 2, share_y,
-                                                                                        4 * 56)
+    # Each button shows its network's picture; the buttons of the networks
+    # the device offers stand together in the middle of the row.
+    share_w = 4 * 48
+    text += ('\t<Widget name="share_widget" x="%d" y="%d" width="%d" height="48" align_direction="h">\n'
+             % ((w - share_w) // 2, share_y, share_w))
     for i, (name, network) in enumerate(networks):
-        text += art_button(name, i * 56, 0, 48, 40, [("share", network, handler) for handler in
-                                                      ["cur_sublayout", "cur_layout"]],
-                           "", "\t\t", image="/artifacts/share_%s.png" % network)
+        text += art_button(name, i * 48, 0, 48, 48, [("share", network, handler) for handler in
+                                                     ["cur_sublayout", "cur_layout"]],
+                           "", "\t\t", image="/artifacts/share_%s.png" % network, extra=' anchor="C"')
     text += '\t</Widget>\n'
-    text += art_button("wiki", (w - 120) // 2, share_y + 48, 120, 40,
+    text += art_button("wiki", (w - 120) // 2, share_y + 52, 120, 40,
                        [("wiki", "", handler) for handler in ["cur_sublayout", "cur_layout"]], "ART_WIKI")
     return text + back + '</Layout>\n'
 
@@ -3258,6 +3279,55 @@ def art_disc(size, colour, mark=None):
     return png(size, size, pixel, alpha=True)
 
 
+# The strokes of the networks' letters on a unit square.
+NETWORK_STROKES = {
+    "F": [((0.40, 0.26), (0.40, 0.76)), ((0.40, 0.26), (0.66, 0.26)), ((0.40, 0.49), (0.61, 0.49))],
+    "T": [((0.32, 0.27), (0.68, 0.27)), ((0.50, 0.27), (0.50, 0.76))],
+    "G": [((0.52, 0.52), (0.70, 0.52)), ((0.70, 0.52), (0.70, 0.68))],
+    "W": [((0.26, 0.28), (0.37, 0.73)), ((0.37, 0.73), (0.50, 0.42)), ((0.50, 0.42), (0.63, 0.73)),
+          ((0.63, 0.73), (0.74, 0.28))],
+}
+
+
+def network_face(size, colour, letter, lit):
+    """A network's picture: its colour as a disc with a light rim and its
+    letter in white; dimmed (greyed and faint) when `lit` is false, for a
+    share toggle that is off."""
+    width = 0.055
+
+    def stroke(u, v):
+        for (ax, ay), (bx, by) in NETWORK_STROKES[letter]:
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((u - ax) * dx + (v - ay) * dy) / (dx * dx + dy * dy)))
+            if math.hypot(u - ax - t * dx, v - ay - t * dy) <= width:
+                return True
+        if letter == "G":
+            # The open ring of the G, gap to the right above its bar.
+            r = math.hypot(u - 0.5, v - 0.5)
+            angle = math.degrees(math.atan2(v - 0.5, u - 0.5)) % 360
+            return abs(r - 0.22) <= width and not (300 < angle < 360)
+        return False
+
+    def pixel(x, y):
+        # The disc fills 40 of the picture's 48 units: side by side the
+        # buttons keep a gap.
+        u, v = ((x + 0.5) / size - 0.5) * 1.2 + 0.5, ((y + 0.5) / size - 0.5) * 1.2 + 0.5
+        r = math.hypot(u - 0.5, v - 0.5)
+        if r > 0.5:
+            return (0, 0, 0, 0)
+        if stroke(u, v):
+            face = (255, 255, 255)
+        elif r > 0.44:
+            face = tuple(min(255, c + 70) for c in colour)
+        else:
+            face = colour
+        if lit:
+            return face + (255,)
+        grey = sum(face) // 3
+        return tuple((c + 2 * grey) // 3 for c in face) + (110,)
+    return png(size, size, pixel, alpha=True)
+
+
 def write_artifact_pictures(base, scale):
     write(base + "slot_frame.png", episode_face(112 * scale, 112 * scale, (226, 214, 186), border=(120, 90, 40)))
     # A dark well: the names under the tiles are drawn light.
@@ -3267,8 +3337,10 @@ def write_artifact_pictures(base, scale):
     write(base + "hint_tail.png", art_disc(24 * scale, (60, 52, 80)))
     for good, _price, colour in ART_HINTS:
         write(base + good + ".png", art_disc(48 * scale, colour))
-    for _name, network, _letter, colour in RESULT_SHARE_NETWORKS:
-        write(base + "share_%s.png" % network, art_disc(40 * scale, colour))
+    # The share buttons and the share box's toggles (on, and dimmed off).
+    for _name, network, letter, colour in RESULT_SHARE_NETWORKS:
+        write(base + "share_%s.png" % network, network_face(48 * scale, colour, letter, True))
+        write(base + "share_%s_off.png" % network, network_face(48 * scale, colour, letter, False))
 
 
 def write_artifact_screens():
@@ -3770,8 +3842,17 @@ def planet_screen(width, height):
     landscape = width > height
     bottom = height - 64
     slots_x, slots_y = (16, 96) if landscape else (8, 72)
-    slots = ''.join(planet_slot(n, 0, n * (PLANET_SLOT + 12)) for n in range(4))
-    # On the phone the card stands below the plate of the arrow to "back".
+    # On the tablet an element's name hangs under its tile, below the card:
+    # the next card leaves room for it.
+    pitch = PLANET_SLOT + (32 if landscape else 12)
+    slots = ''.join(planet_slot(n, 0, n * pitch) for n in range(4))
+    # The way back sits in the bottom row beside "rot_left", so that both
+    # notes at it stand on the screen, apart: the new element's, pointing down
+    # at it with its plate above, and the elements', pointing left at it from
+    # its right with its plate above its arrow. The phone's button is wide
+    # enough that the two plates do not meet.
+    back_x, back_w = (72, 96) if landscape else (66, 120)
+    back_y = height - 68
     card_x, card_y = (width - 112, 96) if landscape else (width - 88, 112)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Planet">\n'
@@ -3789,7 +3870,7 @@ def planet_screen(width, height):
             '\t\t<Button name="rot_right" image="/planet/rot_right.png" x="%d" y="%d" width="56" height="56"/>\n'
             '\t\t<PlanetMissionWidget name="missions" direction="L" x="%d" y="%d" width="%d" height="%d">\n'
             % (width, height, bottom - 8, width - 64, bottom - 8, slots_x, slots_y, PLANET_SLOT,
-               4 * (PLANET_SLOT + 12)) +
+               3 * pitch + PLANET_SLOT + 12) +
             slots +
             '\t\t</PlanetMissionWidget>\n'
             # Without a frame until an element is announced: an empty card
@@ -3798,11 +3879,11 @@ def planet_screen(width, height):
             '\t\t\t<ElementWidget name="element" frame="transparency" x="12" y="12" width="56" height="56"/>\n'
             '\t\t</PlanetCinemaElement>\n'
             '\t</Widget>\n' % (card_x, card_y) +
-            '\t<Widget name="toolbar" x="0" y="0" width="%d" height="64">\n' % width +
+            '\t<Widget name="toolbar" x="0" y="0" width="%d" height="%d">\n' % (width, height) +
             # The arrow to the elements points left at "back" from its inner
-            # side, its plate below the bar and right of the missions' column.
-            planet_event_button("back", 8, 8, 96, "BACK_TITLE", "", "e_planet_back").replace(
-                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">left_up</Property>\n'
+            # side, its plate right of the missions' column.
+            planet_event_button("back", back_x, back_y, back_w, "BACK_TITLE", "", "e_planet_back").replace(
+                '\t\t\t<Event', '\t\t\t<Properties>\n\t\t\t\t<Property key="tutorial_direction">left_down</Property>\n'
                 '\t\t\t</Properties>\n\t\t\t<Event', 1) +
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'

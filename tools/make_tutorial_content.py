@@ -28,8 +28,10 @@ from make_bundle import localization_file, png, write  # noqa: E402
 
 # Pixel scale of each resolution folder.
 FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
-# Aspect folder -> text plate size (design units).
-ASPECTS = {"1024x768": (180, 44), "320x568": (140, 48)}
+# Aspect folder -> text plate size (design units). The phone's plates take
+# three lines: narrow enough that a sideways arrow at the groups' column in
+# the middle of the screen keeps its plate, swing included, on the screen.
+ASPECTS = {"1024x768": (180, 44), "320x568": (124, 48)}
 ARROW = (255, 64, 200)
 PLATE = (24, 20, 40)
 ARROW_SIDE = 48

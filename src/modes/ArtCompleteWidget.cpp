@@ -1,6 +1,7 @@
 #include "modes/ArtCompleteWidget.h"
 
 #include "core/CommandDispatcher.h"
+#include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
 #include "core/EventValue.h"
@@ -18,16 +19,19 @@
 
 namespace art_complete_detail {
 
+// A toggle of the share box, its network and the device's question whether
+// it can share there (none: it always can).
 struct Network {
     const char* button;
     const char* name;
+    bool (Device::*supported)();
 };
 
 const Network kNetworks[] = {
-    {"facebook_button", "facebook"},
-    {"twitter_button", "twitter"},
-    {"googleplus_button", "googleplus"},
-    {"winshare_button", "ms_share"},
+    {"facebook_button", "facebook", nullptr},
+    {"twitter_button", "twitter", &Device::hasTwitterSupport},
+    {"googleplus_button", "googleplus", &Device::hasGooglePlusSupport},
+    {"winshare_button", "ms_share", &Device::hasSystemShareSupport},
 };
 
 Artifact* findArtifact(const std::string& id)
@@ -163,9 +167,26 @@ void ArtCompleteWidget::showShareBox(const std::vector<std::string>& params)
         if (toggle == nullptr)
             continue;
         toggle->setDelegate(this);
-        bool on = first == network.name || SocialManager::instance().isConnected(network.name);
+        // A network the device cannot reach is neither offered nor shared on.
+        const bool usable = deviceCanShareOn(network.name);
+        toggle->setVisible(usable);
+        if (Widget* row = toggle->getParent())
+            row->setLayoutDirty();
+        bool on = usable && (first == network.name || SocialManager::instance().isConnected(network.name));
         toggle->setState(on ? "ON" : "OFF");
     }
+}
+
+bool ArtCompleteWidget::deviceCanShareOn(const std::string& network)
+{
+    using namespace art_complete_detail;
+    for (const Network& entry : kNetworks) {
+        if (network != entry.name)
+            continue;
+        Device* device = Device::instance();
+        return entry.supported == nullptr || (device != nullptr && (device->*entry.supported)());
+    }
+    return false;
 }
 
 void ArtCompleteWidget::dialogWillShow(Dialog* dialog, uint64_t tag)

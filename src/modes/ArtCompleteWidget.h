@@ -15,8 +15,9 @@ class JMessageBox;
 // with two boxes of its own: the completion box of
 // "artifacts/art_complete_dlg.xml" (tag 3) when "event_artifact_creation"
 // arrives, and the share box of "message_box/message_box_share_artifact.xml"
-// (tag 4) with one toggle per network, for "e_art_show_share_dlg" ([network,
-// ..., artifact id]) or the command "share" to "art_complete". Closing the
+// (tag 4) with one toggle per network the device can reach, for
+// "e_art_show_share_dlg" ([network, ..., artifact id]) or the command "share"
+// to "art_complete". Closing the
 // completion box, or a share started from it, hands the artifact to the
 // artifacts menu ("opened_artifact", "show_right") and goes back. Listens
 // only while its screen is shown. Main thread only.
@@ -48,6 +49,11 @@ public:
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
     // " artifact=ID pending=0|1 share=0|1".
     void describe(std::string& out) const override;
+
+    // Whether the device can share on the network ("facebook", "twitter",
+    // "googleplus", "ms_share"): a toggle or a share button of a network it
+    // cannot reach is hidden.
+    static bool deviceCanShareOn(const std::string& network);
 
     JMessageBox* getCompletionBox() const { return completionBox_; }
     JMessageBox* getShareBox() const { return shareBox_; }

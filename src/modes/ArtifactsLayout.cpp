@@ -575,6 +575,10 @@ void ArtifactsLayout::touchUp(const ofPoint& point)
     else
         discardDragCopy();
     showDragSource();
+    // The touch ended in the drop: what followed the finger meanwhile (the
+    // list that scrolled with it, the slot it left) lets it go without a tap,
+    // so the list settles back into its bounds.
+    touchCancelled(point);
 }
 
 void ArtifactsLayout::showDragSource()

@@ -20,10 +20,10 @@
 
 namespace {
 
-std::string english(const std::string& file, const std::string& key)
+std::string localized(const std::string& language, const std::string& file, const std::string& key)
 {
     TiXmlDocument document;
-    const std::string path = BuildPaths::bundleDir() + "/localization/EN/" + file;
+    const std::string path = BuildPaths::bundleDir() + "/localization/" + language + "/" + file;
     if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr)
         return "";
     for (const TiXmlElement* e = document.RootElement()->FirstChildElement("String"); e != nullptr;
@@ -32,6 +32,11 @@ std::string english(const std::string& file, const std::string& key)
             return e->GetText() != nullptr ? e->GetText() : "";
     }
     return "";
+}
+
+std::string english(const std::string& file, const std::string& key)
+{
+    return localized("EN", file, key);
 }
 
 // The centre of a list picture from its " screen=x,y,w,h".
@@ -240,6 +245,92 @@ TEST(ArtifactScreensProgramTest, OnThePhoneTheAssembledArtifactsDescriptionIsASc
             EXPECT_GT(shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2], 90) << at(p);
         }
     }
+}
+
+// An opened artifact's description, beside the list on the tablet and as a
+// screen of its own on the phone, in both languages: its header names the
+// artifact; its share button opens the share box, which asks its question
+// and offers the networks the device can reach, the one started from on.
+TEST(ArtifactScreensProgramTest, TheDescriptionNamesTheArtifactAndTheShareBoxAsks)
+{
+    struct Case {
+        const char* profile;
+        const char* language;
+    };
+    for (const Case& c : {Case{"tablet", "EN"}, Case{"tablet", "RU"}, Case{"phone", "EN"}, Case{"phone", "RU"}}) {
+        SCOPED_TRACE(std::string(c.profile) + " " + c.language);
+        const std::string aspect = aspectOf(c.profile);
+        const Point slot = layoutCentre(aspect, "artifacts_menu.xml", "slot_0");
+        TempDir dir;
+        const std::string d = dir.file("documents");
+        quietBonuses(d);
+        dir.write("documents/artifacts_save.xml", "<Artifacts>\n\t<Artifact id=\"art_spring\">\n\t\t<Opened>1</Opened>\n"
+                                                  "\t\t<Available>1</Available>\n\t</Artifact>\n</Artifacts>\n");
+        const std::string options = std::string("--headless --profile ") + c.profile + " --fixed-step 20 --documents " + d;
+        const std::string env = std::string("LANGUAGE=") + (std::string(c.language) == "RU" ? "ru" : "en");
+        dir.write("a.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + at(slot) + "\nwait 40\ndump " +
+                               dir.file("a.txt") + "\nquit\n");
+        ProgramRun run = runProgram(dir, options + " --script " + dir.file("a.txt"), env);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_EQ(dumpField(widgetLine(a, "ArtifactsDesc"), "artifact"), "art_spring") << a;
+        EXPECT_EQ(dumpText(childWidgetLine(a, "header", "text")), localized(c.language, "artifacts.xml", "ART_SPRING_NAME"))
+            << a;
+        // Every text of the description keeps inside its frame.
+        const std::vector<std::string> all = lines(a);
+        size_t top = 0;
+        while (top < all.size() && all[top].find("ArtifactsDesc name=") == std::string::npos)
+            ++top;
+        ASSERT_LT(top, all.size());
+        for (size_t i = top + 1; i < all.size() && indentOf(all[i]) > indentOf(all[top]); ++i) {
+            float fx = 0, fy = 0, fw = 0, fh = 0, bx = 0, by = 0, bw = 0, bh = 0;
+            if (dumpField(all[i], "visible") != "1" ||
+                std::sscanf(dumpField(all[i], "textbox").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh) != 4)
+                continue;
+            std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &fw, &fh);
+            EXPECT_TRUE(bx >= 0 && by >= 0 && bx + bw <= fw + 0.5f && by + bh <= fh + 0.5f) << all[i];
+        }
+        Point facebook;
+        ASSERT_TRUE(dumpCentre(a, "facebook_button", facebook.x, facebook.y)) << a;
+
+        dir.write("b.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + at(slot) + "\nwait 40\nscreenshot " +
+                               dir.file("desc.png") + "\ntap " + at(facebook) + "\nwait 40\ndump " + dir.file("b.txt") +
+                               "\nscreenshot " + dir.file("share.png") + "\nquit\n");
+        run = runProgram(dir, options + " --script " + dir.file("b.txt"), env);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        ASSERT_NE(b.find("\noverlay"), std::string::npos) << b;
+        const std::string box = b.substr(b.find("\noverlay"));
+        EXPECT_EQ(dumpText(widgetLine(box, "message")), localized(c.language, "artifacts.xml", "ART_SHARE_QUESTION"));
+        EXPECT_FALSE(localized(c.language, "artifacts.xml", "ART_SHARE_QUESTION").empty());
+        EXPECT_EQ(dumpField(widgetLine(box, "facebook_button"), "state"), "ON") << box;
+        EXPECT_EQ(dumpField(widgetLine(box, "facebook_button"), "visible"), "1") << box;
+        // The test runs have no Twitter service: its toggle is not offered.
+        EXPECT_EQ(dumpField(widgetLine(box, "twitter_button"), "visible"), "0") << box;
+    }
+}
+
+// The phone's hint panel turns the bar below to the mana: the word and the
+// player's balance after its picture.
+TEST(ArtifactScreensProgramTest, ThePhonesHintPanelShowsTheManaBalance)
+{
+    const Point slot = layoutCentre("320x568", "artifacts_menu.xml", "slot_0");
+    TempDir dir;
+    const std::string d = dir.file("documents");
+    quietBonuses(d);
+    dir.write("s.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + at(slot) +
+                           "\nwait 40\ncmd cur_layout toggle_hint_dlg\nwait 20\ndump " + dir.file("a.txt") +
+                           "\nscreenshot " + dir.file("hint.png") + "\nquit\n");
+    ProgramRun run = runProgram(dir, "--headless --profile phone --fixed-step 20 --documents " + d + " --script " +
+                                         dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string a = TempDir::read(dir.file("a.txt"));
+    EXPECT_NE(a.find("current=Artifacts "), std::string::npos) << a;
+    const long long mana = goodAmount(a, "mana");
+    ASSERT_GT(mana, 0);
+    const std::string balance = childWidgetLine(a, "mana_balance", "value");
+    EXPECT_EQ(dumpField(widgetLine(a, "mana_balance"), "visible"), "1") << a;
+    EXPECT_NE(dumpText(balance).find("}" + std::to_string(mana) + "{"), std::string::npos) << balance;
 }
 
 TEST(ArtifactScreensProgramTest, TheEpisodeBoxFollowsTheNeededArtifact)

@@ -324,6 +324,34 @@ std::vector<Rect> alike(const std::string& dump, bool phone, bool element, const
     return found;
 }
 
+// The arrow's plate at rest: its tip at the arrow's base.
+Rect restingPlate(const std::string& dump, const Followed& arrow)
+{
+    const std::string line = arrowLine(dump, arrow.name);
+    const Rect own = rectOf(dumpField(line, "frame"));
+    float bx = 0, by = 0;
+    std::sscanf(dumpField(line, "base").c_str(), "%f,%f", &bx, &by);
+    Rect plate = arrow.plate;
+    plate.x -= own.x - bx;
+    plate.y -= own.y - by;
+    return plate;
+}
+
+// The arrow's plate at rest, widened by the swing of the arrow along the way
+// it points, lies on the screen.
+void expectPlateOnScreenThroughTheSwing(const std::string& dump, const Followed& arrow, float width, float height)
+{
+    constexpr float kSwing = 6.0f;
+    const std::string line = arrowLine(dump, arrow.name);
+    const Rect plate = restingPlate(dump, arrow);
+    const std::string picture = childWidgetLine(dump.substr(dump.find(line)), arrow.name, "arrow");
+    const bool sideways = picture.find("_left.png") != std::string::npos || picture.find("_right.png") != std::string::npos;
+    const float sx = sideways ? kSwing : 0.0f, sy = sideways ? 0.0f : kSwing;
+    EXPECT_TRUE(plate.x - sx >= 0.0f && plate.y - sy >= 0.0f && plate.x + plate.w + sx <= width &&
+                plate.y + plate.h + sy <= height)
+        << arrow.name << " " << arrow.key << ": plate " << text(plate) << " swings off the screen";
+}
+
 } // namespace
 
 // A new player who taps exactly where each arrow points makes Lava on both
@@ -395,6 +423,49 @@ TEST_P(TutorialArrowsTest, FollowingTheArrowsReachesTheFirstReaction)
                   "")
             << file("t.txt");
         EXPECT_NE(file("end.txt").find("current=ReactionResult"), std::string::npos);
+
+        // Back on the groups the note points at the new element's group; its
+        // plate stays on the screen through the arrow's whole swing.
+        const std::string result = script + "wait 150\n";
+        script = result + "cmd cur_layout back\nwait 60\n";
+        ASSERT_EQ(run(script + "dump " + path("note.txt") + "\nscreenshot " +
+                      dir_.file(std::string(profile.name) + "_note.png") + "\n"),
+                  0)
+            << err_;
+        const std::string note = file("note.txt");
+        Followed arrow;
+        ASSERT_TRUE(shownArrow(note, arrow)) << note;
+        EXPECT_EQ(arrow.key, "TUTORIAL_NOTE_NEW_ELEMENT");
+        expectPlateOnScreenThroughTheSwing(note, arrow, profile.width, profile.height);
+
+        // The first visit to the planet right after the reaction: the note
+        // points at the way back, beside the planet's own arrow to it; both
+        // plates can be read, on the screen and apart.
+        ASSERT_EQ(run(result + "cmd - layout Planet\nwait 650\ndump " + path("planet.txt") + "\nscreenshot " +
+                      dir_.file(std::string(profile.name) + "_planet.png") + "\n"),
+                  0)
+            << err_;
+        const std::string planet = file("planet.txt");
+        std::vector<Rect> plates;
+        for (const char* name : {"arrow_group_expand", "back_popup"}) {
+            const std::string line = arrowLine(planet, name);
+            ASSERT_EQ(dumpField(line, "visible"), "1") << name << "\n" << planet;
+            Followed shown;
+            shown.name = name;
+            shown.key = dumpField(line, "key");
+            const std::vector<std::string> all = lines(planet);
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (all[i] != line)
+                    continue;
+                for (size_t j = i + 1; j < all.size() && indentOf(all[j]) > indentOf(all[i]); ++j)
+                    if (all[j].find("name=\"plate\"") != std::string::npos)
+                        shown.plate = screenFrame(all, j);
+            }
+            ASSERT_GT(shown.plate.w, 0.0f) << name;
+            expectPlateOnScreenThroughTheSwing(planet, shown, profile.width, profile.height);
+            plates.push_back(restingPlate(planet, shown));
+        }
+        EXPECT_FALSE(overlaps(plates[0], plates[1])) << text(plates[0]) << " " << text(plates[1]);
     }
 }
 

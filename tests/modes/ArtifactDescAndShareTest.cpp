@@ -176,6 +176,11 @@ TEST_F(ArtifactDescTest, TheShareBoxStartsFromTheRequestedNetworkAndTheConnected
     EXPECT_EQ(toggle(*box, "googleplus_button"), "OFF");
     EXPECT_EQ(toggle(*box, "winshare_button"), "OFF");
     EXPECT_EQ(box->findChildAs<JImage>("icon", true)->getImage(), b.bench.env.cache().getImage("art/a_open.png"));
+    // Only the networks the device reaches are offered.
+    for (const char* name : {"facebook_button", "twitter_button"})
+        EXPECT_TRUE(box->findChild(name, true)->isVisible()) << name;
+    for (const char* name : {"googleplus_button", "winshare_button"})
+        EXPECT_FALSE(box->findChild(name, true)->isVisible()) << name;
 
     // Taps flip ON and OFF; any other state becomes ON.
     auto* facebook = box->findChildAs<JButton>("facebook_button", true);
@@ -199,6 +204,24 @@ TEST_F(ArtifactDescTest, TheShareBoxStartsFromTheRequestedNetworkAndTheConnected
     Lines calls = b.services.take();
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "layout back "), calls.end());
     EXPECT_TRUE(b.messages("opened_artifact").empty());
+}
+
+// A network the device cannot reach (Twitter without its service) is hidden
+// and stays off even when the share was started from its button.
+TEST_F(ArtifactDescTest, AnUnreachableNetworkIsNeitherOfferedNorShared)
+{
+    b.device->twitter = false;
+    arttest::connectedNetworks() = {"twitter"};
+    show("a");
+    screen->handleCommand("share", {"twitter"});
+    JMessageBox* box = b.bench.shownBox();
+    ASSERT_EQ(box, widget().getShareBox());
+    EXPECT_FALSE(box->findChild("twitter_button", true)->isVisible());
+    EXPECT_EQ(toggle(*box, "twitter_button"), "OFF");
+    EXPECT_TRUE(box->findChild("facebook_button", true)->isVisible());
+    arttest::posts().clear();
+    b.bench.answer("left");
+    EXPECT_TRUE(arttest::posts().empty());
 }
 
 TEST_F(ArtifactDescTest, TheArtifactIsTheLastEntryOfTheRequest)

@@ -353,6 +353,38 @@ TEST_F(ArtifactsScreenTest, DraggingAndTapping)
     EXPECT_EQ(contents(), "E06,E05,E01");
 }
 
+// A drag from the list that pulled the list along: once the element is
+// dropped the list lets the touch go and settles back to its top.
+TEST_F(ArtifactsScreenTest, TheListSettlesAfterADropFromIt)
+{
+    show();
+    for (int i = 0; i < 3; ++i)
+        screen->update(JTime::fromMilliseconds(20));
+    AlphabetWidget* list = screen->getElementList();
+    ASSERT_NE(list, nullptr);
+    ElementImage* source = listImage("E00");
+    ASSERT_NE(source, nullptr);
+    const ofRectangle bounds = source->getBounds();
+    const ofPoint start =
+        source->getWorldMatrix().applyToPoint(ofPoint(bounds.width / 2.0f, bounds.height / 2.0f, 0.0f));
+    screen->touchDown(start);
+    // Sideways first: the element starts the drag; then down to a slot, the
+    // list following the finger.
+    screen->touchMoved(shifted(start, -10));
+    ASSERT_NE(screen->getDragCopy(), nullptr);
+    const ofPoint target(slotCentre(0).x, start.y + 120.0f);
+    screen->touchMoved(ofPoint(start.x - 20.0f, start.y + 120.0f));
+    ASSERT_TRUE(list->isDragging());
+    ASSERT_GT(list->getContent()->getFrame().y, 50.0f);
+    screen->touchUp(target);
+    EXPECT_EQ(screen->getDragCopy(), nullptr);
+    EXPECT_FALSE(list->isDragging());
+    for (int i = 0; i < 150; ++i)
+        screen->update(JTime::fromMilliseconds(20));
+    EXPECT_NEAR(list->getContent()->getFrame().y, 0.0f, 1.0f);
+    EXPECT_TRUE(source->isVisible());
+}
+
 TEST_F(ArtifactsScreenTest, TheDropSlotIsTheNearestFrameWithinReach)
 {
     show();

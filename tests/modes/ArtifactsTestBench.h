@@ -92,9 +92,10 @@ public:
 class ArtDevice : public NullDevice {
 public:
     bool hasInAppSupport() override { return sells; }
-    bool hasTwitterSupport() override { return true; }
+    bool hasTwitterSupport() override { return twitter; }
     bool hasSystemShareSupport() override { return false; }
     bool sells = false;
+    bool twitter = true;
 };
 
 class ArtServices : public menustest::RecordingServices {
