@@ -192,14 +192,14 @@ ASPECTS = {
         "shop": (272, 144, 480, 480), "shop_middle": (160, 404, 160, 56), "shop_close": (432, 8, 40, 40),
         # "Your reward" is wider than the other sales boxes: a good's
         # description takes two lines beside its amount.
-        "reward": (232, 144, 560, 480), "reward_content": (40, 80, 480, 240), "reward_pos": 56,
+        "reward": (232, 144, 560, 480), "reward_content": (40, 80, 480, 240), "reward_pos": 56, "reward_font": "small",
         "reward_message": (40, 330, 480, 60), "reward_middle": (200, 404, 160, 56), "reward_close": (512, 8, 40, 40),
         "connect": (272, 224, 480, 320),
     },
     "320x568": {
         "portrait": True,
         "daily": (10, 64, 300, 440),
-        "slot": (52, 110), "slot_x": [8, 66, 124, 182, 240], "slot_y": 80,
+        "slot": (52, 118), "slot_x": [8, 66, 124, 182, 240], "slot_y": 80,
         "present": 40, "row": 14, "icon": 14, "font": "verysmall", "small": "veryverysmall", "small_line": 11,
         "amount": 40, "shop_amount": 48, "title_font": "medium",
         "title": (44, 16, 212, 30), "desc": (10, 216, 280, 50), "tomorrow": (10, 330, 280, 30),
@@ -207,7 +207,8 @@ ASPECTS = {
         "open": (20, 376, 120, 44), "get": (160, 376, 120, 44), "left": (20, 376, 120, 44),
         "thanks": (256, 4, 40, 40),
         "shop": (10, 114, 300, 340), "shop_middle": (82, 282, 136, 48), "shop_close": (256, 4, 40, 40),
-        "reward": (10, 114, 300, 340), "reward_content": (30, 56, 240, 170), "reward_pos": 40,
+        "reward": (10, 114, 300, 340), "reward_content": (20, 56, 260, 170), "reward_pos": 40,
+        "reward_font": "verysmall",
         "reward_message": (20, 234, 260, 40), "reward_middle": (82, 282, 136, 48), "reward_close": (256, 4, 40, 40),
         "connect": (10, 154, 300, 260),
     },
@@ -264,9 +265,12 @@ def day_slot(day, a):
     if width >= 64:
         # The panel's corners take 32 units: narrow slots go without it.
         out += '\t\t<ImageScale9 name="slot_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (width, height)
-    out += '\t\t<Text name="day_text" x="0" y="4" width="%d" height="%d" font="%s" align="C" color="%s" text="DAY_N"/>\n' % (
-        width, row, a["font"], TEXT)
-    top = row + 8
+    # The arrow over the day's slot stands half above its top edge: the day's
+    # name starts below it.
+    text_y = present // 4 + 2
+    out += '\t\t<Text name="day_text" x="0" y="%d" width="%d" height="%d" font="%s" align="C" color="%s" text="DAY_N"/>\n' % (
+        text_y, width, row, a["font"], TEXT)
+    top = text_y + row + 4
     for name, picture in (("img_open", "present_open"), ("img_close", "present_closed")):
         out += '\t\t<Image name="%s" image="/bonus/%s.png" x="%d" y="%d" width="%d" height="%d"/>\n' % (
             name, picture, px, top, present, present)
@@ -353,7 +357,7 @@ def shop_box(folder):
     out += '\t<Widget name="bonus_content" %s>\n' % frame(a["reward_content"])
     size = a["reward_pos"]
     for i in (1, 2, 3):
-        out += pos_image("pos_%d" % i, 0, 0, size, cw - size - 8, a["font"], 2, a["shop_amount"])
+        out += pos_image("pos_%d" % i, 0, 0, size, cw - size - 8, a["reward_font"], 2, a["shop_amount"])
     unlim = 96 if not a["portrait"] else 72
     out += '\t\t<Image name="pos_unlim" image="/bonus/unlimited.png" x="%d" y="%d" width="%d" height="%d" visible="0"/>\n' % (
         (cw - unlim) // 2, (ch - unlim) // 2, unlim, unlim)

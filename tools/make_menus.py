@@ -494,15 +494,15 @@ def index_label(height):
 
 def encyclopedia_screen(width, height):
     landscape = width > height
-    top = 72
+    top = 72 if landscape else 64
     left_w = 360 if landscape else width - 16
     # On the tablet the list ends above the bottom band of the background.
     # The phone's list shows three letters' rows (a heading and a row of
     # tiles, which hold their names, each).
     list_h = height * 7 // 8 - top - 8 if landscape else PHONE_LIST_ROWS * PHONE_LETTER_ROW
-    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 8)
+    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 4)
     info_w = width - info_x - 16 if landscape else width - 16
-    info_h = height - top - 80 if landscape else height - info_y - 64
+    info_h = height - top - 80 if landscape else height - info_y - 60
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Encyclopedia">\n'
             '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n' +

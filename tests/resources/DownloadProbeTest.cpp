@@ -68,6 +68,10 @@ public:
     // Waits for the probe to end by itself; its exit code, or -1 on a time-out.
     int wait(std::chrono::milliseconds limit = 30s)
     {
+        if (pid_ <= 0) {
+            ADD_FAILURE() << "the download probe did not start (is download_probe built?)";
+            return -1;
+        }
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             collect();
@@ -83,6 +87,10 @@ public:
     }
     void killHard()
     {
+        // A probe that did not start has no process: kill(-1) would end every
+        // process this user may signal.
+        if (pid_ <= 0)
+            return;
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         exited_ = true;
