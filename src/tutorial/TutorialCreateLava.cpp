@@ -265,9 +265,10 @@ void TutorialCreateLava::stepLandscape()
     const bool onFirstGroup = left.elements->getGroupName() == firstGroup_;
     if (left.groupsShown() && !paneWasBusy_) {
         // The counter's text starts at the left of its frame: the tip points
-        // at its numbers, not past their end.
+        // at its numbers, not past their end, from just below them as it
+        // moves.
         popup_.showAtWidget("arrow_goal", "TUTORIAL_GOAL", TutorialPopup::kUp, screen->findChild("status_bar_elements", true),
-                            ofPoint(20, -5, 0));
+                            ofPoint(20, 8, 0));
         // The group tiles stand side by side in a row: the arrow comes from
         // below, so that it lies over none of the tiles beside the one it
         // points at.

@@ -212,9 +212,6 @@ struct KnownFinding {
 const std::vector<KnownFinding> kKnown = {
     {"phone Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
      ".* is covered by Credits/stage/.*"},
-    {"* * Fortune/wheel_table/*",
-     "the wheel turns each slot to its place as it draws it; the dump holds the slots' frames unturned, one over "
-     "the other", "ink of .* meets the ink of Fortune/wheel_table/.*"},
 };
 
 // ---- reading a dump
@@ -474,6 +471,16 @@ bool swallowsTaps(const std::vector<Item>& items, size_t j)
     return false;
 }
 
+// Whether the widget at `j` is part of a tutorial arrow whose tip (its
+// origin) lies on `target`: an arrow points into what it names.
+bool pointsAt(const std::vector<Item>& items, size_t j, const Item& target)
+{
+    for (size_t k = 0; k <= j; ++k)
+        if (items[k].cls.find("TutorialArrow") != std::string::npos && j < items[k].end)
+            return inside(target.screen, Point{items[k].screen.x, items[k].screen.y});
+    return false;
+}
+
 // Whether a widget that takes taps lies over the widget's text: a close
 // button drawn without a picture of its own still takes the finger there.
 bool takesTapsOver(const Item& item, const Item& above)
@@ -562,7 +569,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
                 add(item, "lies partly outside the screen");
             for (size_t j = i + 1; j < items.size(); ++j) {
                 const Item& above = items[j];
-                if (!drawnOver(items, i, j) || !canCover(item, above))
+                if (!drawnOver(items, i, j) || !canCover(item, above) || pointsAt(items, j, item))
                     continue;
                 const float covered = item.screen.meet(above.screen).area();
                 if (covered >= 0.1f * item.screen.area() && covered > 64.0f)
@@ -948,9 +955,9 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
 // One more program start per profile and language opens the message boxes
 // and dialogs a player meets, each in the states a player sees, and applies
 // the screen checks to the screen with the box over it. The documents are
-// those of a first start with the daily box due, a store that approves every
-// payment and the free spin of the wheel not yet taken; the rows follow each
-// other in that one run.
+// those of a first start with the daily box due and the free spin of the
+// wheel not yet taken; the rows follow each other in that one run. ("Your
+// reward" of a purchase is the wheel's prize box with more goods.)
 struct BoxRow {
     // The row's name, which the known findings name where a screen stands.
     std::string name;
@@ -968,7 +975,6 @@ std::vector<BoxRow> boxRows()
     return {
         {"daily_closed", "MainMenu", "", "daily_bonus_box"},
         {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box"},
-        {"reward", "MainMenu", "=dismiss;=wait 20;=dismiss;=cmd - buy_energy inappStarterKit;=wait 80", "shop_bonus_box"},
         {"wheel_before", "Fortune", "=dismiss;=cmd - layout Fortune none", "-"},
         {"wheel_spinning", "Fortune", "fortune.xml:spin_free", "-"},
         {"wheel_prize", "Fortune", "=wait 800", "shop_bonus_box"},
@@ -996,7 +1002,6 @@ void walkBoxes(const std::string& profile, const std::string& env)
                               "auto_action_enable 0\nfirst_visit_shop 1\nfacebook_login_enable 0\n"
                               "social_net_messagebox_game_progress_next_show 1000000\n"
                               "config_should_suggest_rate_and_review 0\n");
-    dir.write("D/host/test_store.txt", "* approve\n");
     const std::vector<BoxRow> rows = boxRows();
     std::string script = "wait " + std::to_string(kSettle) + "\n";
     for (size_t i = 0; i < rows.size(); ++i)

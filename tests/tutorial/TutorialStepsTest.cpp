@@ -528,8 +528,9 @@ TEST(TutorialCreateLava, LandscapeWaitsForAnIdlePaneThenPointsAtTheGoalAndTheFir
     // The step's offset is the arrow's own, added once as it moves.
     EXPECT_NEAR(goal->getBasePosition().x, 450, 1e-2);
     EXPECT_NEAR(goal->getBasePosition().y, 21 + 22 / 2.2, 1e-2);
-    // Its tip on the counter's numbers, which start at the left of its frame.
-    EXPECT_EQ(goal->getOffset(), ofPoint(20, -5, 0));
+    // Its tip below the counter's numbers, which start at the left of its
+    // frame, clear of their letters as it moves.
+    EXPECT_EQ(goal->getOffset(), ofPoint(20, 8, 0));
     TutorialArrow* expand = step.getPopup().findArrow("arrow_group_expand");
     ASSERT_NE(expand, nullptr);
     EXPECT_EQ(expand->getTextKey(), "TUTORIAL_TAP_GROUP_TO_EXPAND_L");
