@@ -183,26 +183,33 @@ ASPECTS = {
         "portrait": False,
         "daily": (112, 84, 800, 600),
         "slot": (130, 190), "slot_x": [40, 188, 336, 484, 632], "slot_y": 150,
-        "present": 64, "row": 24, "icon": 20, "font": "medium", "small": "small",
-        "title": (0, 24, 800, 40), "desc": (60, 372, 680, 56), "tomorrow": (60, 540, 680, 40),
+        "present": 64, "row": 24, "icon": 20, "font": "medium", "small": "small", "small_line": 17,
+        "amount": 56, "shop_amount": 72, "title_font": "big",
+        "title": (48, 12, 704, 72), "desc": (60, 372, 680, 56), "tomorrow": (60, 540, 680, 40),
         "content": (200, 352, 400, 170), "pos": 36, "portrait_pos": 48,
         "open": (140, 520, 160, 56), "get": (500, 520, 160, 56), "left": (140, 520, 160, 56),
         "thanks": (752, 8, 40, 40),
-        "shop": (272, 144, 480, 480), "shop_content": (40, 80, 400, 240), "shop_pos": 56,
-        "shop_message": (40, 330, 400, 60), "shop_middle": (160, 404, 160, 56), "shop_close": (432, 8, 40, 40),
+        "shop": (272, 144, 480, 480), "shop_middle": (160, 404, 160, 56), "shop_close": (432, 8, 40, 40),
+        # "Your reward" is wider than the other sales boxes: a good's
+        # description takes two lines beside its amount.
+        "reward": (232, 144, 560, 480), "reward_content": (40, 80, 480, 240), "reward_pos": 56, "reward_font": "small",
+        "reward_message": (40, 330, 480, 60), "reward_middle": (200, 404, 160, 56), "reward_close": (512, 8, 40, 40),
         "connect": (272, 224, 480, 320),
     },
     "320x568": {
         "portrait": True,
         "daily": (10, 64, 300, 440),
-        "slot": (52, 110), "slot_x": [8, 66, 124, 182, 240], "slot_y": 80,
-        "present": 40, "row": 14, "icon": 14, "font": "verysmall", "small": "veryverysmall",
-        "title": (0, 16, 300, 30), "desc": (10, 216, 280, 50), "tomorrow": (10, 330, 280, 30),
+        "slot": (52, 118), "slot_x": [8, 66, 124, 182, 240], "slot_y": 80,
+        "present": 40, "row": 14, "icon": 14, "font": "verysmall", "small": "veryverysmall", "small_line": 11,
+        "amount": 40, "shop_amount": 32, "title_font": "medium",
+        "title": (44, 16, 212, 30), "desc": (10, 216, 280, 50), "tomorrow": (10, 330, 280, 30),
         "content": (20, 200, 260, 130), "pos": 32, "portrait_pos": 48,
         "open": (20, 376, 120, 44), "get": (160, 376, 120, 44), "left": (20, 376, 120, 44),
         "thanks": (256, 4, 40, 40),
-        "shop": (10, 114, 300, 340), "shop_content": (30, 56, 240, 170), "shop_pos": 44,
-        "shop_message": (20, 234, 260, 40), "shop_middle": (82, 282, 136, 48), "shop_close": (256, 4, 40, 40),
+        "shop": (10, 114, 300, 340), "shop_middle": (82, 282, 136, 48), "shop_close": (256, 4, 40, 40),
+        "reward": (10, 114, 300, 340), "reward_content": (20, 56, 260, 170), "reward_pos": 36,
+        "reward_font": "verysmall",
+        "reward_message": (20, 234, 260, 40), "reward_middle": (82, 282, 136, 48), "reward_close": (256, 4, 40, 40),
         "connect": (10, 154, 300, 260),
     },
 }
@@ -221,15 +228,31 @@ def button(name, rect, caption, font, image="/message_box/button.png"):
     return out + "\t</Button>\n"
 
 
-def pos_image(name, x, y, size, text_width, font, indent):
+def pos_image(name, x, y, size, text_width, font, indent, amount_w):
+    """A good's row: its icon, then its description in up to two lines over
+    the icon's height, and its amount in a column of its own at the right."""
     tab = "\t" * indent
+    desc_w = text_width - amount_w - 8
     return (
         '%s<Image name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (tab, name, x, y, size, size) +
         '%s\t<Text name="pos_desc" x="%d" y="0" width="%d" height="%d" font="%s" align="W" color="%s"/>\n' % (
-            tab, size + 8, text_width, size // 2, font, TEXT) +
-        '%s\t<Text name="pos_amount" x="%d" y="%d" width="%d" height="%d" font="%s" align="W" color="%s"/>\n' % (
-            tab, size + 8, size // 2, text_width, size // 2, font, TEXT) +
+            tab, size + 8, desc_w, size, font, TEXT) +
+        '%s\t<Text name="pos_amount" x="%d" y="0" width="%d" height="%d" font="%s" align="E" color="%s"/>\n' % (
+            tab, size + 8 + desc_w + 8, amount_w, size, font, TEXT) +
         "%s</Image>\n" % tab)
+
+
+def portrait_pos_image(name, content_w, size, font, line):
+    """The phone's single gift: its icon centred at the top of the content
+    (the box centres it), its description and amount centred below it."""
+    left = -(content_w - size) // 2
+    return (
+        '\t\t<Image name="%s" x="0" y="0" width="%d" height="%d" visible="0">\n' % (name, size, size) +
+        '\t\t\t<Text name="pos_desc" x="%d" y="%d" width="%d" height="%d" font="%s" align="C" color="%s"/>\n' % (
+            left, size + 4, content_w, 2 * line, font, TEXT) +
+        '\t\t\t<Text name="pos_amount" x="%d" y="%d" width="%d" height="%d" font="%s" align="C" color="%s"/>\n' % (
+            left, size + 4 + 2 * line, content_w, line, font, TEXT) +
+        "\t\t</Image>\n")
 
 
 def day_slot(day, a):
@@ -242,9 +265,12 @@ def day_slot(day, a):
     if width >= 64:
         # The panel's corners take 32 units: narrow slots go without it.
         out += '\t\t<ImageScale9 name="slot_panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (width, height)
-    out += '\t\t<Text name="day_text" x="0" y="4" width="%d" height="%d" font="%s" align="C" color="%s" text="DAY_N"/>\n' % (
-        width, row, a["font"], TEXT)
-    top = row + 8
+    # The arrow over the day's slot stands half above its top edge: the day's
+    # name starts below it.
+    text_y = present // 4 + 2
+    out += '\t\t<Text name="day_text" x="0" y="%d" width="%d" height="%d" font="%s" align="C" color="%s" text="DAY_N"/>\n' % (
+        text_y, width, row, a["font"], TEXT)
+    top = text_y + row + 4
     for name, picture in (("img_open", "present_open"), ("img_close", "present_closed")):
         out += '\t\t<Image name="%s" image="/bonus/%s.png" x="%d" y="%d" width="%d" height="%d"/>\n' % (
             name, picture, px, top, present, present)
@@ -286,8 +312,10 @@ def daily_box(folder):
         out += '\t\t<Property key="isPortrait">1</Property>\n'
     out += "\t</Properties>\n"
     out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
-    out += '\t<Text name="daily_bonus" %s font="big" align="C" color="%s" text="DAILY_BONUS"/>\n' % (
-        frame(a["title"]), TEXT)
+    # The title keeps clear of the close button at the top right, and as much
+    # room at the left so that it stays centred.
+    out += '\t<Text name="daily_bonus" %s font="%s" align="C" color="%s" text="DAILY_BONUS"/>\n' % (
+        frame(a["title"]), a["title_font"], TEXT)
     for day in range(1, 6):
         out += day_slot(day, a)
     out += '\t<Image name="arrow" image="/bonus/arrow.png" x="0" y="0" width="%d" height="%d"/>\n' % (
@@ -300,11 +328,9 @@ def daily_box(folder):
     out += '\t<Widget name="bonus_content" %s>\n' % frame(a["content"])
     text_width = cw - a["pos"] - 8
     for i in (1, 2, 3):
-        out += pos_image("pos_%d" % i, 0, 0, a["pos"], text_width, a["small"], 2)
+        out += pos_image("pos_%d" % i, 0, 0, a["pos"], text_width, a["small"], 2, a["amount"])
     if a["portrait"]:
-        size = a["portrait_pos"]
-        out += pos_image("pos_1_for_portrait_scr", 0, (ch - size) // 2, size, cw - size - 8, a["small"], 2).replace(
-            '<Image name="pos_1_for_portrait_scr"', '<Image name="pos_1_for_portrait_scr" visible="0"', 1)
+        out += portrait_pos_image("pos_1_for_portrait_scr", cw, a["portrait_pos"], a["small"], a["small_line"])
     out += "\t</Widget>\n"
     out += button("open_bonus", a["open"], "DAILY_BONUS_OPEN", a["font"])
     out += button("get_reward", a["get"], "DAILY_BONUS_GET", a["font"])
@@ -320,26 +346,26 @@ def daily_box(folder):
 
 def shop_box(folder):
     a = ASPECTS[folder]
-    x, y, w, h = a["shop"]
+    x, y, w, h = a["reward"]
     out = '<?xml version="1.0" encoding="UTF-8"?>\n'
-    out += '<Dialog name="shop_bonus_box" %s animate="EfxPopup">\n' % frame(a["shop"])
+    out += '<Dialog name="shop_bonus_box" %s animate="EfxPopup">\n' % frame(a["reward"])
     out += "\t<Properties>\n\t\t<Property key=\"sfx_dlg_appear\">sfx_dlg_appear</Property>\n\t</Properties>\n"
     out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
     out += '\t<Text name="title" x="0" y="%d" width="%d" height="40" font="big" align="C" color="%s" text="SHOP_BONUS_TITLE"/>\n' % (
         16 if a["portrait"] else 24, w, TEXT)
-    cx, cy, cw, ch = a["shop_content"]
-    out += '\t<Widget name="bonus_content" %s>\n' % frame(a["shop_content"])
-    size = a["shop_pos"]
+    cx, cy, cw, ch = a["reward_content"]
+    out += '\t<Widget name="bonus_content" %s>\n' % frame(a["reward_content"])
+    size = a["reward_pos"]
     for i in (1, 2, 3):
-        out += pos_image("pos_%d" % i, 0, 0, size, cw - size - 8, a["font"], 2)
+        out += pos_image("pos_%d" % i, 0, 0, size, cw - size - 8, a["reward_font"], 2, a["shop_amount"])
     unlim = 96 if not a["portrait"] else 72
     out += '\t\t<Image name="pos_unlim" image="/bonus/unlimited.png" x="%d" y="%d" width="%d" height="%d" visible="0"/>\n' % (
         (cw - unlim) // 2, (ch - unlim) // 2, unlim, unlim)
     out += "\t</Widget>\n"
-    out += '\t<Text name="message" %s font="%s" align="C" color="%s"/>\n' % (frame(a["shop_message"]), a["font"], TEXT)
+    out += '\t<Text name="message" %s font="%s" align="C" color="%s"/>\n' % (frame(a["reward_message"]), a["font"], TEXT)
     # The box's own caption: the message box clears "middle_text".
-    out += button("middle", a["shop_middle"], "MESSAGEBOX_OK", a["font"]).replace("middle_text", "middle_caption")
-    out += button("close", a["shop_close"], "", a["font"], image="/message_box/close.png")
+    out += button("middle", a["reward_middle"], "MESSAGEBOX_OK", a["font"]).replace("middle_text", "middle_caption")
+    out += button("close", a["reward_close"], "", a["font"], image="/message_box/close.png")
     return out + "</Dialog>\n"
 
 

@@ -472,6 +472,11 @@ INDEX_BUTTONS = 8
 INDEX_CELL = 40
 
 
+# The phone's encyclopedia list: the letters' rows it shows, and the height of
+# one (its heading and a row of tiles).
+PHONE_LIST_ROWS = 3
+PHONE_LETTER_ROW = 26 + 64
+
 # The room below a row of element pictures that their names take.
 CAPTION_ROOM = 44
 
@@ -501,10 +506,19 @@ def alphabet_panel(name, w, h, indent, command="", clip=False):
     return text + '%s\t</Widget>\n%s</LayoutAlphabetView>\n' % (indent, indent)
 
 
-ALPHABET_HEADER = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                   '<Widget name="alphabet_header" width="200" height="56">\n'
-                   '\t<Text name="letters" x="8" y="26" width="192" height="28" font="medium" align="W" color="FFF4E6B0"/>\n'
-                   '</Widget>\n')
+def alphabet_header(landscape):
+    """A letter's heading in the alphabetical lists. On the tablet the names
+    hang below their row's pictures, so the heading keeps room above its
+    letters: a name stays nearer its own picture than the next letter. The
+    phone's names stand inside their tiles: a low heading lets its list show
+    three letters' rows."""
+    height, letters_y = (76, 46) if landscape else (26, 2)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<Widget name="alphabet_header" width="200" height="%d">\n' % height +
+            '\t<Text name="letters" x="8" y="%d" width="192" height="24" font="medium" align="W" color="FFF4E6B0"/>\n'
+            % letters_y +
+            '</Widget>\n')
+
 
 def index_label(height):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -513,14 +527,15 @@ def index_label(height):
 
 def encyclopedia_screen(width, height):
     landscape = width > height
-    top = 72
+    top = 72 if landscape else 64
     left_w = 360 if landscape else width - 16
     # On the tablet the list ends above the bottom band of the background.
-    list_h = height * 7 // 8 - top - 8 if landscape else (height - top - 72) // 2
-    # On the phone a gap under the list: its last row's names hang below it.
-    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 24)
+    # The phone's list shows three letters' rows (a heading and a row of
+    # tiles, which hold their names, each).
+    list_h = height * 7 // 8 - top - 8 if landscape else PHONE_LIST_ROWS * PHONE_LETTER_ROW
+    info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 4)
     info_w = width - info_x - 16 if landscape else width - 16
-    info_h = height - top - 80 if landscape else height - info_y - 64
+    info_h = height - top - 80 if landscape else height - info_y - 60
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Encyclopedia">\n'
             '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n' +
@@ -645,7 +660,7 @@ def write_encyclopedia_screens(aspects):
         write(base + "encyclopedia.xml", encyclopedia_screen(width, height))
         write(base + "encyclopedia/encyclopedia_header.xml", encyclopedia_header(info_w, landscape))
         write(base + "encyclopedia/encyclopedia_quote.xml", encyclopedia_quote(info_w))
-        write(base + "alphabet/alphabet_header.xml", ALPHABET_HEADER)
+        write(base + "alphabet/alphabet_header.xml", alphabet_header(landscape))
         write(base + "alphabet/index_label.xml", index_label(INDEX_CELL))
         for short in sorted(set(re.findall(r'index_label_(\d+)\.xml', encyclopedia_screen(width, height) +
                                            ("" if landscape else alphabet_portrait(width, height))))):

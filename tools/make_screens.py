@@ -1396,6 +1396,8 @@ TAP = 80          # the highlight's side
 TAB = (160, 48)
 TOGGLE = 40       # check and radio faces
 PANE_W = 300
+# The width of the progress pane's reset toggle.
+RESET_TOGGLE_W = 112
 KNOB = (40, 40)
 TARGET = (100, 40)
 PAGE = {True: (320, 160), False: (192, 96)}
@@ -1542,9 +1544,10 @@ def progress_pane(pane_w, pane_h):
              reset_row("quest_row", "EPISODE_NAME_QUEST_1", "quest_1", 0) +
              reset_row("puzzle_row", "EPISODE_NAME_PUZZLE_1", "puzzle_1", 38) +
              '\t\t\t</Widget>\n')
-    text += ('\t\t\t<Button name="reset_toggle" image="/options/button_small.png" x="%d" y="94" width="80" height="32">\n'
+    # Wide enough for the longest caption ("Изменить") with room at its sides.
+    text += ('\t\t\t<Button name="reset_toggle" image="/options/button_small.png" x="%d" y="94" width="%d" height="32">\n'
              '\t\t\t\t<Click cmd="toggle" handler="reset"/>\n'
-             % x + small_caption("reset_toggle_text", 80, "OPTIONS_RESET_TOGGLE")[1:] +
+             % (x, RESET_TOGGLE_W) + small_caption("reset_toggle_text", RESET_TOGGLE_W, "OPTIONS_RESET_TOGGLE")[1:] +
              '\t\t\t</Button>\n')
     text += reset_animation("reset_show_anim", "reset_show", 1) + reset_animation("reset_hide_anim", "reset_hide", 0)
     drag_y = 150
@@ -2561,7 +2564,9 @@ def log_icon(size):
 # Below them "restore" (restore_inapps), the build label and "back".
 BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
 # Aspect landscape -> (columns, card width, card height, gap, first row's top).
-BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 112)}
+# The phone's grid and title stand high enough for the two-line product line to
+# end above the background's bottom band.
+BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 96)}
 BANK_TEXT = "FF302010"
 
 
@@ -2692,7 +2697,7 @@ def bank_screen(width, height):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="ShopMoney">\n'
             '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
-            title("SHOP_MONEY_TITLE", width, height // 8 if landscape else 60) + cards + label + restore + back +
+            title("SHOP_MONEY_TITLE", width, height // 8 if landscape else 44) + cards + label + restore + back +
             '</Layout>\n')
 
 
@@ -3037,7 +3042,9 @@ def artifact_episode_box(width, height):
             % ((width - w) // 2, (height - h) // 2, w, h) +
             '\t<Properties>\n\t\t<Property key="sfx_dlg_appear">sfx_dlg_appear</Property>\n\t</Properties>\n'
             '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
-            art_text("text2", 24, 16, w - 48, 48, "", "small", "C") +
+            # The first line keeps clear of the close button at the top right
+            # (and as far from the left edge, to stay centred).
+            art_text("text2", 52, 12, w - 104, 56, "", "small", "C") +
             '\t<Widget name="artifacts_content" x="24" y="72" width="%d" height="%d">\n' % (strip_w, cell))
     for i in range(1, 4):
         text += ('\t\t<Widget name="artifact_%d" x="%d" y="0" width="%d" height="%d" visible="0">\n'

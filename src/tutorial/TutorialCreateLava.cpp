@@ -264,9 +264,15 @@ void TutorialCreateLava::stepLandscape()
     const bool wasBusy = paneWasBusy_;
     const bool onFirstGroup = left.elements->getGroupName() == firstGroup_;
     if (left.groupsShown() && !paneWasBusy_) {
+        // The counter's text starts at the left of its frame: the tip points
+        // at its numbers, not past their end, from just below them as it
+        // moves.
         popup_.showAtWidget("arrow_goal", "TUTORIAL_GOAL", TutorialPopup::kUp, screen->findChild("status_bar_elements", true),
-                            ofPoint(50, -5, 0));
-        popup_.showAtWidget("arrow_group_expand", text.expandLeft, TutorialPopup::kLeft,
+                            ofPoint(20, 8, 0));
+        // The group tiles stand side by side in a row: the arrow comes from
+        // below, so that it lies over none of the tiles beside the one it
+        // points at.
+        popup_.showAtWidget("arrow_group_expand", text.expandLeft, TutorialPopup::kUp,
                             left.groups->findChild(firstGroup_, true), none);
     } else if (left.elementsShown() && !onFirstGroup) {
         popup_.showAtWidget("arrow_group_collapse", text.collapseLeft, TutorialPopup::kLeft,
@@ -288,7 +294,7 @@ void TutorialCreateLava::stepLandscape()
                                 right.elements->findChild("group", true), none);
     } else if (!shownRight) {
         if (right.onGame())
-            popup_.showAtWidget("arrow_group_expand", text.expandRight, TutorialPopup::kRight,
+            popup_.showAtWidget("arrow_group_expand", text.expandRight, TutorialPopup::kUp,
                                 right.groups->findChild(secondGroup_, true), none);
     } else {
         BaseElementImage* selected = field->getSelectedElement();

@@ -9,12 +9,23 @@
 //      the screen's edge;
 //   4. no text is wider or taller than its frame, runs past the screen's edge
 //      or is broken inside a word, and no counter is covered;
-//   5. no picture a shown widget names is missing.
+//   5. no picture a shown widget names is missing;
+//   6. the ink of a text (where its lines land) stays inside its frame, with
+//      one unit of slack, and inside the box it is on; a button's caption
+//      keeps a margin from the button's edges; two texts' ink never meets;
+//      no widget that takes taps (a close button) lies over a text's ink;
+//   7. a shown button's centre is covered by no other widget that takes or
+//      swallows taps (a tutorial arrow or its plate);
+//   8. a box stands inside the screen;
+//   9. in the alphabetical lists a name stands nearer its own picture than
+//      the next letter's heading, and at least three rows are in sight.
 // One program start per profile walks the whole table; a second one walks the
 // main menu, the options and the encyclopedia in Russian (the longest words).
 // The tables are held to "layouts.xml": a declared screen that no walk reaches
 // needs its reason in kNotWalked, and a known finding that matches nothing on
 // a profile fails that profile's walk.
+// The boxes (below) are opened in each state a player meets, in English and
+// in Russian, one program start each, and checked as the screens are.
 // Then the tap walk (below) taps every widget the walk found, one at a time,
 // and wants an effect of each tap and something drawn on every screen and pane.
 #include "ProgramSupport.h"
@@ -236,6 +247,9 @@ struct Item {
     // Below a carousel, which places its items itself: where they land is not
     // in the dump.
     bool unplaced = false;
+    // Turned, or below a turned widget: where its ink lands is not in the
+    // dump's frames.
+    bool turned = false;
     size_t end = 0; // one past its subtree
     std::string path; // names from the screen down
     // A picture a widget draws over its own children (a scroll view's arrow):
@@ -275,6 +289,9 @@ std::vector<Item> readItems(const std::string& dump, const std::string& screen)
         if (line[0] != ' ') {
             overlay = line == "overlay";
             inside = overlay || line == "screen " + screen;
+            // A section's last subtrees end with it.
+            for (size_t i : stack)
+                items[i].end = items.size();
             stack.clear();
             continue;
         }
@@ -300,6 +317,7 @@ std::vector<Item> readItems(const std::string& dump, const std::string& screen)
             item.screen.h *= sy;
         }
         item.shown = dumpField(line, "visible") == "1" && dumpField(line, "alpha") != "0";
+        item.turned = !dumpField(line, "rot").empty();
         item.path = item.name;
         if (!stack.empty()) {
             const Item& parent = items[stack.back()];
@@ -309,6 +327,7 @@ std::vector<Item> readItems(const std::string& dump, const std::string& screen)
             const bool scrolls = !dumpField(parent.line, "content").empty();
             item.moved = parent.moved || scrolls || parent.cls.find("Gallery") != std::string::npos;
             item.unplaced = parent.unplaced || parent.cls.find("Gallery") != std::string::npos;
+            item.turned = item.turned || parent.turned;
             item.path = parent.path + "/" + item.name;
             if (scrolls) {
                 // Rows stand in the content, whose origin is the scroll
@@ -408,6 +427,68 @@ bool canCover(const Item& item, const Item& above)
            !(meantToCover(above) && !item.overlay);
 }
 
+// Where the lines of a text land on the screen (its ink): its text box moved
+// to the label's place; the label's frame when it has no text.
+Rect inkOf(const Item& item)
+{
+    const std::string box = dumpField(item.line, "textbox");
+    if (box.empty())
+        return item.screen;
+    const Rect b = parseRect(box);
+    return Rect{item.screen.x + b.x, item.screen.y + b.y, b.w, b.h};
+}
+
+bool inside(const Rect& r, const Point& p)
+{
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+
+// A message box or dialog: a widget of the overlay that the box queue shows.
+bool isBox(const Item& item)
+{
+    return item.overlay && (item.cls.find("Dialog") != std::string::npos ||
+                            item.cls.find("MessageBox") != std::string::npos ||
+                            item.cls.find("Msg") != std::string::npos);
+}
+
+// The innermost box the widget at `i` is on, -1 for none.
+long boxOf(const std::vector<Item>& items, size_t i)
+{
+    long found = -1;
+    for (size_t k = 0; k < i; ++k)
+        if (i < items[k].end && isBox(items[k]))
+            found = static_cast<long>(k);
+    return found;
+}
+
+// Whether the widget at `j` takes the taps that reach it without being a
+// button: a tutorial arrow and what it carries (its plate, its text).
+bool swallowsTaps(const std::vector<Item>& items, size_t j)
+{
+    for (size_t k = 0; k <= j; ++k)
+        if (items[k].cls.find("TutorialArrow") != std::string::npos && j < items[k].end)
+            return items[j].frame.area() > 0;
+    return false;
+}
+
+// Whether the widget at `j` is part of a tutorial arrow whose tip (its
+// origin) lies on `target`: an arrow points into what it names.
+bool pointsAt(const std::vector<Item>& items, size_t j, const Item& target)
+{
+    for (size_t k = 0; k <= j; ++k)
+        if (items[k].cls.find("TutorialArrow") != std::string::npos && j < items[k].end)
+            return inside(target.screen, Point{items[k].screen.x, items[k].screen.y});
+    return false;
+}
+
+// Whether a widget that takes taps lies over the widget's text: a close
+// button drawn without a picture of its own still takes the finger there.
+bool takesTapsOver(const Item& item, const Item& above)
+{
+    return above.shown && !above.unplaced && !item.unplaced && takesTaps(above) && above.frame.area() > 0 &&
+           !(meantToCover(above) && !item.overlay);
+}
+
 // The keys of the language's localisation files whose text differs from the
 // key ("Dragon" is an English word and the key of the Russian "Дракон").
 std::set<std::string> localisationKeys(const std::string& language)
@@ -455,7 +536,10 @@ std::string currentOf(const std::string& dump)
     return "";
 }
 
-// Checks 2 to 5 on one dump; one text per finding ("WIDGET: what").
+// The room a button's caption leaves at each side of the button.
+const float kCaptionMargin = 4.0f;
+
+// Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
                                                           const std::set<std::string>& keys)
 {
@@ -485,7 +569,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
                 add(item, "lies partly outside the screen");
             for (size_t j = i + 1; j < items.size(); ++j) {
                 const Item& above = items[j];
-                if (!drawnOver(items, i, j) || !canCover(item, above))
+                if (!drawnOver(items, i, j) || !canCover(item, above) || pointsAt(items, j, item))
                     continue;
                 const float covered = item.screen.meet(above.screen).area();
                 if (covered >= 0.1f * item.screen.area() && covered > 64.0f)
@@ -536,22 +620,133 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
         }
         if (!dumpField(item.line, "broken").empty())
             add(item, "text \"" + text + "\" is broken inside a word");
-        // 4. Texts stay in sight: no picture drawn over them.
-        Rect textArea = item.screen;
-        if (!box.empty()) {
-            const Rect b = parseRect(box);
-            textArea = Rect{item.screen.x + b.x, item.screen.y + b.y, b.w, b.h};
-        }
+        // 4. Texts stay in sight: no picture drawn over them, and no widget
+        // that takes taps (a close button) over their ink.
+        const Rect textArea = box.empty() ? item.screen : inkOf(item);
         const bool counter = isCounter(items, i);
         for (size_t j = i + 1; j < items.size(); ++j) {
             const Item& above = items[j];
-            if (!drawnOver(items, i, j) || !canCover(item, above))
+            if (!drawnOver(items, i, j) || !(canCover(item, above) || takesTapsOver(item, above)))
                 continue;
             const float covered = textArea.meet(above.screen).area();
             if (covered > 4.0f)
                 add(item, (counter ? "counter \"" : "text \"") + text + "\" is covered by " + above.path);
         }
     }
+    // 6. Ink: the lines of a text stay inside its frame (one unit of slack)
+    // and inside the box it is on; two texts' ink never meets.
+    std::vector<size_t> inked;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!item.shown || item.unplaced || item.turned || !isLabel(item) || dumpText(item.line).empty() ||
+            dumpField(item.line, "textbox").empty())
+            continue;
+        inked.push_back(i);
+        const std::string text = dumpText(item.line);
+        const Rect b = parseRect(dumpField(item.line, "textbox"));
+        // A single line's box is the font's line height, taller than its
+        // letters: only the lines of a wrapped text must stand in the frame.
+        const bool wrapped = dumpField(item.line, "textw").find(',') != std::string::npos;
+        if (wrapped && (b.y < -1.0f || b.y + b.h > item.frame.h + 1.0f))
+            add(item, "ink of \"" + text + "\" stands " + std::to_string(static_cast<int>(b.h)) +
+                          " high at " + std::to_string(static_cast<int>(b.y)) + " in a frame " +
+                          std::to_string(static_cast<int>(item.frame.h)) + " high");
+        // A button's caption keeps a margin from the button's edges.
+        for (size_t k = 0; k < i; ++k) {
+            const Item& button = items[k];
+            if (i >= button.end || !takesTaps(button) || !drawsPicture(button))
+                continue;
+            const Rect ink = inkOf(item);
+            if (ink.x < button.screen.x + kCaptionMargin ||
+                ink.x + ink.w > button.screen.x + button.screen.w - kCaptionMargin)
+                add(item, "caption \"" + text + "\" fills its button " + button.path + " to the edge");
+        }
+        const long box = boxOf(items, i);
+        if (box >= 0 && !item.moved) {
+            const Rect ink = inkOf(item);
+            const Rect& frame = items[static_cast<size_t>(box)].screen;
+            if (frame.meet(ink).area() + 1.0f < ink.area())
+                add(item, "ink of \"" + text + "\" runs out of its box " + items[static_cast<size_t>(box)].path);
+        }
+    }
+    for (size_t a = 0; a < inked.size(); ++a)
+        for (size_t c = a + 1; c < inked.size(); ++c) {
+            const Item& first = items[inked[a]];
+            const Item& second = items[inked[c]];
+            if (first.moved != second.moved || first.overlay != second.overlay)
+                continue;
+            if (inkOf(first).meet(inkOf(second)).area() > 1.0f)
+                add(first, "ink of \"" + dumpText(first.line) + "\" meets the ink of " + second.path + " \"" +
+                               dumpText(second.line) + "\"");
+        }
+    // 7. A shown button's centre is its own: no other widget that takes or
+    // swallows taps (a tutorial arrow, its plate) is drawn over it.
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!item.shown || item.unplaced || item.over >= 0 || !takesTaps(item) || item.frame.area() <= 0 ||
+            item.cls == "GalleryControl")
+            continue;
+        const Point centre{item.screen.x + item.screen.w / 2, item.screen.y + item.screen.h / 2};
+        for (size_t j = item.end; j < items.size(); ++j) {
+            const Item& above = items[j];
+            if (!above.shown || above.unplaced || above.over >= 0 || (above.overlay && !item.overlay) ||
+                !(takesTaps(above) || swallowsTaps(items, j)) || !inside(above.screen, centre))
+                continue;
+            add(item, "its centre is covered by " + above.path);
+            break;
+        }
+    }
+    // 9. The alphabetical lists: each element's name nearer its own picture
+    // than the next letter's heading, and at least three rows of headings
+    // and pictures in sight when the list holds them.
+    for (size_t a = 0; a < items.size(); ++a) {
+        const Item& list = items[a];
+        if (!list.shown || list.cls != "AlphabetWidget")
+            continue;
+        float rowHeight = 0;
+        bool header = false, line = false;
+        for (size_t k = a + 1; k < list.end; ++k) {
+            const Item& item = items[k];
+            if (item.depth != list.depth + 1)
+                continue;
+            if (!header && item.name == "alphabet_header") {
+                rowHeight += item.frame.h;
+                header = true;
+            } else if (!line && item.cls == "AlphabetLine") {
+                rowHeight += item.frame.h;
+                line = true;
+            }
+        }
+        int groups = 0;
+        std::sscanf(dumpField(list.line, "groups").c_str(), "%d", &groups);
+        if (header && line && groups >= 3 && list.frame.h + 1.0f < 3 * rowHeight)
+            add(list, "shows " + std::to_string(list.frame.h / rowHeight).substr(0, 3) +
+                          " rows of its list, fewer than three");
+        for (size_t k = a + 1; k < list.end; ++k) {
+            const Item& picture = items[k];
+            const std::string caption = dumpField(picture.line, "caption");
+            if (!picture.shown || caption.empty())
+                continue;
+            const Rect c = parseRect(caption);
+            const float top = picture.screen.y + c.y, bottom = top + c.h;
+            const float above = top - (picture.screen.y + picture.frame.h);
+            for (size_t h = k + 1; h < list.end; ++h) {
+                const Item& letters = items[h];
+                if (letters.name != "letters" || !isLabel(letters) || dumpField(letters.line, "textbox").empty())
+                    continue;
+                const float below = inkOf(letters).y - bottom;
+                if (below < above)
+                    add(picture, "its name stands " + std::to_string(static_cast<int>(below)) +
+                                     " above the next heading \"" + dumpText(letters.line) + "\" and " +
+                                     std::to_string(static_cast<int>(above)) + " below its picture");
+                break;
+            }
+        }
+    }
+    // 8. A box stands inside the screen.
+    for (const Item& item : items)
+        if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
+            add(item, "the box lies partly outside the screen");
     return found;
 }
 
@@ -755,6 +950,88 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
     return reached;
 }
 
+// ---- the boxes
+//
+// One more program start per profile and language opens the message boxes
+// and dialogs a player meets, each in the states a player sees, and applies
+// the screen checks to the screen with the box over it. The documents are
+// those of a first start with the daily box due and the free spin of the
+// wheel not yet taken; the rows follow each other in that one run. ("Your
+// reward" of a purchase is the wheel's prize box with more goods.)
+struct BoxRow {
+    // The row's name, which the known findings name where a screen stands.
+    std::string name;
+    // The screen under the box.
+    std::string screen;
+    // Steps as a Screen's `reach` ("FILE:BUTTON" taps, "=LINE" script lines).
+    std::string reach;
+    // The box shown ("dialogs current=NAME"), "-" for none.
+    std::string box;
+};
+
+std::vector<BoxRow> boxRows()
+{
+    const std::string daily = "message_box/message_box_daily_bonus.xml";
+    return {
+        {"daily_closed", "MainMenu", "", "daily_bonus_box"},
+        {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box"},
+        {"wheel_before", "Fortune", "=dismiss;=cmd - layout Fortune none", "-"},
+        {"wheel_spinning", "Fortune", "fortune.xml:spin_free", "-"},
+        {"wheel_prize", "Fortune", "=wait 800", "shop_bonus_box"},
+        {"artifacts_box", "MainGameMenu",
+         "=dismiss;=cmd - layout MainGameMenu none;=cmd cur_layout play_episode main_game_3", "message_box_artifact_episode"},
+        {"first_play", "Groups",
+         "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60", "-"},
+    };
+}
+
+std::string shownBox(const std::string& dump)
+{
+    for (const std::string& line : lines(dump))
+        if (line.rfind("dialogs ", 0) == 0)
+            return dumpField(line, "current");
+    return "";
+}
+
+void walkBoxes(const std::string& profile, const std::string& env)
+{
+    TempDir dir;
+    const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
+    const std::string documents = dir.file("D");
+    dir.write("D/config.txt", "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
+                              "auto_action_enable 0\nfirst_visit_shop 1\nfacebook_login_enable 0\n"
+                              "social_net_messagebox_game_progress_next_show 1000000\n"
+                              "config_should_suggest_rate_and_review 0\n");
+    const std::vector<BoxRow> rows = boxRows();
+    std::string script = "wait " + std::to_string(kSettle) + "\n";
+    for (size_t i = 0; i < rows.size(); ++i)
+        script += stepLines(aspect, rows[i].reach) + "dump " + dir.file("box_" + std::to_string(i) + ".txt") + "\n";
+    dir.write("s.txt", script + "quit\n");
+    const auto start = std::chrono::steady_clock::now();
+    ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --clock-start 1700000000 "
+                                     "--documents " + documents + " --script " + dir.file("s.txt"),
+                                env);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
+    std::printf("box walk %s%s: %zu rows in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)", rows.size(),
+                seconds);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    const std::set<std::string> keys = localisationKeys(env.empty() ? "EN" : "RU");
+    const std::string language = env.empty() ? "" : " (Russian)";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BoxRow& row = rows[i];
+        const std::string where = profile + language + " " + row.name;
+        const std::string dump = TempDir::read(dir.file("box_" + std::to_string(i) + ".txt"));
+        ASSERT_FALSE(dump.empty()) << where << ": no dump";
+        EXPECT_EQ(currentOf(dump), row.screen) << where << ": not on its screen after " << row.reach;
+        EXPECT_EQ(shownBox(dump), row.box) << where << ": not its box after " << row.reach;
+        for (const auto& [widget, what] : findings(dump, currentOf(dump), keys))
+            if (!known(kKnown, profile, row.name, widget, what))
+                ADD_FAILURE() << where << " " << widget << " " << what;
+    }
+}
+
 // ---- the tap walk
 //
 // After the walks, one more program start per table (the menus, the game
@@ -828,6 +1105,9 @@ const std::vector<KnownFinding> kTapWalkKnown = {
      "the list holds the few elements known at the start without scrolling: a letter has nowhere to take it",
      "no effect"},
     {"phone * */index/1", "the first letter's rows are on top already", "no effect"},
+    {"phone AlphabetPortrait AlphabetPortrait/panel_box/panel/index/*",
+     "the list holds the few elements known at the start without scrolling: a letter has nowhere to take it",
+     "no effect"},
     {"tablet PlayMenu PlayMenu/button_main/item_MainGameMenu",
      "the item of the sub-screen on show: choosing it again changes nothing", "no effect"},
     {"* * *MainGameMenu/episodes/main_game_[234]",
@@ -843,11 +1123,6 @@ struct Tap {
     std::string widget;
     Point at;
 };
-
-bool inside(const Rect& r, const Point& p)
-{
-    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
-}
 
 // The widgets to tap on each reached row; a widget shown on several rows of a
 // screen (its panes) is tapped on the first.
@@ -1042,6 +1317,116 @@ std::vector<std::string> emptyPanes(const std::string& dump)
     return empty;
 }
 
+// ---- what a tap's command names
+//
+// A button's clicks are read from its screen's layout file: the command, its
+// handler ("" for the application's) and its parameters. The tap walk then
+// wants the effect the command names: a switch to a screen reaches that
+// screen, a box command brings up or takes down a box, a check button changes
+// its check, any other command reaches its handler (its `command` trace line).
+struct Click {
+    std::string cmd;
+    std::string handler;
+    std::vector<std::string> params;
+};
+
+// The clicks of the widget at `path` ("SCREEN/A/B", its names from the
+// screen down) below the layout's root element; none when the path leaves
+// the file (a widget built from another file or by the screen's code).
+std::vector<Click> clicksIn(const TiXmlElement* root, const std::string& path)
+{
+    std::vector<Click> clicks;
+    const TiXmlElement* at = root;
+    size_t start = path.find('/');
+    while (at != nullptr && start != std::string::npos) {
+        const size_t end = path.find('/', start + 1);
+        const std::string name = path.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+        const TiXmlElement* next = nullptr;
+        for (const TiXmlElement* e = at->FirstChildElement(); e != nullptr && next == nullptr; e = e->NextSiblingElement())
+            if (e->Attribute("name") != nullptr && name == e->Attribute("name"))
+                next = e;
+        at = next;
+        start = end;
+    }
+    if (at == nullptr)
+        return clicks;
+    for (const TiXmlElement* e = at->FirstChildElement("Click"); e != nullptr; e = e->NextSiblingElement("Click")) {
+        Click click;
+        click.cmd = e->Attribute("cmd") != nullptr ? e->Attribute("cmd") : "";
+        click.handler = e->Attribute("handler") != nullptr ? e->Attribute("handler") : "";
+        if (e->Attribute("param") != nullptr)
+            click.params.push_back(e->Attribute("param"));
+        clicks.push_back(click);
+    }
+    return clicks;
+}
+
+std::vector<Click> clicksOf(const std::string& aspect, const std::string& screen, const std::string& path)
+{
+    TiXmlDocument document;
+    const std::string file = kBundle + "/aspect/" + aspect + "/" + layoutFileOf(aspect, screen);
+    if (!document.LoadFile(file.c_str()) || document.RootElement() == nullptr)
+        return {};
+    return clicksIn(document.RootElement(), path);
+}
+
+// The line of the widget at `path` in a dump's screen, "" for none.
+std::string lineAt(const std::string& dump, const std::string& screen, const std::string& path)
+{
+    for (const Item& item : readItems(dump, screen))
+        if (!item.overlay && item.path == path)
+            return item.line;
+    return "";
+}
+
+// What is wrong with a tap's effect against what its clicks name, "" when it
+// is the one named (or the widget names none): the dumps before and after the
+// tap and the trace lines between its marks.
+std::string judgeByCommand(const std::vector<Click>& clicks, const std::string& screen, const std::string& path,
+                           const std::string& before, const std::string& after, const std::vector<std::string>& trace)
+{
+    auto traced = [&](const std::string& prefix) {
+        return std::any_of(trace.begin(), trace.end(),
+                           [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    };
+    const std::string check = dumpField(lineAt(before, screen, path), "check");
+    if (clicks.empty()) {
+        if (!check.empty() && dumpField(lineAt(after, screen, path), "check") == check &&
+            currentOf(after) == screen)
+            return "a check button whose check stays " + check;
+        return "";
+    }
+    std::string missed;
+    bool reached = false;
+    for (const Click& click : clicks) {
+        const std::string target = click.params.empty() ? "" : click.params.front();
+        const bool app = click.handler.empty() || click.handler == "-";
+        if (app && click.cmd == "layout") {
+            // A switch: to the screen it names, or back to another screen.
+            const bool there = target == "back" ? currentOf(after) != screen || traced("layout ")
+                                                : currentOf(after) == target || traced("layout " + target);
+            if (!there)
+                return "its command names the screen " + target + ", which the tap does not reach (now " +
+                       currentOf(after) + ")";
+            reached = true;
+            continue;
+        }
+        if (click.cmd.find("msg_box") != std::string::npos) {
+            if (stateOf(before)["box"] == stateOf(after)["box"])
+                missed = "its command " + click.cmd + " opens a box, but none came up";
+            else
+                reached = true;
+            continue;
+        }
+        if (traced("command " + (app ? std::string("-") : click.handler) + " " + click.cmd))
+            reached = true;
+        else if (missed.empty())
+            missed = "its command " + click.cmd + " to " + (app ? std::string("the application") : click.handler) +
+                     " was not sent";
+    }
+    return reached ? "" : missed;
+}
+
 // The trace lines between two marks.
 std::vector<std::string> traceBetween(const std::vector<std::string>& trace, const std::string& from,
                                       const std::string& to)
@@ -1159,14 +1544,14 @@ void checkTapWalk(const TapWalk& walk)
             widget = tap.widget;
         checkDrawn(after);
         std::string effect;
-        const std::vector<std::string> tapTrace = traceBetween(trace, "event screen_check_tap " + std::to_string(t),
-                                                               "event screen_check_tapped " + std::to_string(t));
-        for (const std::string& line : tapTrace)
+        const std::vector<std::string> between = traceBetween(
+            trace, "event screen_check_tap " + std::to_string(t), "event screen_check_tapped " + std::to_string(t));
+        for (const std::string& line : between)
             if (effect.empty() && (line.rfind("layout ", 0) == 0 || line.rfind("device ", 0) == 0))
                 effect = line;
         // A locked package's face offers the package: the offer box with its price.
         if (widget.size() > 7 && widget.compare(widget.size() - 7, 7, "/locked") == 0) {
-            const bool asked = std::any_of(tapTrace.begin(), tapTrace.end(), [](const std::string& line) {
+            const bool asked = std::any_of(between.begin(), between.end(), [](const std::string& line) {
                 return line.rfind("event quest_unlock ", 0) == 0;
             });
             const std::string box = widgetLine(after, "message_box");
@@ -1175,9 +1560,17 @@ void checkTapWalk(const TapWalk& walk)
         }
         if (effect.empty())
             effect = changed(stateOf(before), stateOf(after), ambient[tap.row]);
-        if (effect.empty() && !known(kTapWalkKnown, profile, s.name, widget, "no effect"))
-            ADD_FAILURE() << where << " " << widget << ": no effect within " << kTapBound << " steps of its tap at "
-                          << at(tap.at);
+        if (effect.empty()) {
+            if (!known(kTapWalkKnown, profile, s.name, widget, "no effect"))
+                ADD_FAILURE() << where << " " << widget << ": no effect within " << kTapBound
+                              << " steps of its tap at " << at(tap.at);
+            continue;
+        }
+        // The effect must be the one the button's command names.
+        const std::string wrong = judgeByCommand(clicksOf(aspectOf(profile), s.name, widget), s.name, widget, before,
+                                                 after, between);
+        if (!wrong.empty() && !known(kTapWalkKnown, profile, s.name, widget, "wrong effect"))
+            ADD_FAILURE() << where << " " << widget << ": " << wrong << " (seen: " << effect << ")";
     }
 }
 
@@ -1286,10 +1679,62 @@ TEST(ScreenCheck, EveryDeclaredScreenIsWalkedOrListedWithItsReason)
     checkCoverage("phone", {phoneScreens(), gameSideScreens(false)});
 }
 
+// The tap walk's judge on a fixture screen: a tap is held to what its
+// button's command names, not to any change it brings.
+TEST(ScreenCheck, TheTapWalkJudgesATapByWhatItsCommandNames)
+{
+    TiXmlDocument layout;
+    layout.Parse("<Layout name=\"Options\">"
+                 "<Widget name=\"panel\"><Button name=\"credits\"><Click cmd=\"layout\" param=\"Credits\"/></Button></Widget>"
+                 "<Button name=\"about\"><Click cmd=\"change\" param=\"about\" handler=\"options_panes\"/></Button>"
+                 "<Button name=\"shop\"><Click cmd=\"msg_box_buy_inapp\" handler=\"msg_box_buy_inapp\"/></Button>"
+                 "<CheckButton name=\"sound\"/>"
+                 "</Layout>");
+    ASSERT_NE(layout.RootElement(), nullptr);
+    // A dump of the screen `current` with the box `box` and the sound check.
+    auto dump = [](const std::string& current, const std::string& box, const std::string& check) {
+        return "switcher state=0 current=" + current + " previous=- history=\ndialogs state=0 current=" + box +
+               " queued=0\nscreen " + current + "\n  Layout name=\"" + current +
+               "\" frame=0,0,100,100 visible=1 alpha=255\n    CheckButton name=\"sound\" frame=0,0,10,10 visible=1 "
+               "alpha=255 check=" + check + "\n";
+    };
+    const std::string options = dump("Options", "-", "on");
+    struct Case {
+        const char* what;
+        const char* widget;
+        std::string after;
+        std::vector<std::string> trace;
+        std::string wrong; // a part of the failure, "" for none
+    };
+    const Case cases[] = {
+        {"a switch to another screen than the one named", "Options/panel/credits", dump("Achievements", "-", "on"),
+         {"layout Achievements"}, "names the screen Credits, which the tap does not reach"},
+        {"the screen named", "Options/panel/credits", dump("Credits", "-", "on"), {"layout Credits"}, ""},
+        {"the handler's command sent", "Options/about", options, {"command options_panes change about"}, ""},
+        {"a change with no command sent", "Options/about", dump("Options", "-", "off"), {},
+         "its command change to options_panes was not sent"},
+        {"the box up", "Options/shop", dump("Options", "msg_box_buy_inapp", "on"),
+         {"command msg_box_buy_inapp msg_box_buy_inapp"}, ""},
+        {"no box", "Options/shop", options, {"command msg_box_buy_inapp msg_box_buy_inapp"}, "opens a box"},
+        {"a check turned", "Options/sound", dump("Options", "-", "off"), {}, ""},
+        {"a check left as it was", "Options/sound", options, {"sfx"}, "check stays on"},
+    };
+    for (const Case& c : cases) {
+        const std::string wrong = judgeByCommand(clicksIn(layout.RootElement(), c.widget), "Options", c.widget,
+                                                 options, c.after, c.trace);
+        if (c.wrong.empty())
+            EXPECT_EQ(wrong, "") << c.what;
+        else
+            EXPECT_NE(wrong.find(c.wrong), std::string::npos) << c.what << ": " << wrong;
+    }
+}
+
 TEST(ScreenCheck, Tablet)
 {
     const std::vector<std::string> menus = walkAndCheck("tablet", tabletScreens(), "");
     walkAndCheck("tablet", russianScreens(true), "LC_ALL=ru_RU.UTF-8");
+    walkBoxes("tablet", "");
+    walkBoxes("tablet", "LC_ALL=ru_RU.UTF-8");
     const std::vector<std::string> gameSide = walkAndCheck("tablet", gameSideScreens(true), "");
     checkKnownFindingsMatched("tablet", kKnown);
     tapWalks("tablet", {{tabletScreens(), menus}, {gameSideScreens(true), gameSide}});
@@ -1300,6 +1745,8 @@ TEST(ScreenCheck, Phone)
 {
     const std::vector<std::string> menus = walkAndCheck("phone", phoneScreens(), "");
     walkAndCheck("phone", russianScreens(false), "LC_ALL=ru_RU.UTF-8");
+    walkBoxes("phone", "");
+    walkBoxes("phone", "LC_ALL=ru_RU.UTF-8");
     const std::vector<std::string> gameSide = walkAndCheck("phone", gameSideScreens(false), "");
     checkKnownFindingsMatched("phone", kKnown);
     tapWalks("phone", {{phoneScreens(), menus}, {gameSideScreens(false), gameSide}});

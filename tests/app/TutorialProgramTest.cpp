@@ -103,7 +103,8 @@ TEST_F(TutorialProgramTest, FirstReactionOnTheTablet)
     const Rect fireButton = nthScreen(a, "GroupImage", "Fire", 0);
     const std::string expand = arrowLine(a, "arrow_group_expand");
     EXPECT_EQ(dumpField(expand, "visible"), "1") << expand;
-    expectBaseNear(expand, fireButton.x + fireButton.w / 2 + fireButton.w / 2.2f, fireButton.y + fireButton.h / 2);
+    // From below the tile: the tiles beside it in the row stay clear.
+    expectBaseNear(expand, fireButton.x + fireButton.w / 2, fireButton.y + fireButton.h / 2 + fireButton.h / 2.2f);
 
     // The arrow's colour lies inside its frame; its plate covers neither Fire's
     // button nor the element counter.
@@ -138,8 +139,8 @@ TEST_F(TutorialProgramTest, FirstReactionOnTheTablet)
     ASSERT_EQ(run(script), 0) << err_;
     const std::string b = file("b.txt");
     const Rect earthButton = nthScreen(b, "GroupImage", "Earth", 1);
-    expectBaseNear(arrowLine(b, "arrow_group_expand"), earthButton.x + earthButton.w / 2 - earthButton.w / 2.2f,
-                   earthButton.y + earthButton.h / 2);
+    expectBaseNear(arrowLine(b, "arrow_group_expand"), earthButton.x + earthButton.w / 2,
+                   earthButton.y + earthButton.h / 2 + earthButton.h / 2.2f);
 
     script += "tap " + earthButton.centre() + "\nwait 20\ndump " + path("c.txt") + "\n";
     ASSERT_EQ(run(script), 0) << err_;

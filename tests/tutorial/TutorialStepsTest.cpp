@@ -528,14 +528,18 @@ TEST(TutorialCreateLava, LandscapeWaitsForAnIdlePaneThenPointsAtTheGoalAndTheFir
     // The step's offset is the arrow's own, added once as it moves.
     EXPECT_NEAR(goal->getBasePosition().x, 450, 1e-2);
     EXPECT_NEAR(goal->getBasePosition().y, 21 + 22 / 2.2, 1e-2);
-    EXPECT_EQ(goal->getOffset(), ofPoint(50, -5, 0));
+    // Its tip below the counter's numbers, which start at the left of its
+    // frame, clear of their letters as it moves.
+    EXPECT_EQ(goal->getOffset(), ofPoint(20, 8, 0));
     TutorialArrow* expand = step.getPopup().findArrow("arrow_group_expand");
     ASSERT_NE(expand, nullptr);
     EXPECT_EQ(expand->getTextKey(), "TUTORIAL_TAP_GROUP_TO_EXPAND_L");
     Widget* fire = w.field->getGroupPane(0)->findChild("Fire", true);
     ASSERT_NE(fire, nullptr);
     const ofRectangle rect = TutorialPopup::screenRect(fire);
-    EXPECT_NEAR(expand->getBasePosition().x, rect.x + rect.width / 2 + rect.width / 2.2, 1e-2);
+    // From below, so that it lies over none of the tiles beside Fire in its row.
+    EXPECT_NEAR(expand->getBasePosition().x, rect.x + rect.width / 2, 1e-2);
+    EXPECT_NEAR(expand->getBasePosition().y, rect.y + rect.height / 2 + rect.height / 2.2, 1e-2);
 }
 
 TEST(TutorialCreateLava, LandscapeNoteAtTheFirstGroupWithANewElement)
