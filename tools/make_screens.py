@@ -2582,12 +2582,14 @@ def bank_card(key, x, y, w, h, landscape):
     price_w = w - 12 if big else 72
     lines = ['\t<InAppWidget name="%s" x="%d" y="%d" width="%d" height="%d">' % (key, x, y, w, h),
              '\t\t<Image name="card" image="/shop/card.png" x="0" y="0" width="%d" height="%d"/>' % (w, h)]
+    # A pack's name is a word or two ("Без рекламы"): in the medium font it
+    # stays on one line of the card.
     if key == "inapp7":
-        lines.append('\t\t<Text name="unlimited" x="6" y="4" width="%d" height="24" font="%s" align="W" color="%s" '
-                     'text="SHOP_UNLIMITED"/>' % (w - 12, amount_font, BANK_TEXT))
+        lines.append('\t\t<Text name="unlimited" x="6" y="4" width="%d" height="24" font="medium" align="W" color="%s" '
+                     'text="SHOP_UNLIMITED"/>' % (w - 12, BANK_TEXT))
     elif key == "inappNoAds":
-        lines.append('\t\t<Text name="noads" x="6" y="4" width="%d" height="24" font="%s" align="W" color="%s" '
-                     'text="SHOP_NO_ADS"/>' % (w - 12, amount_font, BANK_TEXT))
+        lines.append('\t\t<Text name="noads" x="6" y="4" width="%d" height="24" font="medium" align="W" color="%s" '
+                     'text="SHOP_NO_ADS"/>' % (w - 12, BANK_TEXT))
     else:
         lines.append('\t\t<Text name="manna" x="6" y="4" width="%d" height="%d" font="%s" align="W" color="%s"/>'
                      % (w - star - 12, 40 if big else 24, amount_font, BANK_TEXT))

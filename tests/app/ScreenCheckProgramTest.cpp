@@ -212,6 +212,9 @@ struct KnownFinding {
 const std::vector<KnownFinding> kKnown = {
     {"phone Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
      ".* is covered by Credits/stage/.*"},
+    {"* * ShopMoney/*/old_price",
+     "a discounted pack's old price is struck through on purpose: its line \"cross_out\" is drawn across it",
+     ".* is covered by ShopMoney/.*/cross_out"},
 };
 
 // ---- reading a dump
@@ -956,8 +959,10 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
 // and dialogs a player meets, each in the states a player sees, and applies
 // the screen checks to the screen with the box over it. The documents are
 // those of a first start with the daily box due and the free spin of the
-// wheel not yet taken; the rows follow each other in that one run. ("Your
-// reward" of a purchase is the wheel's prize box with more goods.)
+// wheel not yet taken; the rows follow each other in that one run. The
+// prices of skipping an episode's artifacts and of the quest stand above the
+// mana held, so the no-mana box and the quest's bank box come up; the bank's
+// "Your reward" comes from buying the starter kit in the local test store.
 struct BoxRow {
     // The row's name, which the known findings name where a screen stands.
     std::string name;
@@ -972,6 +977,7 @@ struct BoxRow {
 std::vector<BoxRow> boxRows()
 {
     const std::string daily = "message_box/message_box_daily_bonus.xml";
+    const std::string box = "message_box/message_box.xml";
     return {
         {"daily_closed", "MainMenu", "", "daily_bonus_box"},
         {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box"},
@@ -980,6 +986,12 @@ std::vector<BoxRow> boxRows()
         {"wheel_prize", "Fortune", "=wait 800", "shop_bonus_box"},
         {"artifacts_box", "MainGameMenu",
          "=dismiss;=cmd - layout MainGameMenu none;=cmd cur_layout play_episode main_game_3", "message_box_artifact_episode"},
+        {"no_mana", "MainGameMenu", "message_box/message_box_artifact_episode.xml:right", "message_box"},
+        {"quest_offer", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:locked", "message_box"},
+        {"quest_bank", "MainMenu", box + ":left", "message_box"},
+        {"bank", "ShopMoney", box + ":left", "-"},
+        {"buy_confirm", "ShopMoney", "shop_money.xml:buy_btn", "message_box"},
+        {"starter_reward", "ShopMoney", box + ":left;=wait 100", "shop_bonus_box"},
         {"first_play", "Groups",
          "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60", "-"},
     };
@@ -1001,7 +1013,10 @@ void walkBoxes(const std::string& profile, const std::string& env)
     dir.write("D/config.txt", "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
                               "auto_action_enable 0\nfirst_visit_shop 1\nfacebook_login_enable 0\n"
                               "social_net_messagebox_game_progress_next_show 1000000\n"
-                              "config_should_suggest_rate_and_review 0\n");
+                              "config_should_suggest_rate_and_review 0\n"
+                              "mana_for_open_episode 999\nprice_unlock_game_quest_1 900\n");
+    // The bank buys from the local test store, whose payments go through at once.
+    dir.write("D/host/test_store.txt", "* approve\n");
     const std::vector<BoxRow> rows = boxRows();
     std::string script = "wait " + std::to_string(kSettle) + "\n";
     for (size_t i = 0; i < rows.size(); ++i)
@@ -1010,7 +1025,7 @@ void walkBoxes(const std::string& profile, const std::string& env)
     const auto start = std::chrono::steady_clock::now();
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --clock-start 1700000000 "
                                      "--documents " + documents + " --script " + dir.file("s.txt"),
-                                env);
+                                "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= " + env);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
     std::printf("box walk %s%s: %zu rows in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)", rows.size(),
