@@ -34,6 +34,14 @@ const Network kNetworks[] = {
     {"winshare_button", "ms_share", &Device::hasSystemShareSupport},
 };
 
+// Whether the device can share on the network: a toggle of a network it
+// cannot reach is hidden.
+bool deviceCanShareOn(const Network& network)
+{
+    Device* device = Device::instance();
+    return network.supported == nullptr || (device != nullptr && (device->*network.supported)());
+}
+
 Artifact* findArtifact(const std::string& id)
 {
     ArtifactMng* manager = ArtifactMng::instance();
@@ -168,25 +176,13 @@ void ArtCompleteWidget::showShareBox(const std::vector<std::string>& params)
             continue;
         toggle->setDelegate(this);
         // A network the device cannot reach is neither offered nor shared on.
-        const bool usable = deviceCanShareOn(network.name);
+        const bool usable = deviceCanShareOn(network);
         toggle->setVisible(usable);
         if (Widget* row = toggle->getParent())
             row->setLayoutDirty();
         bool on = usable && (first == network.name || SocialManager::instance().isConnected(network.name));
         toggle->setState(on ? "ON" : "OFF");
     }
-}
-
-bool ArtCompleteWidget::deviceCanShareOn(const std::string& network)
-{
-    using namespace art_complete_detail;
-    for (const Network& entry : kNetworks) {
-        if (network != entry.name)
-            continue;
-        Device* device = Device::instance();
-        return entry.supported == nullptr || (device != nullptr && (device->*entry.supported)());
-    }
-    return false;
 }
 
 void ArtCompleteWidget::dialogWillShow(Dialog* dialog, uint64_t tag)

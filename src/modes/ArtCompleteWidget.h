@@ -50,11 +50,6 @@ public:
     // " artifact=ID pending=0|1 share=0|1".
     void describe(std::string& out) const override;
 
-    // Whether the device can share on the network ("facebook", "twitter",
-    // "googleplus", "ms_share"): a toggle or a share button of a network it
-    // cannot reach is hidden.
-    static bool deviceCanShareOn(const std::string& network);
-
     JMessageBox* getCompletionBox() const { return completionBox_; }
     JMessageBox* getShareBox() const { return shareBox_; }
     const std::string& getArtifactId() const { return artifactId_; }
