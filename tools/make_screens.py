@@ -843,17 +843,17 @@ def options_ad_buttons(height):
                    for name, x, action, key in rows)
 
 
-def plain_screen(name, picture, key, width, height, back, extra="", back_y=None):
+def plain_screen(name, picture, key, width, height, back, extra="", back_y=None, back_h=48):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="%s">\n'
             '\t<BkgImage name="background" image="/menus/%s.png" z="0"/>\n' % (name, picture) +
             title(key, width, height // 8) + extra)
     if back:
-        text += ('\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="48">\n'
+        text += ('\t<Button name="back" image="/menus/button_back.png" x="16" y="%d" width="96" height="%d">\n'
                  '\t\t<Click cmd="layout" param="back"/>\n'
-                 '\t\t<Text name="back_text" width="96" height="48" font="medium" align="C" color="FF302010" '
+                 '\t\t<Text name="back_text" width="96" height="%d" font="medium" align="C" color="FF302010" '
                  'text="BACK_TITLE"/>\n'
-                 '\t</Button>\n' % (height - 64 if back_y is None else back_y))
+                 '\t</Button>\n' % (height - 64 if back_y is None else back_y, back_h, back_h))
     return text + '</Layout>\n'
 
 
@@ -1604,9 +1604,10 @@ CREDITS_PLACES = {
         "spinner": (264, 52), "score": (0, 71, 80), "bar_y": 470, "blink": (288, 470, 24),
     },
 }
-# The back button of the credits: the phone's sits higher, leaving the
-# bottom edge to the two lines of the product label.
-CREDITS_BACK_Y = {True: None, False: 496}
+# The back button of the credits (top, height): the phone's is lower than
+# the others, between the bar above it and the two lines of the product
+# label along the bottom edge, with room to both.
+CREDITS_BACK = {True: (None, 48), False: (497, 44)}
 # The spinner's blade (length, width) and cap: half size on the phone.
 SPINNER_SIZES = {True: (BLADE, HUB), False: ((BLADE[0] // 2, BLADE[1] // 2), HUB // 2)}
 
@@ -4055,7 +4056,7 @@ def cloud_dialog_button(name, x, y, w, key, gray=False):
 def cloud_dialog(width, height, counts, upload, download, facebook):
     """Local progress on the left, the cloud's on the right (a question when
     unknown), upload and download under them, close in the corner."""
-    w, h = (560, 360) if width > height else (300, 420)
+    w, h = (560, 360) if width > height else (300, 440)
     x, y = (width - w) // 2, (height - h) // 2
     half = (w - 48) // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -4069,7 +4070,9 @@ def cloud_dialog(width, height, counts, upload, download, facebook):
     if width > height:
         left, right, top = (24, 64), (24 + half, 64), 200
     else:
-        left, right, top = (24, 56), (24, 56 + 128), 296
+        # The phone's two counts stand one over the other, the buttons a
+        # clear row under the cloud's last line.
+        left, right, top = (24, 56), (24, 56 + 128), 316
     text += cloud_progress("current_progress", left[0], left[1], half if width > height else w - 48,
                            "MESSAGEBOX_CLOUD_LOCAL")
     if counts:
@@ -4131,7 +4134,8 @@ def main():
                                                  credits_spinner(width, height) +
                                                  credits_counters(width, height) +
                                                  make_menus.credits_stage(landscape),
-                                                 back_y=CREDITS_BACK_Y[landscape]))
+                                                 back_y=CREDITS_BACK[landscape][0],
+                                                 back_h=CREDITS_BACK[landscape][1]))
         write(base + "anim/spinner.xml", spinner_file(*SPINNER_SIZES[landscape]))
         write(base + "play_menu.xml", play_menu(width, height, landscape))
         write(base + "achievements.xml", achievements_screen(width, height))

@@ -13,7 +13,8 @@
 //   6. the ink of a text (where its lines land) stays inside its frame, with
 //      one unit of slack, and inside the box it is on; a button's caption
 //      keeps a margin from the button's edges; two texts' ink never meets;
-//      no widget that takes taps (a close button) lies over a text's ink;
+//      no widget that takes taps (a close button) lies over a text's ink,
+//      and a button drawn beside a text in a box leaves its ink some room;
 //   7. a shown button's centre is covered by no other widget that takes or
 //      swallows taps (a tutorial arrow or its plate);
 //   8. a box stands inside the screen;
@@ -29,6 +30,8 @@
 // Then the tap walk (below) taps every widget the walk found, one at a time,
 // and wants an effect of each tap and something drawn on every screen and pane.
 #include "ProgramSupport.h"
+#include "support/ConfigCipher.h"
+#include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -234,6 +238,12 @@ struct Rect {
         return r;
     }
 };
+
+// A rectangle grown by `by` units on every side.
+Rect grown(const Rect& r, float by)
+{
+    return Rect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 
 struct Item {
     std::string line;
@@ -541,6 +551,8 @@ std::string currentOf(const std::string& dump)
 
 // The room a button's caption leaves at each side of the button.
 const float kCaptionMargin = 4.0f;
+// The room a text's ink leaves to a button drawn beside it.
+const float kInkClearance = 3.0f;
 
 // Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
@@ -634,6 +646,9 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             const float covered = textArea.meet(above.screen).area();
             if (covered > 4.0f)
                 add(item, (counter ? "counter \"" : "text \"") + text + "\" is covered by " + above.path);
+            else if (!box.empty() && takesTapsOver(item, above) && drawsPicture(above) &&
+                     grown(textArea, kInkClearance).meet(above.screen).area() > 0.0f)
+                add(item, "text \"" + text + "\" touches " + above.path);
         }
     }
     // 6. Ink: the lines of a text stay inside its frame (one unit of slack)
@@ -929,7 +944,8 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
     // pops up by itself over the walk.
     dir.write("D/config.txt", "showed_intro 1\nauto_offers_enabled 0\nauto_action_enable 0\n"
                               "social_net_messagebox_game_progress_next_show 1000000\n"
-                              "config_should_suggest_rate_and_review 0\n");
+                              "config_should_suggest_rate_and_review 1\n"
+                              "config_when_suggest_rate_and_review {5}\n");
     Walk walk = makeWalk(aspect, screens, dir, profile);
     dir.write("s.txt", walk.script);
     const auto start = std::chrono::steady_clock::now();
@@ -962,7 +978,10 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
 // wheel not yet taken; the rows follow each other in that one run. The
 // prices of skipping an episode's artifacts and of the quest stand above the
 // mana held, so the no-mana box and the quest's bank box come up; the bank's
-// "Your reward" comes from buying the starter kit in the local test store.
+// "Your reward" comes from buying the starter kit in the local test store;
+// the first reaction reaches the count that suggests rating the game; the
+// element hints assemble the first artifact. The cloud boxes take a run of
+// their own against the services stub.
 struct BoxRow {
     // The row's name, which the known findings name where a screen stands.
     std::string name;
@@ -978,6 +997,7 @@ std::vector<BoxRow> boxRows()
 {
     const std::string daily = "message_box/message_box_daily_bonus.xml";
     const std::string box = "message_box/message_box.xml";
+    const std::string rate = "message_box/message_box_rate_new.xml";
     return {
         {"daily_closed", "MainMenu", "", "daily_bonus_box"},
         {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box"},
@@ -994,6 +1014,16 @@ std::vector<BoxRow> boxRows()
         {"starter_reward", "ShopMoney", box + ":left;=wait 100", "shop_bonus_box"},
         {"first_play", "Groups",
          "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60", "-"},
+        // The fifth element of the main game is the count that suggests rating.
+        {"rate_box", "Groups", "=react main_game_1 Earth Fire", "rate_box"},
+        {"rate_stars", "Groups", rate + ":star2", "rate_box"},
+        {"rate_feedback", "Groups", rate + ":rate", "rate_feedback_box"},
+        // The element hint fills the spring artifact's slots one by one.
+        {"art_complete", "Artifacts",
+         "=dismiss;=cmd - layout ArtifactsMenu none;artifacts_menu.xml:slot_0;=cmd cur_layout hint ha_show_ele;"
+         "=cmd cur_layout hint ha_show_ele;=cmd cur_layout hint ha_show_ele;=cmd cur_layout submit",
+         "art_complete_dlg"},
+        {"art_share", "Artifacts", "artifacts/art_complete_dlg.xml:share_facebook", "share_box"},
     };
 }
 
@@ -1005,31 +1035,93 @@ std::string shownBox(const std::string& dump)
     return "";
 }
 
-void walkBoxes(const std::string& profile, const std::string& env)
+// One program start of the box walk: its rows, the documents' settings and
+// what more the program's environment holds.
+struct BoxWalk {
+    std::vector<BoxRow> rows;
+    std::string config;
+    std::string env;
+};
+
+BoxWalk menuBoxWalk(TempDir& dir)
 {
-    TempDir dir;
-    const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
-    const std::string documents = dir.file("D");
-    dir.write("D/config.txt", "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
-                              "auto_action_enable 0\nfirst_visit_shop 1\nfacebook_login_enable 0\n"
-                              "social_net_messagebox_game_progress_next_show 1000000\n"
-                              "config_should_suggest_rate_and_review 0\n"
-                              "mana_for_open_episode 999\nprice_unlock_game_quest_1 900\n");
     // The bank buys from the local test store, whose payments go through at once.
     dir.write("D/host/test_store.txt", "* approve\n");
-    const std::vector<BoxRow> rows = boxRows();
+    return {boxRows(),
+            "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
+            "auto_action_enable 0\nfirst_visit_shop 1\nfacebook_login_enable 0\n"
+            "social_net_messagebox_game_progress_next_show 1000000\n"
+            "config_should_suggest_rate_and_review 1\nconfig_when_suggest_rate_and_review {5}\n"
+            "mana_for_open_episode 999\nprice_unlock_game_quest_1 900\n",
+            "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL="};
+}
+
+// The cloud boxes: the player signs in from the cloud box (the services stub
+// answers the sign-in, the profile and the player table; the browser is a
+// fake desktop tool), finds no copy in the cloud, stores one, then, with one
+// discovery more, compares the two and is asked before the cloud's copy
+// replaces the device's.
+const char* const kCloudKey = "CloudKey12345678";
+
+BoxWalk cloudBoxWalk(TempDir& dir, const HttpTestServer& server)
+{
+    std::string replies;
+    for (int i = 0; i < 4; ++i)
+        replies += std::string(i > 0 ? "," : "") +
+                   R"({"status": 200, "body": "{\"id\": \"100200300\", \"name\": \"Zo Player\"}"})";
+    server.post("/control", R"({"graph": {"me": [)" + replies + "]}}");
+    const std::string bin = dir.file("bin");
+    std::filesystem::create_directories(bin);
+    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
+    std::filesystem::create_symlink(tool, bin + "/xdg-open");
+    const char* path = std::getenv("PATH");
+    const std::string cloud = "message_box/message_box_cloud_sync_";
+    const std::string answer = "=wait until cloud 120";
+    return {{{"cloud_sign_in", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:cloud",
+              "cloud_save_dialog"},
+             // Signing in brings its reward first.
+             {"cloud_login_reward", "MainMenu", cloud + "no_facebook.xml:facebook_button;=wait until social 120",
+              "shop_bonus_box"},
+             {"cloud_first", "MainMenu", "message_box/message_box_shop_bonus.xml:middle;" + answer,
+              "cloud_save_dialog"},
+             {"cloud_stored", "MainMenu", cloud + "no_server.xml:upload_button;" + answer, "message_box"},
+             {"cloud_compare", "MainMenu", "=dismiss;=react main_game_1 Earth Fire;main_menu.xml:cloud;" + answer,
+              "cloud_save_dialog"},
+             {"cloud_replace_ask", "MainMenu", cloud + "server.xml:download_button", "message_box"}},
+            "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
+            "auto_action_enable 0\nfirst_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n"
+            "social_net_cloud_enabled 1\nsocial_net_cloud_account zo\nsocial_net_cloud_sas_ZembleOrinFacebookSaves " +
+                encipherConfigValue("?sv=2012-02-12&tn=ZembleOrinFacebookSaves&sig=c2ln", kCloudKey) + "\n",
+            "FAKE_TOOL_FETCH=1 PATH=" + bin + ":" + (path != nullptr ? path : "") +
+                " ZEMBLE_ORIN_SECRET_KEY=" + kCloudKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
+                " ZEMBLE_ORIN_LOGIN_URL=" + server.url("/login") + " ZEMBLE_ORIN_GRAPH_URL=" + server.url("/graph/")};
+}
+
+void walkBoxes(const std::string& profile, const std::string& env, const std::string& name, TempDir& dir,
+               const BoxWalk& walk)
+{
+    const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
+    const std::string documents = dir.file("D");
+    dir.write("D/config.txt", walk.config);
+    const std::vector<BoxRow>& rows = walk.rows;
+    // ZEMBLE_BOX_SHOTS=FOLDER keeps a screenshot of each row there, to look at.
+    const char* shotsFolder = std::getenv("ZEMBLE_BOX_SHOTS");
+    const std::string shots = shotsFolder != nullptr ? shotsFolder : "";
     std::string script = "wait " + std::to_string(kSettle) + "\n";
-    for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t i = 0; i < rows.size(); ++i) {
         script += stepLines(aspect, rows[i].reach) + "dump " + dir.file("box_" + std::to_string(i) + ".txt") + "\n";
+        if (!shots.empty())
+            script += "screenshot " + shots + "/" + profile + (env.empty() ? "_en_" : "_ru_") + rows[i].name + ".png\n";
+    }
     dir.write("s.txt", script + "quit\n");
     const auto start = std::chrono::steady_clock::now();
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --clock-start 1700000000 "
                                      "--documents " + documents + " --script " + dir.file("s.txt"),
-                                "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= " + env);
+                                walk.env + " " + env);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
-    std::printf("box walk %s%s: %zu rows in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)", rows.size(),
-                seconds);
+    std::printf("%s box walk %s%s: %zu rows in %.1f s\n", name.c_str(), profile.c_str(),
+                env.empty() ? "" : " (Russian)", rows.size(), seconds);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     const std::set<std::string> keys = localisationKeys(env.empty() ? "EN" : "RU");
@@ -1044,6 +1136,24 @@ void walkBoxes(const std::string& profile, const std::string& env)
         for (const auto& [widget, what] : findings(dump, currentOf(dump), keys))
             if (!known(kKnown, profile, row.name, widget, what))
                 ADD_FAILURE() << where << " " << widget << " " << what;
+    }
+}
+
+// The runs of the box walk, in English and in Russian. Each cloud run has a
+// services stub of its own, with no copy stored yet.
+void walkBoxes(const std::string& profile)
+{
+    for (const std::string env : {"", "LC_ALL=ru_RU.UTF-8"}) {
+        {
+            TempDir dir;
+            walkBoxes(profile, env, "menu", dir, menuBoxWalk(dir));
+        }
+        ::setenv("ZEMBLE_ORIN_SECRET_KEY", kCloudKey, 1);
+        HttpTestServer server("services_stub.py");
+        ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
+        ASSERT_TRUE(server.running());
+        TempDir dir;
+        walkBoxes(profile, env, "cloud", dir, cloudBoxWalk(dir, server));
     }
 }
 
@@ -1748,8 +1858,7 @@ TEST(ScreenCheck, Tablet)
 {
     const std::vector<std::string> menus = walkAndCheck("tablet", tabletScreens(), "");
     walkAndCheck("tablet", russianScreens(true), "LC_ALL=ru_RU.UTF-8");
-    walkBoxes("tablet", "");
-    walkBoxes("tablet", "LC_ALL=ru_RU.UTF-8");
+    walkBoxes("tablet");
     const std::vector<std::string> gameSide = walkAndCheck("tablet", gameSideScreens(true), "");
     checkKnownFindingsMatched("tablet", kKnown);
     tapWalks("tablet", {{tabletScreens(), menus}, {gameSideScreens(true), gameSide}});
@@ -1760,10 +1869,10 @@ TEST(ScreenCheck, Phone)
 {
     const std::vector<std::string> menus = walkAndCheck("phone", phoneScreens(), "");
     walkAndCheck("phone", russianScreens(false), "LC_ALL=ru_RU.UTF-8");
-    walkBoxes("phone", "");
-    walkBoxes("phone", "LC_ALL=ru_RU.UTF-8");
+    walkBoxes("phone");
     const std::vector<std::string> gameSide = walkAndCheck("phone", gameSideScreens(false), "");
     checkKnownFindingsMatched("phone", kKnown);
     tapWalks("phone", {{phoneScreens(), menus}, {gameSideScreens(false), gameSide}});
     checkKnownFindingsMatched("phone", kTapWalkKnown);
 }
+
