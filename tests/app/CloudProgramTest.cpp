@@ -5,13 +5,13 @@
 // copy; then another device stores a copy between B's download and B's upload,
 // and B's upload is refused instead of replacing it. Also a stalled table
 // service and a quit while a request runs.
+#include "CloudServicesStub.h"
 #include "ProgramSupport.h"
 #include "core/Base64.h"
 #include "core/Json.h"
 #include "online/CloudEntity.h"
 #include "platform/host/PngImage.h"
 #include "resources/MemoryZip.h"
-#include "support/ConfigCipher.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 
@@ -30,15 +30,14 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCloudKey = "CloudKey12345678";
-const char* const kUserId = "100200300";
+const char* const kUserId = CloudServicesStub::kUserId;
 const char* const kAspect = "1024x768";
 
 Point cloudLayoutCentre(const std::string& file, const std::string& name)
@@ -110,19 +109,10 @@ class CloudProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ::setenv("ZEMBLE_ORIN_SECRET_KEY", kCloudKey, 1);
-        server_ = std::make_unique<HttpTestServer>("services_stub.py");
-        ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
-        ASSERT_TRUE(server_->running());
-        const std::string bin = dir_.file("bin");
-        ::mkdir(bin.c_str(), 0700);
-        const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
-        (void)!::symlink(tool.c_str(), (bin + "/xdg-open").c_str());
-        const char* path = std::getenv("PATH");
-        env_ = std::string("TZ=UTC FAKE_TOOL_FETCH=1 PATH=") + bin + ":" + (path != nullptr ? path : "") +
-               " ZEMBLE_ORIN_SECRET_KEY=" + kCloudKey + " ZEMBLE_ORIN_SERVER_URL=" + server_->url("") +
-               " ZEMBLE_ORIN_LOGIN_URL=" + server_->url("/login") +
-               " ZEMBLE_ORIN_GRAPH_URL=" + server_->url("/graph/");
+        services_ = std::make_unique<CloudServicesStub>(dir_);
+        ASSERT_TRUE(services_->running());
+        server_ = &services_->server();
+        env_ = "TZ=UTC " + services_->env();
     }
 
     // A device's documents folder: the bonus boxes off, the cloud on with its
@@ -131,24 +121,13 @@ protected:
     {
         const std::string d = dir_.file(name);
         fs::create_directories(d);
-        dir_.write(name + "/config.txt", "social_net_cloud_enabled 1\nsocial_net_cloud_account zo\n"
-                                         "social_net_cloud_sas_ZembleOrinFacebookSaves " +
-                                             encipherConfigValue("?sv=2012-02-12&tn=ZembleOrinFacebookSaves&sig=c2ln",
-                                                                 kCloudKey) +
-                                             "\n");
+        dir_.write(name + "/config.txt", CloudServicesStub::cloudSettings());
         quietBonuses(d);
         return d;
     }
 
     // The Graph "me" answers the player's numeric id, to both devices.
-    void graphAnswersTheUserId()
-    {
-        std::string replies;
-        for (int i = 0; i < 8; ++i)
-            replies += std::string(i > 0 ? "," : "") + R"({"status": 200, "body": "{\"id\": \")" + kUserId +
-                       R"(\", \"name\": \"Zo Player\"}"})";
-        server_->post("/control", R"({"graph": {"me": [)" + replies + "]}}");
-    }
+    void graphAnswersTheUserId() { services_->answerTheUserId(8); }
 
     // Runs the script for the documents folder in the background until the
     // file `marker` exists and `more` holds; the program is then ended.
@@ -200,7 +179,8 @@ protected:
     bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
 
     TempDir dir_;
-    std::unique_ptr<HttpTestServer> server_;
+    std::unique_ptr<CloudServicesStub> services_;
+    HttpTestServer* server_ = nullptr;
     std::string env_;
     bool exited_ = false;
 };

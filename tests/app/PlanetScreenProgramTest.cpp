@@ -142,6 +142,20 @@ void expectApart(const std::vector<ScreenBox>& boxes)
         }
 }
 
+// A "mission_save.xml" holding one mission, its target, whether it is
+// complete, the reactions counted, the number the mission was made at and the
+// reaction it was made at.
+void writeOneMission(const std::string& docs, const std::string& target, bool complete, int reactions, int created,
+                     int madeAt)
+{
+    std::ofstream(docs + "/mission_save.xml")
+        << "<Planet>\n\t<Mission reactionCount=\"" << reactions << "\" missionCreatedNumber=\"" << created
+        << "\" enabled=\"0\" missionCount=\"0\">\n\t\t<Mission id=\"" << target << "\" complete=\""
+        << (complete ? 1 : 0) << "\" reaction_number=\"" << madeAt
+        << "\">\n\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
+           "\t</Mission>\n</Planet>\n";
+}
+
 // The target of the first mission listed in a "mission_save.xml".
 std::string firstMissionTarget(const std::string& save)
 {
@@ -274,11 +288,7 @@ TEST(PlanetScreenProgram, TheFirstViewHoldsItsDiscsAndTheArrowsPlate)
         TempDir dir;
         const std::string docs = dir.file("D");
         quietBonuses(docs);
-        std::ofstream(docs + "/mission_save.xml")
-            << "<Planet>\n\t<Mission reactionCount=\"2\" missionCreatedNumber=\"1\" enabled=\"0\" missionCount=\"0\">\n"
-               "\t\t<Mission id=\"Plant\" complete=\"0\" reaction_number=\"1\">\n"
-               "\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
-               "\t</Mission>\n</Planet>\n";
+        writeOneMission(docs, "Plant", false, 2, 1, 1);
         ProgramRun result = run(dir, docs,
                                 "wait 12\ncmd - layout Planet crossfade\nwait 760\ndump " + docs + "/a.txt\nscreenshot " +
                                     dir.file(std::string("planet_") + p.name + "_first_view.png") + "\nquit\n",
@@ -468,11 +478,7 @@ TEST(PlanetScreenProgram, ACompletedMissionIsPaidWhenItsBoxCloses)
         const std::string docs = dir.file("D");
         quietBonuses(docs);
         std::ofstream(docs + "/config.txt", std::ios::app) << "showed_intro 1\n";
-        std::ofstream(docs + "/mission_save.xml")
-            << "<Planet>\n\t<Mission reactionCount=\"30\" missionCreatedNumber=\"30\" enabled=\"0\" missionCount=\"0\">\n"
-               "\t\t<Mission id=\"Stone\" complete=\"1\" reaction_number=\"30\">\n"
-               "\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
-               "\t</Mission>\n</Planet>\n";
+        writeOneMission(docs, "Stone", true, 30, 30, 30);
         ProgramRun result = run(dir, docs,
                                 "wait 12\ncmd - layout Planet crossfade\nwait 80\ndump " + docs +
                                     "/j.txt\nkey back\nwait 20\nquit\n",

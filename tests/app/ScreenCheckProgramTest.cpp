@@ -29,9 +29,8 @@
 // in Russian, one program start each, and checked as the screens are.
 // Then the tap walk (below) taps every widget the walk found, one at a time,
 // and wants an effect of each tap and something drawn on every screen and pane.
+#include "CloudServicesStub.h"
 #include "ProgramSupport.h"
-#include "support/ConfigCipher.h"
-#include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -1056,25 +1055,13 @@ BoxWalk menuBoxWalk(TempDir& dir)
             "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL="};
 }
 
-// The cloud boxes: the player signs in from the cloud box (the services stub
-// answers the sign-in, the profile and the player table; the browser is a
-// fake desktop tool), finds no copy in the cloud, stores one, then, with one
+// The cloud boxes: the player signs in from the cloud box (against the
+// services stub), finds no copy in the cloud, stores one, then, with one
 // discovery more, compares the two and is asked before the cloud's copy
 // replaces the device's.
-const char* const kCloudKey = "CloudKey12345678";
-
-BoxWalk cloudBoxWalk(TempDir& dir, const HttpTestServer& server)
+BoxWalk cloudBoxWalk(const CloudServicesStub& services)
 {
-    std::string replies;
-    for (int i = 0; i < 4; ++i)
-        replies += std::string(i > 0 ? "," : "") +
-                   R"({"status": 200, "body": "{\"id\": \"100200300\", \"name\": \"Zo Player\"}"})";
-    server.post("/control", R"({"graph": {"me": [)" + replies + "]}}");
-    const std::string bin = dir.file("bin");
-    std::filesystem::create_directories(bin);
-    const std::string tool = BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh";
-    std::filesystem::create_symlink(tool, bin + "/xdg-open");
-    const char* path = std::getenv("PATH");
+    services.answerTheUserId(4);
     const std::string cloud = "message_box/message_box_cloud_sync_";
     const std::string answer = "=wait until cloud 120";
     return {{{"cloud_sign_in", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:cloud",
@@ -1089,12 +1076,9 @@ BoxWalk cloudBoxWalk(TempDir& dir, const HttpTestServer& server)
               "cloud_save_dialog"},
              {"cloud_replace_ask", "MainMenu", cloud + "server.xml:download_button", "message_box"}},
             "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
-            "auto_action_enable 0\nfirst_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n"
-            "social_net_cloud_enabled 1\nsocial_net_cloud_account zo\nsocial_net_cloud_sas_ZembleOrinFacebookSaves " +
-                encipherConfigValue("?sv=2012-02-12&tn=ZembleOrinFacebookSaves&sig=c2ln", kCloudKey) + "\n",
-            "FAKE_TOOL_FETCH=1 PATH=" + bin + ":" + (path != nullptr ? path : "") +
-                " ZEMBLE_ORIN_SECRET_KEY=" + kCloudKey + " ZEMBLE_ORIN_SERVER_URL=" + server.url("") +
-                " ZEMBLE_ORIN_LOGIN_URL=" + server.url("/login") + " ZEMBLE_ORIN_GRAPH_URL=" + server.url("/graph/")};
+            "auto_action_enable 0\nfirst_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n" +
+                CloudServicesStub::cloudSettings(),
+            services.env()};
 }
 
 void walkBoxes(const std::string& profile, const std::string& env, const std::string& name, TempDir& dir,
@@ -1148,12 +1132,10 @@ void walkBoxes(const std::string& profile)
             TempDir dir;
             walkBoxes(profile, env, "menu", dir, menuBoxWalk(dir));
         }
-        ::setenv("ZEMBLE_ORIN_SECRET_KEY", kCloudKey, 1);
-        HttpTestServer server("services_stub.py");
-        ::unsetenv("ZEMBLE_ORIN_SECRET_KEY");
-        ASSERT_TRUE(server.running());
         TempDir dir;
-        walkBoxes(profile, env, "cloud", dir, cloudBoxWalk(dir, server));
+        const CloudServicesStub services(dir);
+        ASSERT_TRUE(services.running());
+        walkBoxes(profile, env, "cloud", dir, cloudBoxWalk(services));
     }
 }
 
