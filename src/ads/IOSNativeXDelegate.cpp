@@ -2,6 +2,7 @@
 
 #include "ads/AdManaCost.h"
 #include "bonus/Rewarder.h"
+#include "core/BalanceAmount.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/Trace.h"
@@ -29,12 +30,18 @@ void IOSNativeXDelegate::connectionFailed()
 
 void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances)
 {
-    // Summed in 64 bits and capped: a credit never wraps to a wrong amount.
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    // Every balance the network reports is a credit, or the redemption is
+    // refused whole; the sum stops at the largest balance.
+    constexpr int64_t kMax = static_cast<int64_t>(kBalanceLimit);
     int64_t sum = 0;
-    for (int64_t balance : balances)
-        sum = std::clamp<int64_t>(sum + std::clamp<int64_t>(balance, -kMax, kMax), -kMax, kMax);
-    if (rewarder == nullptr || balances.empty() || sum <= 0)
+    for (int64_t balance : balances) {
+        if (!BalanceAmount::isCredit(balance)) {
+            BalanceAmount::logRefusal("ads", "a balance the offer wall redeemed", false);
+            return;
+        }
+        sum = std::min(sum + balance, kMax);
+    }
+    if (rewarder == nullptr || balances.empty())
         return;
     rewarder->load();
     const int64_t temp = std::min<int64_t>(static_cast<int64_t>(rewarder->getTemp()) + sum, kMax);

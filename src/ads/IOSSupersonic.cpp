@@ -2,6 +2,7 @@
 
 #include "ads/AdManaCost.h"
 #include "ads/OfferWallClients.h"
+#include "core/BalanceAmount.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -162,15 +162,8 @@ void IOSSupersonic::requestReward()
 
 int IOSSupersonic::parseReward(const std::string& body)
 {
-    if (body.empty() || body.size() > 10)
-        return 0;
-    int64_t value = 0;
-    for (char c : body) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value >= 1 && value <= std::numeric_limits<int32_t>::max() ? static_cast<int>(value) : 0;
+    uint64_t credit = 0;
+    return BalanceAmount::readCredit(body, credit) ? static_cast<int>(credit) : 0;
 }
 
 void IOSSupersonic::newResponse(ofxHttpResponse& response)
@@ -180,8 +173,10 @@ void IOSSupersonic::newResponse(ofxHttpResponse& response)
     if (response.url != rewardUrl() || response.status != 200)
         return;
     const int credit = parseReward(response.responseBody);
-    if (credit == 0)
+    if (credit == 0) {
+        BalanceAmount::logRefusal("ads", "the offer wall's reward answer", false);
         return;
+    }
     rewarder_.load();
     rewarder_.setTemp(credit);
     rewarder_.save();

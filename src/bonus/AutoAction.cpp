@@ -122,7 +122,7 @@ void AutoAction::readState(const std::string& text)
         action->id = xmlAttrString(element, "id", "");
         action->infoId = xmlAttrString(element, "infoID", "");
         action->startTime = std::strtoll(xmlText(element->FirstChildElement("StartTime"), "0").c_str(), nullptr, 10);
-        action->bonus = xmlText(element->FirstChildElement("Bonus"), "");
+        action->bonus = xmlExactText(element->FirstChildElement("Bonus"), "");
         action->removeAutoPack();
         if (!action->isActive(now, timeout))
             continue;
@@ -141,7 +141,7 @@ void AutoAction::save() const
         element->SetAttribute("id", action->id);
         element->SetAttribute("infoID", action->infoId);
         xmlAppendText(xmlAppendElement(element, "StartTime"), std::to_string(action->startTime));
-        xmlAppendText(xmlAppendElement(element, "Bonus"), action->bonus);
+        xmlAppendExactText(xmlAppendElement(element, "Bonus"), action->bonus);
     }
     // No path without a documents folder: the services said so.
     const std::string path = actionStatePath();

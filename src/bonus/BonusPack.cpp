@@ -1,5 +1,6 @@
 #include "bonus/BonusPack.h"
 
+#include "core/BalanceAmount.h"
 #include "core/Json.h"
 #include "core/XmlUtils.h"
 #include "screens/ScreenServices.h"
@@ -76,6 +77,20 @@ bool BonusPack::loadFromJson(const std::string& source)
         addItem(item.get("name").asString(), item.get("amount").asInt(), bonusPackFlag(item.get("showAmount"), true));
     }
     return true;
+}
+
+bool BonusPack::loadGiftFromJson(const std::string& source)
+{
+    Json json(source);
+    JsonNode list = json.root().get("items");
+    if (list.isArray()) {
+        for (JsonNode item = list.firstChild(); !item.isNull(); item.next()) {
+            uint64_t amount = 0;
+            if (item.isObject() && !BalanceAmount::readCredit(item.get("amount"), amount))
+                return false;
+        }
+    }
+    return loadFromJson(source);
 }
 
 int64_t BonusPack::getAmount(const std::string& commodityName) const

@@ -29,6 +29,11 @@ public:
     // Fills the pack from a JSON text; a text that does not parse leaves the
     // defaults. Always true.
     bool loadFromJson(const std::string& text);
+    // A gift from outside the game (a push message): as `loadFromJson`, but
+    // false, with the pack left as it was, when an item's amount is not a
+    // credit a balance takes (`BalanceAmount::readCredit`): such a gift is
+    // refused whole.
+    bool loadGiftFromJson(const std::string& text);
 
     // The amount of the first item whose good has that name; 0 without one.
     int64_t getAmount(const std::string& commodityName) const;

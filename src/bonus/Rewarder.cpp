@@ -1,8 +1,24 @@
 #include "bonus/Rewarder.h"
 
+#include "core/BalanceAmount.h"
 #include "core/Config.h"
 #include "core/Json.h"
 #include "screens/ScreenServices.h"
+
+int32_t Rewarder::storedTemp(const JsonNode& node) const
+{
+    // The pending credit reaches the player's balance: a value that is not a
+    // whole number a balance holds counts as nothing. (The granted total is
+    // bookkeeping only and reads as it is.)
+    uint64_t value = 0;
+    if (node.isNull())
+        return 0;
+    if (!BalanceAmount::readStored(node, value)) {
+        BalanceAmount::logRefusal("rewards", ("the pending credit of " + configKey_).c_str(), true);
+        return 0;
+    }
+    return static_cast<int32_t>(value);
+}
 
 void Rewarder::load()
 {
@@ -14,8 +30,7 @@ void Rewarder::load()
     active_ = !active.isNull() && active.type() == JSON_BOOL && active.asBool();
     JsonNode amount = document.get("amount");
     amount_ = !amount.isNull() && amount.type() == JSON_INT ? amount.asInt() : 0;
-    JsonNode temp = document.get("temp");
-    temp_ = !temp.isNull() && temp.type() == JSON_INT ? temp.asInt() : 0;
+    temp_ = storedTemp(document.get("temp"));
 }
 
 void Rewarder::save()

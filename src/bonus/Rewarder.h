@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+class JsonNode;
+
 // The bookkeeping of one offer-wall network's rewards, kept across sessions
 // as a one-line JSON object in a configuration value: whether a visit of the
 // offer wall is under way, the total already granted and the reward confirmed
@@ -30,6 +32,10 @@ public:
     const std::string& getConfigKey() const { return configKey_; }
 
 private:
+    // "temp" as stored: a whole number from 0 to the balance limit, else 0
+    // (one log line).
+    int32_t storedTemp(const JsonNode& node) const;
+
     std::string configKey_;
     bool active_ = false;
     int32_t amount_ = 0;

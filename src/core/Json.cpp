@@ -28,6 +28,8 @@ struct json_value {
     int type;
     // An integer node whose value was set as an unsigned 64-bit number.
     bool wide;
+    // An integer node read from digits past the 32-bit range (its value wrapped).
+    bool wrapped;
 };
 
 // A bump allocator over a list of blocks, newest first. Nothing is freed singly;
@@ -123,8 +125,9 @@ bool isDigit(char c)
 }
 
 // An optional minus and decimal digits, accumulated without overflow and
-// wrapped to 32 bits at the end. A lone minus reads as 0.
-bool parseInteger(const char* first, const char* last, int32_t& out)
+// wrapped to 32 bits at the end; `wrapped` tells whether the digits were past
+// the signed 32-bit range. A lone minus reads as 0.
+bool parseInteger(const char* first, const char* last, int32_t& out, bool& wrapped)
 {
     const char* p = first;
     bool negative = false;
@@ -133,11 +136,16 @@ bool parseInteger(const char* first, const char* last, int32_t& out)
         ++p;
     }
     uint32_t value = 0;
+    uint64_t exact = 0;
+    const uint64_t largest = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
     for (; p < last; ++p) {
         if (!isDigit(*p))
             return false;
         value = value * 10u + static_cast<uint32_t>(*p - '0');
+        if (exact <= largest)
+            exact = exact * 10u + static_cast<uint64_t>(*p - '0');
     }
+    wrapped = exact > largest;
     if (negative)
         value = 0u - value;
     out = static_cast<int32_t>(value);
@@ -360,10 +368,12 @@ ParseResult parse(char* source, block_allocator& allocator)
                 object->float_value = value;
             } else {
                 int32_t value = 0;
-                if (!parseInteger(first, it, value))
+                bool wrapped = false;
+                if (!parseInteger(first, it, value, wrapped))
                     return fail(first, "Bad integer number");
                 object = newValue(allocator, JSON_INT, name);
                 object->int_value = value;
+                object->wrapped = wrapped;
             }
             name = nullptr;
             append(top, object);
@@ -673,11 +683,26 @@ bool JsonNode::asBoolOr(bool fallback) const
     return fallback;
 }
 
+bool JsonNode::asExactInteger(int64_t& value) const
+{
+    if (node_ == nullptr || node_->type != JSON_INT || node_->wrapped)
+        return false;
+    if (!node_->wide) {
+        value = node_->int_value;
+        return true;
+    }
+    if (node_->uint_value > static_cast<uint64_t>(INT64_MAX))
+        return false;
+    value = static_cast<int64_t>(node_->uint_value);
+    return true;
+}
+
 void JsonNode::setInt(int value) const
 {
     if (node_ && node_->type == JSON_INT) {
         node_->uint_value = 0;
         node_->wide = false;
+        node_->wrapped = false;
         node_->int_value = value;
     }
 }
@@ -687,6 +712,7 @@ void JsonNode::setUInt(uint64_t value) const
     if (node_ && node_->type == JSON_INT) {
         node_->uint_value = value;
         node_->wide = true;
+        node_->wrapped = false;
     }
 }
 

@@ -60,6 +60,11 @@ public:
     float asFloatOr(float fallback) const;
     bool asBool() const { return asBoolOr(false); }
     bool asBoolOr(bool fallback) const;
+    // The value of an integer node when it is known exactly: read from digits
+    // within the signed 32-bit range, or set as a number up to the largest
+    // signed 64-bit one. False for any other node, and for digits the reader
+    // had to wrap (what `asInt` gives for those is not the number written).
+    bool asExactInteger(int64_t& value) const;
 
     // Each setter stores its value only into a node of the matching type.
     void setInt(int value) const;

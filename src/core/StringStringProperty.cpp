@@ -15,7 +15,10 @@ bool StringStringProperty::save(TiXmlNode* node)
         TiXmlElement* property = xmlAppendElement(&properties, "Property");
         property->SetAttribute("key", key.c_str());
         // An empty value still gets its text child so it prints as <Property key=".."></Property>.
-        property->LinkEndChild(new TiXmlText(value.c_str()));
+        if (xmlTextReadsBack(value))
+            property->LinkEndChild(new TiXmlText(value.c_str()));
+        else
+            xmlAppendExactText(property, value);
     }
     node->InsertEndChild(properties);
     return true;
@@ -35,7 +38,7 @@ bool StringStringProperty::load(const TiXmlElement* element)
             std::string key = xmlAttrString(property, "key", emptyString);
             if (key.empty())
                 continue;
-            properties_[key] = xmlText(property, emptyString);
+            properties_[key] = xmlExactText(property, emptyString);
         }
     }
     return found;

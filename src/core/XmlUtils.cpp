@@ -1,11 +1,13 @@
 #include "core/XmlUtils.h"
 
+#include "core/Base64.h"
 #include "core/ServiceHooks.h"
 #include "core/StringUtils.h"
 #include "math/ofMath.h"
 #include "utils/ofUtils.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -369,6 +371,48 @@ TiXmlNode* xmlAppendText(TiXmlNode* node, const std::string& text)
     if (node != nullptr && !text.empty())
         node->LinkEndChild(new TiXmlText(text.c_str()));
     return node;
+}
+
+namespace xml_utils_detail {
+
+const char* const kEncodingAttribute = "encoding";
+const char* const kBase64Encoding = "base64";
+
+} // namespace xml_utils_detail
+
+bool xmlTextReadsBack(const std::string& text)
+{
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F || (c == ' ' && i + 1 < text.size() && text[i + 1] == ' '))
+            return false;
+    }
+    return true;
+}
+
+TiXmlElement* xmlAppendExactText(TiXmlElement* element, const std::string& text)
+{
+    if (element == nullptr || xmlTextReadsBack(text)) {
+        xmlAppendText(element, text);
+        return element;
+    }
+    element->SetAttribute(xml_utils_detail::kEncodingAttribute, xml_utils_detail::kBase64Encoding);
+    xmlAppendText(element,
+                  base64Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<uint32_t>(text.size())));
+    return element;
+}
+
+std::string xmlExactText(const TiXmlElement* element, const std::string& def)
+{
+    const std::string text = xmlText(element, def);
+    if (xmlAttrString(element, xml_utils_detail::kEncodingAttribute, std::string()) !=
+        xml_utils_detail::kBase64Encoding)
+        return text;
+    std::string decoded;
+    base64DecodeToString(text, decoded);
+    return decoded;
 }
 
 TiXmlNode* xmlAppendInt(TiXmlNode* node, int value)

@@ -57,6 +57,17 @@ TiXmlNode* xmlAppendText(TiXmlNode* node, const std::string& text);
 TiXmlNode* xmlAppendInt(TiXmlNode* node, int value);
 TiXmlNode* xmlAppendBool(TiXmlNode* node, bool value);
 
+// ---- texts that must read back exactly (what a saved file keeps of outside data)
+// TinyXML folds the spaces of an element's text on reading (those at either end
+// and runs of them), and XML 1.0 holds no control byte. A text that holds one,
+// or such spaces, is written as Base64 with the attribute encoding="base64" on
+// its element; any other text as it is. `xmlExactText` undoes it (an element
+// without the attribute reads as before).
+TiXmlElement* xmlAppendExactText(TiXmlElement* element, const std::string& text);
+std::string xmlExactText(const TiXmlElement* element, const std::string& def);
+// Whether the text reads back from an element unchanged when written as it is.
+bool xmlTextReadsBack(const std::string& text);
+
 // ---- time spans
 // Flags for formatTimeSpan: bit 0 shows hours, minutes and seconds.
 constexpr int kTimeSpanFull = 1;

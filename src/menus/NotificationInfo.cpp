@@ -102,7 +102,7 @@ void NotificationInfo::saveValues(TiXmlElement* element, std::initializer_list<c
 {
     int index = 0;
     for (const std::string* value : values)
-        xmlAppendText(xmlAppendElement(element, fmt::format("Val{}", ++index)), *value);
+        xmlAppendExactText(xmlAppendElement(element, fmt::format("Val{}", ++index)), *value);
 }
 
 void NotificationInfo::loadValues(const TiXmlElement* element, std::initializer_list<std::string*> values)
@@ -110,7 +110,7 @@ void NotificationInfo::loadValues(const TiXmlElement* element, std::initializer_
     int index = 0;
     for (std::string* value : values) {
         const std::string name = fmt::format("Val{}", ++index);
-        *value = xmlText(element != nullptr ? element->FirstChildElement(name) : nullptr, std::string());
+        *value = xmlExactText(element != nullptr ? element->FirstChildElement(name) : nullptr, std::string());
     }
 }
 
@@ -120,16 +120,16 @@ TiXmlElement* NotificationInfo::saveFields(TiXmlNode* node, std::initializer_lis
     if (element == nullptr)
         return nullptr;
     saveValues(element, values);
-    xmlAppendText(xmlAppendElement(element, "Msg"), messageKey_);
-    xmlAppendText(xmlAppendElement(element, "Icon"), icon_);
+    xmlAppendExactText(xmlAppendElement(element, "Msg"), messageKey_);
+    xmlAppendExactText(xmlAppendElement(element, "Icon"), icon_);
     xmlAppendText(xmlAppendElement(element, "Shown"), shown_ ? "1" : "0");
     if (!clickCmd_.empty()) {
-        xmlAppendText(xmlAppendElement(element, "ClickCmd"), clickCmd_);
+        xmlAppendExactText(xmlAppendElement(element, "ClickCmd"), clickCmd_);
         if (!clickParam_.empty())
-            xmlAppendText(xmlAppendElement(element, "ClickParam"),
-                          clickParamKey_.empty() ? clickParam_ : clickParamKey_);
+            xmlAppendExactText(xmlAppendElement(element, "ClickParam"),
+                               clickParamKey_.empty() ? clickParam_ : clickParamKey_);
         if (!clickHandler_.empty())
-            xmlAppendText(xmlAppendElement(element, "ClickHandler"), clickHandler_);
+            xmlAppendExactText(xmlAppendElement(element, "ClickHandler"), clickHandler_);
     }
     xmlAppendText(xmlAppendElement(element, "Time"), std::to_string(getTime()));
     return element;
@@ -139,7 +139,7 @@ void NotificationInfo::loadFields(const TiXmlElement* element, std::initializer_
 {
     loadValues(element, values);
     auto text = [element](const char* name) {
-        return xmlText(element != nullptr ? element->FirstChildElement(name) : nullptr, std::string());
+        return xmlExactText(element != nullptr ? element->FirstChildElement(name) : nullptr, std::string());
     };
     messageKey_ = text("Msg");
     icon_ = text("Icon");

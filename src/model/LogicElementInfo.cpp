@@ -24,7 +24,7 @@ bool LogicElementInfo::save(TiXmlNode* node)
     xmlAppendBool(xmlAppendElement(element, "Adult"), adult_);
     xmlAppendBool(xmlAppendElement(element, "Quest"), quest_);
     xmlAppendBool(xmlAppendElement(element, "AsLast"), remember_);
-    xmlAppendText(xmlAppendElement(element, "Group"), group_);
+    xmlAppendExactText(xmlAppendElement(element, "Group"), group_);
     return true;
 }
 
@@ -35,7 +35,7 @@ bool LogicElementInfo::load(const TiXmlElement* element)
     adult_ = xmlTextInt(element->FirstChildElement("Adult"), 0) != 0;
     quest_ = xmlTextInt(element->FirstChildElement("Quest"), 0) != 0;
     remember_ = xmlTextInt(element->FirstChildElement("AsLast"), 0) != 0;
-    group_ = xmlText(element->FirstChildElement("Group"), std::string());
+    group_ = xmlExactText(element->FirstChildElement("Group"), std::string());
     name_ = xmlAttrString(element, "name", std::string());
     tags_ = xmlAttrString(element, "tags", std::string());
     jsondata_ = xmlAttrString(element, "jsondata", std::string());

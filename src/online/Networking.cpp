@@ -1,5 +1,6 @@
 #include "online/Networking.h"
 
+#include "core/BalanceAmount.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
@@ -240,14 +241,10 @@ void Networking::rewardStep(const std::string& body)
     Config* settings = config();
     if (body.empty())
         return;
-    // The total must be a whole number a balance can hold: digits only and no
-    // more than the largest balance (the parse holds a longer number at its
-    // largest value, which is refused with it).
-    bool ok = body.find_first_not_of("0123456789") == std::string::npos;
-    const uint64_t total = ok ? parseULong(body, ok) : 0;
-    if (!ok || total > kBalanceLimit) {
-        ofLog(OF_LOG_WARNING, "server: the reward answer is not a whole number from 0 to %llu; refused",
-              static_cast<unsigned long long>(kBalanceLimit));
+    // The total the server has granted so far, as a balance holds it (0 included).
+    uint64_t total = 0;
+    if (!BalanceAmount::readStored(body, total)) {
+        BalanceAmount::logRefusal("server", "the reward answer", true);
         return;
     }
     const uint64_t stored = settings->getUInt(cfgkey::social_net_reward_mana_total);
@@ -275,7 +272,15 @@ void Networking::onTimer(const JTime&)
     Config* settings = config();
     if (settings == nullptr)
         return;
-    const uint64_t pending = settings->getUInt(cfgkey::social_net_reward_mana_temp);
+    // What the box shows was credited already; a stored value a balance
+    // cannot hold is not shown (and not kept).
+    uint64_t pending = 0;
+    if (!BalanceAmount::readStored(settings->getString(cfgkey::social_net_reward_mana_temp), pending) &&
+        !settings->getString(cfgkey::social_net_reward_mana_temp).empty()) {
+        BalanceAmount::logRefusal("server", "the reward not yet shown", true);
+        settings->setString(cfgkey::social_net_reward_mana_temp, "0");
+        return;
+    }
     BonusChecker* checker = BonusChecker::instance();
     if (pending == 0 || checker == nullptr)
         return;

@@ -2,12 +2,18 @@
 
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
+#include "core/BalanceAmount.h"
 #include "core/Json.h"
 
 void RemoteNotificationBonus::handle(const std::string&, const std::string& parameters)
 {
     BonusPack pack;
-    pack.loadFromJson(parameters);
+    if (!pack.loadGiftFromJson(parameters)) {
+        // Nothing is granted or taken, and no box is shown.
+        BalanceAmount::logRefusal("push", "a gift's amount", false);
+        setFinished(true);
+        return;
+    }
     if (!pack.stat.empty())
         pack.stat = "remote_notification_bonus";
     Json json(parameters);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BalanceAmount.h"
 #include "core/FactoryObject.h"
 #include "core/JTime.h"
 #include "shop/CommodityInfo.h"
@@ -23,11 +24,6 @@ enum class CommodityTradeMode : int {
     Held = 2,      // active or full: nothing to trade
     NotTraded = 3, // not offered; the out values stay as the caller set them
 };
-
-// The largest amount a counted balance (mana, hints, keys, undos) holds: the
-// largest signed 32-bit number, as bonus packs, their JSON and the boxes that
-// show an amount count in those. A credit that would pass it stops there.
-inline constexpr uint64_t kBalanceLimit = 2147483647;
 
 // a + b, held at the largest value instead of wrapping.
 inline uint64_t saturatingAdd(uint64_t a, uint64_t b)

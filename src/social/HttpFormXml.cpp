@@ -17,7 +17,7 @@ std::vector<std::string> childTexts(const TiXmlElement* parent, const char* chil
         return texts;
     for (const TiXmlElement* child = parent->FirstChildElement(childName); child != nullptr;
          child = child->NextSiblingElement(childName))
-        texts.push_back(xmlText(child, std::string()));
+        texts.push_back(xmlExactText(child, std::string()));
     return texts;
 }
 
@@ -31,11 +31,11 @@ void writeHttpFormXml(const HttpForm& form, TiXmlElement* element)
     element->SetAttribute("method", form.method);
     TiXmlElement* ids = xmlAppendElement(element, "IDs");
     for (const std::string& id : form.fieldNames)
-        xmlAppendText(xmlAppendElement(ids, "ID"), id);
+        xmlAppendExactText(xmlAppendElement(ids, "ID"), id);
     TiXmlElement* values = xmlAppendElement(element, "Values");
     for (const std::string& value : form.fieldValues)
-        xmlAppendText(xmlAppendElement(values, "Val"), value);
-    xmlAppendText(xmlAppendElement(element, "Action"), form.action);
+        xmlAppendExactText(xmlAppendElement(values, "Val"), value);
+    xmlAppendExactText(xmlAppendElement(element, "Action"), form.action);
 }
 
 bool readHttpFormXml(HttpForm& form, const TiXmlElement* element)
@@ -44,7 +44,7 @@ bool readHttpFormXml(HttpForm& form, const TiXmlElement* element)
         return false;
     form.name = xmlAttrString(element, "name", std::string());
     form.method = xmlAttrInt(element, "method", 0);
-    form.action = xmlText(element->FirstChildElement("Action"), std::string());
+    form.action = xmlExactText(element->FirstChildElement("Action"), std::string());
     std::vector<std::string> names = childTexts(element->FirstChildElement("IDs"), "ID");
     std::vector<std::string> values = childTexts(element->FirstChildElement("Values"), "Val");
     const size_t count = names.size() < values.size() ? names.size() : values.size();

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 using namespace adtest;
 
@@ -106,6 +107,25 @@ TEST_F(AdOfferWallTest, CreditsNeverWrap)
     nativex().consumeReward();
     EXPECT_EQ(nativex().getRewarder().getAmount(), max);
     EXPECT_EQ(nativex().getRewarder().getTemp(), 0);
+}
+
+// A redemption whose balances are not all credits (a balance of 0 or below,
+// or past the balance limit) is refused whole: nothing is added, nothing taken.
+TEST_F(AdOfferWallTest, ARedemptionWithABalanceThatIsNoCreditIsRefusedWhole)
+{
+    env.nativex->delegate->connectionOpened();
+    const std::vector<std::vector<int64_t>> refused = {
+        {25, -10}, {-500}, {0, 5}, {int64_t{1} << 31}, {5, int64_t{1} << 40}, {std::numeric_limits<int64_t>::min()}};
+    events.take();
+    for (const std::vector<int64_t>& balances : refused) {
+        env.nativex->delegate->currencyRedeemed(balances);
+        bool active = true;
+        EXPECT_EQ(nativex().pendingReward(active), 0) << balances.front();
+    }
+    EXPECT_TRUE(events.take().empty());
+    env.nativex->delegate->currencyRedeemed({25, 15});
+    bool active = true;
+    EXPECT_EQ(nativex().pendingReward(active), 40);
 }
 
 TEST_F(AdOfferWallTest, OnlyTheFallbackPlacementMarksTheVisitWithoutShowing)

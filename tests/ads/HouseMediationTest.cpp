@@ -10,12 +10,16 @@
 #include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HouseAdCatalogue.h"
 #include "platform/host/HouseMediationClient.h"
+#include "platform/host/HouseOfferWallClient.h"
 #include "support/BuildPaths.h"
+#include "support/TempDir.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 
 using namespace adtest;
 
@@ -187,3 +191,34 @@ TEST(HouseAdCatalogueTest, InterstitialsInTurn)
 }
 
 } // namespace
+
+// The offer wall's balances file reaches the player's balance on a
+// redemption: only a whole number from 0 to the balance limit is read from it;
+// anything else reads as nothing (and stays in the file as it is).
+TEST(HouseOfferWallClientTest, OnlyABalanceABalanceHoldsIsReadFromTheFile)
+{
+    TempDir dir;
+    const std::string balances = dir.file("walls.json");
+    HouseOfferWallClient client("nativex", true, dir.file("settings.json"), balances, {});
+    const struct {
+        const char* value;
+        int64_t read;
+    } cases[] = {
+        {"\"40\"", 40},
+        {"\"0\"", 0},
+        {"\"2147483647\"", 2147483647},
+        {"7", 7},
+        {"\"2147483648\"", 0},
+        {"\"99999999999999999999\"", 0},
+        {"\"-500\"", 0},
+        {"\"1.5\"", 0},
+        {"\"12abc\"", 0},
+        {"4294967336", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string text = std::string("{\"nativex\":") + c.value + "}";
+        dir.write("walls.json", text);
+        EXPECT_EQ(client.storedBalance(), c.read) << c.value;
+        EXPECT_EQ(TempDir::read(balances), text);
+    }
+}

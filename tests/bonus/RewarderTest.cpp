@@ -28,6 +28,12 @@ TEST(RewarderTest, LoadReadsTheStoredMembersOrKeepsTheMemoryCopy)
         {"{\"active\":true,\"amount\":30}", true, 30, 0},
         {"{\"active\":1,\"amount\":5,\"temp\":7}", false, 5, 7},
         {"{\"active\":\"true\",\"amount\":\"9\",\"temp\":2}", false, 0, 2},
+        // A pending credit reaches the player's balance: only a whole number
+        // a balance holds counts (the reader wraps 2^32 + 100 to 100).
+        {"{\"temp\":2147483647}", false, 0, 2147483647},
+        {"{\"temp\":4294967396}", false, 0, 0},
+        {"{\"amount\":-3,\"temp\":-500}", false, -3, 0},
+        {"{\"temp\":1.5}", false, 0, 0},
     };
     for (const LoadCase& c : cases) {
         env.config().setString("wall_key", c.stored);

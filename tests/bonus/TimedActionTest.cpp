@@ -186,6 +186,21 @@ TEST_F(TimedActionTest, ARestartKeepsRunningActionsOnly)
     EXPECT_EQ(actionIds(), "");
 }
 
+// The kept pack reads back from the file as it was kept, spaces in a row too.
+TEST_F(TimedActionTest, TheKeptPackReadsBackAsItWasKept)
+{
+    actions().onPurchase("mana200");
+    ASSERT_EQ(actionIds(), "mana450");
+    const std::string bonus = R"({ "name" : "mana450_auto", "header" : "Two  spaces ", "items" : [] })";
+    actions().getActions().front()->bonus = bonus;
+    app.createAutoAction();  // saves the old one, reads the file again
+    ASSERT_EQ(actionIds(), "mana450");
+    EXPECT_EQ(actions().getActions().front()->bonus, bonus) << stateFile();
+    CommodityManager::PackPtr pack = registry().getBonusPack("mana450_auto");
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->header, "Two  spaces ");
+}
+
 TEST_F(TimedActionTest, TheAutoPackIsAFifthOfTheUsualAmount)
 {
     struct Case {

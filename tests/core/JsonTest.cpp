@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -212,6 +213,26 @@ TEST(Json, HostileNumbersAndNesting)
     EXPECT_EQ(wide.root().at(0).asInt(), -2147483647 - 1);
     EXPECT_EQ(wide.root().at(1).asInt(), 1);
     EXPECT_EQ(wide.root().at(2).asInt(), -2147483647 - 1);
+    // ... and say so: only digits within 32 bits, or a value set as 64 bits, are exact.
+    int64_t exact = 5;
+    EXPECT_FALSE(wide.root().at(0).asExactInteger(exact));
+    EXPECT_FALSE(wide.root().at(1).asExactInteger(exact));
+    EXPECT_TRUE(wide.root().at(2).asExactInteger(exact));
+    EXPECT_EQ(exact, -2147483647 - 1);
+    Json exactOnes("[2147483647 -17 0 1.0 \"3\"]");
+    EXPECT_TRUE(exactOnes.root().at(0).asExactInteger(exact));
+    EXPECT_EQ(exact, 2147483647);
+    EXPECT_TRUE(exactOnes.root().at(1).asExactInteger(exact));
+    EXPECT_EQ(exact, -17);
+    EXPECT_TRUE(exactOnes.root().at(2).asExactInteger(exact));
+    EXPECT_FALSE(exactOnes.root().at(3).asExactInteger(exact));
+    EXPECT_FALSE(exactOnes.root().at(4).asExactInteger(exact));
+    wide.root().at(1).setUInt(uint64_t{1} << 40);
+    EXPECT_TRUE(wide.root().at(1).asExactInteger(exact));
+    EXPECT_EQ(exact, int64_t{1} << 40);
+    wide.root().at(0).setInt(12);
+    EXPECT_TRUE(wide.root().at(0).asExactInteger(exact));
+    EXPECT_EQ(exact, 12);
 
     // Deep nesting is refused by the reader.
     Json deep(std::string(10000, '['));

@@ -213,6 +213,25 @@ TEST_F(NotificationLogTest, EveryKindAnyRootAndTimeStampsRoundTrip)
     EXPECT_EQ(again.getNotifications()[1]->getTime(), kNow);
 }
 
+// A message, icon or command holding spaces at an end or in a row, a line
+// break or a control byte reads back from the file as it was logged.
+TEST_F(NotificationLogTest, EveryTextReadsBackAsItWasLogged)
+{
+    const std::string message = "Two  spaces\nand \x01 a byte ";
+    const std::string icon = " icon.png";
+    {
+        NotificationMng log;
+        log.add(new NotificationInfo(message, icon, "layout", "", ""));
+        log.add(entry("Plain text"));
+    }
+    EXPECT_NE(saved().find("<Msg>Plain text</Msg>"), std::string::npos) << saved();
+    NotificationMng again;
+    ASSERT_EQ(again.getNotifications().size(), 2u);
+    EXPECT_EQ(again.getNotifications()[0]->getMessageKey(), message);
+    EXPECT_EQ(again.getNotifications()[0]->getIcon(), icon);
+    EXPECT_EQ(again.getNotifications()[1]->getMessageKey(), "Plain text");
+}
+
 TEST_F(NotificationLogTest, TextsThatDoNotFitTheirValuesShowAsTheyStand)
 {
     EXPECT_EQ(NotificationInfo2("A %s!", "x", "", "", "", "").getText(), "A x!");

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class LogicElementListTest : public ::testing::Test {
@@ -118,4 +121,19 @@ TEST(LogicElementInfo, SaveThenLoadGivesBackTheRecordWithoutCount)
 
     TiXmlText notAnElement("text");
     EXPECT_FALSE(original.save(&notAnElement));
+
+    // Names and groups keep spaces at an end or in a row, line breaks and
+    // control bytes through the file.
+    for (const std::string& group :
+         std::vector<std::string>{"Two  words", " Lead", "Line\nbreak", std::string("Nul\0byte\x01", 9)}) {
+        LogicElementInfo odd("Odd  name ", group, false, false, "", "", false);
+        TiXmlElement oddSaved("Element");
+        ASSERT_TRUE(odd.save(&oddSaved));
+        TiXmlDocument oddDocument;
+        ASSERT_TRUE(xmlParseDocument(oddDocument, xmlPrint(oddSaved)));
+        LogicElementInfo oddLoaded;
+        oddLoaded.load(oddDocument.RootElement());
+        EXPECT_EQ(oddLoaded.getGroup(), group);
+        EXPECT_EQ(oddLoaded.getName(), "Odd  name ");
+    }
 }

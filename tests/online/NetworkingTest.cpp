@@ -174,6 +174,29 @@ TEST(NetworkingReward, PendingWaitsForABonusCheckerAndJoinsTheNextReward)
     EXPECT_EQ(env.config().getUInt(cfgkey::social_net_reward_mana_temp), 0u);
 }
 
+// The reward not yet shown comes from the saved settings (or a cloud copy of
+// them): one a balance cannot hold is not shown, and is not kept.
+TEST(NetworkingReward, APendingRewardABalanceCannotHoldShowsNoBox)
+{
+    BonusEnvironment env;
+    env.loadGoods();
+    env.app().createNetworking();
+    Networking* server = env.app().getNetworking();
+    ASSERT_NE(server, nullptr);
+    BonusChecker checker;
+    for (const char* stored : {"99999999999999999999", "2147483648", "-20", "1.5"}) {
+        env.config().setString(cfgkey::social_net_reward_mana_temp, stored);
+        StdoutCapture log;
+        server->onTimer(JTime());
+        const std::string said = log.finish();
+        EXPECT_TRUE(server->getRewardPack().items.empty()) << stored;
+        EXPECT_EQ(env.config().getString(cfgkey::social_net_reward_mana_temp), "0") << stored;
+        EXPECT_NE(said.find("server: the reward not yet shown is not a whole number from 0 to 2147483647; refused"),
+                  std::string::npos)
+            << said;
+    }
+}
+
 namespace {
 
 class NetworkingServerTest : public ServicesStubTest {

@@ -4,6 +4,7 @@
 #include "../bonus/BonusTestSupport.h"
 
 #include "bonus/ShopBonusMessageBox.h"
+#include "core/BalanceAmount.h"
 #include "core/ConfigKeys.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
@@ -242,6 +243,27 @@ TEST_F(PushTest, ABonusIsCreditedOnceAndItsBoxOutlivesTheHandler)
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(shown->bonusPack, nullptr);
     EXPECT_EQ(shown->bonusPack->stat, "");
+}
+
+// A gift is refused whole when one of its amounts is not a credit: no item of
+// it is granted or taken, no box comes up, and the message counts as run.
+TEST_F(PushTest, AGiftWithAnAmountThatIsNoCreditIsRefusedWhole)
+{
+    const int64_t before = env.good("mana").getAmount();
+    const std::string hint = R"({"name":"hint1","amount":3})";
+    const char* const amounts[] = {"4294967396", "-500", "0", "2147483648", "1.5", "\"100\"", "null"};
+    uint64_t number = 30;
+    for (const char* amount : amounts) {
+        const uint64_t hints = env.good("hint1").getAmount();
+        receive("b", ++number, R"({"items":[)" + hint + R"(,{"name":"mana","amount":)" + amount + "}]}");
+        EXPECT_EQ(env.shownDialog(), nullptr) << amount;
+        EXPECT_EQ(env.good("mana").getAmount(), before) << amount;
+        EXPECT_EQ(env.good("hint1").getAmount(), hints) << amount;
+    }
+    EXPECT_EQ(processed(), "31,32,33,34,35,36,37");
+    receive("b", 40, R"({"items":[)" + hint + R"(,{"name":"mana","amount":2147483647}]})");
+    EXPECT_NE(env.shownDialog(), nullptr);
+    EXPECT_EQ(env.good("mana").getAmount(), kBalanceLimit);
 }
 
 TEST_F(PushTest, TheSwitchAppliesUnlessRefusedAndTokensSetTheState)

@@ -212,6 +212,37 @@ TEST_F(StatisticsQueue, PurchaseFormRoundTripsThroughTheFile)
     EXPECT_EQ(eventOf(forms[0].action), "STAT_INAPP_BUY");
 }
 
+// What the queue holds loads back as it was queued, whatever bytes an event
+// name or a field brings: control bytes, a line break, spaces at an end or in
+// a row (XML folds those); a plain form stays plain text in the file.
+TEST_F(StatisticsQueue, EveryQueuedFormLoadsBackAsItWasQueued)
+{
+    HttpForm odd;
+    odd.addFormField(" ticket", "line one\nline  two ");
+    odd.addFormField("raw", std::string("a\0b\x03\x18\x7f", 6));
+    odd.method = HttpForm::kFieldsInPostBody;
+    StatisticsManager& queue = make();
+    queue.sendEventForm("STAT_\x03{\"  tat&am\x18\x1a", "x", odd);
+    queue.sendEvent("STAT_PLAIN", "1");
+    queue.save();
+    const std::vector<HttpForm> queued = queue.queuedForms();
+    ASSERT_EQ(queued.size(), 2u);
+    const std::string text = device_->files[kPath];
+    EXPECT_NE(text.find("<Action>?cmd=stat&amp;"), std::string::npos) << "a plain action stays readable\n" << text;
+
+    manager_.reset();
+    const std::vector<HttpForm> loaded = make().queuedForms();
+    ASSERT_EQ(loaded.size(), 2u);
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].name, queued[i].name) << i;
+        EXPECT_EQ(loaded[i].method, queued[i].method) << i;
+        EXPECT_EQ(loaded[i].action, queued[i].action) << i;
+        EXPECT_EQ(loaded[i].fieldNames, queued[i].fieldNames) << i;
+        EXPECT_EQ(loaded[i].fieldValues, queued[i].fieldValues) << i;
+    }
+    EXPECT_EQ(StatisticsManager::fileText(loaded), text);
+}
+
 TEST_F(StatisticsQueue, ReadingTheFile)
 {
     std::string many = "<Queue>";

@@ -1,5 +1,6 @@
 #include "platform/host/HouseOfferWallClient.h"
 
+#include "core/BalanceAmount.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "platform/host/HostFiles.h"
@@ -8,9 +9,9 @@
 #include "platform/host/MainThreadQueue.h"
 #include "utils/ofUtils.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <sstream>
 
 HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredit, const std::string& settingsPath,
@@ -82,9 +83,10 @@ void HouseOfferWallClient::show(int placement)
             std::shared_ptr<HouseOfferWallClient*> alive = weak.lock();
             if (alive == nullptr || *alive == nullptr)
                 return;
+            // The balance stops at the largest one a player's balance holds.
             const int64_t balance = (*alive)->storedBalance();
-            const int64_t room = std::numeric_limits<int64_t>::max() - balance;
-            (*alive)->storeBalance(balance + std::min(offer.credit, room));
+            const int64_t room = static_cast<int64_t>(kBalanceLimit) - balance;
+            (*alive)->storeBalance(balance + std::clamp<int64_t>(offer.credit, 0, room));
         };
     }
     auto panel = std::make_unique<HouseOfferWallPanel>(network_, offers_, completed, [weak] {
@@ -131,7 +133,16 @@ int64_t HouseOfferWallClient::storedBalance() const
     JsonNode value = document.get(network_);
     if (value.isNull())
         return 0;
-    return std::max<int64_t>(std::strtoll(value.asString().c_str(), nullptr, 10), 0);
+    // A balance this file holds reaches the player's: one that is not a whole
+    // number a balance holds is not redeemed (and stays in the file as it is).
+    uint64_t balance = 0;
+    const bool read = value.type() == JSON_STRING ? BalanceAmount::readStored(value.asString(), balance)
+                                                  : BalanceAmount::readStored(value, balance);
+    if (!read) {
+        BalanceAmount::logRefusal("house walls", ("the balance of " + network_ + " in " + balancesPath_).c_str(), true);
+        return 0;
+    }
+    return static_cast<int64_t>(balance);
 }
 
 void HouseOfferWallClient::storeBalance(int64_t balance) const

@@ -31,7 +31,8 @@ public:
     void redeemCurrency() override;
 
     HouseOfferWallPanel* getPanel() const { return panel_; }
-    // The balance kept for the network in the file; 0 when none.
+    // The balance kept for the network in the file; 0 when none, and when it
+    // is not a whole number from 0 to the balance limit (one log line).
     int64_t storedBalance() const;
 
 private:

@@ -1,0 +1,61 @@
+#include "core/BalanceAmount.h"
+
+#include "core/Json.h"
+#include "utils/ofUtils.h"
+
+bool BalanceAmount::inRange(uint64_t amount, bool stored)
+{
+    return (stored || amount != 0) && amount <= kBalanceLimit;
+}
+
+bool BalanceAmount::readStored(const std::string& text, uint64_t& amount)
+{
+    // Ten digits hold the limit; a longer text (leading zeros aside) is past it.
+    const size_t first = text.find_first_not_of('0');
+    const size_t digits = first == std::string::npos ? 0 : text.size() - first;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || digits > 10)
+        return false;
+    const uint64_t value = digits == 0 ? 0 : std::stoull(text.substr(first));
+    if (!inRange(value, true))
+        return false;
+    amount = value;
+    return true;
+}
+
+bool BalanceAmount::readCredit(const std::string& text, uint64_t& amount)
+{
+    uint64_t value = 0;
+    if (!readStored(text, value) || !inRange(value, false))
+        return false;
+    amount = value;
+    return true;
+}
+
+bool BalanceAmount::readStored(const JsonNode& node, uint64_t& amount)
+{
+    int64_t value = 0;
+    if (!node.asExactInteger(value) || value < 0 || !inRange(static_cast<uint64_t>(value), true))
+        return false;
+    amount = static_cast<uint64_t>(value);
+    return true;
+}
+
+bool BalanceAmount::readCredit(const JsonNode& node, uint64_t& amount)
+{
+    uint64_t value = 0;
+    if (!readStored(node, value) || !inRange(value, false))
+        return false;
+    amount = value;
+    return true;
+}
+
+bool BalanceAmount::isCredit(int64_t amount)
+{
+    return amount > 0 && inRange(static_cast<uint64_t>(amount), false);
+}
+
+void BalanceAmount::logRefusal(const char* source, const char* what, bool stored)
+{
+    ofLog(OF_LOG_WARNING, "%s: %s is not a whole number from %d to %llu; refused", source, what, stored ? 0 : 1,
+          static_cast<unsigned long long>(kBalanceLimit));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class JsonNode;
+
+// The largest amount a counted balance (mana, hints, keys, undos) holds: the
+// largest signed 32-bit number, as bonus packs, their JSON and the boxes that
+// show an amount count in those. A credit that would pass it stops there.
+inline constexpr uint64_t kBalanceLimit = 2147483647;
+
+// The one rule for an amount that reaches a balance from outside the game: a
+// push gift, a server's answer, an offer wall's record, a stored pending
+// credit. A credit is a whole number from 1 to the balance limit; a stored
+// balance or total may also be 0. Anything else (a sign, a fraction, a number
+// given as a text, a number past the limit or past 64 bits, nothing at all) is
+// refused whole by the caller, with one log line (`logRefusal`): nothing is
+// credited and nothing is taken.
+class BalanceAmount {
+public:
+    // Decimal digits only, nothing around them.
+    static bool readCredit(const std::string& text, uint64_t& amount);
+    static bool readStored(const std::string& text, uint64_t& amount);
+    // A JSON integer known exactly (`JsonNode::asExactInteger`).
+    static bool readCredit(const JsonNode& node, uint64_t& amount);
+    static bool readStored(const JsonNode& node, uint64_t& amount);
+    static bool isCredit(int64_t amount);
+
+    // "<source>: <what> is not a whole number from 1 (0 when stored) to the
+    // limit; refused". The amount itself stays out of the log.
+    static void logRefusal(const char* source, const char* what, bool stored);
+
+private:
+    static bool inRange(uint64_t amount, bool stored);
+};
