@@ -84,6 +84,8 @@ CLOUD_TEXTS = {
                                           "Заменить прогресс на этом устройстве сохранением из облака?"),
     "MESSAGEBOX_CLOUD_FACEBOOK": ("Sign in with Facebook to use the cloud save.",
                                   "Войдите через Facebook, чтобы пользоваться облачным сохранением."),
+    "MESSAGEBOX_CLOUD_NO_SIGN_IN": ("The cloud save needs a sign-in, which this device does not offer.",
+                                    "Для облачного сохранения нужен вход, а на этом устройстве его нет."),
     "MESSAGEBOX_CLOUD_STEAM": ("Sign in to Steam to use the cloud save.",
                                "Войдите в Steam, чтобы пользоваться облачным сохранением."),
     "MESSAGEBOX_FACEBOOK_CONNECT_ERROR": ("Could not sign in with Facebook. Try again?",

@@ -109,12 +109,8 @@ void MainMenuPromoWidget::setState(int state)
         break;
     case 1:
         setVisible(false);
-        if (image_ != nullptr && PromoWidgetTools::showPicture(image_, item_->image)) {
-            const ofRectangle picture(0, 0, image_->getImage() != nullptr ? image_->getImage()->getWidth() : 0,
-                                      image_->getImage() != nullptr ? image_->getImage()->getHeight() : 0);
-            image_->setFrame(picture);
-            setSize(image_->getBounds());
-        }
+        if (image_ != nullptr && PromoWidgetTools::showPicture(image_, item_->image))
+            fitPicture();
         break;
     case 2:
         setVisible(false);
@@ -131,6 +127,26 @@ void MainMenuPromoWidget::setState(int state)
             image_->setScale(1.0f);
         break;
     }
+}
+
+void MainMenuPromoWidget::fitPicture()
+{
+    ScalingImage* picture = image_->getImage();
+    const float width = picture != nullptr ? picture->getWidth() : 0.0f;
+    const float height = picture != nullptr ? picture->getHeight() : 0.0f;
+    const ofRectangle xml = getXmlFrame();
+    if (width <= 0.0f || height <= 0.0f || xml.width <= 0.0f || xml.height <= 0.0f) {
+        // No room laid out (or no picture): the picture at its own size.
+        image_->setFrame(ofRectangle(0, 0, width, height));
+        setSize(image_->getBounds());
+        return;
+    }
+    // Whatever size the server's picture has, it keeps its proportions inside
+    // the banner's frame, centred.
+    const ofRectangle room(0, 0, xml.width, xml.height);
+    setSize(room);
+    const ofRectangle source(0, 0, width, height);
+    image_->setFrame(JImage::contentDestination(JImage::kContentAspectFit, room, room, source));
 }
 
 void MainMenuPromoWidget::update(JTime frameTime)

@@ -5,7 +5,8 @@
 class JImage;
 struct PromoSlotItem;
 
-// The main menu's promotion banner (layout tag "MainMenuPromoWidget"): each
+// The main menu's promotion banner (layout tag "MainMenuPromoWidget"): its
+// item's picture fitted into the banner's frame, keeping its proportions. Each
 // ready item stays 17 s: 2 s hidden while its picture loads, 1 s sliding in
 // from the side of "show_animation", 3 s still, 3 s pulsing its "promo_image"
 // by at most 5 %, 7 s still and 1 s sliding out. A tap opens the item's link.
@@ -35,6 +36,8 @@ public:
 
 private:
     void setState(int state);
+    // The image widget's frame for its picture: fitted into the banner's frame.
+    void fitPicture();
     bool isInside(const ofPoint& point) const;
     void releaseLock();
 

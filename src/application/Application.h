@@ -198,10 +198,10 @@ public:
     int getLaunchSource() const;
     std::string getHeldLaunchPayload() const;
     std::vector<std::string> getRemoteNotifications() const;
-    // A set-up step: makes the push manager when the device has push
-    // notifications and hands it the held launch payload.
+    // A set-up step: makes the push manager and hands it the held launch
+    // payload.
     void createRemoteNotifications();
-    // The push manager; null before its set-up step or without push notifications.
+    // The push manager; null before its set-up step.
     RemoteNotificationManager* getRemoteNotificationManager() const;
     // The reminder plan; null before its set-up step or without local notifications.
     LocalNotificationManager* getLocalNotificationManager() const { return localNotifications_.get(); }

@@ -84,7 +84,7 @@ void Application::handleRemoteNotification(const std::string& payload)
     {
         std::lock_guard<std::mutex> guard(pushLock_);
         if (!pushHandlerReady_) {
-            ofLog(OF_LOG_VERBOSE, "Push payload: no push manager on this device");
+            ofLog(OF_LOG_VERBOSE, "Push payload: no push manager yet; dropped");
             return;
         }
         remoteNotifications_.push_back(payload);
@@ -145,9 +145,9 @@ std::vector<std::string> Application::getRemoteNotifications() const
 
 void Application::createRemoteNotifications()
 {
-    Device* device = Device::instance();
-    if (device == nullptr || !device->hasRemoteNotifications())
-        return;
+    // Payloads reach the game whether or not the device can register for
+    // them (here a script or the launch option hands them over): the manager
+    // always runs them; it registers only where the device has pushes.
     auto manager = std::make_unique<RemoteNotificationManager>();
     // Under the lock, so no payload reaches the manager before the held one.
     std::lock_guard<std::mutex> guard(pushLock_);

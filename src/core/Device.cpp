@@ -70,11 +70,6 @@ bool Device::isAchievementSharingReady()
 
 void Device::confirmPurchase(const std::string&, const std::string&) {}
 
-bool Device::hasFacebookLogin()
-{
-    return true;
-}
-
 bool Device::hasVibrationSupport()
 {
     return false;

@@ -147,10 +147,9 @@ public:
     virtual void connectToFacebook(SocialHandler* handler) = 0;
     virtual void rateGame() = 0;
     virtual bool hasTwitterSupport() = 0;
+    // Whether the game may offer Facebook at all (its login, the invitations
+    // and their reward, the cloud's sign-in, the share switches and buttons).
     virtual bool hasFacebookSupport() = 0;
-    // Whether a Facebook login can be made at all (a login service is set up):
-    // the options offer the login only then. The base answers true.
-    virtual bool hasFacebookLogin();
     virtual bool hasGooglePlusSupport() = 0;
     virtual bool hasSystemShareSupport() = 0;
     virtual std::string getFreeGameLink() = 0;

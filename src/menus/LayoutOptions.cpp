@@ -117,10 +117,10 @@ void LayoutOptions::updateControls()
     showPair(*this, "notifications_on", "notifications_off", readBool("options_notifications"));
     Device* device = Device::instance();
     // The social checks sit in the general pane, not on the screen itself.
-    // Facebook keeps the layout's visibility while a login can be made; without
-    // a login service its check could only fail, so it goes.
+    // Facebook keeps the layout's visibility where the device offers it; without
+    // that its check could only fail, so it goes.
     if (Widget* facebook = findChild("facebook", true))
-        if (device == nullptr || !device->hasFacebookLogin())
+        if (device == nullptr || !device->hasFacebookSupport())
             facebook->setVisible(false);
     if (Widget* twitter = findChild("twitter", true))
         twitter->setVisible(device != nullptr && device->hasTwitterSupport());

@@ -20,7 +20,7 @@
 namespace art_complete_detail {
 
 // A toggle of the share box, its network and the device's question whether
-// it can share there (none: it always can).
+// it can share there.
 struct Network {
     const char* button;
     const char* name;
@@ -28,7 +28,7 @@ struct Network {
 };
 
 const Network kNetworks[] = {
-    {"facebook_button", "facebook", nullptr},
+    {"facebook_button", "facebook", &Device::hasFacebookSupport},
     {"twitter_button", "twitter", &Device::hasTwitterSupport},
     {"googleplus_button", "googleplus", &Device::hasGooglePlusSupport},
     {"winshare_button", "ms_share", &Device::hasSystemShareSupport},
@@ -39,7 +39,7 @@ const Network kNetworks[] = {
 bool deviceCanShareOn(const Network& network)
 {
     Device* device = Device::instance();
-    return network.supported == nullptr || (device != nullptr && (device->*network.supported)());
+    return device != nullptr && (device->*network.supported)();
 }
 
 Artifact* findArtifact(const std::string& id)

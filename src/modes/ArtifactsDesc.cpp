@@ -50,6 +50,7 @@ void ArtifactsDesc::willAppear()
 {
     Widget::willAppear();
     if (Device* device = Device::instance()) {
+        showChild("facebook_button", device->hasFacebookSupport());
         showChild("twitter_button", device->hasTwitterSupport());
         showChild("googleplus_button", device->hasGooglePlusSupport());
         showChild("winshare_button", device->hasSystemShareSupport());

@@ -528,7 +528,11 @@ void CloudManager::dialogDidClose(Dialog* dialog, uint64_t tag)
             showBox(kDownloadWarningTag, "MESSAGEBOX_CLOUD_DOWNLOAD_WARNING", true);
         } else if (result == CloudSaveDialog::kUploadWithoutCloudInfo ||
                    result == CloudSaveDialog::kDownloadWithoutCloudData) {
-            showBox(kConnectInfoTag, mode_ == 1 ? "MESSAGEBOX_CLOUD_STEAM" : "MESSAGEBOX_CLOUD_FACEBOOK", false);
+            showBox(kConnectInfoTag,
+                    mode_ == 1                             ? "MESSAGEBOX_CLOUD_STEAM"
+                    : CloudSaveDialog::offersFacebook() ? "MESSAGEBOX_CLOUD_FACEBOOK"
+                                                           : "MESSAGEBOX_CLOUD_NO_SIGN_IN",
+                    false);
         } else if (result == CloudSaveDialog::kUpload) {
             if (dialog_ && dialog_->hasCloudData()) {
                 showBox(kUploadWarningTag, "MESSAGEBOX_CLOUD_UPLOAD_WARNING", true);

@@ -1,8 +1,10 @@
 #include "online/CloudSaveDialog.h"
 
+#include "core/Device.h"
 #include "online/ICloudSyncProgressLabel.h"
 #include "ui/DialogBackdrop.h"
 #include "ui/JButton.h"
+#include "ui/Label.h"
 
 CloudSaveDialog::CloudSaveDialog()
 {
@@ -28,6 +30,12 @@ std::string CloudSaveDialog::layoutFor(const ProgressCounts& cloud, int mode)
                      : "message_box/message_box_cloud_sync_server.xml";
     return steam ? "message_box/message_box_cloud_sync_no_server_steam.xml"
                  : "message_box/message_box_cloud_sync_no_server.xml";
+}
+
+bool CloudSaveDialog::offersFacebook()
+{
+    Device* device = Device::instance();
+    return device != nullptr && device->hasFacebookSupport();
 }
 
 void CloudSaveDialog::setup(const ProgressCounts& local, const ProgressCounts& cloud, int mode)
@@ -61,6 +69,14 @@ void CloudSaveDialog::willAppear()
     if (downloadButton_ == nullptr)
         downloadButton_ = findChildAs<JButton>("download_button_gray", true);
     facebookButton_ = findChildAs<JButton>("facebook_button", true);
+    if (facebookButton_ != nullptr && !offersFacebook()) {
+        // The sign-in could only fail: no button, and the cloud's side says why
+        // it stays unknown.
+        facebookButton_->setVisible(false);
+        facebookButton_ = nullptr;
+        if (auto* unknown = findChildAs<Label>("cloud_unknown", true))
+            unknown->setText(true, "MESSAGEBOX_CLOUD_NO_SIGN_IN");
+    }
     for (JButton* button : {uploadButton_, downloadButton_, closeButton_, facebookButton_})
         if (button != nullptr)
             button->setDelegate(this);

@@ -12,7 +12,7 @@
 class JButton;
 
 // The local and the cloud progress side by side, with upload, download,
-// Facebook and close buttons. Created and queued only by the cloud manager,
+// Facebook (where the device offers it) and close buttons. Created and queued only by the cloud manager,
 // which reads the result when it closes. While it is up a backdrop dims the
 // current screen, fading in as it appears and out as it is dismissed.
 class CloudSaveDialog : public Dialog, public JButtonDelegate {
@@ -39,6 +39,9 @@ public:
 
     // The layout file of the counts and mode.
     static std::string layoutFor(const ProgressCounts& cloud, int mode);
+    // Whether the device offers the Facebook sign-in; without it the dialog
+    // shows no sign-in button and says the cloud needs one.
+    static bool offersFacebook();
 
     const BkgImage& getBackdrop() const { return backdrop_; }
 

@@ -267,7 +267,9 @@ TEST(ArtifactScreensProgramTest, TheDescriptionNamesTheArtifactAndTheShareBoxAsk
         dir.write("documents/artifacts_save.xml", "<Artifacts>\n\t<Artifact id=\"art_spring\">\n\t\t<Opened>1</Opened>\n"
                                                   "\t\t<Available>1</Available>\n\t</Artifact>\n</Artifacts>\n");
         const std::string options = std::string("--headless --profile ") + c.profile + " --fixed-step 20 --documents " + d;
-        const std::string env = std::string("LANGUAGE=") + (std::string(c.language) == "RU" ? "ru" : "en");
+        // A login service offers Facebook.
+        const std::string env = std::string("LANGUAGE=") + (std::string(c.language) == "RU" ? "ru" : "en") +
+                                " ZEMBLE_ORIN_LOGIN_URL=http://127.0.0.1:9/login";
         dir.write("a.txt", "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + at(slot) + "\nwait 40\ndump " +
                                dir.file("a.txt") + "\nquit\n");
         ProgramRun run = runProgram(dir, options + " --script " + dir.file("a.txt"), env);

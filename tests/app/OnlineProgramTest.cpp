@@ -1,6 +1,7 @@
 // The game against the services stub: its server requests, a pushed news box
-// whose button runs its command, the reminders planned on leaving; and the
-// notification popup of the main menu.
+// whose button runs its command, the reminders planned on leaving; the
+// notification popup of the main menu; and, without a push service, no push
+// switch while launched and pushed messages still show.
 #include "ProgramSupport.h"
 #include "core/Json.h"
 #include "support/HttpTestServer.h"
@@ -145,4 +146,44 @@ TEST(PopupProgram, TheMainMenuShowsAnUnseenLogEntry)
     const std::string msg = widgetLine(TempDir::read(d + "/a.txt"), "msg");
     EXPECT_EQ(dumpText(msg), "Fresh news") << TempDir::read(d + "/a.txt");
     EXPECT_NE(TempDir::read(d + "/notifications_save.xml").find("<Shown>1</Shown>"), std::string::npos);
+}
+
+// This desktop has no push service to register with: Options → General
+// offers no push switch ("bonus", "bonus_on", "bonus_off" stay hidden), while
+// the messages a launch and a script hand the game still show. Both profiles.
+TEST(PushProgram, NoPushSwitchYetLaunchedAndPushedMessagesShow)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string d = dir.file("D");
+        quietBonuses(d);
+        dir.write("launch.json", R"({"aps":{"alert":"x"},"zemble":{"id":"n","number":5,"params":{"m":"Launched"}}})");
+        // A launched message waits for a screen change (on a loaded machine the
+        // first screen may come before it is handed over): the options come
+        // first, and the messages show over them.
+        dir.write("s.txt", "wait 40\ncmd - layout Options crossfade\nwait 40\ndump " + dir.file("a.txt") +
+                               "\nkey back\nwait 20\n" +
+                               R"(push {"aps":{"alert":"x"},"zemble":{"id":"n","number":6,"params":{"m":"Pushed"}}})" +
+                               "\nwait 30\ndump " + dir.file("b.txt") + "\nkey back\nwait 20\ndump " +
+                               dir.file("c.txt") + "\nquit\n");
+        ProgramRun run = runProgram(dir, std::string("--headless --fixed-step 20 --profile ") + profile +
+                                             " --documents " + d + " --launch-push " + dir.file("launch.json") +
+                                             " --script " + dir.file("s.txt"));
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_NE(a.find("text=\"Launched\""), std::string::npos) << a;
+        const std::string b = TempDir::read(dir.file("b.txt"));
+        EXPECT_NE(b.find("text=\"Pushed\""), std::string::npos) << b;
+        EXPECT_EQ(configValue(TempDir::read(d + "/config.txt"), "processed_remote_notifications"), "5,6");
+
+        const std::string c = TempDir::read(dir.file("c.txt"));
+        EXPECT_NE(c.find("current=Options"), std::string::npos) << c;
+        EXPECT_EQ(dumpField(widgetLine(c, "options_panes"), "pane"), "general") << c;
+        for (const char* name : {"bonus", "bonus_on", "bonus_off"}) {
+            const std::string line = widgetLine(c, name);
+            EXPECT_NE(line, "") << name << "\n" << c;
+            EXPECT_EQ(dumpField(line, "visible"), "0") << line;
+        }
+    }
 }

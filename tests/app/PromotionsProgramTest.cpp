@@ -2,7 +2,8 @@
 // picture fetched and kept, the main menu's banner showing that picture and
 // opening its link when tapped, the featured banner beside it; and, with the
 // server gone, the same banner from what was kept and the games showcase
-// leading to a game's page.
+// leading to a game's page. The banner's picture fits its frame on both
+// profiles.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
 #include "support/HttpTestServer.h"
@@ -10,19 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 
 namespace {
 
-// One "main_menu" promotion (id 12) whose picture, "promo_main.png" version 3,
-// the stub serves from the promotion fixtures.
-std::string mainMenuList(const std::string& files)
+// One "main_menu" promotion (id 12) whose picture, "promo_main.png" (or
+// another) version 3, the stub serves from the promotion fixtures.
+std::string mainMenuList(const std::string& files, const std::string& picture = "promo_main.png")
 {
     return R"({"promo":[{"id":12,"promo_type":"main_menu","vertical_priority":1,"horizontal_priority":1,"content":[)"
            R"({"type":"file","name":"main_menu_promo_image","version":3,"path":")" +
-           files + R"(","filename":"promo_main.png"},)"
+           files + R"(","filename":")" + picture + R"("},)"
            R"({"type":"url","name":"promo_link","url":"https://promo.example/vask","platform":"ios","store":"apple",)"
            R"("game_type":"full","game_id":"vask"}]}]})";
 }
@@ -46,25 +50,49 @@ std::string jsonString(const std::string& text)
 }
 
 ProgramRun runPromotions(const TempDir& dir, const std::string& documents, const std::string& script,
-                         const std::string& server)
+                         const std::string& server, const std::string& profile = "tablet")
 {
     dir.write("s.txt", script);
     return runProgram(dir,
-                      "--headless --fixed-step 20 --documents " + documents + " --trace " + documents +
-                          "/t.txt --script " + dir.file("s.txt"),
+                      "--headless --fixed-step 20 --profile " + profile + " --documents " + documents + " --trace " +
+                          documents + "/t.txt --script " + dir.file("s.txt"),
                       "ZEMBLE_ORIN_SERVER_URL=" + server);
 }
 
-// The colour of the screenshot's pixel at a design point of the tablet (one
-// pixel a point).
-bool pixelAt(const std::string& path, float x, float y, int rgb[3])
+// The colour of the screenshot's pixel at a design point of a screen
+// `designWidth` points wide (the tablet's 1024 by default: one pixel a point).
+bool pixelAt(const std::string& path, float x, float y, int rgb[3], float designWidth = 1024.0f)
 {
     PngImage shot;
     if (!shot.load(path))
         return false;
-    const size_t p = (static_cast<size_t>(y) * shot.width + static_cast<size_t>(x)) * 4;
+    const float scale = static_cast<float>(shot.width) / designWidth;
+    const size_t px = static_cast<size_t>(x * scale);
+    const size_t py = static_cast<size_t>(y * scale);
+    if (px >= shot.width || py >= shot.height)
+        return false;
+    const size_t p = (py * shot.width + px) * 4;
     for (int i = 0; i < 3; ++i)
         rgb[i] = shot.rgba[p + i];
+    return true;
+}
+
+struct Frame {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+// The "frame=" of a dump line; false when it has none.
+bool frameOf(const std::string& line, Frame& frame)
+{
+    return std::sscanf(dumpField(line, "frame").c_str(), "%f,%f,%f,%f", &frame.x, &frame.y, &frame.width,
+                       &frame.height) == 4;
+}
+
+bool near(const int rgb[3], const int want[3])
+{
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(rgb[i] - want[i]) > 12)
+            return false;
     return true;
 }
 
@@ -168,4 +196,75 @@ TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
     EXPECT_NEAR(rgb[0], 170, 4);
     EXPECT_NEAR(rgb[1], 110, 4);
     EXPECT_NEAR(rgb[2], 220, 4);
+}
+
+// Whatever size the server's picture has, the main menu's banner shows it
+// inside the banner's frame, keeping its proportions, centred: the phone's
+// 56 x 72 frame with the 2:1 teal picture, the tablet's 240 x 120 frame with a
+// square orange one. Nothing of it is drawn outside the frame.
+TEST(PromotionsProgramTest, TheBannersPictureFitsItsFrame)
+{
+    struct Case {
+        const char* profile;
+        const char* picture;
+        float aspect;
+        Frame frame;
+        float designWidth;
+        int rgb[3];
+    };
+    const Case cases[] = {
+        {"phone", "promo_main.png", 2.0f, {4, 104, 56, 72}, 320.0f, {20, 160, 150}},
+        {"tablet", "promo_square.png", 1.0f, {112, 600, 240, 120}, 1024.0f, {230, 120, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        TempDir dir;
+        const std::string d = dir.file("D");
+        dir.write("D/config.txt", "showed_intro 1\n");
+        quietBonuses(d);
+        HttpTestServer server("services_stub.py");
+        ASSERT_TRUE(server.running());
+        server.post("/control", R"({"server":{"get_promo":{"body":)" +
+                                    jsonString(mainMenuList(server.url("/files/"), c.picture)) + "}}}");
+        ProgramRun run = runPromotions(dir, d, "wait 250\ndump " + d + "/a.txt\nscreenshot " + d + "/a.png\nquit\n",
+                                       server.url(""), c.profile);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string a = TempDir::read(d + "/a.txt");
+        const std::string promo = widgetLine(a, "promo");
+        ASSERT_EQ(dumpField(promo, "visible"), "1") << a;
+        Frame banner, image;
+        ASSERT_TRUE(frameOf(promo, banner)) << promo;
+        ASSERT_TRUE(frameOf(childWidgetLine(a, "promo", "promo_image"), image)) << a;
+        // The banner keeps the frame its layout gives it.
+        EXPECT_FLOAT_EQ(banner.x, c.frame.x);
+        EXPECT_FLOAT_EQ(banner.y, c.frame.y);
+        EXPECT_FLOAT_EQ(banner.width, c.frame.width);
+        EXPECT_FLOAT_EQ(banner.height, c.frame.height);
+        // The picture: inside, of its own proportions, as large as fits, centred.
+        EXPECT_GE(image.x, -0.5f);
+        EXPECT_GE(image.y, -0.5f);
+        EXPECT_LE(image.x + image.width, banner.width + 0.5f);
+        EXPECT_LE(image.y + image.height, banner.height + 0.5f);
+        ASSERT_GT(image.height, 0.0f);
+        EXPECT_NEAR(image.width / image.height, c.aspect, 0.02f);
+        EXPECT_TRUE(std::fabs(image.width - banner.width) < 0.5f || std::fabs(image.height - banner.height) < 0.5f)
+            << image.width << "x" << image.height;
+        EXPECT_NEAR(image.x + image.width / 2, banner.width / 2, 0.5f);
+        EXPECT_NEAR(image.y + image.height / 2, banner.height / 2, 0.5f);
+
+        // Drawn there: the picture's colour in its middle, not beside it
+        // inside the frame, nor outside the frame where the picture at its own
+        // size would reach.
+        int rgb[3] = {0, 0, 0};
+        const std::string shot = d + "/a.png";
+        ASSERT_TRUE(pixelAt(shot, banner.x + image.x + image.width / 2, banner.y + image.y + image.height / 2, rgb,
+                            c.designWidth));
+        EXPECT_TRUE(near(rgb, c.rgb)) << rgb[0] << "," << rgb[1] << "," << rgb[2];
+        const float besideX = image.x > 1.0f ? image.x / 2 : banner.width / 2;
+        const float besideY = image.y > 1.0f ? image.y / 2 : banner.height / 2;
+        ASSERT_TRUE(pixelAt(shot, banner.x + besideX, banner.y + besideY, rgb, c.designWidth));
+        EXPECT_FALSE(near(rgb, c.rgb)) << "beside the picture";
+        ASSERT_TRUE(pixelAt(shot, banner.x + banner.width + 16, banner.y + banner.height / 2, rgb, c.designWidth));
+        EXPECT_FALSE(near(rgb, c.rgb)) << "outside the frame";
+    }
 }

@@ -1,7 +1,8 @@
 // A statistics event and the Facebook sign-in of the running program against
 // the services stub and its Graph stand-in, the browser a fake desktop tool:
 // what reaches the server, what is kept, and that no token, secret or
-// signature reaches the trace, the error output or the queue file.
+// signature reaches the trace, the error output or the queue file. And where
+// the game offers Facebook, with and without a login service.
 #include "ProgramSupport.h"
 #include "core/Json.h"
 #include "platform/host/HostTwitterComposer.h"
@@ -22,6 +23,14 @@
 
 namespace {
 
+// The box the dialog queue shows ("dialogs current=NAME", "-" for none).
+std::string shownDialog(const std::string& dump)
+{
+    for (const std::string& line : lines(dump))
+        if (line.rfind("dialogs ", 0) == 0)
+            return dumpField(line, "current");
+    return "";
+}
 
 } // namespace
 
@@ -199,5 +208,94 @@ TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
         EXPECT_EQ(text.find("LONG-TOKEN"), std::string::npos) << file;
         EXPECT_EQ(text.find("5f0c8e2a9b7d4c1e6a3f8b2d7e9c4a10"), std::string::npos) << file;
         EXPECT_EQ(text.find("sig="), std::string::npos) << file;
+    }
+}
+
+// Every place that offers Facebook asks whether the device offers it, which
+// here means a login service is configured: the invitation on entering the
+// wheel, the options' check, the artifact description's share button, the
+// share box's switch and the cloud box's sign-in. Without one none of them
+// shows, and the cloud box says why its sign-in is missing; with one each
+// shows as before. Both profiles.
+TEST(SocialProgramTest, FacebookIsOfferedOnlyWithALoginService)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        for (bool login : {false, true}) {
+            SCOPED_TRACE(std::string(profile) + (login ? " with a login service" : " without one"));
+            const std::string aspect = aspectOf(profile);
+            TempDir dir;
+            const std::string d = dir.file("D");
+            // The boxes that come by themselves stay away, the Facebook
+            // invitation aside (it may show from six discoveries on); the cloud
+            // is on.
+            dir.write("D/config.txt", "social_net_db_enabled 0\nauto_offers_enabled 0\nauto_action_enable 0\n"
+                                      "first_visit_shop 1\nconfig_should_suggest_rate_and_review 0\n"
+                                      "social_net_google_plus_login_enable 0\nsocial_net_cloud_enabled 1\n");
+            dir.write("D/artifacts_save.xml", "<Artifacts>\n\t<Artifact id=\"art_spring\">\n\t\t<Opened>1</Opened>\n"
+                                              "\t\t<Available>1</Available>\n\t</Artifact>\n</Artifacts>\n");
+            auto file = [&](const char* name) { return dir.file(std::string(name) + ".txt"); };
+            std::string script = "wait 12\nreact main_game_1 Earth Fire\nreact main_game_1 Water Water\n"
+                                 "react main_game_1 Fire Air\ncmd - layout Fortune\nwait 40\ndump " +
+                                 file("wheel") + "\n";
+            if (login)
+                script += "key back\nwait 20\n";
+            script += "cmd - layout Options crossfade\nwait 40\ndump " + file("options") +
+                      "\ncmd - layout ArtifactsMenu\nwait 40\ntap " +
+                      at(layoutCentre(aspect, "artifacts_menu.xml", "slot_0")) + "\nwait 40\ndump " +
+                      file("desc") +
+                      // What the description's share buttons send.
+                      "\ncmd cur_sublayout share googleplus\ncmd cur_layout share googleplus\nwait 40\ndump " +
+                      file("share") + "\nkey back\nwait 20\ncmd - layout MainMenu\nwait 40\ntap " +
+                      at(layoutCentre(aspect, "main_menu.xml", "cloud")) + "\nwait 40\ndump " + file("cloud") +
+                      "\ntap " +
+                      at(layoutCentre(aspect, "message_box/message_box_cloud_sync_no_facebook.xml",
+                                      "upload_button_gray")) +
+                      "\nwait 40\ndump " + file("info") + "\nquit\n";
+            dir.write("s.txt", script);
+            ProgramRun run = runProgram(dir,
+                                        std::string("--headless --fixed-step 20 --profile ") + profile +
+                                            " --documents " + d + " --trace " + d + "/t.txt --script " +
+                                            dir.file("s.txt"),
+                                        login ? "ZEMBLE_ORIN_LOGIN_URL=http://127.0.0.1:9/login" : "");
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::string shown = login ? "1" : "0";
+
+            // The wheel comes up alone, or with the invitation over it.
+            const std::string wheel = TempDir::read(file("wheel"));
+            EXPECT_NE(wheel.find("current=Fortune "), std::string::npos) << wheel;
+            EXPECT_EQ(shownDialog(wheel), login ? "connect_facebook_box" : "-") << wheel;
+            EXPECT_EQ(widgetLine(wheel, "connect_facebook_box").empty(), !login) << wheel;
+
+            const std::string options = TempDir::read(file("options"));
+            std::string check;
+            for (const std::string& line : lines(options))
+                if (line.find("JCheckButton name=\"facebook\"") != std::string::npos)
+                    check = line;
+            EXPECT_EQ(dumpField(check, "visible"), shown) << options;
+
+            const std::string desc = TempDir::read(file("desc"));
+            EXPECT_EQ(dumpField(childWidgetLine(desc, "share_widget", "facebook_button"), "visible"), shown) << desc;
+            EXPECT_EQ(dumpField(childWidgetLine(desc, "share_widget", "googleplus_button"), "visible"), "1") << desc;
+
+            const std::string share = TempDir::read(file("share"));
+            EXPECT_EQ(shownDialog(share), "share_box") << share;
+            EXPECT_EQ(dumpField(childWidgetLine(share, "share_box", "facebook_button"), "visible"), shown) << share;
+            EXPECT_EQ(dumpField(childWidgetLine(share, "share_box", "googleplus_button"), "state"), "ON") << share;
+
+            const std::string cloud = TempDir::read(file("cloud"));
+            EXPECT_EQ(shownDialog(cloud), "cloud_save_dialog") << cloud;
+            EXPECT_EQ(dumpField(childWidgetLine(cloud, "cloud_save_dialog", "facebook_button"), "visible"), shown)
+                << cloud;
+            EXPECT_EQ(dumpText(childWidgetLine(cloud, "cloud_save_dialog", "cloud_unknown")),
+                      login ? "Sign in to see your cloud save."
+                            : "The cloud save needs a sign-in, which this device does not offer.")
+                << cloud;
+            // The gray upload button explains what the cloud needs.
+            const std::string info = TempDir::read(file("info"));
+            EXPECT_NE(info.find(login ? "text=\"Sign in with Facebook to use the cloud save.\""
+                                      : "text=\"The cloud save needs a sign-in, which this device does not offer.\""),
+                      std::string::npos)
+                << info;
+        }
     }
 }

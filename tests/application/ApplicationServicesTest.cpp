@@ -28,17 +28,11 @@ public:
     int count = 0;
 };
 
-class PushDevice : public NullDevice {
-public:
-    bool push = false;
-    bool hasRemoteNotifications() override { return push; }
-};
-
 class ServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        device = new PushDevice;
+        device = new NullDevice;
         Device::setInstance(device);
         Application::setInstance(&application);
         application.setDataRoot(dir.file("bundle"));
@@ -53,7 +47,7 @@ protected:
     }
 
     TempDir dir;
-    PushDevice* device = nullptr;
+    NullDevice* device = nullptr;
     Application application;
 };
 
@@ -122,7 +116,9 @@ TEST_F(ServicesTest, PushPayloadsWaitForThePushManagerAndArriveParsed)
     EXPECT_EQ(application.getRemoteNotificationManager(), nullptr);
     EXPECT_EQ(application.getLaunchSource(), 1);
 
-    device->push = true;
+    // A device that cannot register for pushes still gets the manager: a
+    // script or the launch option hands it the payloads.
+    ASSERT_FALSE(device->hasRemoteNotifications());
     application.createRemoteNotifications();
     RemoteNotificationManager* manager = application.getRemoteNotificationManager();
     ASSERT_NE(manager, nullptr);

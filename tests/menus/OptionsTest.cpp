@@ -59,13 +59,12 @@ public:
     }
 };
 
-// A device whose Facebook login, Twitter and Google+ support the test chooses.
+// A device whose Facebook, Twitter and Google+ support the test chooses.
 class SocialChecksDevice : public NullDevice {
 public:
-    bool hasFacebookLogin() override { return facebook; }
+    SocialChecksDevice() { facebook = true; }
     bool hasTwitterSupport() override { return twitter; }
     bool hasGooglePlusSupport() override { return googlePlus; }
-    bool facebook = true;
     bool twitter = false;
     bool googlePlus = false;
 };
@@ -123,6 +122,8 @@ protected:
         IM_FACTORY_REGISTER("twitter", WaitingFacebookHandler);
         social() = SocialState();
         bench.env.writeLayout("options.xml", optionsLayout());
+        // A login service offers Facebook.
+        bench.env.device().facebook = true;
     }
     template <class Screen>
     std::unique_ptr<Screen> make()

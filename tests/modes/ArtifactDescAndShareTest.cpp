@@ -164,6 +164,20 @@ TEST_F(ArtifactDescTest, TheWikiButtonHidesInTheKidsSafeMode)
     }
 }
 
+// Each share button shows exactly where the device reaches its network.
+TEST_F(ArtifactDescTest, TheShareButtonsFollowTheDevice)
+{
+    for (bool reach : {true, false}) {
+        SCOPED_TRACE(reach);
+        b.device->facebook = reach;
+        b.device->twitter = reach;
+        show("a");
+        EXPECT_EQ(screen->findChild("facebook_button", true)->isVisible(), reach);
+        EXPECT_EQ(screen->findChild("twitter_button", true)->isVisible(), reach);
+        hide();
+    }
+}
+
 TEST_F(ArtifactDescTest, TheShareBoxStartsFromTheRequestedNetworkAndTheConnectedOnes)
 {
     arttest::connectedNetworks() = {"facebook"};
@@ -206,22 +220,36 @@ TEST_F(ArtifactDescTest, TheShareBoxStartsFromTheRequestedNetworkAndTheConnected
     EXPECT_TRUE(b.messages("opened_artifact").empty());
 }
 
-// A network the device cannot reach (Twitter without its service) is hidden
-// and stays off even when the share was started from its button.
+// A network the device cannot reach (Twitter without its service, Facebook
+// without a login service) is hidden and stays off even when the share was
+// started from its button and the player is connected to it.
 TEST_F(ArtifactDescTest, AnUnreachableNetworkIsNeitherOfferedNorShared)
 {
-    b.device->twitter = false;
-    arttest::connectedNetworks() = {"twitter"};
-    show("a");
-    screen->handleCommand("share", {"twitter"});
-    JMessageBox* box = b.bench.shownBox();
-    ASSERT_EQ(box, widget().getShareBox());
-    EXPECT_FALSE(box->findChild("twitter_button", true)->isVisible());
-    EXPECT_EQ(toggle(*box, "twitter_button"), "OFF");
-    EXPECT_TRUE(box->findChild("facebook_button", true)->isVisible());
-    arttest::posts().clear();
-    b.bench.answer("left");
-    EXPECT_TRUE(arttest::posts().empty());
+    struct Case {
+        const char* network;
+        const char* button;
+        const char* other;
+        bool arttest::ArtDevice::*reach;
+    };
+    for (const Case& c : {Case{"twitter", "twitter_button", "facebook_button", &arttest::ArtDevice::twitter},
+                          Case{"facebook", "facebook_button", "twitter_button", &arttest::ArtDevice::facebook}}) {
+        SCOPED_TRACE(c.network);
+        b.device->twitter = true;
+        b.device->facebook = true;
+        b.device->*c.reach = false;
+        arttest::connectedNetworks() = {c.network};
+        show("a");
+        screen->handleCommand("share", {c.network});
+        JMessageBox* box = b.bench.shownBox();
+        ASSERT_EQ(box, widget().getShareBox());
+        EXPECT_FALSE(box->findChild(c.button, true)->isVisible());
+        EXPECT_EQ(toggle(*box, c.button), "OFF");
+        EXPECT_TRUE(box->findChild(c.other, true)->isVisible());
+        arttest::posts().clear();
+        b.bench.answer("left");
+        EXPECT_TRUE(arttest::posts().empty());
+        hide();
+    }
 }
 
 TEST_F(ArtifactDescTest, TheArtifactIsTheLastEntryOfTheRequest)

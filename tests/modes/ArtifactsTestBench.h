@@ -91,6 +91,7 @@ public:
 
 class ArtDevice : public NullDevice {
 public:
+    ArtDevice() { facebook = true; }
     bool hasInAppSupport() override { return sells; }
     bool hasTwitterSupport() override { return twitter; }
     bool hasSystemShareSupport() override { return false; }

@@ -1,9 +1,11 @@
 #include "core/Config.h"
+#include "core/Device.h"
 #include "graphics/ScreenScaler.h"
 #include "online/CloudSaveDialog.h"
 #include "online/CloudSyncControl.h"
 #include "online/ZOCloudSyncProgressLabel.h"
 #include "resources/ImageManager.h"
+#include "support/NullDevice.h"
 #include "support/SizedImage.h"
 #include "ui/DialogBackdrop.h"
 #include "ui/JButton.h"
@@ -39,6 +41,17 @@ struct DialogWithButtons {
         return dialog.getResult();
     }
     CloudSaveDialog dialog;
+};
+
+// A device that offers Facebook or not, installed while it lives.
+struct InstalledDevice {
+    explicit InstalledDevice(bool facebook)
+    {
+        auto* device = new NullDevice;
+        device->facebook = facebook;
+        Device::setInstance(device);
+    }
+    ~InstalledDevice() { Device::setInstance(nullptr); }
 };
 
 // A current screen and an image cache holding the backdrop's picture.
@@ -129,6 +142,7 @@ TEST(CloudSaveDialog, LayoutFollowsTheCloudCountsAndMode)
 
 TEST(CloudSaveDialog, ButtonsGiveTheirResults)
 {
+    InstalledDevice device(true);
     struct Case {
         int cloudMain;
         const char* button;
@@ -164,6 +178,26 @@ TEST(CloudSaveDialog, ButtonsGiveTheirResults)
     twice.appear(ProgressCounts(12, 0, 0));
     EXPECT_EQ(twice.click("close_button"), CloudSaveDialog::kClose);
     EXPECT_EQ(twice.click("upload_button"), CloudSaveDialog::kClose);
+}
+
+// Without the device's Facebook the sign-in is neither shown nor taken, and
+// the cloud's unknown side says the cloud needs a sign-in.
+TEST(CloudSaveDialog, WithoutFacebookTheDialogOffersNoSignIn)
+{
+    for (bool offered : {true, false}) {
+        SCOPED_TRACE(offered);
+        InstalledDevice device(offered);
+        DialogWithButtons fixture{"upload_button_gray", "facebook_button"};
+        auto* unknown = new Label;
+        unknown->setName("cloud_unknown");
+        unknown->setText(true, "MESSAGEBOX_CLOUD_UNKNOWN");
+        unknown->setOwnedByParent(true);
+        fixture.dialog.addChild(unknown, 0, false);
+        fixture.appear(ProgressCounts(-1, -1, -1));
+        EXPECT_EQ(fixture.dialog.findChild("facebook_button", true)->isVisible(), offered);
+        EXPECT_EQ(unknown->getText(), offered ? "MESSAGEBOX_CLOUD_UNKNOWN" : "MESSAGEBOX_CLOUD_NO_SIGN_IN");
+        EXPECT_EQ(fixture.click("facebook_button"), offered ? CloudSaveDialog::kFacebook : CloudSaveDialog::kNone);
+    }
 }
 
 TEST(CloudSyncWidgets, ProgressTextsAndBadge)

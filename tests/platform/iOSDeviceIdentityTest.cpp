@@ -239,3 +239,28 @@ TEST_F(iOSDeviceIdentityTest, LanguagesRegionAndModel)
     device.exitApplication();
     EXPECT_TRUE(HostQuitRequest::pending());
 }
+
+// What this desktop offers: Facebook exactly where a usable login service is
+// configured, and no push registration at all.
+TEST_F(iOSDeviceIdentityTest, FacebookNeedsALoginServiceAndThereAreNoPushes)
+{
+    BundleInfo::setMain(bundleOf({}));
+    iOSDevice device(documents.path());
+    struct Case {
+        const char* login; // null: unset
+        bool facebook;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"", false}, Case{"http://127.0.0.1:9/login", true},
+                          Case{"https://login.example/", true}, Case{"http://login.example/", false}}) {
+        SCOPED_TRACE(c.login != nullptr ? c.login : "unset");
+        if (c.login != nullptr)
+            ::setenv("ZEMBLE_ORIN_LOGIN_URL", c.login, 1);
+        else
+            ::unsetenv("ZEMBLE_ORIN_LOGIN_URL");
+        EXPECT_EQ(device.hasFacebookSupport(), c.facebook);
+        EXPECT_EQ(device.queryValue("hasFacebookSupport"), c.facebook ? "true" : "false");
+    }
+    ::unsetenv("ZEMBLE_ORIN_LOGIN_URL");
+    EXPECT_FALSE(device.hasRemoteNotifications());
+    EXPECT_EQ(device.queryValue("remoteNotificationState"), "none");
+}

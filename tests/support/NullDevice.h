@@ -26,6 +26,8 @@ public:
     bool failWrites = false;
     // The bundle setting "disableWaitScreen".
     bool waitScreenDisabled = false;
+    // Whether the device offers Facebook.
+    bool facebook = false;
 
     void exitApplication() override {}
     std::string getUDID() override { return {}; }
@@ -71,7 +73,7 @@ public:
     void connectToFacebook(SocialHandler*) override {}
     void rateGame() override {}
     bool hasTwitterSupport() override { return false; }
-    bool hasFacebookSupport() override { return false; }
+    bool hasFacebookSupport() override { return facebook; }
     bool hasGooglePlusSupport() override { return false; }
     bool hasSystemShareSupport() override { return false; }
     std::string getFreeGameLink() override { return {}; }

@@ -98,7 +98,6 @@ public:
     void rateGame() override;
     bool hasTwitterSupport() override;
     bool hasFacebookSupport() override;
-    bool hasFacebookLogin() override;
     bool hasGooglePlusSupport() override;
     bool hasSystemShareSupport() override;
     std::string getFreeGameLink() override;

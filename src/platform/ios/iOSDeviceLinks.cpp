@@ -234,12 +234,8 @@ bool iOSDevice::hasTwitterSupport()
 
 bool iOSDevice::hasFacebookSupport()
 {
-    return true;
-}
-
-bool iOSDevice::hasFacebookLogin()
-{
-    // The login goes through the configured login service, or nowhere.
+    // The login goes through the configured login service, or nowhere: without
+    // one every offer of Facebook could only fail.
     return HostSocialLogin::isConfigured();
 }
 

@@ -27,7 +27,9 @@ int iOSDevice::loadImage(const std::string& path, unsigned keepPixels, ofImage* 
 
 bool iOSDevice::hasRemoteNotifications()
 {
-    return true;
+    // This desktop has no push service to register with: nothing offers the
+    // switch. Payloads still come from a script or the launch option.
+    return false;
 }
 
 void iOSDevice::setRemoteNotificationsEnabled(bool enabled)
