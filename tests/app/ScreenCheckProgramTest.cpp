@@ -107,6 +107,10 @@ std::vector<Screen> tabletScreens()
         {"PlayMenu", "MiniGamesMenu", "PlayMenu", "play_menu.xml:item_MiniGamesMenu", "",
          "a sub-screen of the play menu, whose back is checked with it"},
         {"ArtifactsMenu", "", "PlayMenu", "play_menu.xml:artifacts", "back", ""},
+        // After the encyclopedia, so that the walk up to it, with its random
+        // pick of an element, stays as it was.
+        {"Options", "progress", "Options", "options.xml:tab_progress;options.xml:reset_toggle", "",
+         "a pane of the same screen, its rows' reset buttons shown"},
         {"PinCode", "", "MainMenu", "=cmd - layout PinCode", "", "no sample menu opens the parental code"},
         {"Lootsie", "", "MainMenu", "=cmd - layout Lootsie", "", "no sample menu opens the rewards service"},
         {"Groups", "", "MainMenu", "=cmd - layout Groups", "", kGameSide},
@@ -134,6 +138,10 @@ std::vector<Screen> phoneScreens()
         {"PuzzlesMenu", "", "PlayMenu", "play_menu.xml:puzzles", "back", ""},
         {"MiniGamesMenu", "", "PlayMenu", "play_menu.xml:minigames", "back", ""},
         {"ArtifactsMenu", "", "PlayMenu", "play_menu.xml:artifacts", "back", ""},
+        // After the encyclopedia, so that the walk up to it, with its random
+        // pick of an element, stays as it was.
+        {"Options", "progress", "Options", "options.xml:tab_progress;options.xml:reset_toggle", "",
+         "a pane of the same screen, its rows' reset buttons shown"},
         {"PinCode", "", "MainMenu", "=cmd - layout PinCode", "", "no sample menu opens the parental code"},
         {"Lootsie", "", "MainMenu", "=cmd - layout Lootsie", "", "no sample menu opens the rewards service"},
         {"Groups", "", "MainMenu", "=cmd - layout Groups", "", kGameSide},
@@ -1219,6 +1227,9 @@ const std::vector<KnownFinding> kTapWalkKnown = {
      "the item of the sub-screen on show: choosing it again changes nothing", "no effect"},
     {"* * *MainGameMenu/episodes/main_game_[234]",
      "a locked episode shows no play button: the episode before it opens it", "no effect"},
+    {"* Options Options/options_panes/progress/reset_rows/*_1",
+     "a package's row is its episode button, which shows the row only while the package is unlocked: the row's "
+     "name is a text, its reset button takes the taps", "no effect"},
     {"* UniverseGame UniverseGame/*/bpl5", "a platform place the game leaves empty (nothing is drawn there)",
      "no effect"},
     {"* Artifacts Artifacts/bar_panes/empty", "the bar's pane \"empty\" is the bar showing nothing", "draws nothing"},
