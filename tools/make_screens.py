@@ -1510,28 +1510,39 @@ def small_caption(name, width, key):
             % (name, width, key))
 
 
-def reset_row(name, key, package, y):
-    return ('\t\t\t\t<Widget name="%s" x="0" y="%d" width="%d" height="36">\n'
-            '\t\t\t\t\t<Text name="%s_text" width="200" height="32" font="small" align="W" color="FFF4E6B0" text="%s"/>\n'
-            '\t\t\t\t\t<Button name="reset" image="/options/button_small.png" x="%d" y="2" width="80" height="32">\n'
-            '\t\t\t\t\t\t<Click cmd="unlock" param="%s" handler="reset"/>\n'
-            '\t' % (name, y, PANE_W, name, key, PANE_W - 80, package) +
-            small_caption(name + "_reset_text", 80, "OPTIONS_RESET") +
-            '\t\t\t\t\t</Button>\n'
-            '\t\t\t\t</Widget>\n')
+# The progress pane's rows, top down: (package, its name's key).
+RESET_ROWS = [("puzzle_1", "EPISODE_NAME_PUZZLE_1"), ("quest_1", "EPISODE_NAME_QUEST_1")]
+
+
+def reset_row(package, key, y):
+    """A package's row: its name and its reset button, which asks and then
+    resets the package and starts it again (the program's "reset_episode").
+    The row is the face "unloced_reset" of the package's episode button, shown
+    only while the player has the package unlocked."""
+    return ('\t\t\t\t<EpisodeButton name="%s" x="0" y="%d" width="%d" height="36">\n'
+            '\t\t\t\t\t<Widget name="unloced_reset" width="%d" height="36">\n'
+            '\t\t\t\t\t\t<Text name="%s_text" width="200" height="32" font="small" align="W" color="FFF4E6B0" '
+            'text="%s"/>\n'
+            '\t\t\t\t\t\t<Button name="reset" image="/options/button_small.png" x="%d" y="2" width="80" height="32">\n'
+            '\t\t\t\t\t\t\t<Click cmd="reset_episode" param="%s"/>\n'
+            '\t\t' % (package, y, PANE_W, PANE_W, package, key, PANE_W - 80, package) +
+            small_caption(package + "_reset_text", 80, "OPTIONS_RESET") +
+            '\t\t\t\t\t\t</Button>\n'
+            '\t\t\t\t\t</Widget>\n'
+            '\t\t\t\t</EpisodeButton>\n')
 
 
 def reset_animation(name, event, visible):
     """Shows or hides the rows' reset buttons, bracketed by eff_start and eff_finished."""
-    return ('\t\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
+    text = ('\t\t\t<AnimController name="%s" autoPlay="0" events="%s">\n'
             '\t\t\t\t<ActionChain>\n'
-            '\t\t\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n'
-            '\t\t\t\t\t<EfxVisible path="../reset_rows/quest_row/reset" visible="%d"/>\n'
-            '\t\t\t\t\t<EfxVisible path="../reset_rows/puzzle_row/reset" visible="%d"/>\n'
-            '\t\t\t\t\t<EfxWait duration="0.2"/>\n'
-            '\t\t\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
-            '\t\t\t\t</ActionChain>\n'
-            '\t\t\t</AnimController>\n' % (name, event, visible, visible))
+            '\t\t\t\t\t<EfxSendCmd cmd="eff_start" handler="reset"/>\n' % (name, event))
+    for package, _ in RESET_ROWS:
+        text += '\t\t\t\t\t<EfxVisible path="../reset_rows/%s/unloced_reset/reset" visible="%d"/>\n' % (package, visible)
+    return text + ('\t\t\t\t\t<EfxWait duration="0.2"/>\n'
+                   '\t\t\t\t\t<EfxSendCmd cmd="eff_finished" handler="reset"/>\n'
+                   '\t\t\t\t</ActionChain>\n'
+                   '\t\t\t</AnimController>\n')
 
 
 def progress_pane(pane_w, pane_h):
@@ -1541,8 +1552,7 @@ def progress_pane(pane_w, pane_h):
     text += ('\t\t\t<ResetControl name="reset_control" handler="reset" container="reset_rows" show="reset_show" '
              'hide="reset_hide"/>\n')
     text += ('\t\t\t<Widget name="reset_rows" x="%d" y="10" width="%d" height="76">\n' % (x, PANE_W) +
-             reset_row("quest_row", "EPISODE_NAME_QUEST_1", "quest_1", 0) +
-             reset_row("puzzle_row", "EPISODE_NAME_PUZZLE_1", "puzzle_1", 38) +
+             ''.join(reset_row(package, key, 38 * i) for i, (package, key) in enumerate(RESET_ROWS)) +
              '\t\t\t</Widget>\n')
     # Wide enough for the longest caption ("Изменить") with room at its sides.
     text += ('\t\t\t<Button name="reset_toggle" image="/options/button_small.png" x="%d" y="94" width="%d" height="32">\n'

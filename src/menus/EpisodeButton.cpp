@@ -4,18 +4,21 @@
 #include "core/Config.h"
 #include "core/Event.h"
 #include "core/ConfigKeys.h"
-#include "core/Json.h"
 #include "core/TextFormat.h"
 #include "core/XmlUtils.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
 #include "model/LogicEpisode.h"
+#include "model/UnlockOffers.h"
 #include "resources/Localization.h"
 #include "screens/ScreenServices.h"
-#include "shop/UnlockGameWidget.h"
 #include "ui/JButton.h"
 #include "ui/Label.h"
 #include "ui/PriceTag.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -35,14 +38,12 @@ void show(Widget* widget, bool visible)
 void showPrice(Widget* price, const std::string& package)
 {
     GameFlow* flow = ScreenServices::gameFlow();
-    auto* seller = flow != nullptr ? dynamic_cast<UnlockGameWidget*>(flow->getUnlockOffers()) : nullptr;
-    const std::string params = seller != nullptr ? seller->getUnlockParams(package) : std::string();
-    Json parsed(params);
-    const bool sold = !params.empty() && seller->isSoldInEdition(parsed);
-    price->setVisible(sold);
-    if (!sold)
+    UnlockOffers* offers = flow != nullptr ? flow->getUnlockOffers() : nullptr;
+    const std::optional<uint64_t> offered = offers != nullptr ? offers->offeredPrice(package) : std::nullopt;
+    price->setVisible(offered.has_value());
+    if (!offered)
         return;
-    const std::string amount = fmt::format("{}", seller->getUnlockPrice(package));
+    const std::string amount = fmt::format("{}", *offered);
     if (auto* tag = dynamic_cast<PriceTag*>(price))
         tag->setText(false, amount);
     else if (auto* label = dynamic_cast<Label*>(price))

@@ -2,8 +2,6 @@
 
 #include "bonus/AutoOffers.h"
 #include "bonus/MessageBoxShowInAppBonus.h"
-#include "core/Command.h"
-#include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
@@ -88,21 +86,13 @@ bool LayoutMainMenu::handleCommand(const std::string& cmd, const std::vector<std
         return false;
     // The player has looked at the package: its kind is no longer new.
     flow->clearNewFlagForType(game->getGameType());
-    if (!game->isCompleted()) {
-        CommandDispatcher::instance().dispatch(Command("play_episode", params, std::string()));
-        return true;
-    }
-    replayPackage_ = params[0];
-    if (ScreenServices* services = ScreenServices::instance())
-        services->showMessageBox(this, QuestsMenu::kReplayTag, QuestsMenu::replayQuestion(*game), "MESSAGEBOX_YES",
-                                 "MESSAGEBOX_NO");
+    QuestsMenu::playOrAskReplay(*game, params[0], params.size() > 1 ? params[1] : std::string(), this, replayPackage_);
     return true;
 }
 
 void LayoutMainMenu::dialogDidClose(Dialog* dialog, uint64_t tag)
 {
     auto* box = dynamic_cast<JMessageBox*>(dialog);
-    if (box == nullptr || box->getResult() != JMessageBox::kResultLeft || tag != QuestsMenu::kReplayTag)
-        return;
-    CommandDispatcher::instance().dispatch(Command("play_episode", {replayPackage_}, std::string()));
+    if (box != nullptr && box->getResult() == JMessageBox::kResultLeft && tag == QuestsMenu::kReplayTag)
+        QuestsMenu::playPackage(replayPackage_, std::string());
 }

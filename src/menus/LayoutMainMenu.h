@@ -17,10 +17,10 @@ class JMessageBox;
 // server for pending rewards; once per run of the process it presents the
 // running low-mana offer or, failing that, the in-app bonus box when it is
 // due. Its one command is its package button's "play_episode" (package,
-// parameters as the program's word takes them): it clears the "new" mark of
-// the packages of its kind, as the menu listing them does; a completed package
-// asks first whether to play it again, with the quests menu's question; any
-// other goes on to the program. Its widgets never hear did-appear.
+// layout parameter): it clears the "new" mark of the packages of its kind, as
+// the menu listing them does, and plays the package by the quests menu's flow
+// (a completed package asks first whether to play it again). Its widgets never
+// hear did-appear.
 class LayoutMainMenu : public Layout, public JButtonDelegate, public DialogDelegate {
 public:
     LayoutMainMenu();

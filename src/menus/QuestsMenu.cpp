@@ -42,11 +42,7 @@ bool QuestsMenu::handleCommand(const std::string& cmd, const std::vector<std::st
         Game* game = flow != nullptr ? flow->getGame(params[0]) : nullptr;
         if (game == nullptr)
             return false;
-        if (game->isCompleted()) {
-            ask(params[0], kReplayTag, replayQuestion(*game));
-            return false;
-        }
-        playPackage(params[0], params.size() > 1 ? params[1] : std::string());
+        playOrAskReplay(*game, params[0], params.size() > 1 ? params[1] : std::string(), this, selected_);
         return false;
     }
     if (cmd == "refresh")
@@ -58,6 +54,18 @@ const char* QuestsMenu::replayQuestion(const Game& game)
 {
     return game.getGameType() == "puzzle" ? "PUZZLE_GAME_CLICKED_COMPLETED_EPISODE"
                                           : "QUEST_GAME_CLICKED_COMPLETED_EPISODE";
+}
+
+void QuestsMenu::playOrAskReplay(const Game& game, const std::string& package, const std::string& parameter,
+                                 DialogDelegate* asker, std::string& asked)
+{
+    if (!game.isCompleted()) {
+        playPackage(package, parameter);
+        return;
+    }
+    asked = package;
+    if (ScreenServices* services = ScreenServices::instance())
+        services->showMessageBox(asker, kReplayTag, replayQuestion(game), "MESSAGEBOX_YES", "MESSAGEBOX_NO");
 }
 
 void QuestsMenu::ask(const std::string& package, uint64_t tag, const std::string& question)

@@ -30,10 +30,16 @@ public:
     const std::string& getSelectedPackage() const { return selected_; }
     // The question before a completed package is played again (its text key).
     static const char* replayQuestion(const Game& game);
+    // The play flow of a package's button, which the main menu's package
+    // button shares: a completed package asks `asker` (tag kReplayTag) whether
+    // to play it again, and `asked` takes its name; any other starts at once.
+    // "Yes" to the question starts the package asked about (`playPackage`).
+    static void playOrAskReplay(const Game& game, const std::string& package, const std::string& parameter,
+                                DialogDelegate* asker, std::string& asked);
+    // Hands "play_episode" (package, parameter, "1") to the program.
+    static void playPackage(const std::string& package, const std::string& parameter);
 
 private:
-    // Hands "play_episode" (package, parameter, "1") to the program.
-    void playPackage(const std::string& package, const std::string& parameter);
     // The box of the tag with the question, remembering the package.
     void ask(const std::string& package, uint64_t tag, const std::string& question);
 

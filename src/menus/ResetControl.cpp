@@ -1,11 +1,8 @@
 #include "menus/ResetControl.h"
 
-#include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/EventDispatcher.h"
 #include "core/XmlUtils.h"
-#include "model/GameFlow.h"
-#include "screens/ScreenServices.h"
 
 #include <fmt/format.h>
 #include <tinyxml.h>
@@ -84,7 +81,7 @@ void ResetControl::addResetTarget(Widget* widget)
     widget->setVisible(shown_);
 }
 
-bool ResetControl::handleCommand(const std::string& cmd, const std::vector<std::string>& params)
+bool ResetControl::handleCommand(const std::string& cmd, const std::vector<std::string>& /*params*/)
 {
     if (cmd == "toggle") {
         toggle();
@@ -103,11 +100,6 @@ bool ResetControl::handleCommand(const std::string& cmd, const std::vector<std::
     } else if (cmd == "eff_finished") {
         if (effectCount_ > 0)
             --effectCount_;
-    } else if (cmd == "unlock") {
-        if (GameFlow* flow = ScreenServices::gameFlow()) {
-            Command command("unlock", params, std::string());
-            flow->runCommand(&command);
-        }
     }
     return false;
 }

@@ -13,7 +13,8 @@
 // change with the "show" or "hide" event (data: the list ["play"]), which
 // animation controllers play; those bracket their run with "eff_start" and
 // "eff_finished", and no change starts while one runs. The reset widgets take
-// the mode only at appearance. "unlock" goes on to the game flow. Main thread
+// the mode only at appearance. Any other word does nothing; an "unlock" in
+// particular unlocks nothing (a package is unlocked by buying it). Main thread
 // only.
 class ResetControl : public Widget, public CommandHandler, public EventListener {
 public:

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -138,6 +139,17 @@ bool UnlockGameWidget::isSoldInEdition(Json& params)
     return false;
 }
 
+std::optional<uint64_t> UnlockGameWidget::offeredPrice(const std::string& gameName)
+{
+    const std::string text = getUnlockParams(gameName);
+    if (text.empty())
+        return std::nullopt;
+    Json params(text);
+    if (!isSoldInEdition(params))
+        return std::nullopt;
+    return getUnlockPrice(gameName);
+}
+
 uint64_t UnlockGameWidget::getUnlockPrice(const std::string& gameName)
 {
     if (gameName.empty())
@@ -178,7 +190,7 @@ void UnlockGameWidget::onQuestUnlock(Json* document)
         showBox(nullptr, kInfoTag, "PINCODE_TITLE", "MESSAGEBOX_CONTINUE", std::string());
         return;
     }
-    if (isSoldInEdition(params)) {
+    if (offeredPrice(gameName_)) {
         showUnlockOffer(params);
         return;
     }
@@ -196,8 +208,11 @@ void UnlockGameWidget::showUnlockOffer(Json& params)
     const std::string game = params.get("game").asString();
     if (findGame(game) == nullptr || isGameUnlocked(game))
         return;
+    const std::optional<uint64_t> price = offeredPrice(game);
+    if (!price)
+        return;
     gameName_ = game;
-    price_ = getUnlockPrice(gameName_);
+    price_ = *price;
     const std::string first = localized(params.get(playAfterUnlock_ ? "promoMsg" : "unlockMsg").asString());
     JsonNode buy = params.get("buyMsg");
     const std::string second = localized(!buy.isNull() ? buy.asString() : defaultBuyMessage_);

@@ -6,6 +6,7 @@
 #include "ui/DialogDelegate.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Commodity;
@@ -37,6 +38,9 @@ public:
 
     bool onEvent(const Event& event) override;
     void init() override {}
+    // The package's price (`getUnlockPrice`) while its "unlock_params" sell it
+    // in this edition; none for a package not sold here or not known.
+    std::optional<uint64_t> offeredPrice(const std::string& gameName) override;
     void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 
     // The package's "unlock_params" text; empty for a name without a package.
@@ -46,6 +50,8 @@ public:
     // Unlocks quietly and announces "e_game_unlocked_for_mana".
     virtual void unlockGame(const std::string& gameName);
     virtual bool isBlockedByKidsSafe(Json& params);
+    // The offer box of the package the parameters name, at its offered price;
+    // nothing for a package that is unlocked or not sold here.
     virtual void showUnlockOffer(Json& params);
 
     bool isSoldInEdition(Json& params);

@@ -233,7 +233,7 @@ TEST(MenusProgram, AnUnlockedQuestOpensFromTheMainMenuAlsoAfterARestart)
         ASSERT_EQ(second.code, 0) << second.err;
         std::string trace = TempDir::read(dir.file("t.txt"));
         EXPECT_EQ(missingInOrder(trace, {"event quest_unlock", "event mana_subtracted 290", "event e_game_unlocked quest_1",
-                                         "command - play_episode quest_1", "event event_quest_open quest_1"}),
+                                         "command cur_layout play_episode quest_1", "event event_quest_open quest_1"}),
                   "")
             << trace;
         const std::string c = TempDir::read(dir.file("c.txt"));
@@ -247,7 +247,7 @@ TEST(MenusProgram, AnUnlockedQuestOpensFromTheMainMenuAlsoAfterARestart)
                                dir.file("e.txt") + "\nquit\n");
         ASSERT_EQ(third.code, 0) << third.err;
         trace = TempDir::read(dir.file("t.txt"));
-        EXPECT_EQ(missingInOrder(trace, {"command - play_episode quest_1", "event event_quest_open quest_1"}), "")
+        EXPECT_EQ(missingInOrder(trace, {"command cur_layout play_episode quest_1", "event event_quest_open quest_1"}), "")
             << trace;
         EXPECT_EQ(trace.find("event quest_unlock"), std::string::npos) << trace;
         const std::string d = TempDir::read(dir.file("d.txt"));
@@ -543,8 +543,9 @@ TEST(MenusProgram, TheMainMenusFinishedQuestAsksBeforeItPlaysAgainAndItsBadgeFol
             return runProgram(dir, std::string("--headless --fixed-step 20 --profile ") + profile + " --documents " +
                                        documents + " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"));
         };
-        // Bought (unlocked as the episode tree's reset control unlocks it), then finished.
-        ProgramRun first = run("wait 12\ncmd - layout MainGameMenu\nwait 5\ncmd reset unlock quest_1\nwait 2\n");
+        // Bought through its offer, then finished.
+        const std::string yes = at(layoutCentre(aspect, "message_box/message_box.xml", "left"));
+        ProgramRun first = run("wait 12\nevent quest_unlock {\"game\":\"quest_1\"}\nwait 30\ntap " + yes + "\nwait 30\n");
         ASSERT_EQ(first.code, 0) << first.err;
         std::string save = TempDir::read(documents + "/quest_1_save.xml");
         const size_t completed = save.find("completed=\"0\"");
@@ -552,7 +553,6 @@ TEST(MenusProgram, TheMainMenusFinishedQuestAsksBeforeItPlaysAgainAndItsBadgeFol
         save.replace(completed, 13, "completed=\"1\"");
         dir.write("D/quest_1_save.xml", save);
 
-        const std::string yes = at(layoutCentre(aspect, "message_box/message_box.xml", "left"));
         ProgramRun second = run("wait 12\ndump " + dir.file("a.txt") + "\ntap " + quest + "\nwait 30\ndump " +
                                 dir.file("b.txt") + "\nevent answer_yes\ntap " + yes + "\nwait 60\n");
         ASSERT_EQ(second.code, 0) << second.err;
@@ -569,10 +569,9 @@ TEST(MenusProgram, TheMainMenusFinishedQuestAsksBeforeItPlaysAgainAndItsBadgeFol
         const std::string trace = TempDir::read(dir.file("t.txt"));
         const size_t answer = trace.find("\nevent answer_yes");
         ASSERT_NE(answer, std::string::npos) << trace;
-        EXPECT_EQ(trace.substr(0, answer).find("command - play_episode"), std::string::npos) << trace;
+        EXPECT_EQ(trace.substr(0, answer).find("event event_quest_open"), std::string::npos) << trace;
         EXPECT_EQ(missingInOrder(trace, {"command cur_layout play_episode quest_1", "event e_change_flag_new",
-                                         "event answer_yes", "command - play_episode quest_1",
-                                         "event event_quest_open quest_1"}),
+                                         "event answer_yes", "event event_quest_open quest_1"}),
                   "")
             << trace;
     }

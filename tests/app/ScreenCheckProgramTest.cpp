@@ -107,6 +107,10 @@ std::vector<Screen> tabletScreens()
         {"PlayMenu", "MiniGamesMenu", "PlayMenu", "play_menu.xml:item_MiniGamesMenu", "",
          "a sub-screen of the play menu, whose back is checked with it"},
         {"ArtifactsMenu", "", "PlayMenu", "play_menu.xml:artifacts", "back", ""},
+        // After the encyclopedia, so that the walk up to it, with its random
+        // pick of an element, stays as it was.
+        {"Options", "progress", "Options", "options.xml:tab_progress;options.xml:reset_toggle", "",
+         "a pane of the same screen, its rows' reset buttons shown"},
         {"PinCode", "", "MainMenu", "=cmd - layout PinCode", "", "no sample menu opens the parental code"},
         {"Lootsie", "", "MainMenu", "=cmd - layout Lootsie", "", "no sample menu opens the rewards service"},
         {"Groups", "", "MainMenu", "=cmd - layout Groups", "", kGameSide},
@@ -134,6 +138,10 @@ std::vector<Screen> phoneScreens()
         {"PuzzlesMenu", "", "PlayMenu", "play_menu.xml:puzzles", "back", ""},
         {"MiniGamesMenu", "", "PlayMenu", "play_menu.xml:minigames", "back", ""},
         {"ArtifactsMenu", "", "PlayMenu", "play_menu.xml:artifacts", "back", ""},
+        // After the encyclopedia, so that the walk up to it, with its random
+        // pick of an element, stays as it was.
+        {"Options", "progress", "Options", "options.xml:tab_progress;options.xml:reset_toggle", "",
+         "a pane of the same screen, its rows' reset buttons shown"},
         {"PinCode", "", "MainMenu", "=cmd - layout PinCode", "", "no sample menu opens the parental code"},
         {"Lootsie", "", "MainMenu", "=cmd - layout Lootsie", "", "no sample menu opens the rewards service"},
         {"Groups", "", "MainMenu", "=cmd - layout Groups", "", kGameSide},
@@ -1152,7 +1160,7 @@ void walkBoxes(const std::string& profile)
 // its button state, badge, page, text), a good's amount. What changes on a
 // screen by itself (timers, banners) is learnt first and does not count. Each
 // shown screen and each shown pane of a pane controller must draw a picture
-// or a text inside the screen.
+// or a text inside the screen, and no tap unlocks a package for nothing.
 
 // Steps after a tap within which its effect must show.
 const int kTapBound = 30;
@@ -1219,6 +1227,9 @@ const std::vector<KnownFinding> kTapWalkKnown = {
      "the item of the sub-screen on show: choosing it again changes nothing", "no effect"},
     {"* * *MainGameMenu/episodes/main_game_[234]",
      "a locked episode shows no play button: the episode before it opens it", "no effect"},
+    {"* Options Options/options_panes/progress/reset_rows/*_1",
+     "a package's row is its episode button, which shows the row only while the package is unlocked: the row's "
+     "name is a text, its reset button takes the taps", "no effect"},
     {"* UniverseGame UniverseGame/*/bpl5", "a platform place the game leaves empty (nothing is drawn there)",
      "no effect"},
     {"* Artifacts Artifacts/bar_panes/empty", "the bar's pane \"empty\" is the bar showing nothing", "draws nothing"},
@@ -1622,6 +1633,16 @@ void checkTapWalk(const TapWalk& walk)
                 ADD_FAILURE() << profile << " " << screen << " " << pane << ": draws nothing inside the screen";
         }
     };
+    // The packages the game ships locked.
+    std::vector<std::string> locked;
+    TiXmlDocument game;
+    if (game.LoadFile((kBundle + "/data/zemble_orin.xml").c_str()) && game.RootElement() != nullptr)
+        for (const TiXmlElement* e = game.RootElement()->FirstChildElement("Package"); e != nullptr;
+             e = e->NextSiblingElement("Package"))
+            if (e->Attribute("name") != nullptr && (e->Attribute("unlocked") == nullptr ||
+                                                    std::string(e->Attribute("unlocked")) != "1"))
+                locked.push_back(e->Attribute("name"));
+    EXPECT_FALSE(locked.empty());
     std::map<size_t, std::set<std::string>> ambient;
     for (const auto& [row, files] : walk.ambientDumps) {
         const std::string first = TempDir::read(files.first);
@@ -1656,11 +1677,18 @@ void checkTapWalk(const TapWalk& walk)
         for (const std::string& line : between)
             if (effect.empty() && (line.rfind("layout ", 0) == 0 || line.rfind("device ", 0) == 0))
                 effect = line;
+        auto traced = [&](const std::string& prefix) {
+            return std::any_of(between.begin(), between.end(),
+                               [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        };
+        // No tap unlocks a package the game ships locked without taking its
+        // price (the walker buys nothing).
+        for (const std::string& package : locked)
+            if (traced("event e_game_unlocked " + package) && !traced("event mana_subtracted "))
+                ADD_FAILURE() << where << " " << widget << ": unlocks " << package << " without taking its price";
         // A locked package's face offers the package: the offer box with its price.
         if (widget.size() > 7 && widget.compare(widget.size() - 7, 7, "/locked") == 0) {
-            const bool asked = std::any_of(between.begin(), between.end(), [](const std::string& line) {
-                return line.rfind("event quest_unlock ", 0) == 0;
-            });
+            const bool asked = traced("event quest_unlock ");
             const std::string box = widgetLine(after, "message_box");
             if (!asked || box.empty() || dumpText(childWidgetLine(after, "message_box", "price")).empty())
                 ADD_FAILURE() << where << " " << widget << ": a locked package's face must offer the package";

@@ -1,13 +1,16 @@
 // The desktop program through the settings screens and the package menus:
 // the language changed on the tablet's options screen, the kids-safe code set
 // on the pin-code screen, the quests menu in the play menu's right area, and
-// the credits show with its feedback link; the options' tabs and panes.
+// the credits show with its feedback link; the options' tabs and panes, and
+// the progress pane's reset rows.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +131,79 @@ TEST(SettingsScreensProgram, TheOptionsComeBackOnTheirFirstTabWithItsPane)
         EXPECT_NE(b.find("current=Options"), std::string::npos) << b;
         EXPECT_EQ(dumpField(widgetLine(b, "tab_general"), "state"), "selected") << b;
         EXPECT_EQ(dumpField(widgetLine(b, "options_panes"), "pane"), "general") << b;
+    }
+}
+
+// The progress pane of the options offers a reset only for a package the
+// player has: a new player's quest row is hidden, also once the rows' reset
+// buttons are shown, and a tap where its button would be does nothing. Once
+// the quest is bought (its price taken once) its row shows; its reset asks
+// first, then resets the quest and starts it again: its progress is gone, it
+// stays unlocked, and no mana moves.
+TEST(SettingsScreensProgram, TheProgressRowsResetOnlyAPackageThePlayerHasAndAskFirst)
+{
+    for (const char* profile : {"tablet", "phone"}) {
+        SCOPED_TRACE(profile);
+        TempDir dir;
+        const std::string aspect = aspectOf(profile);
+        const std::string documents = dir.file("D");
+        dir.write("D/config.txt", "showed_intro 1\n");
+        quietBonuses(documents);
+        auto place = [&](const std::string& file, const std::string& name) {
+            return "tap " + at(layoutCentre(aspect, file, name)) + "\n";
+        };
+        // The quest's reset button (its caption fills it).
+        const std::string questReset = place("options.xml", "quest_1_reset_text");
+        const std::string yes = place("message_box/message_box.xml", "left");
+        const std::string progress = place("main_menu.xml", "options") + "wait 40\n" +
+                                     place("options.xml", "tab_progress") + "wait 40\n";
+        const std::string edit = place("options.xml", "reset_toggle") + "wait 30\n";
+        const std::string script =
+            "wait 12\n" + progress + edit + "dump " + dir.file("fresh.txt") + "\n" + questReset + "wait 30\ndump " +
+            dir.file("tapped.txt") + "\ncmd - layout MainMenu\nwait 40\n" + place("main_menu.xml", "quest_1") +
+            "wait 30\n" + yes + "wait 30\nreact quest_1 Water Water\nwait 5\n" + progress + "dump " +
+            dir.file("bought.txt") + "\n" + edit + questReset + "wait 30\ndump " + dir.file("asked.txt") + "\n" + yes +
+            "wait 60\ndump " + dir.file("reset.txt") + "\nquit\n";
+        dir.write("s.txt", script);
+        ProgramRun run = runProgram(dir, std::string("--headless --fixed-step 20 --profile ") + profile +
+                                             " --documents " + documents + " --trace " + dir.file("t.txt") +
+                                             " --script " + dir.file("s.txt"));
+        ASSERT_EQ(run.code, 0) << run.err;
+
+        const std::string fresh = TempDir::read(dir.file("fresh.txt"));
+        const long long mana = goodAmount(fresh, "mana");
+        EXPECT_EQ(dumpField(childWidgetLine(fresh, "puzzle_1", "unloced_reset"), "visible"), "1") << fresh;
+        EXPECT_EQ(dumpField(childWidgetLine(fresh, "puzzle_1", "reset"), "visible"), "1") << fresh;
+        EXPECT_EQ(dumpField(widgetLine(fresh, "quest_1"), "unlocked"), "0") << fresh;
+        EXPECT_EQ(dumpField(childWidgetLine(fresh, "quest_1", "unloced_reset"), "visible"), "0") << fresh;
+        const std::string tapped = TempDir::read(dir.file("tapped.txt"));
+        EXPECT_NE(tapped.find("dialogs state=0 current=- "), std::string::npos) << tapped;
+        EXPECT_EQ(dumpField(widgetLine(tapped, "quest_1"), "unlocked"), "0") << tapped;
+
+        const std::string bought = TempDir::read(dir.file("bought.txt"));
+        EXPECT_EQ(dumpField(widgetLine(bought, "quest_1"), "unlocked"), "1") << bought;
+        EXPECT_EQ(dumpField(childWidgetLine(bought, "quest_1", "unloced_reset"), "visible"), "1") << bought;
+        EXPECT_EQ(goodAmount(bought, "mana"), mana - 290) << bought;
+        const std::string asked = TempDir::read(dir.file("asked.txt"));
+        EXPECT_NE(widgetLine(asked, "message").find("text=\"Start these discoveries again from the beginning?\""),
+                  std::string::npos)
+            << asked;
+        const std::string reset = TempDir::read(dir.file("reset.txt"));
+        EXPECT_EQ(reset.find("current=Options "), std::string::npos) << reset;
+        EXPECT_EQ(goodAmount(reset, "mana"), mana - 290) << reset;
+        const std::string save = TempDir::read(documents + "/quest_1_save.xml");
+        EXPECT_EQ(save.find("name=\"Sea\""), std::string::npos) << save;
+        EXPECT_NE(save.find("<Unlocked value=\"1\""), std::string::npos) << save;
+
+        const std::string trace = TempDir::read(dir.file("t.txt"));
+        EXPECT_EQ(missingInOrder(trace, {"event mana_subtracted 290", "event e_game_unlocked quest_1",
+                                         "react quest_1 Water Water made Sea", "command - reset_episode quest_1",
+                                         "event event_game_reset quest_1", "event event_quest_open quest_1"}),
+                  "")
+            << trace;
+        const std::vector<std::string> all = lines(trace);
+        EXPECT_EQ(std::count(all.begin(), all.end(), "event e_game_unlocked quest_1"), 1) << trace;
+        EXPECT_EQ(std::count(all.begin(), all.end(), "event mana_subtracted 290"), 1) << trace;
     }
 }
 

@@ -6,12 +6,15 @@
 
 #include "core/ConfigKeys.h"
 #include "model/LogicEpisode.h"
+#include "model/UnlockOffers.h"
 #include "shop/UnlockGameWidget.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,25 @@ TEST_F(UnlockGameWidgetTest, PriceCascade)
     EXPECT_EQ(widget().getUnlockPrice("q1"), 12u);
     config().setString("price_unlock_game_q1_F2P", "lots");
     EXPECT_EQ(widget().getUnlockPrice("q1"), 50u);
+}
+
+// The price a locked package's face shows, read through the game flow's
+// offers, is the one the offer box asks; a package not sold here has none.
+TEST_F(UnlockGameWidgetTest, TheOfferedPriceIsTheOfferBoxsPrice)
+{
+    UnlockOffers& offers = *flow().getUnlockOffers();
+    mana().add(1000, false);
+    config().setString("price_unlock_game_q1", "120");
+    EXPECT_EQ(offers.offeredPrice("q1"), std::optional<uint64_t>(120));
+    tap("q1");
+    ASSERT_EQ(services.boxes.size(), 1u);
+    EXPECT_EQ(lastBox().box->getPrice(), "120");
+
+    setParams("q1", "{\"game\":\"q1\",\"sellMode\":[\"paid\"],\"unlockMsg\":\"UNLOCK_MSG\"}");
+    EXPECT_EQ(offers.offeredPrice("q1"), std::nullopt);
+    setParams("q1", "");
+    EXPECT_EQ(offers.offeredPrice("q1"), std::nullopt);
+    EXPECT_EQ(offers.offeredPrice("nothing"), std::nullopt);
 }
 
 TEST_F(UnlockGameWidgetTest, PayAndUnlockQuietly)

@@ -147,7 +147,9 @@ TEST(ResetControl, DeletedWhileShownLeavesNoHandler)
     EXPECT_TRUE(second.control->isShown());
 }
 
-TEST(ResetControl, UnlockGoesToTheGameFlow)
+// The control resets and unlocks nothing itself: a locked package stays
+// locked whatever word reaches it.
+TEST(ResetControl, UnlocksNoPackage)
 {
     UiEnvironment env;
     env.application().createConfig();
@@ -159,7 +161,7 @@ TEST(ResetControl, UnlockGoesToTheGameFlow)
     rig.root->willAppear();
     EXPECT_FALSE(send("unlock"));
     EXPECT_FALSE(send("unlock", {"quest"}));
-    EXPECT_TRUE(flow.isUnlocked("quest"));
+    EXPECT_FALSE(flow.isUnlocked("quest"));
 }
 
 namespace {
