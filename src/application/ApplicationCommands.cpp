@@ -288,6 +288,16 @@ bool Application::wordSelectEpisode(const Params& p)
 
 bool Application::wordResetEpisode(const Params& p)
 {
+    // The reset starts the packages again, which unlocks them: a package the
+    // player has not unlocked has nothing to reset and is not given away.
+    if (GameFlow* flow = gameFlow_.get()) {
+        for (const std::string& package : p) {
+            if (!flow->isUnlocked(package)) {
+                ofLog(OF_LOG_WARNING, "reset_episode: %s is not unlocked; nothing is reset", package.c_str());
+                return false;
+            }
+        }
+    }
     showMessageBox(new ResetDelegate(p), 0, "RESET_CONFIRM", "MESSAGEBOX_YES", "MESSAGEBOX_NO");
     return false;
 }

@@ -210,8 +210,9 @@ TEST_F(AlphabetListTest, RowsTakeWhatTheWidthAllowsAndIndexTapsScroll)
         auto* firstRow = dynamic_cast<AlphabetLine*>(list.getChildren()[1]);
         ASSERT_NE(firstRow, nullptr);
         EXPECT_EQ(firstRow->getChildren().size(), perRow) << width;
-        if (perRow > 0)
+        if (perRow > 0) {
             EXPECT_FLOAT_EQ(firstRow->getChildren().back()->getFrame().x, 80.0f * (perRow - 1));
+        }
     }
 
     setElements({"Air", "Beer", "Coal"});

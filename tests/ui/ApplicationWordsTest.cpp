@@ -225,6 +225,17 @@ TEST_F(WordsTest, ResetAsksFirstAndPlaysAfterTheLeftButton)
     EXPECT_EQ(flow().getCurrentGameName(), "m1");
 }
 
+TEST_F(WordsTest, ResetOfAPackageNotUnlockedAsksNothingAndUnlocksNothing)
+{
+    EXPECT_FALSE(app().handleCommand("reset_episode", {"m2"}));
+    EXPECT_EQ(currentBox(), nullptr);
+    EXPECT_FALSE(app().handleCommand("reset_episode", {"m1", "m2"}));
+    EXPECT_EQ(currentBox(), nullptr);
+    frames(20);
+    EXPECT_TRUE(events.seen.empty());
+    EXPECT_FALSE(flow().isUnlocked("m2"));
+}
+
 TEST_F(WordsTest, LinkAndStatisticsWords)
 {
     EXPECT_TRUE(app().handleCommand("url", {"zoLink"}));
