@@ -262,14 +262,22 @@ long boxOf(const std::vector<Item>& items, size_t i)
     return found;
 }
 
+// Whether the widget at `i` is below a tutorial arrow (not the arrow itself).
+bool onArrow(const std::vector<Item>& items, size_t i)
+{
+    for (size_t k = 0; k < i; ++k)
+        if (items[k].cls.find("TutorialArrow") != std::string::npos && i < items[k].end)
+            return true;
+    return false;
+}
+
 // Whether the widget at `j` takes the taps that reach it without being a
-// button: a tutorial arrow and what it carries (its plate, its text).
+// button: what a tutorial arrow carries (its plate, its text, its picture).
+// The arrow's own frame, which only spans its parts from its tip, draws
+// nothing.
 bool swallowsTaps(const std::vector<Item>& items, size_t j)
 {
-    for (size_t k = 0; k <= j; ++k)
-        if (items[k].cls.find("TutorialArrow") != std::string::npos && j < items[k].end)
-            return items[j].frame.area() > 0;
-    return false;
+    return onArrow(items, j) && items[j].frame.area() > 0;
 }
 
 // Whether the widget at `j` is part of a tutorial arrow whose tip (its
@@ -459,8 +467,9 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             add(item, "ink of \"" + text + "\" stands " + std::to_string(static_cast<int>(b.h)) +
                           " high at " + std::to_string(static_cast<int>(b.y)) + " in a frame " +
                           std::to_string(static_cast<int>(item.frame.h)) + " high");
-        // A button's caption keeps a margin from the button's edges.
-        for (size_t k = 0; k < i; ++k) {
+        // A button's caption keeps a margin from the button's edges; a
+        // tutorial arrow's text that a button carries is not its caption.
+        for (size_t k = 0; k < i && !onArrow(items, i); ++k) {
             const Item& button = items[k];
             if (i >= button.end || !takesTaps(button) || !drawsPicture(button))
                 continue;
@@ -657,18 +666,25 @@ std::string layoutFileOf(const std::string& aspect, const std::string& screen)
     return "";
 }
 
-std::string stepLines(const std::string& aspect, const std::string& reach, int settle)
+std::vector<std::string> reachSteps(const std::string& reach)
 {
-    std::string out;
+    std::vector<std::string> steps;
     size_t start = 0;
     while (start < reach.size()) {
         size_t end = reach.find(';', start);
         if (end == std::string::npos)
             end = reach.size();
-        const std::string step = reach.substr(start, end - start);
+        if (end > start)
+            steps.push_back(reach.substr(start, end - start));
         start = end + 1;
-        if (step.empty())
-            continue;
+    }
+    return steps;
+}
+
+std::string stepLines(const std::string& aspect, const std::string& reach, int settle)
+{
+    std::string out;
+    for (const std::string& step : reachSteps(reach)) {
         if (step[0] == '=') {
             out += step.substr(1) + "\n";
         } else {

@@ -119,6 +119,9 @@ void checkKnownFindingsMatched(const std::string& who, const std::vector<KnownFi
 // The layout file of a screen in the profile's "layouts.xml".
 std::string layoutFileOf(const std::string& aspect, const std::string& screen);
 
+// A row's steps, separated by ";" (empty ones left out).
+std::vector<std::string> reachSteps(const std::string& reach);
+
 // The script lines of a row's steps, separated by ";": "FILE:BUTTON" taps the
 // centre of that button of the profile's layout file, "=LINE" is a script
 // line as it is; each step settles for `settle` steps.

@@ -4,8 +4,11 @@
 #include "ScreenCheck.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -33,6 +36,9 @@ struct BoxRow {
     std::string reach;
     // The box shown ("dialogs current=NAME"), "-" for none.
     std::string box;
+    // Its layout file under "message_box/", "" for none (or a box of
+    // another folder).
+    std::string layout;
 };
 
 std::vector<BoxRow> boxRows()
@@ -41,31 +47,35 @@ std::vector<BoxRow> boxRows()
     const std::string box = "message_box/message_box.xml";
     const std::string rate = "message_box/message_box_rate_new.xml";
     return {
-        {"daily_closed", "MainMenu", "", "daily_bonus_box"},
-        {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box"},
-        {"wheel_before", "Fortune", "=dismiss;=cmd - layout Fortune none", "-"},
-        {"wheel_spinning", "Fortune", "fortune.xml:spin_free", "-"},
-        {"wheel_prize", "Fortune", "=wait 800", "shop_bonus_box"},
+        {"daily_closed", "MainMenu", "", "daily_bonus_box", "message_box_daily_bonus.xml"},
+        {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box", "message_box_daily_bonus.xml"},
+        {"wheel_before", "Fortune", "=dismiss;=cmd - layout Fortune none", "-", ""},
+        {"wheel_spinning", "Fortune", "fortune.xml:spin_free", "-", ""},
+        {"wheel_prize", "Fortune", "=wait 800", "shop_bonus_box", "message_box_shop_bonus.xml"},
         {"artifacts_box", "MainGameMenu",
-         "=dismiss;=cmd - layout MainGameMenu none;=cmd cur_layout play_episode main_game_3", "message_box_artifact_episode"},
-        {"no_mana", "MainGameMenu", "message_box/message_box_artifact_episode.xml:right", "message_box"},
-        {"quest_offer", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:locked", "message_box"},
-        {"quest_bank", "MainMenu", box + ":left", "message_box"},
-        {"bank", "ShopMoney", box + ":left", "-"},
-        {"buy_confirm", "ShopMoney", "shop_money.xml:buy_btn", "message_box"},
-        {"starter_reward", "ShopMoney", box + ":left;=wait 100", "shop_bonus_box"},
+         "=dismiss;=cmd - layout MainGameMenu none;=cmd cur_layout play_episode main_game_3",
+         "message_box_artifact_episode", "message_box_artifact_episode.xml"},
+        {"no_mana", "MainGameMenu", "message_box/message_box_artifact_episode.xml:right", "message_box",
+         "message_box.xml"},
+        {"quest_offer", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:locked", "message_box",
+         "message_box.xml"},
+        {"quest_bank", "MainMenu", box + ":left", "message_box", "message_box.xml"},
+        {"bank", "ShopMoney", box + ":left", "-", ""},
+        {"buy_confirm", "ShopMoney", "shop_money.xml:buy_btn", "message_box", "message_box.xml"},
+        {"starter_reward", "ShopMoney", box + ":left;=wait 100", "shop_bonus_box", "message_box_shop_bonus.xml"},
         {"first_play", "Groups",
-         "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60", "-"},
+         "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60", "-", ""},
         // The fifth element of the main game is the count that suggests rating.
-        {"rate_box", "Groups", "=react main_game_1 Earth Fire", "rate_box"},
-        {"rate_stars", "Groups", rate + ":star2", "rate_box"},
-        {"rate_feedback", "Groups", rate + ":rate", "rate_feedback_box"},
+        {"rate_box", "Groups", "=react main_game_1 Earth Fire", "rate_box", "message_box_rate_new.xml"},
+        {"rate_stars", "Groups", rate + ":star2", "rate_box", "message_box_rate_new.xml"},
+        {"rate_feedback", "Groups", rate + ":rate", "rate_feedback_box", "message_box_rate2_new.xml"},
         // The element hint fills the spring artifact's slots one by one.
         {"art_complete", "Artifacts",
          "=dismiss;=cmd - layout ArtifactsMenu none;artifacts_menu.xml:slot_0;=cmd cur_layout hint ha_show_ele;"
          "=cmd cur_layout hint ha_show_ele;=cmd cur_layout hint ha_show_ele;=cmd cur_layout submit",
-         "art_complete_dlg"},
-        {"art_share", "Artifacts", "artifacts/art_complete_dlg.xml:share_facebook", "share_box"},
+         "art_complete_dlg", ""},
+        {"art_share", "Artifacts", "artifacts/art_complete_dlg.xml:share_facebook", "share_box",
+         "message_box_share_artifact.xml"},
     };
 }
 
@@ -94,26 +104,114 @@ BoxWalk menuBoxWalk(TempDir& dir)
 // services stub), finds no copy in the cloud, stores one, then, with one
 // discovery more, compares the two and is asked before the cloud's copy
 // replaces the device's.
+std::vector<BoxRow> cloudRows()
+{
+    const std::string cloud = "message_box/message_box_cloud_sync_";
+    const std::string answer = "=wait until cloud 120";
+    return {{"cloud_sign_in", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:cloud",
+             "cloud_save_dialog", "message_box_cloud_sync_no_facebook.xml"},
+            // Signing in brings its reward first.
+            {"cloud_login_reward", "MainMenu", cloud + "no_facebook.xml:facebook_button;=wait until social 120",
+             "shop_bonus_box", "message_box_shop_bonus.xml"},
+            {"cloud_first", "MainMenu", "message_box/message_box_shop_bonus.xml:middle;" + answer,
+             "cloud_save_dialog", "message_box_cloud_sync_no_server.xml"},
+            {"cloud_stored", "MainMenu", cloud + "no_server.xml:upload_button;" + answer, "message_box",
+             "message_box.xml"},
+            {"cloud_compare", "MainMenu", "=dismiss;=react main_game_1 Earth Fire;main_menu.xml:cloud;" + answer,
+             "cloud_save_dialog", "message_box_cloud_sync_server.xml"},
+            {"cloud_replace_ask", "MainMenu", cloud + "server.xml:download_button", "message_box",
+             "message_box.xml"}};
+}
+
 BoxWalk cloudBoxWalk(const CloudServicesStub& services)
 {
     services.answerTheUserId(4);
-    const std::string cloud = "message_box/message_box_cloud_sync_";
-    const std::string answer = "=wait until cloud 120";
-    return {{{"cloud_sign_in", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:cloud",
-              "cloud_save_dialog"},
-             // Signing in brings its reward first.
-             {"cloud_login_reward", "MainMenu", cloud + "no_facebook.xml:facebook_button;=wait until social 120",
-              "shop_bonus_box"},
-             {"cloud_first", "MainMenu", "message_box/message_box_shop_bonus.xml:middle;" + answer,
-              "cloud_save_dialog"},
-             {"cloud_stored", "MainMenu", cloud + "no_server.xml:upload_button;" + answer, "message_box"},
-             {"cloud_compare", "MainMenu", "=dismiss;=react main_game_1 Earth Fire;main_menu.xml:cloud;" + answer,
-              "cloud_save_dialog"},
-             {"cloud_replace_ask", "MainMenu", cloud + "server.xml:download_button", "message_box"}},
+    return {cloudRows(),
             "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
             "auto_action_enable 0\nfirst_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n" +
                 CloudServicesStub::cloudSettings(),
             services.env()};
+}
+
+// The boxes of rewards and invitations, in a start of their own with the
+// login service configured (the stub's) and the rewarded video answering: the
+// invitations to connect Google+ then Facebook as the first screen after the
+// main menu appears, the chest of the main menu and its prize after the
+// video, an achievement's box, the puzzle's win, and the share box of a
+// reaction's result.
+std::vector<BoxRow> rewardRows()
+{
+    const std::string lava = R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":)"
+                             R"([{\"name\":\"Lava\",\"new\":true}]}")";
+    return {
+        {"connect_googleplus", "Options", "=cmd - layout Options none", "connect_googleplus_box",
+         "message_box_connect_googleplus.xml"},
+        {"connect_facebook", "Options", "message_box/message_box_connect_googleplus.xml:close", "connect_facebook_box",
+         "message_box_connect_facebook.xml"},
+        {"chest", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:chest", "chest_box",
+         "message_box_chest.xml"},
+        {"chest_prize", "MainMenu", "message_box/message_box_chest.xml:continue;=wait 90", "chest_success_box",
+         "message_box_chest_success.xml"},
+        {"achievement", "Achievements", "=dismiss;main_menu.xml:achievements;achievements.xml:a701332",
+         "achievement_box", "message_box_achievement.xml"},
+        // The two reactions that make the puzzle's target.
+        {"puzzle_win", "Puzzle",
+         "=dismiss;=cmd - play_episode puzzle_1;=wait 30;=cmd - game_layout;=wait 40;=react puzzle_1 Earth Fire;"
+         "=react puzzle_1 Air Lava;=cmd - layout MainMenu;=wait 40;=cmd - game_layout;=wait 60",
+         "msg_box_puzzle_win", "msg_box_puzzle_win.xml"},
+        {"share_reaction", "ReactionResult",
+         "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60;"
+         "=react main_game_1 Earth Fire;" + lava + ";=cmd - layout ReactionResult none;"
+         "reaction_result.xml:facebook_button",
+         "share_reaction_box", "message_box_share_reaction.xml"},
+    };
+}
+
+BoxWalk rewardBoxWalk(const CloudServicesStub& services)
+{
+    return {rewardRows(),
+            "showed_intro 1\nsocial_net_db_enabled 0\nauto_offers_enabled 0\nauto_action_enable 0\n"
+            "first_visit_shop 1\nconfig_should_suggest_rate_and_review 0\nfacebook_login_enable 1\n"
+            "social_net_google_plus_login_enable 1\nsocial_net_messagebox_game_progress_next_show 0\n"
+            "social_net_messagebox_game_progress_threshold 1000000\n",
+            services.env() + " ZEMBLE_ORIN_REWARDED_VIDEO=ok"};
+}
+
+// The named widgets of a layout file, its root's first.
+std::vector<std::string> namesOfLayout(const std::string& aspect, const std::string& file)
+{
+    std::vector<std::string> names;
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/message_box/" + file;
+    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr)
+        return names;
+    std::function<void(const TiXmlElement*)> add = [&](const TiXmlElement* e) {
+        if (e->Attribute("name") != nullptr && *e->Attribute("name") != '\0')
+            names.push_back(e->Attribute("name"));
+        for (const TiXmlElement* child = e->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
+            if (std::string(child->Value()) != "Properties")
+                add(child);
+    };
+    add(document.RootElement());
+    return names;
+}
+
+// What of the message box layout `file` the dump's overlay lacks: the box's
+// name, then the names of its widgets; "" when the box shown is that file's.
+std::string missingOfLayout(const std::string& dump, const std::string& aspect, const std::string& file)
+{
+    const std::vector<std::string> names = namesOfLayout(aspect, file);
+    if (names.empty())
+        return "no layout " + file;
+    std::set<std::string> shown;
+    for (const Item& item : readItems(dump, currentOf(dump)))
+        if (item.overlay)
+            shown.insert(item.name);
+    std::string missing;
+    for (const std::string& name : names)
+        if (shown.count(name) == 0)
+            missing += (missing.empty() ? "" : " ") + name;
+    return missing;
 }
 
 // One run of the box walk; what its rows show goes to `shown`.
@@ -153,6 +251,9 @@ void runBoxWalk(const std::string& profile, const std::string& env, const std::s
         ASSERT_FALSE(dump.empty()) << where << ": no dump";
         EXPECT_EQ(currentOf(dump), row.screen) << where << ": not on its screen after " << row.reach;
         EXPECT_EQ(shownBox(dump), row.box) << where << ": not its box after " << row.reach;
+        if (!row.layout.empty()) {
+            EXPECT_EQ(missingOfLayout(dump, aspect, row.layout), "") << where << ": not the box of " << row.layout;
+        }
         addShown(shown, row.name, dump, currentOf(dump));
         for (const auto& [widget, what] : findings(dump, currentOf(dump), keys))
             if (!known(kKnown, whoOf(profile, env), row.name, widget, what))
@@ -176,4 +277,90 @@ void walkBoxes(const std::string& profile, const std::string& env)
     }
     checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
 }
+
+void walkRewardBoxes(const std::string& profile, const std::string& env)
+{
+    Shown shown;
+    TempDir dir;
+    const CloudServicesStub services(dir);
+    ASSERT_TRUE(services.running());
+    runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(services), shown);
+    checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
+}
+
+// ---- what the box walks cover
+
+// Message box layouts no box walk opens, with the reason ("*" for either
+// profile, as kNotWalked).
+struct NotOpened {
+    std::string where;
+    std::string why;
+};
+
+const std::vector<NotOpened> kBoxesNotOpened = {
+    {"* message_box_cloud_sync_no_steam_connect.xml",
+     "a Steam cloud box: only the main menu's \"cloud_steam\" button opens it, and the sample's menus have none"},
+    {"* message_box_cloud_sync_no_server_steam.xml",
+     "a Steam cloud box: only the main menu's \"cloud_steam\" button opens it, and the sample's menus have none"},
+    {"* message_box_cloud_sync_server_steam.xml",
+     "a Steam cloud box: only the main menu's \"cloud_steam\" button opens it, and the sample's menus have none"},
+    {"* message_box_action_bank.xml",
+     "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
+    {"* message_box_action_shop.xml",
+     "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
+    {"* message_box_quests_advert.xml",
+     "no episode of the sample runs \"promo_dialog\", the command that promotes a package with this box"},
+    {"* message_box_debug_cheat.xml",
+     "the debug actions' configuration viewer (a 1 x 1 host for its list), there only with ZEMBLE_ORIN_DEBUG_CHEATS: "
+     "not a box a player meets"},
+};
+
+// Reachable on this host, not walked yet: what brings each up.
+const std::vector<NotOpened> kBoxesNotWalkedYet = {
+    {"* message_box_supersale.xml", "the bank's buy request of a product with a preset, in the supersale mode "
+                                    "(auto_offers_minPrior_enabled, no starter kit on offer)"},
+    {"* message_box_inapp_bonus2.xml", "the X2 offer: low mana (100 or less) with the automatic offers on"},
+    {"* message_box_inapp_bonus.xml", "the main menu's in-app bonus box (messagebox_inapp_bonus_show) once the main "
+                                      "game counts enough elements"},
+    {"* message_box_pentagram.xml", "a reaction tried without enough light"},
+    {"* message_box_minigame_end.xml", "the falling-element mini-game's end"},
+    {"* msg_box_orin.xml", "a mini-game's next level"},
+    {"* message_box_mission.xml", "a planet mission's box"},
+    {"* message_box_mission_congratulation.xml", "a planet mission done"},
+    {"* fullscreen_promo.xml", "a full-screen promotion of the promotions list"},
+};
+
+void checkBoxCoverage(const std::string& profile)
+{
+    const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
+    std::set<std::string> opened;
+    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows()})
+        for (const BoxRow& row : rows)
+            if (!row.layout.empty())
+                opened.insert(row.layout);
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kBundle + "/aspect/" + aspect + "/message_box"))
+        if (entry.path().extension() == ".xml")
+            files.insert(entry.path().filename().string());
+    ASSERT_FALSE(files.empty()) << aspect;
+    std::set<std::string> listed;
+    for (const std::vector<NotOpened>* table : {&kBoxesNotOpened, &kBoxesNotWalkedYet})
+        for (const NotOpened& entry : *table) {
+            const size_t space = entry.where.find(' ');
+            const std::string who = entry.where.substr(0, space);
+            const std::string file = entry.where.substr(space + 1);
+            if (who != "*" && who != profile)
+                continue;
+            EXPECT_NE(files.count(file), 0u) << profile << ": " << file << " is listed but is no message box layout";
+            EXPECT_EQ(opened.count(file), 0u) << profile << ": " << file << " is listed but a box walk opens it";
+            listed.insert(file);
+        }
+    for (const std::string& file : opened)
+        EXPECT_NE(files.count(file), 0u) << profile << ": a row opens " << file << ", which " << aspect << " lacks";
+    for (const std::string& file : files)
+        if (opened.count(file) == 0 && listed.count(file) == 0)
+            ADD_FAILURE() << profile << ": message_box/" << file << " is neither opened by a box walk nor listed "
+                          << "with its reason";
+}
+
 } // namespace screen_check

@@ -11,4 +11,13 @@ namespace screen_check {
 // of the rows' screens are held to them.
 void walkBoxes(const std::string& profile, const std::string& env);
 
+// The box walk's run of rewards and invitations (the chest, an achievement,
+// the puzzle's win, a reaction's share box, the connect invitations) on the
+// profile, in a program start of its own.
+void walkRewardBoxes(const std::string& profile, const std::string& env);
+
+// Every layout under the profile's "message_box/" is opened by a row of a box
+// walk or listed with its reason; a listed one is opened by none.
+void checkBoxCoverage(const std::string& profile);
+
 } // namespace screen_check

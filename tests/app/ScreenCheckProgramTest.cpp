@@ -34,6 +34,7 @@
 #include "ScreenCheck.h"
 #include "ScreenCheckBoxes.h"
 #include "ScreenCheckTaps.h"
+#include "ScreenCheckTutorial.h"
 #include "ScreenCheckWalk.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,52 @@ TEST(ScreenCheck, PhoneBoxes)
 TEST(ScreenCheck, PhoneBoxesRussian)
 {
     walkBoxes("phone", kRussian);
+}
+
+TEST(ScreenCheck, EveryMessageBoxIsOpenedOrListedWithItsReason)
+{
+    checkBoxCoverage("tablet");
+    checkBoxCoverage("phone");
+}
+
+TEST(ScreenCheck, TabletRewardBoxes)
+{
+    walkRewardBoxes("tablet", "");
+}
+
+TEST(ScreenCheck, TabletRewardBoxesRussian)
+{
+    walkRewardBoxes("tablet", kRussian);
+}
+
+TEST(ScreenCheck, PhoneRewardBoxes)
+{
+    walkRewardBoxes("phone", "");
+}
+
+TEST(ScreenCheck, PhoneRewardBoxesRussian)
+{
+    walkRewardBoxes("phone", kRussian);
+}
+
+TEST(ScreenCheck, TabletTutorial)
+{
+    walkTutorial("tablet", "");
+}
+
+TEST(ScreenCheck, TabletTutorialRussian)
+{
+    walkTutorial("tablet", kRussian);
+}
+
+TEST(ScreenCheck, PhoneTutorial)
+{
+    walkTutorial("phone", "");
+}
+
+TEST(ScreenCheck, PhoneTutorialRussian)
+{
+    walkTutorial("phone", kRussian);
 }
 
 } // namespace screen_check
