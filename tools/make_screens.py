@@ -2273,19 +2273,26 @@ def log_screen(width, height):
             '</Layout>\n')
 
 
+# The gap between two slots of a log entry: as wide as the "+" and "=" signs'
+# ink (glyph margins included), so neither touches the tiles beside it.
+LOG_SIGN_GAP = 16
+
+
 def log_reaction_item():
     """Slots "1" to "5": sources, then results, with "+" and "=" between."""
-    text = '<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="300" height="76">\n'
+    step = 48 + LOG_SIGN_GAP
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="%d" height="76">\n'
+            % (4 * step + 48))
     x = 0
     for k in range(1, 6):
         text += '\t<Widget name="%d" x="%d" y="4" width="48" height="48" visible="0"/>\n' % (k, x)
         if k == 1:
-            text += ('\t<Text name="plus" x="%d" y="16" width="12" height="24" font="small" align="C" '
-                     'color="FFFFFFFF" text="+"/>\n' % (x + 48))
+            text += ('\t<Text name="plus" x="%d" y="16" width="%d" height="24" font="small" align="C" '
+                     'color="FFFFFFFF" text="+"/>\n' % (x + 48, LOG_SIGN_GAP))
         if k == 2:
-            text += ('\t<Text name="equals" x="%d" y="16" width="12" height="24" font="small" align="C" '
-                     'color="FFFFFFFF" text="="/>\n' % (x + 48))
-        x += 60
+            text += ('\t<Text name="equals" x="%d" y="16" width="%d" height="24" font="small" align="C" '
+                     'color="FFFFFFFF" text="="/>\n' % (x + 48, LOG_SIGN_GAP))
+        x += step
     return text + '</Widget>\n'
 
 
@@ -2644,8 +2651,8 @@ def bank_card(key, x, y, w, h, landscape):
     if key not in ("inapp7", "inappNoAds"):
         # The product's extra pack ("+90" of a timed action) or a doubled
         # offer's extra mana: right of the old price on the tablet, between the
-        # price and the old price on the phone.
-        ax, ay, aw = (130, 124, w - 136) if big else (58, 30, 22)
+        # price and the old price on the phone (room for "+40" on one line).
+        ax, ay, aw = (130, 124, w - 136) if big else (52, 30, 28)
         lines.append('\t\t<BonusPackWidget name="abox" x="%d" y="%d" width="%d" height="24" visible="0">'
                      % (ax, ay, aw))
         lines.append('\t\t\t<Widget name="small" width="%d" height="24">' % aw)

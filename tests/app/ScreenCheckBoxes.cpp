@@ -85,6 +85,8 @@ struct BoxWalk {
     std::vector<BoxRow> rows;
     std::string config;
     std::string env;
+    // More options of the program ("--bundle DIR"), "" for none.
+    std::string options;
 };
 
 BoxWalk menuBoxWalk(TempDir& dir)
@@ -97,7 +99,7 @@ BoxWalk menuBoxWalk(TempDir& dir)
             "social_net_messagebox_game_progress_next_show 1000000\n"
             "config_should_suggest_rate_and_review 1\nconfig_when_suggest_rate_and_review {5}\n"
             "mana_for_open_episode 999\nprice_unlock_game_quest_1 900\n",
-            "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL="};
+            "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL=", ""};
 }
 
 // The cloud boxes: the player signs in from the cloud box (against the
@@ -130,23 +132,23 @@ BoxWalk cloudBoxWalk(const CloudServicesStub& services)
             "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
             "auto_action_enable 0\nfirst_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n" +
                 CloudServicesStub::cloudSettings(),
-            services.env()};
+            services.env(), ""};
 }
 
 // The boxes of rewards and invitations, in a start of their own with the
 // login service configured (the stub's) and the rewarded video answering: the
-// invitations to connect Google+ then Facebook as the first screen after the
-// main menu appears, the chest of the main menu and its prize after the
-// video, an achievement's box, the puzzle's win, and the share box of a
-// reaction's result.
+// invitation to connect Facebook as the first screen after the main menu
+// appears, the chest of the main menu and its prize after the video, an
+// achievement's box, the puzzle's win, the share box of a reaction's result
+// (its Google+ button: the only network both profiles' result screens offer
+// here), the main menu's box of a purchase's timed bonus and the bank's
+// supersale.
 std::vector<BoxRow> rewardRows()
 {
-    const std::string lava = R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":)"
-                             R"([{\"name\":\"Lava\",\"new\":true}]}")";
+    const std::string steam = R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":)"
+                              R"([{\"name\":\"Steam\",\"new\":false}]}")";
     return {
-        {"connect_googleplus", "Options", "=cmd - layout Options none", "connect_googleplus_box",
-         "message_box_connect_googleplus.xml"},
-        {"connect_facebook", "Options", "message_box/message_box_connect_googleplus.xml:close", "connect_facebook_box",
+        {"connect_facebook", "Options", "=cmd - layout Options none", "connect_facebook_box",
          "message_box_connect_facebook.xml"},
         {"chest", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:chest", "chest_box",
          "message_box_chest.xml"},
@@ -161,20 +163,61 @@ std::vector<BoxRow> rewardRows()
          "msg_box_puzzle_win", "msg_box_puzzle_win.xml"},
         {"share_reaction", "ReactionResult",
          "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60;"
-         "=react main_game_1 Earth Fire;" + lava + ";=cmd - layout ReactionResult none;"
-         "reaction_result.xml:facebook_button",
+         "=react main_game_1 Fire Water;" + steam + ";=cmd - layout ReactionResult none;"
+         "reaction_result.xml:googleplus_button",
          "share_reaction_box", "message_box_share_reaction.xml"},
+        // A purchase starts a timed bonus on the next product; with the
+        // main game's fifteen elements the main menu tells of it.
+        {"inapp_bonus", "MainMenu",
+         "=dismiss;=react main_game_1 Earth Fire;=react main_game_1 Earth Water;=react main_game_1 Air Fire;"
+         "=react main_game_1 Water Water;"
+         "=react main_game_1 Energy Sea;=react main_game_1 Earth Life;=react main_game_1 Fire Sea;"
+         "=react main_game_1 Air Lava;=react main_game_1 Air Stone;=react main_game_1 Fire Sand;"
+         "=react main_game_1 Air Air;=cmd - layout ShopMoney none;shop_money.xml:buy_btn;"
+         "message_box/message_box.xml:left;=wait 100;=dismiss;=cmd - layout MainMenu none",
+         "inapp_bonus_box", "message_box_inapp_bonus.xml"},
+        // With the starter kit bought its place offers the first product,
+        // whose buy request (confirmed) the supersale answers with its box.
+        {"supersale", "ShopMoney",
+         "=dismiss;=cmd - layout ShopMoney none;shop_money.xml:buy_btn;message_box/message_box.xml:left",
+         "supersale_box", "message_box_supersale.xml"},
     };
 }
 
-BoxWalk rewardBoxWalk(const CloudServicesStub& services)
+// The light edition's boxes, in a start of their own on the sample bundle
+// made the free-to-play edition: a player low on mana gets the X2 offer on
+// the main menu, and one whose light has run out the light box as the game
+// opens.
+std::vector<BoxRow> lightRows()
 {
+    return {
+        {"x2_offer", "MainMenu", "=wait 300", "x2_box", "message_box_inapp_bonus2.xml"},
+        {"pentagram", "Groups", "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60",
+         "pentagram_box", "message_box_pentagram.xml"},
+    };
+}
+
+BoxWalk lightBoxWalk(const std::string& bundle)
+{
+    return {lightRows(),
+            "showed_intro 1\nsocial_net_db_enabled 0\nauto_offers_enabled 1\nauto_action_enable 0\n"
+            "first_visit_shop 1\nconfig_should_suggest_rate_and_review 0\nfacebook_login_enable 0\n"
+            "social_net_messagebox_game_progress_next_show 1000000\ninitgame_params_mana 50\n"
+            "initgame_params_light_power 1\ninitgame_params_light_type 2\nlight_timer 1700000000\n",
+            "", "--bundle " + bundle};
+}
+
+BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services)
+{
+    // The bank buys from the local test store, whose payments go through at once.
+    dir.write("D/host/test_store.txt", "* approve\n");
     return {rewardRows(),
-            "showed_intro 1\nsocial_net_db_enabled 0\nauto_offers_enabled 0\nauto_action_enable 0\n"
+            "showed_intro 1\nsocial_net_db_enabled 0\nauto_offers_enabled 0\n"
             "first_visit_shop 1\nconfig_should_suggest_rate_and_review 0\nfacebook_login_enable 1\n"
             "social_net_google_plus_login_enable 1\nsocial_net_messagebox_game_progress_next_show 0\n"
-            "social_net_messagebox_game_progress_threshold 1000000\n",
-            services.env() + " ZEMBLE_ORIN_REWARDED_VIDEO=ok"};
+            "social_net_messagebox_game_progress_threshold 1000000\nauto_action_enable 1\n"
+            "messagebox_inapp_bonus_show 1\nauto_offers_minPrior_enabled 1\n",
+            services.env() + " ZEMBLE_ORIN_REWARDED_VIDEO=ok ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL=", ""};
 }
 
 // The named widgets of a layout file, its root's first.
@@ -189,7 +232,7 @@ std::vector<std::string> namesOfLayout(const std::string& aspect, const std::str
         if (e->Attribute("name") != nullptr && *e->Attribute("name") != '\0')
             names.push_back(e->Attribute("name"));
         for (const TiXmlElement* child = e->FirstChildElement(); child != nullptr; child = child->NextSiblingElement())
-            if (std::string(child->Value()) != "Properties")
+            if (std::string(child->Value()) != "Properties" && std::string(child->Value()) != "State")
                 add(child);
     };
     add(document.RootElement());
@@ -222,19 +265,22 @@ void runBoxWalk(const std::string& profile, const std::string& env, const std::s
     const std::string documents = dir.file("D");
     dir.write("D/config.txt", walk.config);
     const std::vector<BoxRow>& rows = walk.rows;
-    // ZEMBLE_BOX_SHOTS=FOLDER keeps a screenshot of each row there, to look at.
+    // ZEMBLE_BOX_SHOTS=FOLDER keeps a screenshot and a dump of each row there, to look at.
     const char* shotsFolder = std::getenv("ZEMBLE_BOX_SHOTS");
     const std::string shots = shotsFolder != nullptr ? shotsFolder : "";
     std::string script = "wait " + std::to_string(kSettle) + "\n";
     for (size_t i = 0; i < rows.size(); ++i) {
         script += stepLines(aspect, rows[i].reach) + "dump " + dir.file("box_" + std::to_string(i) + ".txt") + "\n";
-        if (!shots.empty())
-            script += "screenshot " + shots + "/" + profile + (env.empty() ? "_en_" : "_ru_") + rows[i].name + ".png\n";
+        if (!shots.empty()) {
+            const std::string shot = shots + "/" + profile + (env.empty() ? "_en_" : "_ru_") + rows[i].name;
+            script += "screenshot " + shot + ".png\ndump " + shot + ".txt\n";
+        }
     }
     dir.write("s.txt", script + "quit\n");
     const auto start = std::chrono::steady_clock::now();
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --clock-start 1700000000 "
-                                     "--documents " + documents + " --script " + dir.file("s.txt"),
+                                     "--documents " + documents + " --script " + dir.file("s.txt") + " " +
+                                     walk.options,
                                 walk.env + " " + env);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
@@ -281,10 +327,18 @@ void walkBoxes(const std::string& profile, const std::string& env)
 void walkRewardBoxes(const std::string& profile, const std::string& env)
 {
     Shown shown;
-    TempDir dir;
-    const CloudServicesStub services(dir);
-    ASSERT_TRUE(services.running());
-    runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(services), shown);
+    {
+        TempDir dir;
+        const CloudServicesStub services(dir);
+        ASSERT_TRUE(services.running());
+        runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(dir, services), shown);
+    }
+    {
+        TempDir dir;
+        const std::string bundle = f2pBundle(dir);
+        ASSERT_FALSE(bundle.empty());
+        runBoxWalk(profile, env, "light", dir, lightBoxWalk(bundle), shown);
+    }
     checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
 }
 
@@ -310,6 +364,8 @@ const std::vector<NotOpened> kBoxesNotOpened = {
      "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
     {"* message_box_quests_advert.xml",
      "no episode of the sample runs \"promo_dialog\", the command that promotes a package with this box"},
+    {"* message_box_connect_googleplus.xml",
+     "the Google+ invitation needs the device's game network, which the desktop has none of"},
     {"* message_box_debug_cheat.xml",
      "the debug actions' configuration viewer (a 1 x 1 host for its list), there only with ZEMBLE_ORIN_DEBUG_CHEATS: "
      "not a box a player meets"},
@@ -317,15 +373,10 @@ const std::vector<NotOpened> kBoxesNotOpened = {
 
 // Reachable on this host, not walked yet: what brings each up.
 const std::vector<NotOpened> kBoxesNotWalkedYet = {
-    {"* message_box_supersale.xml", "the bank's buy request of a product with a preset, in the supersale mode "
-                                    "(auto_offers_minPrior_enabled, no starter kit on offer)"},
-    {"* message_box_inapp_bonus2.xml", "the X2 offer: low mana (100 or less) with the automatic offers on"},
-    {"* message_box_inapp_bonus.xml", "the main menu's in-app bonus box (messagebox_inapp_bonus_show) once the main "
-                                      "game counts enough elements"},
-    {"* message_box_pentagram.xml", "a reaction tried without enough light"},
     {"* message_box_minigame_end.xml", "the falling-element mini-game's end"},
     {"* msg_box_orin.xml", "a mini-game's next level"},
-    {"* message_box_mission.xml", "a planet mission's box"},
+    {"* message_box_mission.xml", "a planet mission's box, from the planet's first slot once reactions brought a "
+                                  "mission (the planet screen's program tests open it)"},
     {"* message_box_mission_congratulation.xml", "a planet mission done"},
     {"* fullscreen_promo.xml", "a full-screen promotion of the promotions list"},
 };
@@ -334,7 +385,7 @@ void checkBoxCoverage(const std::string& profile)
 {
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
     std::set<std::string> opened;
-    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows()})
+    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows(), lightRows()})
         for (const BoxRow& row : rows)
             if (!row.layout.empty())
                 opened.insert(row.layout);

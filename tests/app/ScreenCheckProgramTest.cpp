@@ -27,7 +27,12 @@
 // needs its reason in kNotWalked, and a known finding that matches nothing in
 // a walk of a screen it names fails that walk.
 // The boxes (ScreenCheckBoxes.h) are opened in each state a player meets, in
-// English and in Russian, and checked as the screens are.
+// English and in Russian, and checked as the screens are; every layout under
+// "message_box/" of both profiles is opened by a box walk or listed with the
+// reason it is not. The tutorial walk (ScreenCheckTutorial.h) brings about
+// every step of the first game's tutorial on both profiles, in English and in
+// Russian, and holds each arrow to the screen, its plate, the target the step
+// names and the tap it asks for.
 // After each walk in English the tap walk (ScreenCheckTaps.h) taps every
 // widget the walk found, one at a time, and wants an effect of each tap and
 // something drawn on every screen and pane.

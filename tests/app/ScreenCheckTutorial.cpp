@@ -251,12 +251,26 @@ std::string tapPairs(const std::string& first, const std::string& second, int ti
 
 const char* const kPlay = "=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60";
 
+// The steps of both profiles from the first element chosen: the arrow at the
+// second, then the reaction made and the planet visited from its result,
+// where the note points at the way back.
+std::vector<TutorialRow> reactionRows()
+{
+    return {
+        arrowRow("lava_second_element", "Groups", "@element:Fire@lava_first_element", "arrow_element",
+                 "TUTORIAL_TAP_ELEMENT", "element:Earth"),
+        arrowRow("lava_planet_note", "Planet",
+                 "@element:Earth@lava_first_element;=wait 150;=cmd - layout Planet;=wait 650", "arrow_group_expand",
+                 "TUTORIAL_NOTE_NEW_ELEMENT", "path:toolbar/back"),
+    };
+}
+
 // The first game's steps on the phone (the portrait groups screen).
 std::vector<TutorialRow> phoneRows()
 {
     const std::string first = "lava_first_group";
     const std::string other = "lava_other_group";
-    return {
+    std::vector<TutorialRow> rows = {
         arrowRow(first, "Groups", kPlay, "arrow_group_expand", "TUTORIAL_TAP_GROUP_TO_EXPAND_L", "icon:Fire"),
         arrowRow(other, "Groups", "@icon:Air@" + first, "arrow_group_collapse", "TUTORIAL_TAP_GROUP_TO_COLLAPSE_L",
          "half:first"),
@@ -269,11 +283,10 @@ std::vector<TutorialRow> phoneRows()
          "TUTORIAL_TAP_GROUP_TO_EXPAND_R", "icon:Earth"),
         arrowRow("lava_first_element", "Groups", "@icon:Earth@" + other, "arrow_element", "TUTORIAL_TAP_ELEMENT",
          "element:Fire"),
-        arrowRow("lava_second_element", "Groups", "@element:Fire@lava_first_element", "arrow_element",
-                 "TUTORIAL_TAP_ELEMENT", "element:Earth"),
-        arrowRow("lava_planet_note", "Planet",
-                 "@element:Earth@lava_first_element;=wait 150;=cmd - layout Planet;=wait 650", "arrow_group_expand",
-                 "TUTORIAL_NOTE_NEW_ELEMENT", "path:toolbar/back"),
+    };
+    const std::vector<TutorialRow> reaction = reactionRows();
+    rows.insert(rows.end(), reaction.begin(), reaction.end());
+    rows.insert(rows.end(), {
         arrowRow("lava_note", "Groups", "=cmd - layout back", "arrow_group_expand", "TUTORIAL_NOTE_NEW_ELEMENT",
          "icon:Fire"),
         // The note followed: the first group opened, then the second.
@@ -286,7 +299,8 @@ std::vector<TutorialRow> phoneRows()
         // up the box.
         {"hint_dialog", "Groups", "groups.xml:hints", "", "MESSAGEBOX_TUTORIAL_HINT_DIALOG_F2P", "", "message_box",
          ""},
-    };
+    });
+    return rows;
 }
 
 // The first game's steps on the tablet (the landscape groups screen).
@@ -294,7 +308,7 @@ std::vector<TutorialRow> tabletRows()
 {
     const std::string first = "lava_first_group";
     const std::string other = "lava_other_group";
-    return {
+    std::vector<TutorialRow> rows = {
         arrowRow(first, "Groups", kPlay, "arrow_group_expand", "TUTORIAL_TAP_GROUP_TO_EXPAND_L", "GroupImage:Fire#0"),
         arrowRow(other, "Groups", "@GroupImage:Air#0@" + first, "arrow_group_collapse",
                  "TUTORIAL_TAP_GROUP_TO_COLLAPSE_L", "path:group_placeholder/group#0"),
@@ -311,11 +325,10 @@ std::vector<TutorialRow> tabletRows()
         arrowRow("lava_first_element", "Groups",
                  "@path:group_placeholder/group#1@lava_close_right;@GroupImage:Earth#1@" + first,
          "arrow_element", "TUTORIAL_TAP_ELEMENT", "element:Fire"),
-        arrowRow("lava_second_element", "Groups", "@element:Fire@lava_first_element", "arrow_element",
-         "TUTORIAL_TAP_ELEMENT", "element:Earth"),
-        arrowRow("lava_planet_note", "Planet",
-         "@element:Earth@lava_first_element;=wait 150;=cmd - layout Planet;=wait 650", "arrow_group_expand",
-         "TUTORIAL_NOTE_NEW_ELEMENT", "path:toolbar/back"),
+    };
+    const std::vector<TutorialRow> reaction = reactionRows();
+    rows.insert(rows.end(), reaction.begin(), reaction.end());
+    rows.insert(rows.end(), {
         arrowRow("lava_note", "Groups", "=cmd - layout back", "arrow_group_expand", "TUTORIAL_NOTE_NEW_ELEMENT",
          "GroupImage:Fire#0"),
         {"lava_done", "Groups", "@GroupImage:Fire#0@" + first + ";@GroupImage:Earth#1@" + first, "", "", "", "-",
@@ -325,7 +338,8 @@ std::vector<TutorialRow> tabletRows()
                  "tutorial_arrow_hint", "HINT_DLG_USE_HINT", "path:toolbar/hint"),
         {"hint_dialog", "Groups", "groups.xml:hint", "", "MESSAGEBOX_TUTORIAL_HINT_DIALOG_F2P", "", "message_box",
          ""},
-    };
+    });
+    return rows;
 }
 
 // A row's steps as script lines; false when it taps a place in the dump of a
