@@ -238,8 +238,10 @@ def share_reaction_box(landscape):
             '<Dialog name="share_reaction_box" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
             % (x, y, w, h) +
             '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h) +
-            '\t<Text name="message" x="16" y="16" width="%d" height="40" font="medium" align="C" color="FFF4E6B0" '
-            'text="SHARE_REACTION"/>\n' % (w - 32) +
+            # The question as far from the left edge as the close button from
+            # the right, clear of it: centred, it takes two lines if need be.
+            '\t<Text name="message" x="56" y="12" width="%d" height="48" font="medium" align="C" color="FFF4E6B0" '
+            'text="SHARE_REACTION"/>\n' % (w - 112) +
             '\t<Widget name="reaction_line_center" x="%d" y="%d" width="0" height="0"/>\n' % (w // 2, 100) +
             '\t<ReactionLogItem name="reaction_line" width="300" height="56">\n' + slots +
             '\t</ReactionLogItem>\n' +

@@ -497,6 +497,18 @@ def text(name, rect, font, colour=TEXT, key="", extra=""):
         name, frame(rect), font, colour, ' text="%s"' % key if key else "", extra)
 
 
+# The height of a box's title that may take two lines of the big font.
+TITLE_HEIGHT = {"1024x768": 72, "320x568": 56}
+
+
+def title_between_closes(key, folder, w, close_x, y=12):
+    """A box's title kept as far from the left edge as the close button
+    stands from the right one, 8 units clear of that button: centred, it
+    wraps to a second line rather than run under the button."""
+    inset = w - close_x + 8
+    return text("title", (inset, y, w - 2 * inset, TITLE_HEIGHT[folder]), "big", key=key)
+
+
 def inapp_bonus_box(folder):
     """Variants "000".."111" (dotted, gray, mana) of the top product's bonus."""
     a = ASPECTS[folder]
@@ -504,7 +516,7 @@ def inapp_bonus_box(folder):
     out = '<?xml version="1.0" encoding="UTF-8"?>\n'
     out += '<Dialog name="inapp_bonus_box" %s animate="EfxPopup">\n' % frame(a["shop"])
     out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
-    out += text("title", (0, 24, w, 40), "big", key="INAPP_BONUS_TITLE")
+    out += title_between_closes("INAPP_BONUS_TITLE", folder, w, a["shop_close"][0])
     for code in range(8):
         name = "%d%d%d" % (code >> 2 & 1, code >> 1 & 1, code & 1)
         out += '\t<Widget name="%s" x="40" y="90" width="%d" height="200" visible="0">\n' % (name, w - 80)
@@ -744,10 +756,11 @@ def chest_box(folder):
     out = '<?xml version="1.0" encoding="UTF-8"?>\n'
     out += '<Dialog name="chest_box" %s animate="EfxPopup">\n' % frame(CHEST_BOX[folder])
     out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
-    out += text("title", (0, 20, w, 40), "big", key="CHEST_TITLE")
-    out += '\t<Image name="chest" image="/bonus/chest.png" x="%d" y="72" width="%d" height="%d"/>\n' % (
-        (w - picture) // 2, picture, picture)
-    out += text("desc", (24, 80 + picture, w - 48, 64), "medium" if not small else "small", key="CHEST_DESC")
+    out += title_between_closes("CHEST_TITLE", folder, w, w - 44)
+    top = 16 + TITLE_HEIGHT[folder]
+    out += '\t<Image name="chest" image="/bonus/chest.png" x="%d" y="%d" width="%d" height="%d"/>\n' % (
+        (w - picture) // 2, top, picture, picture)
+    out += text("desc", (24, top + picture + 8, w - 48, 64), "medium" if not small else "small", key="CHEST_DESC")
     out += button("continue", ((w - bw) // 2, h - bh - 32, bw, bh), "CHEST_CONTINUE", "medium")
     out += button("close", (w - 44, 4, 40, 40), "", "medium", image="/message_box/close.png")
     return out + "</Dialog>\n"
@@ -778,7 +791,9 @@ def pentagram_box(folder):
     x, y, w, h = LIGHT_BOX[folder]
     small = folder == "320x568"
     font = "medium" if not small else "small"
-    bw, bh = (w - 80) // 2, 64 if not small else 56
+    # Two buttons a row, 24 units from the sides and 12 apart: on the phone
+    # room for the Russian "watch the video" with the caption's margins.
+    bw, bh = (w - 60) // 2, 64 if not small else 56
     out = '<?xml version="1.0" encoding="UTF-8"?>\n'
     out += '<Dialog name="pentagram_box" %s animate="EfxPopup">\n' % frame(LIGHT_BOX[folder])
     out += '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n' % (w, h)
@@ -796,7 +811,7 @@ def pentagram_box(folder):
             ("button_2", "LIGHT_BOX_BUY", True, True),
             ("button_3", "LIGHT_BOX_FULL", True, False),
             ("button_4", "LIGHT_BOX_WAIT", True, False))):
-        bx = 32 + (k % 2) * (bw + 16)
+        bx = 24 + (k % 2) * (bw + 12)
         by = top + (k // 2) * (bh + 56)
         rows.append('\t<Button name="%s" image="/message_box/button.png" %s>\n' % (name, frame((bx, by, bw, bh))))
         rows.append('\t\t<Text name="%s_caption" width="%d" height="%d" font="%s" align="C" color="%s" text="%s"/>\n' % (

@@ -896,15 +896,30 @@ def play_button(width, top):
             % ((width - MENU_BUTTON[0]) // 2, top, MENU_BUTTON[0], MENU_BUTTON[1], MENU_BUTTON[0], MENU_BUTTON[1]))
 
 
-def small_button(name, x, y, key, click, width=96, inset=0):
+def small_button(name, x, y, key, click, width=96, inset=0, properties=()):
     """A 48 high button with a small caption; `inset` keeps the caption that far
     clear of the button's rounded ends, so a long word breaks at its soft
-    hyphen ("|" in the string tables) instead of filling the button."""
+    hyphen ("|" in the string tables) instead of filling the button.
+    `properties` are (key, value) pairs of its "Properties"."""
     place = ' x="%d"' % inset if inset else ""
+    props = ''.join('\t\t\t<Property key="%s">%s</Property>\n' % p for p in properties)
     return ('\t<Button name="%s" image="/menus/button_back.png" x="%d" y="%d" width="%d" height="48">\n'
+            '%s'
             '\t\t%s\n'
             '\t\t<Text name="%s_text"%s width="%d" height="48" font="small" align="C" color="FF302010" text="%s"/>\n'
-            '\t</Button>\n' % (name, x, y, width, click, name, place, width - 2 * inset, key))
+            '\t</Button>\n' % (name, x, y, width,
+                                 '\t\t<Properties>\n%s\t\t</Properties>\n' % props if props else '',
+                                 click, name, place, width - 2 * inset, key))
+
+
+# The hint tutorial points down at the hints button, its plate above it: at
+# the top edge of the screen (the phone's and the tablet's) that plate would
+# stand above the screen. The
+# button's properties turn the arrow up from just inside the button's bottom
+# edge (the pointing shift puts the tip h/2.2 above the centre, the offset 42
+# units lower) with the plate below, leaning left, away from the screen's
+# right edge.
+TOP_EDGE_HINT_ARROW = (("tutorial_file", "tutorial/tutorial_arrow_up_right.xml"), ("tut_offset", "0,42"))
 
 
 # The phone's game screen keeps its element panes (six rows of the phone's
@@ -944,8 +959,9 @@ def groups_toolbar(width, height):
     the top, and the toolbar spans the whole screen to hold that panel too (the
     tutorial finds the hints button in the toolbar); its places on screen are
     those of the top row and the bottom row."""
-    hints = small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>')
     portrait = width < height
+    hints = small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>',
+                         properties=TOP_EDGE_HINT_ARROW if portrait else ())
     row = height - 120
     top = 0 if portrait else row
     inner = row - top
@@ -1135,7 +1151,8 @@ def toolbar_buttons(width):
             ("back", 8, "BACK_TITLE", '<Click cmd="close_groups" handler="layout_groups"/>'),
             ("next_episode", width - 216, "NEXT_TITLE", '<Click cmd="next_episode" handler="layout_groups"/>'),
             ("hint", width - 216, "HINTS_TITLE", '<Click cmd="right_pane" handler="layout_groups" param="hints"/>')):
-        text += '\t' + small_button(name, x, 8, key, click).replace('\n\t', '\n\t\t')
+        props = TOP_EDGE_HINT_ARROW if name == "hint" else ()
+        text += '\t' + small_button(name, x, 8, key, click, properties=props).replace('\n\t', '\n\t\t')
     text += shop_toolbar_button(width - 328, 8, 96, "\t\t")
     text += ('\t\t<Button name="log" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
              '\t\t\t<Click cmd="right_pane" handler="layout_groups" param="log_panel"/>\n'
@@ -2266,19 +2283,26 @@ def log_screen(width, height):
             '</Layout>\n')
 
 
+# The gap between two slots of a log entry: as wide as the "+" and "=" signs'
+# ink (glyph margins included), so neither touches the tiles beside it.
+LOG_SIGN_GAP = 16
+
+
 def log_reaction_item():
     """Slots "1" to "5": sources, then results, with "+" and "=" between."""
-    text = '<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="300" height="76">\n'
+    step = 48 + LOG_SIGN_GAP
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="%d" height="76">\n'
+            % (4 * step + 48))
     x = 0
     for k in range(1, 6):
         text += '\t<Widget name="%d" x="%d" y="4" width="48" height="48" visible="0"/>\n' % (k, x)
         if k == 1:
-            text += ('\t<Text name="plus" x="%d" y="16" width="12" height="24" font="small" align="C" '
-                     'color="FFFFFFFF" text="+"/>\n' % (x + 48))
+            text += ('\t<Text name="plus" x="%d" y="16" width="%d" height="24" font="small" align="C" '
+                     'color="FFFFFFFF" text="+"/>\n' % (x + 48, LOG_SIGN_GAP))
         if k == 2:
-            text += ('\t<Text name="equals" x="%d" y="16" width="12" height="24" font="small" align="C" '
-                     'color="FFFFFFFF" text="="/>\n' % (x + 48))
-        x += 60
+            text += ('\t<Text name="equals" x="%d" y="16" width="%d" height="24" font="small" align="C" '
+                     'color="FFFFFFFF" text="="/>\n' % (x + 48, LOG_SIGN_GAP))
+        x += step
     return text + '</Widget>\n'
 
 
@@ -2637,8 +2661,8 @@ def bank_card(key, x, y, w, h, landscape):
     if key not in ("inapp7", "inappNoAds"):
         # The product's extra pack ("+90" of a timed action) or a doubled
         # offer's extra mana: right of the old price on the tablet, between the
-        # price and the old price on the phone.
-        ax, ay, aw = (130, 124, w - 136) if big else (58, 30, 22)
+        # price and the old price on the phone (room for "+40" on one line).
+        ax, ay, aw = (130, 124, w - 136) if big else (52, 30, 28)
         lines.append('\t\t<BonusPackWidget name="abox" x="%d" y="%d" width="%d" height="24" visible="0">'
                      % (ax, ay, aw))
         lines.append('\t\t\t<Widget name="small" width="%d" height="24">' % aw)

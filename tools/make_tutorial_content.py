@@ -28,10 +28,11 @@ from make_bundle import localization_file, png, write  # noqa: E402
 
 # Pixel scale of each resolution folder.
 FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
-# Aspect folder -> text plate size (design units). The phone's plates take
+# Aspect folder -> text plate size (design units). The tablet's plates take
+# two lines of the longest text (the Russian search tip). The phone's take
 # three lines: narrow enough that a sideways arrow at the groups' column in
 # the middle of the screen keeps its plate, swing included, on the screen.
-ASPECTS = {"1024x768": (180, 44), "320x568": (124, 48)}
+ASPECTS = {"1024x768": (212, 44), "320x568": (124, 48)}
 ARROW = (255, 64, 200)
 PLATE = (24, 20, 40)
 ARROW_SIDE = 48

@@ -247,7 +247,9 @@ void TutorialCreateLava::stepLandscape()
         }
         if (left.busy() || !left.groups->isVisible() || left.groups->isAnimating() || left.groups->isLayoutDirty())
             return;
-        popup_.showAtWidget("arrow_group_expand", "TUTORIAL_NOTE_NEW_ELEMENT", TutorialPopup::kLeft,
+        // From below, as the first arrow at the groups: beside the group it
+        // points at it would lie over the next tile in the row.
+        popup_.showAtWidget("arrow_group_expand", "TUTORIAL_NOTE_NEW_ELEMENT", TutorialPopup::kUp,
                             left.groups->findChild(target, true), none);
         setState(2);
         setSettled(true);

@@ -557,6 +557,12 @@ TEST(TutorialCreateLava, LandscapeNoteAtTheFirstGroupWithANewElement)
     TutorialArrow* note = step.getPopup().findArrow("arrow_group_expand");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->getTextKey(), "TUTORIAL_NOTE_NEW_ELEMENT");
+    Widget* fire = w.field->getGroupPane(0)->findChild("Fire", true);
+    ASSERT_NE(fire, nullptr);
+    const ofRectangle rect = TutorialPopup::screenRect(fire);
+    // From below, so that it lies over none of the tiles beside Fire in its row.
+    EXPECT_NEAR(note->getBasePosition().x, rect.x + rect.width / 2, 1e-2);
+    EXPECT_NEAR(note->getBasePosition().y, rect.y + rect.height / 2 + rect.height / 2.2, 1e-2);
     EXPECT_EQ(step.getState(), 2);
     EXPECT_TRUE(w.world.config().getBool(cfgkey::tutorial_complete));
 }

@@ -1,0 +1,724 @@
+#include "ScreenCheck.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include <fnmatch.h>
+
+namespace screen_check {
+
+const std::vector<KnownFinding> kKnown = {
+    {"phone Credits Credits/stage/*", "the credits show flies element pictures into each other as they combine",
+     ".* is covered by Credits/stage/.*"},
+    {"* * ShopMoney/*/old_price",
+     "a discounted pack's old price is struck through on purpose: its line \"cross_out\" is drawn across it",
+     ".* is covered by ShopMoney/.*/cross_out"},
+    {"phone:ru Shop Shop/title", "the Russian title is wider than the room the status bar's buttons leave it", ""},
+    {"phone:ru Shop Shop/mana_amount_label", "the Russian mana caption runs up to the status bar's buttons", ""},
+    {"phone:ru Shop Shop/scroll_field/*", "the items' Russian titles and descriptions take more lines than their labels",
+     ""},
+    {"phone:ru Encyclopedia Encyclopedia/element_info/quote/*",
+     "the Russian article is taller than the information pane: its last lines reach the pane's arrow and the back "
+     "button", ".* is covered by Encyclopedia/.*"},
+    {"tablet:ru Puzzle Groups/undo_panel/undo_d/undo_d_text", "the Russian caption is as wide as its button",
+     ".* fills its button .*"},
+    {"tablet:ru Planet Planet/toolbar/cinema/cinema_text", "the Russian caption is as wide as its button",
+     ".* fills its button .*"},
+    {"tablet:ru ArtifactsDesc ArtifactsDesc/wiki/wiki_text", "the Russian caption is as wide as its button",
+     ".* fills its button .*"},
+    {"tablet:ru puzzle_win Groups/undo_panel/undo/undo_text", "the Russian caption is as wide as its button",
+     ".* fills its button .*"},
+    {"* inapp_bonus MainMenu/cloud_control/cloud", "the cloud's badge sits on the button's corner, as a badge does",
+     "is covered by MainMenu/cloud_control/badge"},
+    {"* supersale /supersale_box/content_blue/mana_old",
+     "the old amount is struck through on purpose: its line \"cross_out\" is drawn across it",
+     ".* is covered by /supersale_box/content_blue/cross_out"},
+    {"* supersale /supersale_box/content_blue/*",
+     "the offer's whole area is its button \"area_update_button\": a tap anywhere on it takes the offer",
+     ".* is covered by /supersale_box/area_update_button"},
+    {"phone pentagram Groups/pentagram/pentagram_more",
+     "the phone's light bar leaves the countdown to the next light 56 units beside the count: \"More light in 9m "
+     "22s\" takes three lines over the bar (light editions only)", ""},
+    {"* x2_offer /x2_box/old_price", "the old amount is struck through on purpose: its line \"cross_out\" is drawn "
+     "across it", ".* is covered by /x2_box/cross_out"},
+    {"* x2_offer /x2_box/new_price_shadow", "the amount's shadow is drawn a unit under it on purpose",
+     "ink of .* meets the ink of /x2_box/new_price .*"},
+    {"* inapp_bonus /inapp_bonus_box/*/mana_amount_shadow", "the amount's shadow is drawn a unit under it on purpose",
+     "ink of .* meets the ink of /inapp_bonus_box/.*/mana_amount .*"},
+};
+
+// ---- reading a dump
+
+float Rect::area() const
+{
+    return std::max(w, 0.0f) * std::max(h, 0.0f);
+}
+
+Rect Rect::meet(const Rect& o) const
+{
+    Rect r;
+    r.x = std::max(x, o.x);
+    r.y = std::max(y, o.y);
+    r.w = std::min(x + w, o.x + o.w) - r.x;
+    r.h = std::min(y + h, o.y + o.h) - r.y;
+    if (r.w < 0 || r.h < 0)
+        r.w = r.h = 0;
+    return r;
+}
+
+// A rectangle grown by `by` units on every side.
+Rect grown(const Rect& r, float by)
+{
+    return Rect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
+Rect parseRect(const std::string& text)
+{
+    Rect r;
+    std::sscanf(text.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h);
+    return r;
+}
+
+std::string className(const std::string& line)
+{
+    size_t start = line.find_first_not_of(' ');
+    return line.substr(start, line.find(' ', start) - start);
+}
+
+std::string nameOf(const std::string& line)
+{
+    size_t at = line.find(" name=\"");
+    return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
+}
+
+// The widget lines of the current screen's section and of the overlay.
+std::vector<Item> readItems(const std::string& dump, const std::string& screen)
+{
+    std::vector<Item> items;
+    std::vector<size_t> stack;
+    bool inside = false;
+    bool overlay = false;
+    for (const std::string& line : lines(dump)) {
+        if (line.empty())
+            continue;
+        if (line[0] != ' ') {
+            overlay = line == "overlay";
+            inside = overlay || line == "screen " + screen;
+            // A section's last subtrees end with it.
+            for (size_t i : stack)
+                items[i].end = items.size();
+            stack.clear();
+            continue;
+        }
+        if (!inside || line.find(" frame=") == std::string::npos)
+            continue;
+        Item item;
+        item.line = line;
+        item.cls = className(line);
+        item.name = nameOf(line);
+        item.depth = indentOf(line) / 2;
+        item.frame = parseRect(dumpField(line, "frame"));
+        item.overlay = overlay;
+        while (!stack.empty() && items[stack.back()].depth >= item.depth) {
+            items[stack.back()].end = items.size();
+            stack.pop_back();
+        }
+        item.screen = item.frame;
+        const std::string scale = dumpField(line, "scale");
+        if (!scale.empty()) {
+            float sx = 1, sy = 1;
+            std::sscanf(scale.c_str(), "%f,%f", &sx, &sy);
+            item.screen.w *= sx;
+            item.screen.h *= sy;
+        }
+        item.shown = dumpField(line, "visible") == "1" && dumpField(line, "alpha") != "0";
+        item.turned = !dumpField(line, "rot").empty();
+        item.path = item.name;
+        if (!stack.empty()) {
+            const Item& parent = items[stack.back()];
+            item.screen.x += parent.screen.x;
+            item.screen.y += parent.screen.y;
+            item.shown = item.shown && parent.shown;
+            const bool scrolls = !dumpField(parent.line, "content").empty();
+            item.moved = parent.moved || scrolls || parent.cls.find("Gallery") != std::string::npos;
+            item.unplaced = parent.unplaced || parent.cls.find("Gallery") != std::string::npos;
+            item.turned = item.turned || parent.turned;
+            item.path = parent.path + "/" + item.name;
+            if (scrolls) {
+                // Rows stand in the content, whose origin is the scroll
+                // position; a row crossing the view's edge is drawn squeezed,
+                // so only rows mostly inside it count as shown.
+                const Rect content = parseRect(dumpField(parent.line, "content"));
+                item.screen.x += content.x;
+                item.screen.y += content.y;
+                item.shown = item.shown && parent.screen.meet(item.screen).area() >= 0.5f * item.screen.area();
+            }
+        }
+        stack.push_back(items.size());
+        items.push_back(item);
+    }
+    for (size_t i : stack)
+        items[i].end = items.size();
+    // A scroll view's arrow, drawn over its rows.
+    const size_t count = items.size();
+    for (size_t i = 0; i < count; ++i) {
+        const std::string arrow = dumpField(items[i].line, "arrow");
+        if (arrow.empty())
+            continue;
+        Item over;
+        over.cls = "arrow";
+        over.name = "arrow";
+        over.path = items[i].path + "/(its arrow)";
+        over.line = " image=arrow";
+        over.screen = parseRect(arrow);
+        over.screen.x += items[i].screen.x;
+        over.screen.y += items[i].screen.y;
+        over.shown = items[i].shown;
+        over.unplaced = items[i].unplaced;
+        over.overlay = items[i].overlay;
+        over.over = static_cast<long>(i);
+        over.end = items.size() + 1;
+        items.push_back(over);
+    }
+    return items;
+}
+
+// Whether `above` is drawn over the widget at `i`: a picture after its
+// subtree, or the arrow of a scroll view it lies in.
+bool drawnOver(const std::vector<Item>& items, size_t i, size_t j)
+{
+    const Item& above = items[j];
+    if (above.over < 0)
+        return j >= items[i].end;
+    const size_t view = static_cast<size_t>(above.over);
+    return view < i && i < items[view].end;
+}
+
+bool isLabel(const Item& item)
+{
+    return item.line.find(" font=") != std::string::npos && item.line.find(" text=\"") != std::string::npos;
+}
+
+bool takesTaps(const Item& item)
+{
+    return item.cls.find("Button") != std::string::npos || item.cls.find("Gallery") != std::string::npos ||
+           item.cls == "GroupImage";
+}
+
+// Whether the widget draws a picture of its own.
+bool drawsPicture(const Item& item)
+{
+    if (item.cls == "ElementImage" || item.cls == "GroupImage")
+        return true;
+    // A banner shows its picture once it has one.
+    if (item.cls == "FeaturedImage")
+        return dumpField(item.line, "banner") != "-" && !dumpField(item.line, "banner").empty();
+    std::string image = dumpField(item.line, "image");
+    return !image.empty() && item.line.find(" missing=1") == std::string::npos;
+}
+
+// Balances, prices and counters.
+bool isCounter(const std::vector<Item>& items, size_t i)
+{
+    static const std::regex name("value|price|amount|.*_amount|qty|count|mana.*");
+    if (!isLabel(items[i]) || !std::regex_match(items[i].name, name))
+        return false;
+    return true;
+}
+
+// Where a widget sits over others on purpose: dialogs and their backdrop,
+// tutorial arrows and plates, the overlay.
+bool meantToCover(const Item& item)
+{
+    return item.overlay || item.cls.find("Tutorial") != std::string::npos;
+}
+
+// Whether a picture drawn above a widget hides it: shown, placed where the
+// widget's own position is known, and not something meant to sit over the
+// screen (unless the widget is itself in the overlay).
+bool canCover(const Item& item, const Item& above)
+{
+    return above.shown && drawsPicture(above) && !above.unplaced && !item.unplaced &&
+           !(meantToCover(above) && !item.overlay);
+}
+
+// Where the lines of a text land on the screen (its ink): its text box moved
+// to the label's place; the label's frame when it has no text.
+Rect inkOf(const Item& item)
+{
+    const std::string box = dumpField(item.line, "textbox");
+    if (box.empty())
+        return item.screen;
+    const Rect b = parseRect(box);
+    return Rect{item.screen.x + b.x, item.screen.y + b.y, b.w, b.h};
+}
+
+bool inside(const Rect& r, const Point& p)
+{
+    return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.w && p.y <= r.y + r.h;
+}
+
+// A message box or dialog: a widget of the overlay that the box queue shows.
+bool isBox(const Item& item)
+{
+    return item.overlay && (item.cls.find("Dialog") != std::string::npos ||
+                            item.cls.find("MessageBox") != std::string::npos ||
+                            item.cls.find("Msg") != std::string::npos);
+}
+
+// The innermost box the widget at `i` is on, -1 for none.
+long boxOf(const std::vector<Item>& items, size_t i)
+{
+    long found = -1;
+    for (size_t k = 0; k < i; ++k)
+        if (i < items[k].end && isBox(items[k]))
+            found = static_cast<long>(k);
+    return found;
+}
+
+// Whether the widget at `i` is below a tutorial arrow (not the arrow itself).
+bool onArrow(const std::vector<Item>& items, size_t i)
+{
+    for (size_t k = 0; k < i; ++k)
+        if (items[k].cls.find("TutorialArrow") != std::string::npos && i < items[k].end)
+            return true;
+    return false;
+}
+
+// Whether the widget at `j` takes the taps that reach it without being a
+// button: what a tutorial arrow carries (its plate, its text, its picture).
+// The arrow's own frame, which only spans its parts from its tip, draws
+// nothing.
+bool swallowsTaps(const std::vector<Item>& items, size_t j)
+{
+    return onArrow(items, j) && items[j].frame.area() > 0;
+}
+
+// Whether the widget at `j` is part of a tutorial arrow whose tip (its
+// origin) lies on `target`: an arrow points into what it names.
+bool pointsAt(const std::vector<Item>& items, size_t j, const Item& target)
+{
+    for (size_t k = 0; k <= j; ++k)
+        if (items[k].cls.find("TutorialArrow") != std::string::npos && j < items[k].end)
+            return inside(target.screen, Point{items[k].screen.x, items[k].screen.y});
+    return false;
+}
+
+// Whether a widget that takes taps lies over the widget's text: a close
+// button drawn without a picture of its own still takes the finger there.
+bool takesTapsOver(const Item& item, const Item& above)
+{
+    return above.shown && !above.unplaced && !item.unplaced && takesTaps(above) && above.frame.area() > 0 &&
+           !(meantToCover(above) && !item.overlay);
+}
+
+// The keys of the language's localisation files whose text differs from the
+// key ("Dragon" is an English word and the key of the Russian "Дракон").
+std::set<std::string> localisationKeys(const std::string& language)
+{
+    std::set<std::string> keys;
+    {
+        const std::string folder = kBundle + "/localization/" + language;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            // The links are addresses, not texts a screen shows.
+            if (entry.path().extension() != ".xml" || entry.path().filename() == "knowledge.xml")
+                continue;
+            TiXmlDocument document;
+            if (!document.LoadFile(entry.path().string().c_str()) || document.RootElement() == nullptr)
+                continue;
+            for (const TiXmlElement* e = document.RootElement()->FirstChildElement("String"); e != nullptr;
+                 e = e->NextSiblingElement("String")) {
+                const char* key = e->Attribute("name");
+                const char* text = e->GetText();
+                if (key != nullptr && (text == nullptr || std::string(text) != key))
+                    keys.insert(key);
+            }
+        }
+    }
+    return keys;
+}
+
+Design designOf(const std::string& dump)
+{
+    Design d;
+    for (const std::string& line : lines(dump))
+        if (line.rfind("scaler design=", 0) == 0)
+            std::sscanf(line.c_str(), "scaler design=%fx%f", &d.w, &d.h);
+    return d;
+}
+
+// The value of `key` on the dump's line that starts with `kind`.
+std::string headField(const std::string& dump, const std::string& kind, const std::string& key)
+{
+    for (const std::string& line : lines(dump))
+        if (line.rfind(kind, 0) == 0)
+            return dumpField(line, key);
+    return "";
+}
+
+std::string currentOf(const std::string& dump)
+{
+    return headField(dump, "switcher ", "current");
+}
+
+// The room a button's caption leaves at each side of the button.
+const float kCaptionMargin = 4.0f;
+// The room a text's ink leaves to a button drawn beside it.
+const float kInkClearance = 3.0f;
+
+// Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
+std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
+                                                          const std::set<std::string>& keys)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    const Design design = designOf(dump);
+    const Rect whole{0, 0, design.w, design.h};
+    std::vector<Item> items = readItems(dump, screen);
+    static const std::regex rawKey("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
+    auto add = [&](const Item& item, const std::string& what) { found.emplace_back(item.path, what); };
+    // 1. One way back on a screen.
+    std::string backs;
+    for (const Item& item : items)
+        if (item.shown && !item.overlay && takesTaps(item) && (item.name == "back" || item.name == "back_main"))
+            backs += (backs.empty() ? "" : ", ") + item.path;
+    if (backs.find(", ") != std::string::npos)
+        found.emplace_back(screen, "shows more than one back button: " + backs);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!item.shown)
+            continue;
+        // 5. Pictures.
+        if (item.line.find(" missing=1") != std::string::npos)
+            add(item, "its picture " + dumpField(item.line, "image") + " is missing");
+        // 3. Tappable widgets: inside the screen, not covered.
+        if (takesTaps(item) && item.frame.area() > 0) {
+            if (!item.moved && whole.meet(item.screen).area() + 1.0f < item.screen.area())
+                add(item, "lies partly outside the screen");
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                const Item& above = items[j];
+                if (!drawnOver(items, i, j) || !canCover(item, above) || pointsAt(items, j, item))
+                    continue;
+                const float covered = item.screen.meet(above.screen).area();
+                if (covered >= 0.1f * item.screen.area() && covered > 64.0f)
+                    add(item, "is covered by " + above.path);
+            }
+        }
+        // An element picture's name, drawn below its tile.
+        const std::string caption = dumpField(item.line, "caption");
+        if (!caption.empty()) {
+            const std::string element = dumpField(item.line, "element");
+            if (!dumpField(item.line, "broken").empty())
+                add(item, "caption of " + element + " is broken inside a word");
+            Rect area = parseRect(caption);
+            area.x += item.screen.x;
+            area.y += item.screen.y;
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                const Item& above = items[j];
+                if (drawnOver(items, i, j) && canCover(item, above) &&
+                    area.meet(above.screen).area() > 4.0f)
+                    add(item, "caption of " + element + " is covered by " + above.path);
+            }
+        }
+        if (!isLabel(item))
+            continue;
+        const std::string text = dumpText(item.line);
+        if (text.empty())
+            continue;
+        // 2. Raw keys.
+        if (std::regex_match(text, rawKey) || keys.count(text) != 0)
+            add(item, "shows the raw key " + text);
+        // 4. Text in its frame and on the screen, words whole.
+        const std::string box = dumpField(item.line, "textbox");
+        if (!box.empty()) {
+            const Rect b = parseRect(box);
+            const bool lines = dumpField(item.line, "textw").find(',') != std::string::npos;
+            // A line's width counts its glyphs' overhang, which the wrap leaves
+            // out: a few units are allowed for it.
+            if (b.x < -3.0f || b.x + b.w > item.frame.w + 3.0f)
+                add(item, "text \"" + text + "\" is " + std::to_string(static_cast<int>(b.w)) + " wide in a frame " +
+                              std::to_string(static_cast<int>(item.frame.w)) + " wide");
+            if (lines && b.h > item.frame.h + 2.0f)
+                add(item, "text \"" + text + "\" is " + std::to_string(static_cast<int>(b.h)) + " high in a frame " +
+                              std::to_string(static_cast<int>(item.frame.h)) + " high");
+            const Rect onScreen{item.screen.x + b.x, item.screen.y + b.y, b.w, b.h};
+            if (!item.moved && (onScreen.x < -1.0f || onScreen.y < -1.0f || onScreen.x + onScreen.w > design.w + 1.0f ||
+                                onScreen.y + onScreen.h > design.h + 1.0f))
+                add(item, "text \"" + text + "\" runs past the screen's edge");
+        }
+        if (!dumpField(item.line, "broken").empty())
+            add(item, "text \"" + text + "\" is broken inside a word");
+        // 4. Texts stay in sight: no picture drawn over them, and no widget
+        // that takes taps (a close button) over their ink.
+        const Rect textArea = box.empty() ? item.screen : inkOf(item);
+        const bool counter = isCounter(items, i);
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const Item& above = items[j];
+            if (!drawnOver(items, i, j) || !(canCover(item, above) || takesTapsOver(item, above)))
+                continue;
+            const float covered = textArea.meet(above.screen).area();
+            if (covered > 4.0f)
+                add(item, (counter ? "counter \"" : "text \"") + text + "\" is covered by " + above.path);
+            else if (!box.empty() && takesTapsOver(item, above) && drawsPicture(above) &&
+                     grown(textArea, kInkClearance).meet(above.screen).area() > 0.0f)
+                add(item, "text \"" + text + "\" touches " + above.path);
+        }
+    }
+    // 6. Ink: the lines of a text stay inside its frame (one unit of slack)
+    // and inside the box it is on; two texts' ink never meets.
+    std::vector<size_t> inked;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!item.shown || item.unplaced || item.turned || !isLabel(item) || dumpText(item.line).empty() ||
+            dumpField(item.line, "textbox").empty())
+            continue;
+        inked.push_back(i);
+        const std::string text = dumpText(item.line);
+        const Rect b = parseRect(dumpField(item.line, "textbox"));
+        // A single line's box is the font's line height, taller than its
+        // letters: only the lines of a wrapped text must stand in the frame.
+        const bool wrapped = dumpField(item.line, "textw").find(',') != std::string::npos;
+        if (wrapped && (b.y < -1.0f || b.y + b.h > item.frame.h + 1.0f))
+            add(item, "ink of \"" + text + "\" stands " + std::to_string(static_cast<int>(b.h)) +
+                          " high at " + std::to_string(static_cast<int>(b.y)) + " in a frame " +
+                          std::to_string(static_cast<int>(item.frame.h)) + " high");
+        // A button's caption keeps a margin from the button's edges; a
+        // tutorial arrow's text that a button carries is not its caption.
+        for (size_t k = 0; k < i && !onArrow(items, i); ++k) {
+            const Item& button = items[k];
+            if (i >= button.end || !takesTaps(button) || !drawsPicture(button))
+                continue;
+            const Rect ink = inkOf(item);
+            if (ink.x < button.screen.x + kCaptionMargin ||
+                ink.x + ink.w > button.screen.x + button.screen.w - kCaptionMargin)
+                add(item, "caption \"" + text + "\" fills its button " + button.path + " to the edge");
+        }
+        const long box = boxOf(items, i);
+        if (box >= 0 && !item.moved) {
+            const Rect ink = inkOf(item);
+            const Rect& frame = items[static_cast<size_t>(box)].screen;
+            if (frame.meet(ink).area() + 1.0f < ink.area())
+                add(item, "ink of \"" + text + "\" runs out of its box " + items[static_cast<size_t>(box)].path);
+        }
+    }
+    for (size_t a = 0; a < inked.size(); ++a)
+        for (size_t c = a + 1; c < inked.size(); ++c) {
+            const Item& first = items[inked[a]];
+            const Item& second = items[inked[c]];
+            if (first.moved != second.moved || first.overlay != second.overlay)
+                continue;
+            if (inkOf(first).meet(inkOf(second)).area() > 1.0f)
+                add(first, "ink of \"" + dumpText(first.line) + "\" meets the ink of " + second.path + " \"" +
+                               dumpText(second.line) + "\"");
+        }
+    // 7. A shown button's centre is its own: no other widget that takes or
+    // swallows taps (a tutorial arrow, its plate) is drawn over it.
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (!item.shown || item.unplaced || item.over >= 0 || !takesTaps(item) || item.frame.area() <= 0 ||
+            item.cls == "GalleryControl")
+            continue;
+        const Point centre{item.screen.x + item.screen.w / 2, item.screen.y + item.screen.h / 2};
+        for (size_t j = item.end; j < items.size(); ++j) {
+            const Item& above = items[j];
+            if (!above.shown || above.unplaced || above.over >= 0 || (above.overlay && !item.overlay) ||
+                !(takesTaps(above) || swallowsTaps(items, j)) || !inside(above.screen, centre))
+                continue;
+            add(item, "its centre is covered by " + above.path);
+            break;
+        }
+    }
+    // 9. The alphabetical lists: each element's name nearer its own picture
+    // than the next letter's heading, and at least three rows of headings
+    // and pictures in sight when the list holds them.
+    for (size_t a = 0; a < items.size(); ++a) {
+        const Item& list = items[a];
+        if (!list.shown || list.cls != "AlphabetWidget")
+            continue;
+        float rowHeight = 0;
+        bool header = false, line = false;
+        for (size_t k = a + 1; k < list.end; ++k) {
+            const Item& item = items[k];
+            if (item.depth != list.depth + 1)
+                continue;
+            if (!header && item.name == "alphabet_header") {
+                rowHeight += item.frame.h;
+                header = true;
+            } else if (!line && item.cls == "AlphabetLine") {
+                rowHeight += item.frame.h;
+                line = true;
+            }
+        }
+        int groups = 0;
+        std::sscanf(dumpField(list.line, "groups").c_str(), "%d", &groups);
+        if (header && line && groups >= 3 && list.frame.h + 1.0f < 3 * rowHeight)
+            add(list, "shows " + std::to_string(list.frame.h / rowHeight).substr(0, 3) +
+                          " rows of its list, fewer than three");
+        for (size_t k = a + 1; k < list.end; ++k) {
+            const Item& picture = items[k];
+            const std::string caption = dumpField(picture.line, "caption");
+            if (!picture.shown || caption.empty())
+                continue;
+            const Rect c = parseRect(caption);
+            const float top = picture.screen.y + c.y, bottom = top + c.h;
+            const float above = top - (picture.screen.y + picture.frame.h);
+            for (size_t h = k + 1; h < list.end; ++h) {
+                const Item& letters = items[h];
+                if (letters.name != "letters" || !isLabel(letters) || dumpField(letters.line, "textbox").empty())
+                    continue;
+                const float below = inkOf(letters).y - bottom;
+                if (below < above)
+                    add(picture, "its name stands " + std::to_string(static_cast<int>(below)) +
+                                     " above the next heading \"" + dumpText(letters.line) + "\" and " +
+                                     std::to_string(static_cast<int>(above)) + " below its picture");
+                break;
+            }
+        }
+    }
+    // 8. A box stands inside the screen.
+    for (const Item& item : items)
+        if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
+            add(item, "the box lies partly outside the screen");
+    return found;
+}
+
+// A known finding's "PROFILE SCREEN WIDGET" split in three; false when it
+// has not three parts.
+bool splitWhere(const std::string& where, std::string& profile, std::string& screen, std::string& widget)
+{
+    char p[64] = {}, s[64] = {}, w[256] = {};
+    if (std::sscanf(where.c_str(), "%63s %63s %255s", p, s, w) != 3)
+        return false;
+    profile = p;
+    screen = s;
+    widget = w;
+    return true;
+}
+
+// "*" matches any run of characters, "/" included.
+bool fits(const std::string& pattern, const std::string& value)
+{
+    return fnmatch(pattern.c_str(), value.c_str(), 0) == 0;
+}
+
+std::string whoOf(const std::string& profile, const std::string& env)
+{
+    return env.empty() ? profile : profile + ":ru";
+}
+
+// Whether a known finding's "PROFILE" or "PROFILE:LANGUAGE" names the walk of
+// `who`.
+bool fitsWho(const std::string& pattern, const std::string& who)
+{
+    const size_t mark = pattern.find(':');
+    const std::string language = mark == std::string::npos ? "" : pattern.substr(mark + 1);
+    const size_t at = who.find(':');
+    return fits(pattern.substr(0, mark), who.substr(0, at)) &&
+           (language.empty() || (at != std::string::npos && who.substr(at + 1) == language));
+}
+
+// How often each known finding of a table matched a finding in this process,
+// by its index in the table.
+std::vector<int>& knownMatches(const std::vector<KnownFinding>& table)
+{
+    static std::map<const std::vector<KnownFinding>*, std::vector<int>> matches;
+    std::vector<int>& counts = matches[&table];
+    counts.resize(table.size(), 0);
+    return counts;
+}
+
+bool known(const std::vector<KnownFinding>& table, const std::string& who, const std::string& screen,
+           const std::string& widget, const std::string& what)
+{
+    for (const KnownFinding& k : table) {
+        if (!k.what.empty() && !std::regex_match(what, std::regex(k.what)))
+            continue;
+        std::string p, s, w;
+        if (!splitWhere(k.where, p, s, w))
+            continue;
+        if (fitsWho(p, who) && fits(s, screen) && fits(w, widget)) {
+            ++knownMatches(table)[static_cast<size_t>(&k - table.data())];
+            return true;
+        }
+    }
+    return false;
+}
+
+void addShown(Shown& shown, const std::string& place, const std::string& dump, const std::string& screen)
+{
+    for (const Item& item : readItems(dump, screen))
+        if (item.shown)
+            shown.emplace(place, item.path);
+}
+
+void checkKnownFindingsMatched(const std::string& who, const std::vector<KnownFinding>& table, const Shown& shown)
+{
+    if (::testing::Test::HasFatalFailure())
+        return;  // a walk did not run: its findings are not in
+    for (size_t i = 0; i < table.size(); ++i) {
+        std::string profile, screen, widget;
+        if (!splitWhere(table[i].where, profile, screen, widget) || !fitsWho(profile, who) ||
+            knownMatches(table)[i] != 0)
+            continue;
+        if (std::any_of(shown.begin(), shown.end(),
+                        [&](const auto& s) { return fits(screen, s.first) && fits(widget, s.second); }))
+            ADD_FAILURE() << who << ": the known finding \"" << table[i].where << "\" (" << table[i].what
+                          << ") matches nothing";
+    }
+}
+
+// The layout file of a screen in the profile's "layouts.xml".
+std::string layoutFileOf(const std::string& aspect, const std::string& screen)
+{
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/layouts.xml";
+    if (!document.LoadFile(path.c_str()) || document.RootElement() == nullptr)
+        return "";
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Layout"); e != nullptr;
+         e = e->NextSiblingElement("Layout"))
+        if (e->Attribute("name") != nullptr && screen == e->Attribute("name") && e->Attribute("xml") != nullptr)
+            return e->Attribute("xml");
+    return "";
+}
+
+std::vector<std::string> reachSteps(const std::string& reach)
+{
+    std::vector<std::string> steps;
+    size_t start = 0;
+    while (start < reach.size()) {
+        size_t end = reach.find(';', start);
+        if (end == std::string::npos)
+            end = reach.size();
+        if (end > start)
+            steps.push_back(reach.substr(start, end - start));
+        start = end + 1;
+    }
+    return steps;
+}
+
+std::string stepLines(const std::string& aspect, const std::string& reach, int settle)
+{
+    std::string out;
+    for (const std::string& step : reachSteps(reach)) {
+        if (step[0] == '=') {
+            out += step.substr(1) + "\n";
+        } else {
+            const size_t colon = step.find(':');
+            out += "tap " + at(layoutCentre(aspect, step.substr(0, colon), step.substr(colon + 1))) + "\n";
+        }
+        out += "wait " + std::to_string(settle) + "\n";
+    }
+    return out;
+}
+
+std::string shownBox(const std::string& dump)
+{
+    return headField(dump, "dialogs ", "current");
+}
+
+
+} // namespace screen_check

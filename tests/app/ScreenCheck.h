@@ -1,0 +1,130 @@
+#pragma once
+
+// The screen check's reading of a dump and its checks, shared by its walks
+// (ScreenCheckWalk.h, ScreenCheckBoxes.h, ScreenCheckTaps.h) and its tests
+// (ScreenCheckProgramTest.cpp, which describes the check as a whole).
+#include "ProgramSupport.h"
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace screen_check {
+
+// Steps a reached screen gets to settle (its transition, a dialog's pop-in,
+// entries flying in) before it is dumped.
+inline constexpr int kSettle = 50;
+
+// The environment of a walk in Russian (the longest words).
+inline const std::string kRussian = "LC_ALL=ru_RU.UTF-8";
+
+// Whose findings a walk's are, as the known findings name it: the profile,
+// with ":ru" in Russian (`env` is kRussian).
+std::string whoOf(const std::string& profile, const std::string& env);
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    float area() const;
+    Rect meet(const Rect& o) const;
+};
+
+// A rectangle grown by `by` units on every side.
+Rect grown(const Rect& r, float by);
+
+Rect parseRect(const std::string& text);
+
+bool inside(const Rect& r, const Point& p);
+
+struct Item {
+    std::string line;
+    std::string cls;
+    std::string name;
+    size_t depth = 0;
+    Rect frame;  // as dumped
+    Rect screen; // on the design screen
+    bool shown = false;
+    bool overlay = false;
+    // Below a scroll view or a carousel: moved by it, so where it lands on the
+    // screen is the container's business.
+    bool moved = false;
+    // Below a carousel, which places its items itself: where they land is not
+    // in the dump.
+    bool unplaced = false;
+    // Turned, or below a turned widget: where its ink lands is not in the
+    // dump's frames.
+    bool turned = false;
+    size_t end = 0; // one past its subtree
+    std::string path; // names from the screen down
+    // A picture a widget draws over its own children (a scroll view's arrow):
+    // the index of that widget; -1 for a widget line.
+    long over = -1;
+};
+
+// The widget lines of the current screen's section and of the overlay.
+std::vector<Item> readItems(const std::string& dump, const std::string& screen);
+
+bool isLabel(const Item& item);
+bool takesTaps(const Item& item);
+// Whether the widget draws a picture of its own.
+bool drawsPicture(const Item& item);
+
+struct Design {
+    float w = 0, h = 0;
+};
+
+Design designOf(const std::string& dump);
+std::string currentOf(const std::string& dump);
+// The box shown ("dialogs current=NAME"), "-" for none.
+std::string shownBox(const std::string& dump);
+
+// The keys of the language's localisation files whose text differs from the
+// key ("Dragon" is an English word and the key of the Russian "Дракон").
+std::set<std::string> localisationKeys(const std::string& language);
+
+// The checks on one dump; one text per finding ("WIDGET: what").
+std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
+                                                          const std::set<std::string>& keys);
+
+// Findings the check knows of and leaves for now: "PROFILE SCREEN WIDGET" (a
+// "*" matches any run of characters; "PROFILE:ru" for the walks in Russian
+// only), the reason, and what is found (a pattern, "" for anything). Each must
+// match a finding in every walk of a profile it names that shows its widget.
+struct KnownFinding {
+    std::string where;
+    std::string why;
+    std::string what;
+};
+
+// The known findings of the screens and the boxes.
+extern const std::vector<KnownFinding> kKnown;
+
+// Whether the table knows the finding of the walk of `who` (whoOf).
+bool known(const std::vector<KnownFinding>& table, const std::string& who, const std::string& screen,
+           const std::string& widget, const std::string& what);
+
+// What a walk showed: each shown widget's path, with the name its known
+// findings give the place (a row's screen, a box row's name or its screen).
+using Shown = std::set<std::pair<std::string, std::string>>;
+
+// Adds the shown widgets of the dump's screen (and overlay) under `place`.
+void addShown(Shown& shown, const std::string& place, const std::string& dump, const std::string& screen);
+
+// After a walk of `who` (whoOf): each known finding of the table that
+// applies to it and names a widget the walk showed matched at least one
+// finding, else it is stale and is to go.
+void checkKnownFindingsMatched(const std::string& who, const std::vector<KnownFinding>& table, const Shown& shown);
+
+// The layout file of a screen in the profile's "layouts.xml".
+std::string layoutFileOf(const std::string& aspect, const std::string& screen);
+
+// A row's steps, separated by ";" (empty ones left out).
+std::vector<std::string> reachSteps(const std::string& reach);
+
+// The script lines of a row's steps, separated by ";": "FILE:BUTTON" taps the
+// centre of that button of the profile's layout file, "=LINE" is a script
+// line as it is; each step settles for `settle` steps.
+std::string stepLines(const std::string& aspect, const std::string& reach, int settle = kSettle);
+
+} // namespace screen_check
