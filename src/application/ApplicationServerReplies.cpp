@@ -25,6 +25,7 @@
 #include "online/SaveConverterZV14xTo2x.h"
 #include "resources/ImageManager.h"
 #include "shop/CommodityManager.h"
+#include "ui/Layout.h"
 #include "utils/ofUtils.h"
 
 #include <memory>
@@ -118,10 +119,19 @@ void Application::handOverPayload(RemoteNotificationManager& manager, const std:
         ofLog(OF_LOG_WARNING, "Push payload dropped: it holds no \"zemble\" object with an \"id\"");
         return;
     }
-    if (launched)
-        manager.addLaunchNotification(id, number, params);
-    else
+    if (!launched) {
         manager.addReceivedNotification(id, number, params);
+        return;
+    }
+    // A launch message waits for the first screen change. Set-up may show the
+    // first screen before the platform hands the payload over; such a message
+    // would wait for a change the player may never make, so over a settled
+    // screen it runs at once, as a received one does.
+    if (manager.addLaunchNotification(id, number, params)) {
+        Layout* screen = getCurrentLayout();
+        if (screen != nullptr && !screen->isIntermediate())
+            manager.runPending();
+    }
 }
 
 // ------------------------------------------------------------------ timer and events

@@ -40,6 +40,14 @@ bool isNetwork(const std::string& word)
     return word == "facebook" || word == "twitter" || word == "googleplus";
 }
 
+// Whether the entry asks for Facebook: a like checked through it, or a
+// connection to it. Without Facebook on the device it could never be earned.
+bool needsFacebook(Json& entry)
+{
+    return entry.get("action").asString() == "checked" &&
+           (entry.get("type").asString() == "facebook" || entry.get("uri").asString() == "facebook");
+}
+
 // Whether now has reached the last use plus the timeout, as signed 64-bit
 // seconds held at the ends of the range.
 bool notBefore(int64_t now, uint64_t lastUse, int64_t timeout)
@@ -176,6 +184,8 @@ void BonusScrollList::refresh()
             if (entry->isEmpty())
                 continue;
             if (entry->get("class").asString() == "bonus_subscribe" && (device == nullptr || !device->canSendMail()))
+                continue;
+            if (needsFacebook(*entry) && (device == nullptr || !device->hasFacebookSupport()))
                 continue;
             if (state == "completed") {
                 JsonNode timeout = entry->get("timeout");

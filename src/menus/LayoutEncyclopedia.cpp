@@ -52,14 +52,14 @@ bool configFlag(const char* key)
     return config != nullptr && config->getBool(key);
 }
 
-// Whether the device offers the network (facebook always does).
+// Whether the device offers the network.
 bool deviceSupports(const std::string& network)
 {
     Device* device = Device::instance();
-    if (network == "facebook")
-        return true;
     if (device == nullptr)
         return false;
+    if (network == "facebook")
+        return device->hasFacebookSupport();
     if (network == "twitter")
         return device->hasTwitterSupport();
     if (network == "googleplus")
@@ -297,7 +297,10 @@ void LayoutEncyclopedia::openShareBox(const std::string& chosen)
         if (toggle == nullptr)
             continue;
         toggle->setDelegate(this);
-        bool on = chosen == network.name || SocialManager::instance().isConnected(network.name);
+        // A network the device does not offer is hidden and stays off, even
+        // for a player connected to it.
+        bool on = deviceSupports(network.name) &&
+                  (chosen == network.name || SocialManager::instance().isConnected(network.name));
         toggle->setState(on ? "ON" : "OFF");
     }
 }
@@ -319,9 +322,15 @@ void LayoutEncyclopedia::dialogWillShow(Dialog*, uint64_t)
     }
     if (auto* message = dynamic_cast<Label*>(shareBox_->findChild("message", true)))
         message->setText(true, "MESSAGEBOX_SHARE_ELEMENT");
-    for (size_t i = 1; i < std::size(kNetworks); ++i)
-        if (Widget* toggle = shareBox_->findChild(kNetworks[i].boxSwitch, true))
-            toggle->setVisible(deviceSupports(kNetworks[i].name));
+    for (const Network& network : kNetworks) {
+        Widget* toggle = shareBox_->findChild(network.boxSwitch, true);
+        if (toggle == nullptr)
+            continue;
+        toggle->setVisible(deviceSupports(network.name));
+        // A row that lines up its shown toggles does so again.
+        if (Widget* row = toggle->getParent())
+            row->setLayoutDirty();
+    }
 }
 
 void LayoutEncyclopedia::dialogDidClose(Dialog*, uint64_t)

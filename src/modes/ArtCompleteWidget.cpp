@@ -42,6 +42,15 @@ bool deviceCanShareOn(const Network& network)
     return device != nullptr && (device->*network.supported)();
 }
 
+// Whether the share box would offer any network at all.
+bool deviceCanShareAnywhere()
+{
+    for (const Network& network : kNetworks)
+        if (deviceCanShareOn(network))
+            return true;
+    return false;
+}
+
 Artifact* findArtifact(const std::string& id)
 {
     ArtifactMng* manager = ArtifactMng::instance();
@@ -149,11 +158,15 @@ void ArtCompleteWidget::buttonClicked(JButton* button)
 
 void ArtCompleteWidget::showCompletionBox()
 {
+    using namespace art_complete_detail;
     ScreenServices* services = ScreenServices::instance();
     if (completionBox_ == nullptr || services == nullptr)
         return;
     completionBox_->setVisible(true);
     completionBox_->setButtonMode(JMessageBox::kButtonsMiddle);
+    // Its share button leads to the share box, so it goes where that box
+    // would offer no network.
+    showChild(completionBox_, kShareButton.c_str(), deviceCanShareAnywhere());
     services->fillMessageBox(completionBox_, this, kCompleteTag, std::string(), "CONTINUE", std::string());
 }
 

@@ -31,6 +31,9 @@ public:
     static inline const std::string kHandlerName = "art_complete";
     static inline const std::string kCompleteLayout = "artifacts/art_complete_dlg.xml";
     static inline const std::string kShareLayout = "message_box/message_box_share_artifact.xml";
+    // The completion box's button that opens the share box; shown only while
+    // the device offers a network to share on.
+    static inline const std::string kShareButton = "share_facebook";
     static constexpr uint64_t kCompleteTag = 3;
     static constexpr uint64_t kShareTag = 4;
 

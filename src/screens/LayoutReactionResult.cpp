@@ -149,6 +149,7 @@ void LayoutReactionResult::shareDiscovery(const std::string& name)
 void LayoutReactionResult::setupButtons(Json& document)
 {
     Device* device = Device::instance();
+    showIf(findChild("facebook_button", true), device != nullptr && device->hasFacebookSupport());
     showIf(findChild("googleplus_button", true), device != nullptr && device->hasGooglePlusSupport());
     showIf(findChild("twitter_button", true), device != nullptr && device->hasTwitterSupport());
     showIf(findChild("promo_button", true), false);

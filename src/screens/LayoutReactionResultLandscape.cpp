@@ -36,9 +36,11 @@ void LayoutReactionResultLandscape::clearCreated()
 
 void LayoutReactionResultLandscape::setupButtons(Json& document)
 {
-    if (Widget* facebook = findChild("facebook_button", true))
-        facebook->setVisible(!document.get("sources").isNull());
     LayoutReactionResult::setupButtons(document);
+    // Facebook's button also needs the reaction's sources here.
+    Widget* facebook = findChild("facebook_button", true);
+    if (facebook != nullptr && document.get("sources").isNull())
+        facebook->setVisible(false);
 }
 
 void LayoutReactionResultLandscape::showResults(Game* game, Widget* groups, Widget* elements)

@@ -17,19 +17,22 @@ const Switch kSwitches[] = {{"facebook_button", "facebook"},
                             {"googleplus_button", "googleplus"},
                             {"winshare_button", "ms_share"}};
 
-// Facebook's switch keeps the layout's visibility; the others need the device.
+// Whether the device offers the network: a switch of one it does not is
+// hidden and never shares.
 bool deviceSupports(const std::string& network)
 {
     Device* device = Device::instance();
     if (device == nullptr)
         return false;
+    if (network == "facebook")
+        return device->hasFacebookSupport();
     if (network == "twitter")
         return device->hasTwitterSupport();
     if (network == "googleplus")
         return device->hasGooglePlusSupport();
     if (network == "ms_share")
         return device->hasSystemShareSupport();
-    return true;
+    return false;
 }
 
 void setOn(Widget& button, bool on)
@@ -61,8 +64,7 @@ void MessageBoxShareReaction::willAppear()
         if (button == nullptr)
             continue;
         button->setDelegate(this);
-        if (std::string(entry.network) != "facebook")
-            button->setVisible(deviceSupports(entry.network));
+        button->setVisible(deviceSupports(entry.network));
         const bool on = SocialManager::instance().isConnected(entry.network) || preferredNetwork_ == entry.network ||
                         preferredNetwork_.empty();
         setOn(*button, on);

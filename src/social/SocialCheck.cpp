@@ -1,5 +1,6 @@
 #include "social/SocialCheck.h"
 
+#include "core/Device.h"
 #include "core/XmlUtils.h"
 #include "social/SocialManager.h"
 
@@ -13,6 +14,14 @@ void SocialCheck::willAppear()
 {
     JButton::willAppear();
     setState(SocialManager::instance().isConnected(socialId_) ? "ON" : "OFF");
+}
+
+bool SocialCheck::isOffered() const
+{
+    if (socialId_ != "facebook")
+        return true;
+    Device* device = Device::instance();
+    return device != nullptr && device->hasFacebookSupport();
 }
 
 bool SocialCheck::touchDown(const ofPoint& point)

@@ -13,6 +13,10 @@ public:
     void willAppear() override;
     bool touchDown(const ofPoint& point) override;
 
+    // Whether the device offers the network: Facebook only where it can sign
+    // in; the others as the layout shows them.
+    bool isOffered() const;
+
     const std::string& getSocialId() const { return socialId_; }
     void setSocialId(const std::string& id) { socialId_ = id; }
 

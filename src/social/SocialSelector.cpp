@@ -16,7 +16,12 @@ void SocialSelector::layoutChecks()
     float sum = 0.0f;
     for (Widget* child : getChildren()) {
         auto* check = dynamic_cast<SocialCheck*>(child);
-        if (check == nullptr || !check->isVisible())
+        if (check == nullptr)
+            continue;
+        // A network the device does not offer takes no room and shares nothing.
+        if (!check->isOffered())
+            check->setVisible(false);
+        if (!check->isVisible())
             continue;
         checks_.push_back(check);
         sum = std::trunc(sum + check->getBounds().width);

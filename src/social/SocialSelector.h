@@ -7,12 +7,14 @@
 
 class SocialCheck;
 
-// A row of SocialCheck children: at every appearance it collects the visible
-// ones and centres them side by side; it reports the networks switched on.
+// A row of SocialCheck children: at every appearance it hides those whose
+// network the device does not offer, collects the visible ones and centres
+// them side by side; it reports the networks switched on.
 class SocialSelector : public Widget {
 public:
     void willAppear() override;
-    // Collects the visible checks and places them centred in the row.
+    // Collects the visible checks of offered networks and places them centred
+    // in the row.
     void layoutChecks();
     // The networks of the collected checks that are "ON", in row order.
     std::vector<std::string> getSelectedNetworks() const;

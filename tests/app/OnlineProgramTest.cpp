@@ -159,11 +159,10 @@ TEST(PushProgram, NoPushSwitchYetLaunchedAndPushedMessagesShow)
         const std::string d = dir.file("D");
         quietBonuses(d);
         dir.write("launch.json", R"({"aps":{"alert":"x"},"zemble":{"id":"n","number":5,"params":{"m":"Launched"}}})");
-        // A launched message waits for a screen change (on a loaded machine the
-        // first screen may come before it is handed over): the options come
-        // first, and the messages show over them.
-        dir.write("s.txt", "wait 40\ncmd - layout Options crossfade\nwait 40\ndump " + dir.file("a.txt") +
-                               "\nkey back\nwait 20\n" +
+        // The launched message shows over the first screen, however late the
+        // platform hands it over; the pushed one over the options.
+        dir.write("s.txt", "wait 40\ndump " + dir.file("a.txt") +
+                               "\nkey back\nwait 20\ncmd - layout Options crossfade\nwait 40\n" +
                                R"(push {"aps":{"alert":"x"},"zemble":{"id":"n","number":6,"params":{"m":"Pushed"}}})" +
                                "\nwait 30\ndump " + dir.file("b.txt") + "\nkey back\nwait 20\ndump " +
                                dir.file("c.txt") + "\nquit\n");
@@ -172,6 +171,7 @@ TEST(PushProgram, NoPushSwitchYetLaunchedAndPushedMessagesShow)
                                              " --script " + dir.file("s.txt"));
         ASSERT_EQ(run.code, 0) << run.err;
         const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_NE(a.find("current=MainMenu "), std::string::npos) << a;
         EXPECT_NE(a.find("text=\"Launched\""), std::string::npos) << a;
         const std::string b = TempDir::read(dir.file("b.txt"));
         EXPECT_NE(b.find("text=\"Pushed\""), std::string::npos) << b;

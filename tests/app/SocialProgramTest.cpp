@@ -214,9 +214,11 @@ TEST(SocialProgramTest, TheTweetComposerOverTheEncyclopedia)
 // Every place that offers Facebook asks whether the device offers it, which
 // here means a login service is configured: the invitation on entering the
 // wheel, the options' check, the artifact description's share button, the
-// share box's switch and the cloud box's sign-in. Without one none of them
-// shows, and the cloud box says why its sign-in is missing; with one each
-// shows as before. Both profiles.
+// share box's switch, the cloud box's sign-in, the encyclopedia's share
+// button, the reaction result's share button and its share box's switch, and
+// the shop's free bonus for a like checked through Facebook. Without one none
+// of them shows (another network of a share box still does), and the cloud box
+// says why its sign-in is missing; with one each shows as before. Both profiles.
 TEST(SocialProgramTest, FacebookIsOfferedOnlyWithALoginService)
 {
     for (const char* profile : {"tablet", "phone"}) {
@@ -230,7 +232,9 @@ TEST(SocialProgramTest, FacebookIsOfferedOnlyWithALoginService)
             // is on.
             dir.write("D/config.txt", "social_net_db_enabled 0\nauto_offers_enabled 0\nauto_action_enable 0\n"
                                       "first_visit_shop 1\nconfig_should_suggest_rate_and_review 0\n"
-                                      "social_net_google_plus_login_enable 0\nsocial_net_cloud_enabled 1\n");
+                                      "social_net_google_plus_login_enable 0\nsocial_net_cloud_enabled 1\n"
+                                      "shop_bonus_3 {\"type\":\"facebook\",\"action\":\"checked\","
+                                      "\"uri\":\"facebook\",\"id\":\"day1_pack1\"}\n");
             dir.write("D/artifacts_save.xml", "<Artifacts>\n\t<Artifact id=\"art_spring\">\n\t\t<Opened>1</Opened>\n"
                                               "\t\t<Available>1</Available>\n\t</Artifact>\n</Artifacts>\n");
             auto file = [&](const char* name) { return dir.file(std::string(name) + ".txt"); };
@@ -250,7 +254,16 @@ TEST(SocialProgramTest, FacebookIsOfferedOnlyWithALoginService)
                       "\ntap " +
                       at(layoutCentre(aspect, "message_box/message_box_cloud_sync_no_facebook.xml",
                                       "upload_button_gray")) +
-                      "\nwait 40\ndump " + file("info") + "\nquit\n";
+                      "\nwait 40\ndump " + file("info") +
+                      "\ndismiss\nwait 20\ncmd - layout Encyclopedia\nwait 40\ndump " + file("encyclopedia") +
+                      // The last reaction's result, with its sources (the tablet's
+                      // button needs them), and its share box.
+                      "\n" +
+                      R"(cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",)"
+                      R"(\"sources\":[\"Fire\",\"Water\"],\"results\":[{\"name\":\"Steam\",\"new\":false}]}")"
+                      "\ncmd - layout ReactionResult\nwait 40\ndump " +
+                      file("result") + "\ncmd cur_layout share\nwait 40\ndump " + file("reaction_share") +
+                      "\ndismiss\nwait 20\ncmd - layout Shop\nwait 40\ndump " + file("shop") + "\nquit\n";
             dir.write("s.txt", script);
             ProgramRun run = runProgram(dir,
                                         std::string("--headless --fixed-step 20 --profile ") + profile +
@@ -290,6 +303,36 @@ TEST(SocialProgramTest, FacebookIsOfferedOnlyWithALoginService)
                       login ? "Sign in to see your cloud save."
                             : "The cloud save needs a sign-in, which this device does not offer.")
                 << cloud;
+            // The places by widget name: the Facebook control, and where a
+            // box offers more, another network that stays.
+            struct Place {
+                const char* dump;
+                const char* screen;
+                const char* parent;
+                const char* widget;
+                bool facebook;
+            };
+            const Place places[] = {
+                {"encyclopedia", "Encyclopedia", "header", "facebook", true},
+                {"result", "ReactionResult", "share_container", "facebook_button", true},
+                {"reaction_share", "ReactionResult", "share_reaction_box", "facebook_button", true},
+                {"reaction_share", "ReactionResult", "share_reaction_box", "googleplus_button", false},
+            };
+            for (const Place& place : places) {
+                const std::string dump = TempDir::read(file(place.dump));
+                EXPECT_NE(dump.find(std::string("current=") + place.screen + " "), std::string::npos) << dump;
+                const std::string line = childWidgetLine(dump, place.parent, place.widget);
+                EXPECT_EQ(dumpField(line, "visible"), place.facebook ? shown : "1")
+                    << place.parent << "/" << place.widget << "\n" << dump;
+            }
+            EXPECT_EQ(shownDialog(TempDir::read(file("reaction_share"))), "share_reaction_box");
+            // The free bonus for a like checked through Facebook.
+            const std::string shop = TempDir::read(file("shop"));
+            bool like = false;
+            for (const std::string& line : lines(shop))
+                like = like || (dumpText(line) == "Like our page" && dumpField(line, "visible") == "1");
+            EXPECT_EQ(like, login) << shop;
+
             // The gray upload button explains what the cloud needs.
             const std::string info = TempDir::read(file("info"));
             EXPECT_NE(info.find(login ? "text=\"Sign in with Facebook to use the cloud save.\""

@@ -116,8 +116,15 @@ TEST_F(FreeBonusListTest, WhichEntriesTakeSlots)
         bool promotion;
         bool mail;
         std::vector<std::string> rows;
+        bool facebook = false;  // a login service: the device offers Facebook
     };
     const std::string plain = "\"type\":\"link\",\"action\":\"timed\",\"id\":\"like_pack\"";
+    const std::vector<std::pair<std::string, std::string>> social = {
+        {"shop_bonus_0", ""},
+        {"shop_bonus_1", "{\"type\":\"facebook\",\"action\":\"checked\",\"uri\":\"fb_page\"}"},
+        {"shop_bonus_2", "{\"type\":\"gplus\",\"action\":\"checked\",\"uri\":\"googleplus\"}"},
+        {"shop_bonus_3", "{\"type\":\"connect\",\"action\":\"checked\",\"uri\":\"facebook\"}"},
+        {"shop_bonus_4", "{\"type\":\"page\",\"action\":\"timed\",\"uri\":\"facebook\"}"}};
     const Case cases[] = {
         {"defaults, a ready promotion", {}, true, true, {"Seventh"}},
         {"defaults, none", {}, false, true, {}},
@@ -134,6 +141,15 @@ TEST_F(FreeBonusListTest, WhichEntriesTakeSlots)
          {{"shop_bonus_1", "{\"type\":\"one\"}"}, {"shop_bonus_2", "{\"class\":\"nothing\",\"type\":\"Custom\"}"},
           {"shop_bonus_3", "{\"type\":\"two\"}"}},
          false, true, {"SHOP_BONUS_DESC_ONE", "SHOP_BONUS_DESC_TWO"}},
+        // A like checked through Facebook, or a connection to it, needs a
+        // login service; a plain visit of the page does not.
+        {"Facebook without a login service", social, false, true, {"SHOP_BONUS_DESC_GPLUS", "SHOP_BONUS_DESC_PAGE"}},
+        {"Facebook with a login service",
+         {{"shop_bonus_0", ""},
+          {"shop_bonus_1", "{\"type\":\"facebook\",\"action\":\"checked\",\"uri\":\"fb_page\"}"},
+          {"shop_bonus_2", "{\"type\":\"page\",\"action\":\"timed\",\"uri\":\"facebook\"}"},
+          {"shop_bonus_3", "{\"type\":\"connect\",\"action\":\"checked\",\"uri\":\"facebook\"}"}},
+         false, true, {"SHOP_BONUS_DESC_FACEBOOK", "SHOP_BONUS_DESC_PAGE", "SHOP_BONUS_DESC_CONNECT"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +158,7 @@ TEST_F(FreeBonusListTest, WhichEntriesTakeSlots)
         InstallGamePromo::instance().setItems(c.promotion ? std::vector<PromoSlotItem>{readyPromo()}
                                                           : std::vector<PromoSlotItem>{});
         env.device().mail = c.mail;
+        env.device().facebook = c.facebook;
         for (const auto& [key, value] : c.config)
             env.config().setString(key, value);
         if (list == nullptr)

@@ -63,6 +63,8 @@ protected:
         IM_FACTORY_REGISTER("facebook", RecordingHandler);
         IM_FACTORY_REGISTER("twitter", RecordingHandler);
         posts().clear();
+        // A login service is set up: the device offers Facebook.
+        bench.env.device().facebook = true;
         GameFlow& flow = bench.flow();
         for (const char* name : {"main_game_1", "quest_1"})
             flow.getGame(name)->setUnlocked(true);
@@ -178,16 +180,21 @@ TEST_F(EncyclopediaTest, TheFlagsHideTheArticleAndShareButtons)
     struct Case {
         const char* hidden;
         const char* kidsSafe;
+        bool login;
         bool wiki;
         bool facebook;
     };
-    const Case cases[] = {{"0", "0", true, true}, {"1", "0", false, false}, {"0", "1", false, true}};
+    const Case cases[] = {{"0", "0", true, true, true},
+                          {"1", "0", true, false, false},
+                          {"0", "1", true, false, true},
+                          {"0", "0", false, true, false}};
     for (const Case& c : cases) {
         bench.config().setString("social_net_config_hidden", c.hidden);
         bench.config().setString("options_kids_safe", c.kidsSafe);
+        bench.env.device().facebook = c.login;
         open();
-        EXPECT_EQ(button("wiki")->isVisible(), c.wiki) << c.hidden << c.kidsSafe;
-        EXPECT_EQ(button("facebook")->isVisible(), c.facebook) << c.hidden << c.kidsSafe;
+        EXPECT_EQ(button("wiki")->isVisible(), c.wiki) << c.hidden << c.kidsSafe << c.login;
+        EXPECT_EQ(button("facebook")->isVisible(), c.facebook) << c.hidden << c.kidsSafe << c.login;
         // The device offers no other network here.
         EXPECT_FALSE(button("twitter")->isVisible());
     }
@@ -220,6 +227,23 @@ TEST_F(EncyclopediaTest, WikiAndSharingPostOnEverySwitchedOnNetwork)
     bench.answer("right");
     EXPECT_TRUE(posts().empty());
     EXPECT_TRUE(box->findChild("element_placeholder", true)->getChildren().empty());
+}
+
+// Without a login service the share box neither offers nor posts Facebook,
+// even when the share was asked for it.
+TEST_F(EncyclopediaTest, WithoutALoginServiceTheShareBoxLeavesFacebookOut)
+{
+    bench.env.device().facebook = false;
+    LayoutEncyclopedia& s = open();
+    s.elementTouchUp(listImage("E05"), ofPoint(10, 10));
+    s.buttonClicked(button("facebook"));
+    JMessageBox* box = bench.shownBox();
+    ASSERT_EQ(box, s.getShareBox());
+    auto* facebook = box->findChildAs<JButton>("facebook_button", true);
+    EXPECT_FALSE(facebook->isVisible());
+    EXPECT_EQ(facebook->getState(), "OFF");
+    bench.answer("left");
+    EXPECT_TRUE(posts().empty());
 }
 
 TEST_F(EncyclopediaTest, ASelectionGoneWithItsListReadsAsNone)

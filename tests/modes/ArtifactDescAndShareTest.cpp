@@ -319,6 +319,29 @@ TEST_F(ArtCompleteFlowTest, AShareFromTheCompletionBoxStillHandsTheArtifactOn)
     }
 }
 
+// The completion box's share button leads to the share box: without a login
+// service it stays while another network is offered, and goes when none is.
+TEST_F(ArtCompleteFlowTest, TheCompletionBoxOffersAShareOnlyWhereANetworkIs)
+{
+    struct Case {
+        bool facebook;
+        bool twitter;
+        bool share;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{false, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(std::string(c.facebook ? "facebook " : "") + (c.twitter ? "twitter" : ""));
+        b.device->facebook = c.facebook;
+        b.device->twitter = c.twitter;
+        complete();
+        JMessageBox* box = b.bench.shownBox();
+        ASSERT_EQ(box, widget().getCompletionBox());
+        EXPECT_EQ(box->findChild(ArtCompleteWidget::kShareButton, true)->isVisible(), c.share);
+        b.bench.answer("middle");
+        ScreenServices::popMessage("opened_artifact");
+        ScreenServices::popMessage("show_right");
+    }
+}
+
 TEST_F(ArtCompleteFlowTest, DeletedWithItsBoxShownOrQueued)
 {
     complete();

@@ -79,8 +79,9 @@ TEST_F(ArtifactHintGoodsTest, AnEmptyGoodNeverRecharges)
         EXPECT_EQ(bench.config().getUInt(hint->getRechargeKey()), 0u) << name;
         EXPECT_TRUE(bench.trace("sound").empty()) << name;
     }
-    if (NotificationMng* log = bench.app().getNotificationMng())
+    if (NotificationMng* log = bench.app().getNotificationMng()) {
         EXPECT_TRUE(log->getNotifications().empty());
+    }
 }
 
 } // namespace

@@ -314,8 +314,9 @@ TEST_F(ArtifactsMenuTest, AJustCompletedArtifactShowsItsDescription)
         Lines calls = services.take();
         EXPECT_EQ(calls, c.expectedScreen != nullptr ? Lines{c.expectedScreen} : Lines{});
         EXPECT_EQ(menu->getCurrentSubLayout(), c.expectedSub);
-        if (c.expectedScreen == nullptr)
+        if (c.expectedScreen == nullptr) {
             EXPECT_EQ(menu->getContainerName(), "right");
+        }
     }
     // An id that names no artifact is dropped.
     disappear();

@@ -189,6 +189,7 @@ public:
         std::string box = messageBoxLayout();
         bench.env.writeLayout("artifacts/art_complete_dlg.xml",
                               box.insert(box.rfind("</"), "<Image name=\"icon\"/><Text name=\"msg\"/>"
+                                                          "<Button name=\"share_facebook\"/>"
                                                           "<Widget name=\"element\"/><Widget name=\"artifact\" "
                                                           "visible=\"0\"/><Properties><Property key=\"show_right\">"
                                                           "1</Property></Properties>"));

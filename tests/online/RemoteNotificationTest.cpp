@@ -178,6 +178,21 @@ TEST_F(PushTest, MessagesRunOneAtATimeAndEachNumberOnce)
     EXPECT_EQ(manager->getPendingCount(), 0u);
 }
 
+// Set-up may show the first screen before the platform hands over the
+// payload the game was launched with: its message then shows over that
+// screen at once instead of waiting for a screen change.
+TEST_F(PushTest, ALaunchMessageHandedOverAfterTheFirstScreenShowsOverIt)
+{
+    ASSERT_EQ(env.app().getCurrentLayout()->getLayoutName(), "MainMenu");
+    env.app().handleLaunchNotification(R"({"zemble":{"id":"n","number":9,"params":{"m":"Launched"}}})");
+    env.frames(5);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->getTexts().at(JMessageBox::kTextMessage), "Launched");
+    EXPECT_EQ(manager->getPendingCount(), 0u);
+    EXPECT_EQ(processed(), "9");
+    EXPECT_EQ(env.app().getCurrentLayout()->getLayoutName(), "MainMenu");
+}
+
 TEST_F(PushTest, NewsRunsItsCommandOnlyFromTheActionButton)
 {
     const std::string news = R"({"m":"Hi","b":"OK","a":"layout","p":["Groups"]})";

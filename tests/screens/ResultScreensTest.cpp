@@ -188,25 +188,31 @@ TEST_F(ResultScreensTest, TheShareRowFollowsTheDeviceTheUndoAndTheLastReactions)
     struct Case {
         const char* name;
         bool landscape;
+        bool facebook;      // Facebook supported (a login service)
         bool support;       // Twitter, Google+ and the system share all supported
         bool lastReaction;  // the package has a last reaction
         const char* extra;  // more members of the document
         bool container;
         const char* buttons;  // facebook, twitter, googleplus, winshare
     };
+    const char* const sources = ",\"sources\":[\"Fire\",\"Water\"]";
     // The package gains its last reaction at the first case that wants one.
     const Case cases[] = {
-        {"nothing to share yet", false, true, false, "", true, "0000"},
-        {"nothing to share yet, landscape", true, true, false, ",\"sources\":[\"Fire\",\"Water\"]", true, "0000"},
-        {"a device with Facebook alone", false, false, true, "", true, "1000"},
-        {"every network", false, true, true, "", true, "1111"},
-        {"an undone reaction", false, true, true, ",\"isUndo\":true", false, "1111"},
-        {"landscape without sources", true, true, true, "", true, "0111"},
-        {"landscape with sources", true, false, true, ",\"sources\":[\"Fire\",\"Water\"]", true, "1000"},
+        {"nothing to share yet", false, true, true, false, "", true, "0000"},
+        {"nothing to share yet, landscape", true, true, true, false, sources, true, "0000"},
+        {"a device with Facebook alone", false, true, false, true, "", true, "1000"},
+        {"every network", false, true, true, true, "", true, "1111"},
+        {"an undone reaction", false, true, true, true, ",\"isUndo\":true", false, "1111"},
+        {"landscape without sources", true, true, true, true, "", true, "0111"},
+        {"landscape with sources", true, true, false, true, sources, true, "1000"},
+        {"no login service", false, false, true, true, "", true, "0111"},
+        {"no login service, landscape with sources", true, false, true, true, sources, true, "0111"},
+        {"no network at all", false, false, false, true, "", true, "0000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto* device = new ShareSupportDevice;
+        device->facebook = c.facebook;
         device->twitter = device->googlePlus = device->systemShare = c.support;
         Device::setInstance(device);
         if (c.lastReaction && game().getLastReactions().empty()) {

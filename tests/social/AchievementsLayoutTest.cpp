@@ -170,30 +170,49 @@ TEST(AchievementsBox, PicturePathsAndSharesFollowTheNetworks)
     EXPECT_TRUE(shares[1].link.empty());
 }
 
+// The shown checks stand centred side by side; Facebook's shows only where
+// the device offers Facebook (a login service), and then takes no room.
 TEST(SocialSelectorRow, VisibleChecksAreCentredSideBySide)
 {
-    SocialSelector row;
-    row.setFrame(ofRectangle(0, 0, 300, 40));
-    std::vector<SocialCheck*> checks;
-    for (const char* id : {"facebook", "hidden", "twitter", "googleplus"}) {
-        auto* check = new SocialCheck;
-        check->setSocialId(id);
-        check->setFrame(ofRectangle(0, 5, 60, 30));
-        check->setOwnedByParent(true);
-        check->setVisible(std::string(id) != "hidden");
-        row.addChild(check, 0, true);
-        checks.push_back(check);
+    struct Case {
+        bool facebook;
+        float x[4];  // facebook, hidden, twitter, googleplus; -1: not shown
+        std::vector<std::string> selected;
+    };
+    const Case cases[] = {{true, {60, -1, 120, 180}, {"facebook", "googleplus"}},
+                          {false, {-1, -1, 90, 150}, {"googleplus"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.facebook ? "with a login service" : "without one");
+        auto* device = new NullDevice;
+        device->facebook = c.facebook;
+        Device::setInstance(device);
+        SocialSelector row;
+        row.setFrame(ofRectangle(0, 0, 300, 40));
+        std::vector<SocialCheck*> checks;
+        for (const char* id : {"facebook", "hidden", "twitter", "googleplus"}) {
+            auto* check = new SocialCheck;
+            check->setSocialId(id);
+            check->setFrame(ofRectangle(0, 5, 60, 30));
+            check->setOwnedByParent(true);
+            check->setVisible(std::string(id) != "hidden");
+            row.addChild(check, 0, true);
+            checks.push_back(check);
+        }
+        row.layoutChecks();
+        for (size_t i = 0; i < checks.size(); ++i) {
+            EXPECT_EQ(checks[i]->isVisible(), c.x[i] >= 0) << i;
+            if (c.x[i] >= 0) {
+                EXPECT_EQ(checks[i]->getFrame().x, c.x[i]) << i;
+            }
+        }
+        EXPECT_EQ(checks[3]->getFrame().y, 5);
+        checks[0]->setState("ON");
+        checks[1]->setState("ON");
+        checks[2]->setState("OFF");
+        checks[3]->setState("ON");
+        EXPECT_EQ(row.getSelectedNetworks(), c.selected);
+        Device::setInstance(nullptr);
     }
-    row.layoutChecks();
-    EXPECT_EQ(checks[0]->getFrame().x, 60);
-    EXPECT_EQ(checks[2]->getFrame().x, 120);
-    EXPECT_EQ(checks[3]->getFrame().x, 180);
-    EXPECT_EQ(checks[3]->getFrame().y, 5);
-    checks[0]->setState("ON");
-    checks[1]->setState("ON");
-    checks[2]->setState("OFF");
-    checks[3]->setState("ON");
-    EXPECT_EQ(row.getSelectedNetworks(), (std::vector<std::string>{"facebook", "googleplus"}));
 }
 
 } // namespace

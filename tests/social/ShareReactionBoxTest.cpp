@@ -12,8 +12,10 @@
 
 namespace {
 
-class TwitterDevice : public NullDevice {
+// Facebook where a login service is set up, Twitter where its service is.
+class ShareDevice : public NullDevice {
 public:
+    ShareDevice(bool withFacebook, bool withTwitter) : twitter(withTwitter) { facebook = withFacebook; }
     bool hasTwitterSupport() override { return twitter; }
     bool twitter = false;
 };
@@ -59,26 +61,32 @@ struct ShareBox {
 TEST(ShareReactionBox, SwitchesStartFromThePreferredNetworkAndTheDevice)
 {
     struct Case {
+        bool facebook;
         bool twitter;
         const char* preferred;
         const char* on;  // facebook, twitter, googleplus, ms_share
     };
     const Case cases[] = {
-        {false, "", "1000"},
-        {true, "", "1100"},
-        {true, "twitter", "0100"},
-        {true, "facebook", "1000"},
-        {false, "twitter", "0000"},
+        {true, false, "", "1000"},
+        {true, true, "", "1100"},
+        {true, true, "twitter", "0100"},
+        {true, true, "facebook", "1000"},
+        {true, false, "twitter", "0000"},
+        // Without a login service the Facebook switch goes, even when the
+        // share was asked for Facebook; Twitter is still offered.
+        {false, true, "", "0100"},
+        {false, true, "facebook", "0000"},
+        {false, false, "", "0000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.preferred) + (c.twitter ? " with twitter" : ""));
-        auto* device = new TwitterDevice;
-        device->twitter = c.twitter;
-        Device::setInstance(device);
+        SCOPED_TRACE(std::string(c.preferred) + (c.facebook ? " with facebook" : "") +
+                     (c.twitter ? " with twitter" : ""));
+        Device::setInstance(new ShareDevice(c.facebook, c.twitter));
         ShareBox share;
         share.box.setPreferredNetwork(c.preferred);
         share.box.willAppear();
         EXPECT_EQ(share.onSwitches(), c.on);
+        EXPECT_EQ(share.box.findChild("facebook_button", true)->isVisible(), c.facebook);
         EXPECT_EQ(share.box.findChild("twitter_button", true)->isVisible(), c.twitter);
         EXPECT_EQ(share.line->getFrame().x, 90.0f);
         EXPECT_EQ(share.line->getFrame().y, 72.0f);
@@ -88,7 +96,7 @@ TEST(ShareReactionBox, SwitchesStartFromThePreferredNetworkAndTheDevice)
 
 TEST(ShareReactionBox, AFlippedSwitchKeepsTheBoxOpen)
 {
-    Device::setInstance(new NullDevice);
+    Device::setInstance(new ShareDevice(true, false));
     ShareBox share;
     share.box.willAppear();
     auto* facebook = share.box.findChildAs<JButton>("facebook_button", true);
