@@ -110,6 +110,8 @@ void StatisticsManager::sendEventForm(const std::string& name, const std::string
 
 void StatisticsManager::update(JTime frameTime)
 {
+    if (retry_.failing() && retry_.due())
+        save();
     wait_ -= frameTime;
     if (!lock_.tryLock())
         return;
@@ -223,15 +225,17 @@ void StatisticsManager::save()
     Device* device = Device::instance();
     if (device == nullptr || filePath_.empty())
         return;
-    JMutexLock guard(writeLock_);
-    // Another thread already wrote a newer queue.
-    if (revision < writtenRevision_)
-        return;
-    if (!device->writeFile(filePath_, text)) {
-        ofLog(OF_LOG_ERROR, "statistics: %s could not be written", filePath_.c_str());
-        return;
+    bool written = false;
+    {
+        JMutexLock guard(writeLock_);
+        // Another thread already wrote a newer queue.
+        if (revision < writtenRevision_)
+            return;
+        written = device->writeFile(filePath_, text);
+        if (written)
+            writtenRevision_ = revision;
     }
-    writtenRevision_ = revision;
+    retry_.record(filePath_, written);
 }
 
 std::vector<HttpForm> StatisticsManager::queuedForms() const
