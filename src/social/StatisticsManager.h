@@ -80,6 +80,9 @@ public:
 
 private:
     void changed();
+    // Writes the forms as the queue of this revision; without `wait`, nothing
+    // when another writer is at work.
+    void writeQueue(const std::vector<HttpForm>& forms, uint64_t revision, bool wait);
 
     std::string filePath_;
     Sender sender_;
