@@ -9,6 +9,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLoop.h"
+#include "platform/host/HostSignals.h"
 #include "automation/ProgramAutomation.h"
 
 #include <cerrno>
@@ -262,6 +263,7 @@ int main(int argc, char** argv)
         automation.setAutoplay(options.headless);
     loop.setAutomation(&automation);
 
+    HostSignals::install();
     ofSetupOpenGL(1024, 768, 1);
     int code = ofRunApp(new ZOApp());
     if (autoplay && options.headless && code == 0 && !automation.isAutoplayDone()) {
@@ -271,5 +273,6 @@ int main(int argc, char** argv)
         code = 1;
     }
     Trace::close();
+    HostSignals::finishing(code);
     return code;
 }

@@ -9,6 +9,7 @@
 
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
+#include "core/ConfigText.h"
 #include "core/Device.h"
 #include "core/Event.h"
 #include "core/EventDispatcher.h"
@@ -39,7 +40,13 @@ void Application::onConfigReceived(const std::string& text)
         ofLog(OF_LOG_WARNING, "Server configuration before the configuration store exists; ignored");
         return;
     }
-    config_->parse(text, true);
+    // An answer that is no configuration text (a key or value holding a
+    // control byte) is refused whole, as a failed request is.
+    if (ConfigText::readsAsServerText(text))
+        config_->parse(text, true);
+    else
+        ofLog(OF_LOG_ERROR, "Server configuration of %zu bytes does not read as configuration; refused",
+              text.size());
     config_->save();
     if (CommodityManager* goods = getCommodityManager())
         goods->loadSavedBonusPacks();

@@ -1,6 +1,7 @@
 #include "core/Config.h"
 
 #include "core/ConfigKeys.h"
+#include "core/ConfigText.h"
 #include "core/Device.h"
 #include "core/ExternalConfig.h"
 #include "core/FileNames.h"
@@ -25,6 +26,13 @@ namespace {
 bool configIsSpace(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool configKeyRefused(const std::string& key)
+{
+    return key.empty() || std::find_if(key.begin(), key.end(), [](char c) {
+                              return configIsSpace(c) || ConfigText::isControl(c);
+                          }) != key.end();
 }
 
 // The folder part of a path, with its trailing "/", or "" when it has none.
@@ -199,19 +207,20 @@ void Config::getNumberedKeys(std::vector<std::string>& list, const std::string& 
 
 void Config::setString(const std::string& key, const std::string& value)
 {
-    if (key.empty() || std::find_if(key.begin(), key.end(), configIsSpace) != key.end()) {
+    if (configKeyRefused(key)) {
         // The file format cannot hold such a key; it would not read back.
-        ofLog(OF_LOG_WARNING, "Config: refused a key that is empty or holds white space");
+        ofLog(OF_LOG_WARNING, "Config: refused a key that is empty or holds white space or a control byte");
         return;
     }
     if (external_ != nullptr && external_->hasKey(key)) {
         external_->setString(key, value);
         return;
     }
-    // A line break would end the line in the file and inject further keys.
+    // A line break would end the line in the file and inject further keys;
+    // no other control byte goes into the file either.
     std::string clean = value;
     for (char& c : clean) {
-        if (c == '\n' || c == '\r')
+        if (ConfigText::isControl(c))
             c = ' ';
     }
     if (getString(key) == clean)
@@ -219,6 +228,7 @@ void Config::setString(const std::string& key, const std::string& value)
     {
         JMutexLock guard(lock_);
         values_[key] = clean;
+        ++revision_;
     }
     dirty_ = true;
 }
@@ -245,6 +255,7 @@ void Config::erase(const std::string& key)
     {
         JMutexLock guard(lock_);
         values_.erase(key);
+        ++revision_;
     }
     dirty_ = true;
 }
@@ -254,39 +265,70 @@ std::string Config::userFilePath() const
     return userFileProvider_ ? userFileProvider_(Device::instance()) : std::string();
 }
 
+std::string Config::readUserFile(Device& device, const std::string& path, bool& damaged)
+{
+    damaged = false;
+    std::string text;
+    device.readFile(path, text);
+    const std::string folder = configFolderOf(path);
+    if (path.substr(folder.size()) != kConfigFileName)
+        return text;
+    const std::string backupPath = folder + kConfigBackupFileName;
+    if (text.empty()) {
+        if (device.readFile(backupPath, text) && !text.empty())
+            ofLog(OF_LOG_WARNING, "Config: %s is missing or empty; read its backup %s", path.c_str(),
+                  backupPath.c_str());
+        return text;
+    }
+    if (ConfigText::readsCleanly(text))
+        return text;
+    // A damaged file (overwritten, cut short, holding control bytes) is kept
+    // for inspection, and the backup, when it reads cleanly, stands in for it.
+    damaged = true;
+    const std::string aside = path + ".unreadable";
+    const std::string kept = device.writeFile(aside, text) ? "kept as " + aside : "could not keep it as " + aside;
+    std::string backup;
+    if (device.readFile(backupPath, backup) && !backup.empty() && ConfigText::readsCleanly(backup)) {
+        ofLog(OF_LOG_ERROR, "Config: %s does not read cleanly; %s; read its backup %s", path.c_str(), kept.c_str(),
+              backupPath.c_str());
+        return backup;
+    }
+    ofLog(OF_LOG_ERROR, "Config: %s does not read cleanly; %s; no clean backup, read the lines that read",
+          path.c_str(), kept.c_str());
+    return ConfigText::withoutCutLine(text);
+}
+
 void Config::load()
 {
     if (!userFileProvider_) {
         ofLog(OF_LOG_WARNING, "Config: load before a user file is known; nothing read");
         return;
     }
+    // The files are read before the lock is taken: the device may report.
     Device* device = Device::instance();
     std::string path = userFilePath();
-    JMutexLock guard(lock_);
+    std::string bundleText;
+    if (device != nullptr && !bundleFile_.empty())
+        device->readResource(bundleFile_, bundleText);
     std::string text;
-    if (device != nullptr && !bundleFile_.empty()) {
-        device->readResource(bundleFile_, text);
-        parseUnlocked(text);
-    }
-    text.clear();
-    if (device != nullptr && !path.empty()) {
-        device->readFile(path, text);
-        if (text.empty() && path.substr(configFolderOf(path).size()) == kConfigFileName) {
-            std::string backup = configFolderOf(path) + kConfigBackupFileName;
-            if (device->readFile(backup, text) && !text.empty())
-                ofLog(OF_LOG_WARNING, "Config: %s is missing or empty; read its backup %s", path.c_str(),
-                      backup.c_str());
-        }
-    }
+    bool damaged = false;
+    if (device != nullptr && !path.empty())
+        text = readUserFile(*device, path, damaged);
     // An old-format user file is held back for the save converters.
     Config parsed;
     parsed.parseUnlocked(text);
     const ServiceHooks* hooks = ServiceHooks::instance();
-    if (hooks != nullptr && hooks->isOldConfig(&parsed))
-        heldText_ = text;
-    else
-        parseUnlocked(text);
-    dirty_ = false;
+    const bool old = hooks != nullptr && hooks->isOldConfig(&parsed);
+    {
+        JMutexLock guard(lock_);
+        parseUnlocked(bundleText);
+        if (old)
+            heldText_ = text;
+        else
+            parseUnlocked(text);
+    }
+    // A damaged user file is replaced by the next save.
+    dirty_ = damaged;
     if (external_ != nullptr)
         external_->onLoaded();
 }
@@ -317,12 +359,26 @@ bool Config::save()
     }
     Device* device = Device::instance();
     std::string path = userFilePath();
-    JMutexLock guard(lock_);
     bool written = false;
     if (device != nullptr && !path.empty()) {
-        written = device->writeFile(path, serializeUnlocked());
-        if (!written)
-            ofLog(OF_LOG_WARNING, "Config: could not write %s; the values stay in memory", path.c_str());
+        std::string text;
+        uint64_t revision = 0;
+        {
+            JMutexLock guard(lock_);
+            text = serializeUnlocked();
+            revision = revision_;
+        }
+        // The write runs outside the lock: the device reports what went wrong
+        // as statistics events, whose listeners read values.
+        std::lock_guard<std::recursive_mutex> writing(writeLock_);
+        if (revision < writtenRevision_) {
+            written = true; // newer values are on disk already
+        } else {
+            written = device->writeFile(path, text);
+            if (written)
+                writtenRevision_ = revision;
+            retry_.record(path, written);
+        }
     }
     if (external_ != nullptr)
         external_->synchronize();
@@ -331,9 +387,11 @@ bool Config::save()
 
 void Config::saveIfDirty()
 {
+    if (!dirty_.load() || !retry_.due())
+        return;
     // Clear first: a change made while the file is written raises the flag
     // again and is saved by the next call. A write that failed is tried again
-    // by the next call too.
+    // after the pause.
     if (dirty_.exchange(false) && !save() && userFileProvider_ && Device::instance() != nullptr)
         dirty_.store(true);
 }
@@ -352,6 +410,8 @@ void Config::parseUnlocked(const std::string& text)
                 line += text[i];
         }
         start = end + 1;
+        if (!ConfigText::isFreeOfControls(line, false))
+            continue; // garbage, not a pair the store could have written
         line = trimString(line);
         size_t gap = 0;
         while (gap < line.size() && !configIsSpace(line[gap]))
@@ -360,6 +420,7 @@ void Config::parseUnlocked(const std::string& text)
             continue; // a key alone, or nothing
         values_[line.substr(0, gap)] = trimString(line.substr(gap));
     }
+    ++revision_;
 }
 
 void Config::parse(const std::string& text, bool lock)
@@ -377,6 +438,7 @@ void Config::reload()
     {
         JMutexLock guard(lock_);
         values_.clear();
+        ++revision_;
     }
     load();
     if (reloadRequest_)

@@ -2,11 +2,13 @@
 
 #include "core/IReload.h"
 #include "core/JMutex.h"
+#include "core/WriteRetry.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +22,9 @@ class ExternalConfig;
 // to the user file), else the defaults set in code, else the empty text.
 //
 // One lock guards the maps; every operation takes it at most once, so no
-// thread ever takes it twice. Values are never logged.
+// thread ever takes it twice, and nothing is called while it is held: files
+// are read and written, and the platform store is told, outside it. Values are
+// never logged.
 class Config : public IReload {
 public:
     // Gives the full path of the user file; receives the Device.
@@ -72,9 +76,9 @@ public:
     // in number order.
     void getNumberedKeys(std::vector<std::string>& list, const std::string& prefix) const;
 
-    // Stores a user value. Line breaks in the value become blanks; an empty key
-    // or one holding white space is refused. Setting the value a key already
-    // has changes nothing.
+    // Stores a user value. Line breaks and other control bytes in the value
+    // become blanks; an empty key, or one holding white space or a control
+    // byte, is refused. Setting the value a key already has changes nothing.
     void setString(const std::string& key, const std::string& value);
     void setUInt(const std::string& key, uint64_t value);
     void setInt(const std::string& key, int64_t value);
@@ -82,15 +86,21 @@ public:
     // Removes the user value, so that the default shows again.
     void erase(const std::string& key);
 
-    // Reads the bundle file, then the user file (or its backup "config_bk.txt"
-    // when it is missing or empty) into the user values.
+    // Reads the bundle file, then the user file into the user values. The
+    // user file's backup "config_bk.txt" is read instead when the user file is
+    // missing or empty, or when it does not read as the store writes it; such
+    // a damaged file is kept aside as "config.txt.unreadable" (when the backup
+    // is no better, the lines of the damaged file that read are taken).
     void load();
     // Writes every user value to the user file; false when nothing was written.
+    // One writer at a time: a save never puts older values over newer ones.
     bool save();
-    // Saves when a user value changed since the last save.
+    // Saves when a user value changed since the last save. After a failed
+    // write the values wait in memory and the next attempt comes after a pause.
     void saveIfDirty();
     bool isDirty() const { return dirty_; }
-    // Merges configuration text into the user values; with `lock` under the lock.
+    // Merges configuration text into the user values; with `lock` under the
+    // lock. Lines holding a control byte are skipped.
     void parse(const std::string& text, bool lock);
     // The text save writes: "key value\n" for every user value in key order.
     std::string serialize() const;
@@ -115,6 +125,9 @@ private:
     void parseUnlocked(const std::string& text);
     std::string serializeUnlocked() const;
     std::string userFilePath() const;
+    // The user file's text as load takes it: the file, or its backup when the
+    // file is missing, empty or damaged (`damaged` then).
+    std::string readUserFile(Device& device, const std::string& path, bool& damaged);
 
     std::string bundleFile_;
     UserFileProvider userFileProvider_;
@@ -125,4 +138,11 @@ private:
     Map values_;
     mutable JMutex lock_;
     std::string heldText_;
+    // Raised by every change of the user values, under lock_.
+    uint64_t revision_ = 0;
+    // One writer of the user file at a time (re-entrant: what a write reports
+    // may save again); the revision on disk, under it.
+    std::recursive_mutex writeLock_;
+    uint64_t writtenRevision_ = 0;
+    WriteRetry retry_{"Config"};
 };

@@ -113,8 +113,7 @@ void NotificationMng::save()
     xmlAppendInt(xmlAppendElement(root, "NewInLogCount"), newInLog_);
     for (const auto& entry : notifications_)
         entry->save(root);
-    if (!device->writeFile(path, xmlPrint(document)))
-        ofLog(OF_LOG_WARNING, "notification log: %s could not be written", path.c_str());
+    saveRetry_.record(path, device->writeFile(path, xmlPrint(document)));
 }
 
 void NotificationMng::load()

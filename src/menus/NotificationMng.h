@@ -2,6 +2,7 @@
 
 #include "core/EventListener.h"
 #include "core/IReload.h"
+#include "core/WriteRetry.h"
 #include "menus/NotificationInfo.h"
 
 #include <cstdint>
@@ -41,7 +42,8 @@ public:
     // Back to 0, and saves (also when it was 0).
     void resetNewInLogCount();
 
-    // Writes the whole log; a failed write logs one warning.
+    // Writes the whole log; a file that keeps failing logs one line (the next
+    // change writes again).
     void save();
     // Empties the log and reads the file; a file that cannot be read leaves
     // the log empty and the count as it was.
@@ -56,4 +58,5 @@ public:
 private:
     std::vector<std::unique_ptr<NotificationInfo>> notifications_;
     int32_t newInLog_ = 0;
+    WriteRetry saveRetry_{"notification log"};
 };

@@ -4,6 +4,7 @@
 #include "core/IUpdatable.h"
 #include "core/SimpleMessageQueue.h"
 #include "core/StringStringProperty.h"
+#include "core/WriteRetry.h"
 #include "model/GameElementInfo.h"
 #include "model/GameReactionInfo.h"
 #include "model/LogicElementInfo.h"
@@ -100,8 +101,12 @@ public:
     // Fills `node` as the "Save" element of the save file.
     bool save(TiXmlNode* node) override;
     // Writes the whole save file; nothing for a package without a save name. A
-    // failed write is logged; the next change writes again.
+    // failed write is logged once; the package writes again at the next change
+    // or, without one, through saveIfUnsaved.
     void saveToFile();
+    // Writes the save file again when its last write failed and the pause
+    // after that failure is over.
+    void saveIfUnsaved();
     // The full path of the save file; empty without a save name or program.
     std::string getSavePath() const;
 
@@ -279,6 +284,9 @@ protected:
     bool completed_ = false;
     bool canOpen_ = false;
     std::string rememberedElement_;
+    // Whether the last write of the save file failed, and when to try again.
+    bool unsaved_ = false;
+    WriteRetry saveRetry_{"package save"};
     int saveVersion_ = -1;
     int episodeVersion_ = 0;
     int64_t clock_ = 0;

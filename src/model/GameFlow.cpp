@@ -882,6 +882,9 @@ void GameFlow::update(JTime frameTime)
 {
     updateLightDisplay(frameTime);
     registry_.saveFiles();
+    // Saves that could not be written are tried again after a pause.
+    for (auto& entry : games_)
+        entry.second->saveIfUnsaved();
     Game* game = getCurrentGame();
     if (game == nullptr)
         return;

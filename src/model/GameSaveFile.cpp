@@ -174,9 +174,15 @@ void Game::saveToFile()
     document.LinkEndChild(root);
     save(root);
     root->SetAttribute("version", device->getVersion().c_str());
-    if (!device->writeFile(path, xmlPrint(document)))
-        ofLog(OF_LOG_ERROR, "package %s: the save file %s could not be written", episode_->getName().c_str(),
-              path.c_str());
+    const bool written = device->writeFile(path, xmlPrint(document));
+    unsaved_ = !written;
+    saveRetry_.record(path, written);
+}
+
+void Game::saveIfUnsaved()
+{
+    if (unsaved_ && saveRetry_.due())
+        saveToFile();
 }
 
 // ---------------------------------------------------------------- reading

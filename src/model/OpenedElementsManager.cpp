@@ -10,7 +10,6 @@
 #include "model/LogicEpisode.h"
 #include "model/ModelFiles.h"
 #include "model/ModelServices.h"
-#include "utils/ofUtils.h"
 
 #include <tinyxml.h>
 
@@ -44,22 +43,25 @@ const TiXmlElement* parseRoot(TiXmlDocument& document, const std::string& path, 
     return nullptr;
 }
 
-void writeDocumentsFile(const char* name, const TiXmlDocument& document)
+// False when the file could not be written (nothing to write to is no failure).
+bool writeDocumentsFile(const char* name, const TiXmlDocument& document, WriteRetry& retry)
 {
     ModelServices* services = ModelServices::instance();
     Device* device = Device::instance();
     std::string path = services != nullptr ? services->getSaveFilePath(name) : std::string();
     if (path.empty() || device == nullptr)
-        return;
-    if (!device->writeFile(path, xmlPrint(document)))
-        ofLog(OF_LOG_ERROR, "%s: the file %s could not be written", kOwner, path.c_str());
+        return true;
+    const bool written = device->writeFile(path, xmlPrint(document));
+    retry.record(path, written);
+    return written;
 }
 
 } // namespace opened_elements_detail
 
 OpenedElementsManager::~OpenedElementsManager()
 {
-    saveFiles();
+    if (dirty_)
+        writeFiles();
     clearMain();
     clearQuests();
 }
@@ -107,12 +109,16 @@ void OpenedElementsManager::loadFiles()
 
 void OpenedElementsManager::saveFiles()
 {
+    if (dirty_ && mainRetry_.due() && questRetry_.due())
+        writeFiles();
+}
+
+bool OpenedElementsManager::writeFiles()
+{
     using opened_elements_detail::writeDocumentsFile;
-    if (!dirty_)
-        return;
     TiXmlDocument main;
     save(xmlAppendElement(&main, "Elements"));
-    writeDocumentsFile(kMainFile, main);
+    bool written = writeDocumentsFile(kMainFile, main, mainRetry_);
 
     TiXmlDocument quests;
     TiXmlElement* questsRoot = xmlAppendElement(&quests, "Quests");
@@ -121,8 +127,9 @@ void OpenedElementsManager::saveFiles()
         quest->SetAttribute("name", name.c_str());
         writeEntries(quest, list);
     }
-    writeDocumentsFile(kQuestFile, quests);
-    dirty_ = false;
+    written = writeDocumentsFile(kQuestFile, quests, questRetry_) && written;
+    dirty_ = !written;
+    return written;
 }
 
 bool OpenedElementsManager::save(TiXmlNode* node)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventListener.h"
+#include "core/WriteRetry.h"
 #include "model/Game.h"
 
 #include <map>
@@ -38,7 +39,8 @@ public:
     // there but does not parse, or has another root, is kept aside (its name
     // followed by ".unreadable") before the next write replaces it.
     void loadFiles();
-    // Writes both files when something was added since the last write.
+    // Writes both files when something was added since the last write. After
+    // a failed write the files are tried again once a pause is over.
     void saveFiles();
     // Takes the kids-safe option again and rebuilds the main view.
     void refresh();
@@ -70,6 +72,8 @@ private:
     static void readEntries(const TiXmlElement* element, ElementList& list);
     static void writeEntries(TiXmlNode* node, const ElementList& list);
     void readKidsSafe();
+    // Writes both files now; false when one could not be written.
+    bool writeFiles();
     bool inView(const Game::ElementInfo& element) const { return !kidsSafe_ || !element.isAdult(); }
 
     ElementList main_;
@@ -77,4 +81,6 @@ private:
     QuestLists quests_;
     bool dirty_ = false;
     bool kidsSafe_ = false;
+    WriteRetry mainRetry_{"discovered elements"};
+    WriteRetry questRetry_{"discovered elements"};
 };

@@ -276,6 +276,8 @@ bool CocoaDownloadManager::addDownload(const std::string& url, const std::string
     }
     if (delegate)
         item->delegates.push_back(delegate);
+    std::string text;
+    uint64_t revision = 0;
     {
         JMutexLock lock(queueLock);
         if (!enqueueLocked(item)) {
@@ -283,8 +285,9 @@ bool CocoaDownloadManager::addDownload(const std::string& url, const std::string
                   HostCurl::urlForLog(url).c_str(), savePath.c_str());
             return false;
         }
-        saveQueueLocked();
+        text = queueTextLocked(revision);
     }
+    writeQueueText(text, revision);
     if (MainThreadQueue::instance().isMainThread())
         processQueue();
     else
@@ -342,12 +345,18 @@ std::vector<DownloadManagerDelegate*> CocoaDownloadManager::delegatesOf(Download
 
 void CocoaDownloadManager::saveQueue()
 {
-    JMutexLock lock(queueLock);
-    saveQueueLocked();
+    std::string text;
+    uint64_t revision = 0;
+    {
+        JMutexLock lock(queueLock);
+        text = queueTextLocked(revision);
+    }
+    writeQueueText(text, revision);
 }
 
-void CocoaDownloadManager::saveQueueLocked()
+std::string CocoaDownloadManager::queueTextLocked(uint64_t& revision)
 {
+    revision = ++queueRevision;
     TiXmlDocument document;
     auto* root = new TiXmlElement(kDownloadQueueRootName);
     document.LinkEndChild(root);
@@ -362,9 +371,23 @@ void CocoaDownloadManager::saveQueueLocked()
         element->SetAttribute("bytesExpected", item->bytesExpected);
         root->LinkEndChild(element);
     }
+    return xmlPrint(document);
+}
+
+void CocoaDownloadManager::writeQueueText(const std::string& text, uint64_t revision)
+{
     Device* device = Device::instance();
-    if (!device || !device->writeFile(downloadDocumentsPath(kDownloadQueueFileName), xmlPrint(document)))
-        ofLog(OF_LOG_ERROR, "DownloadManager: cannot write %s", kDownloadQueueFileName);
+    const std::string path = downloadDocumentsPath(kDownloadQueueFileName);
+    bool written = false;
+    {
+        JMutexLock lock(queueWriteLock);
+        if (revision < writtenRevision)
+            return; // a newer queue is on disk
+        written = device && device->writeFile(path, text);
+        if (written)
+            writtenRevision = revision;
+    }
+    queueRetry.record(path, written);
 }
 
 bool CocoaDownloadManager::loadQueue()
@@ -710,12 +733,15 @@ void CocoaDownloadManager::restartDownload(DownloadItem* item)
         fresh->saveFileName = item->saveFileName;
     }
     dropDownload(item);
+    std::string text;
+    uint64_t revision = 0;
     {
         JMutexLock lock(queueLock);
         if (!enqueueLocked(fresh))
             return;
-        saveQueueLocked();
+        text = queueTextLocked(revision);
     }
+    writeQueueText(text, revision);
     processQueue();
 }
 

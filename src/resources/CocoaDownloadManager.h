@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JMutex.h"
+#include "core/WriteRetry.h"
 #include "resources/DownloadManager.h"
 
 #include <atomic>
@@ -106,8 +107,13 @@ private:
     bool enqueueLocked(ItemPtr& item);
     bool loadQueue();
     bool writeEmptyQueue();
+    // Writes the queue as it is now. The text is taken under the queue lock
+    // and written after it is released, one writer at a time; a writer never
+    // puts an older queue over a newer one already written.
     void saveQueue();
-    void saveQueueLocked();
+    // The queue file's text and its revision, under the queue lock.
+    std::string queueTextLocked(uint64_t& revision);
+    void writeQueueText(const std::string& text, uint64_t revision);
     void clearAll();
 
     void startConnection(DownloadItem* item);
@@ -128,6 +134,10 @@ private:
     std::unique_ptr<DownloadConnectionDelegate> connectionDelegate;
     JMutex queueLock;
     std::list<ItemPtr> queue;
+    uint64_t queueRevision = 0; // under queueLock
+    JMutex queueWriteLock;
+    uint64_t writtenRevision = 0; // under queueWriteLock
+    WriteRetry queueRetry{"DownloadManager"};
     JMutex runningLock;
     std::list<RunningPair> running;
     std::atomic<uint32_t> chunkSize{0x80000};

@@ -535,7 +535,7 @@ void InAppManager::update(JTime)
         }
     }
     dropStalePending(ScreenServices::currentTime());
-    if (unsaved_.load() && !dirty_.load())
+    if (unsaved_.load() && !dirty_.load() && retry_.due())
         savePurchases();
     if (!dirty_.load())
         return;
@@ -698,8 +698,10 @@ bool InAppManager::savePurchases()
         }
     }
     Device* device = Device::instance();
-    if (device == nullptr || purchasesPath_.empty() || !device->writeFile(purchasesPath_, serializePurchases(written))) {
-        ofLog(OF_LOG_ERROR, "in-app: %s could not be written", purchasesPath_.c_str());
+    const bool fileWritten =
+        device != nullptr && !purchasesPath_.empty() && device->writeFile(purchasesPath_, serializePurchases(written));
+    retry_.record(purchasesPath_, fileWritten);
+    if (!fileWritten) {
         unsaved_.store(true);
         return false;
     }

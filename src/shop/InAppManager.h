@@ -4,6 +4,7 @@
 #include "core/IUpdatable.h"
 #include "core/JMutex.h"
 #include "core/TimerListener.h"
+#include "core/WriteRetry.h"
 #include "shop/InAppProduct.h"
 #include "shop/PurchaseRecord.h"
 
@@ -138,6 +139,9 @@ private:
     // behind memory because the configuration could not be written.
     std::map<std::string, PurchaseStatus> savedStatus_;
     std::atomic<bool> unsaved_{false};
+    // While the file cannot be written, the next attempt waits for a pause
+    // (the configuration keeps a pause of its own).
+    WriteRetry retry_{"in-app"};
     // Keys of purchases the device is told of once they are saved delivered
     // (under the purchases lock).
     std::set<std::string> confirmLater_;

@@ -121,7 +121,16 @@ void StatisticsManager::update(JTime frameTime)
             ofLog(OF_LOG_NOTICE, "%s", "statistics: no server to send to; events wait in the queue");
         }
     }
+    // A queue that could not be written is written again after the pause,
+    // outside the lock and without waiting for another writer.
+    const bool rewrite = retry_.failing() && retry_.due();
+    std::vector<HttpForm> forms;
+    if (rewrite)
+        forms.assign(queue_.begin(), queue_.end());
+    const uint64_t revision = revision_;
     lock_.unlock();
+    if (rewrite)
+        writeQueue(forms, revision, false);
 }
 
 void StatisticsManager::newResponse(ofxHttpResponse& response)
@@ -219,19 +228,27 @@ void StatisticsManager::save()
         forms.assign(queue_.begin(), queue_.end());
         revision = revision_;
     }
+    writeQueue(forms, revision, true);
+}
+
+void StatisticsManager::writeQueue(const std::vector<HttpForm>& forms, uint64_t revision, bool wait)
+{
     const std::string text = fileText(forms);
     Device* device = Device::instance();
     if (device == nullptr || filePath_.empty())
         return;
-    JMutexLock guard(writeLock_);
+    if (wait)
+        writeLock_.lock();
+    else if (!writeLock_.tryLock())
+        return;
     // Another thread already wrote a newer queue.
-    if (revision < writtenRevision_)
-        return;
-    if (!device->writeFile(filePath_, text)) {
-        ofLog(OF_LOG_ERROR, "statistics: %s could not be written", filePath_.c_str());
-        return;
-    }
-    writtenRevision_ = revision;
+    const bool newer = revision < writtenRevision_;
+    const bool written = !newer && device->writeFile(filePath_, text);
+    if (written)
+        writtenRevision_ = revision;
+    writeLock_.unlock();
+    if (!newer)
+        retry_.record(filePath_, written);
 }
 
 std::vector<HttpForm> StatisticsManager::queuedForms() const

@@ -2,6 +2,7 @@
 
 #include "core/JMutex.h"
 #include "core/JTime.h"
+#include "core/WriteRetry.h"
 #include "resources/HttpForm.h"
 #include "resources/ofxHttpEventListener.h"
 
@@ -48,7 +49,8 @@ public:
     void newError(ofxHttpResponse& response) override;
     virtual void start() {}
     // Once a frame: counts the pause down and sends the oldest form when
-    // nothing is in flight and the pause is over. Never waits for the lock.
+    // nothing is in flight and the pause is over; writes the file again when
+    // its last write failed. Never waits for the lock.
     virtual void update(JTime frameTime);
     virtual void sendEvent(const std::string& name, const std::string& amount);
     // Completes the form (request text, method 1 when 0, this listener) and
@@ -78,6 +80,9 @@ public:
 
 private:
     void changed();
+    // Writes the forms as the queue of this revision; without `wait`, nothing
+    // when another writer is at work.
+    void writeQueue(const std::vector<HttpForm>& forms, uint64_t revision, bool wait);
 
     std::string filePath_;
     Sender sender_;
@@ -92,6 +97,8 @@ private:
     // Serialises file writes; the revision on disk, under it.
     JMutex writeLock_;
     uint64_t writtenRevision_ = 0;
+    // A queue that could not be written is written again after a pause.
+    WriteRetry retry_{"statistics"};
     // One log line per run when there is no server.
     bool noServerLogged_ = false;
 };

@@ -3,6 +3,7 @@
 // notification popup of the main menu; and, without a push service, no push
 // switch while launched and pushed messages still show.
 #include "ProgramSupport.h"
+#include "core/ConfigText.h"
 #include "core/Json.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
@@ -129,6 +130,42 @@ TEST_F(OnlineProgramTest, ServerRequestsPushedNewsAndRemindersOnLeaving)
         EXPECT_EQ(text.find("sig="), std::string::npos);
         EXPECT_EQ(text.find(kTestSecretKey), std::string::npos);
     }
+}
+
+// The configuration answer is merged only when it reads as configuration:
+// garbage holding a zero byte and control characters is refused whole, with
+// one log line, and nothing of it reaches the settings file.
+TEST_F(OnlineProgramTest, AConfigurationAnswerThatIsNoConfigurationIsRefusedWhole)
+{
+    ASSERT_TRUE(server_->running());
+    TempDir dir;
+    fakeTools(dir);
+    struct Case {
+        const char* name;
+        const char* body; // JSON text
+        bool taken;
+    };
+    const Case cases[] = {
+        {"garbage", R"("config_update_time 7\nmana\u0000x 99\n\u0001\u0002\u001b[2J junk 1\nserver_note hello\n")", false},
+        {"configuration", R"("config_update_time 7\r\nserver_note hello  there\n")", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_->post("/control", std::string(R"({"server": {"get_config": {"body": )") + c.body + "}}}");
+        const std::string docs = dir.file(c.name);
+        ProgramRun r = run(dir, docs, "wait 200\nquit\n", server_->url(""));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::string config = TempDir::read(docs + "/config.txt");
+        EXPECT_TRUE(ConfigText::readsCleanly(config)) << config;
+        EXPECT_EQ(configValue(config, "config_update_time"), c.taken ? "7" : "3600") << config;
+        EXPECT_EQ(configValue(config, "server_note"), c.taken ? "hello  there" : "") << config;
+        EXPECT_EQ(config.find("junk"), std::string::npos) << config;
+        size_t refused = 0;
+        for (const std::string& line : lines(r.out))
+            refused += line.find("does not read as configuration") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(refused, c.taken ? 0u : 1u) << r.out;
+    }
+    server_->post("/control", R"({"server": {"get_config": {}}})");
 }
 
 TEST(PopupProgram, TheMainMenuShowsAnUnseenLogEntry)

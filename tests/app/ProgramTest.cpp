@@ -189,28 +189,31 @@ TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)
     run = runProgram(dir, "--headless --frames 20 --bundle " + bundle + " --documents " + dir.file("E"));
     EXPECT_EQ(run.code, 0) << run.err;
 
-    // SIGTERM in the middle of a long run: an orderly quit that saves.
+    // SIGTERM in the middle of a long run: an orderly quit that saves, within
+    // two seconds.
     std::string docs = dir.file("F");
+    const std::string trace = dir.file("f-trace.txt");
     pid_t child = fork();
     if (child == 0) {
         execl("/bin/sh", "sh", "-c",
               ("exec env " + kEnv + kProgram + " --headless --fixed-step 16 --frames 100000000 --documents " + docs +
-               " >/dev/null 2>&1")
+               " --trace " + trace + " >/dev/null 2>&1")
                   .c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    // The configuration is written once the window and its signal handling
-    // are up; on a loaded machine that may take a while.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool started = false;
-    while (!(started = !TempDir::read(docs + "/config.txt").empty()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(started) << "no config.txt in " << docs << " after 60 s";
+    // The main menu shows once set-up is over; on a loaded machine that may
+    // take a while. (A quit asked for during set-up waits for it, and a set-up
+    // that runs past the signal's grace time is cut short.)
+    const bool started =
+        waitFor([&] { return TempDir::read(trace).find("event event_layout_did_change") != std::string::npos; }, 60);
+    EXPECT_TRUE(started) << "no main menu after 60 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto signalled = std::chrono::steady_clock::now();
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 2.0);
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(configValue(TempDir::read(docs + "/config.txt"), "social_net_session_end").empty());

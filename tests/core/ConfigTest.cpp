@@ -1,8 +1,10 @@
 #include "core/Config.h"
+#include "core/ConfigText.h"
 #include "core/CSVParser.h"
 #include "core/Device.h"
 #include "core/IReload.h"
 #include "core/SecretKey.h"
+#include "core/WriteRetry.h"
 #include "online/SaveConverter.h"
 #include "support/BuildPaths.h"
 #include "support/ConfigCipher.h"
@@ -11,9 +13,11 @@
 #include "support/NullDevice.h"
 #include "support/StdoutCapture.h"
 #include "support/TempDir.h"
+#include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -69,6 +73,18 @@ protected:
     NullDevice* device = nullptr;
     OldConfigHooks hooks;
 };
+
+// The bytes of a literal, zero bytes included.
+template <size_t N>
+std::string bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+size_t lineCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 std::vector<std::string> keysOf(const Config& config)
 {
@@ -158,19 +174,56 @@ TEST_F(ConfigFiles, UnchangedValuesAndErase)
     EXPECT_FALSE(config->isDirty());
 }
 
-TEST_F(ConfigFiles, FailedWriteKeepsTheValues)
+namespace {
+
+unsigned long long gConfigRetryClockMs = 1000000;
+
+unsigned long long configRetryClock()
 {
+    return gConfigRetryClockMs;
+}
+
+} // namespace
+
+TEST_F(ConfigFiles, FailedWriteKeepsTheValuesAndIsTriedAgainAfterAPause)
+{
+    NullDevice* counting = device;
+    ofSetSystemTimeSource(&configRetryClock);
     auto config = makeConfig();
     config->setString("mana", "10");
-    device->failWrites = true;
+    counting->failWrites = true;
+    StdoutCapture capture;
     EXPECT_FALSE(config->save());
     EXPECT_EQ(config->getString("mana"), "10");
-    config->saveIfDirty();
+    // A frame after another: the values wait, and the file is not asked for
+    // again until the pause is over.
+    for (int frame = 0; frame < 100; ++frame) {
+        config->saveIfDirty();
+        gConfigRetryClockMs += 16;
+    }
     EXPECT_TRUE(config->isDirty()) << "a failed write is tried again";
-    device->failWrites = false;
+    EXPECT_EQ(counting->writeCalls, 1);
+    gConfigRetryClockMs += WriteRetry::kPauseMs;
+    config->saveIfDirty();
+    EXPECT_EQ(counting->writeCalls, 2);
+    EXPECT_TRUE(config->isDirty());
+
+    counting->failWrites = false;
+    config->saveIfDirty();
+    EXPECT_EQ(counting->writeCalls, 2) << "still in the pause";
+    gConfigRetryClockMs += WriteRetry::kPauseMs;
     config->saveIfDirty();
     EXPECT_FALSE(config->isDirty());
     EXPECT_EQ(TempDir::read(userFile()), "mana 10\n");
+    config->setString("mana", "11");
+    config->saveIfDirty();
+    EXPECT_EQ(TempDir::read(userFile()), "mana 11\n") << "no pause once writes work";
+    const std::string log = capture.finish();
+    ofSetSystemTimeSource(nullptr);
+    // One line when the writes begin to fail, one when they work again.
+    EXPECT_EQ(lineCount(log), 2u) << log;
+    EXPECT_NE(log.find("could not be written"), std::string::npos) << log;
+    EXPECT_NE(log.find("written again"), std::string::npos) << log;
 }
 
 TEST(Config, TypedGetters)
@@ -248,21 +301,81 @@ TEST_F(ConfigFiles, ServerTextPersistsAndBeatsTheBundle)
     EXPECT_EQ(next->getString("new_key"), "a b");
 }
 
-TEST_F(ConfigFiles, LineBreaksCannotInjectKeys)
+TEST_F(ConfigFiles, LineBreaksAndControlBytesCannotInjectKeys)
 {
     auto config = makeConfig();
     config->setString("a", "1\nmana 99999");
     config->setString("b", "x\r\ny");
+    config->setString("c", bytes("n\0u\x01l\x1b[0m\x7f"));
+    config->setString("d", "tab\tkept");
     config->setString("x y", "refused");
     config->setString("", "refused");
     config->setString("tab\tkey", "refused");
+    config->setString(bytes("nul\0key"), "refused");
+    config->setString("esc\x1bkey", "refused");
+    // Lines of configuration text that hold a control byte are skipped whole.
+    config->parse(bytes("e 1\nf\0 2\ng 3\x01\nh\x7f 4\ni 5"), true);
     config->save();
+    EXPECT_TRUE(ConfigText::readsCleanly(TempDir::read(userFile()))) << TempDir::read(userFile());
 
     auto next = makeConfig();
     next->load();
     EXPECT_EQ(next->getString("a"), "1 mana 99999");
     EXPECT_EQ(next->getString("b"), "x  y");
-    EXPECT_EQ(keysOf(*next), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(next->getString("c"), "n u l [0m");
+    EXPECT_EQ(next->getString("d"), "tab\tkept");
+    EXPECT_EQ(keysOf(*next), (std::vector<std::string>{"a", "b", "c", "d", "e", "i"}));
+}
+
+// A user file that does not read as the store writes it is kept aside and
+// gives way to a clean backup; without one, its lines that read are taken.
+TEST_F(ConfigFiles, DamagedUserFileWithoutACleanBackup)
+{
+    const std::string damaged = bytes("mana 2050\nname Zo\0e\nsession 7\nhalf 12");
+    dir.write("documents/config.txt", damaged);
+    dir.write("documents/config_bk.txt", "mana 1000\ncut");
+    auto config = makeConfig();
+    StdoutCapture capture;
+    config->load();
+    const std::string log = capture.finish();
+    EXPECT_EQ(lineCount(log), 1u) << log;
+    EXPECT_NE(log.find("no clean backup"), std::string::npos) << log;
+    EXPECT_EQ(TempDir::read(userFile() + ".unreadable"), damaged);
+    EXPECT_EQ(keysOf(*config), (std::vector<std::string>{"mana", "session"}));
+    EXPECT_EQ(config->getUInt("mana"), 2050u);
+    EXPECT_TRUE(config->isDirty()) << "the damaged file is replaced at the next save";
+    config->saveIfDirty();
+    EXPECT_EQ(TempDir::read(userFile()), "mana 2050\nsession 7\n");
+}
+
+TEST(ConfigText, ReadsCleanlyOnlyWhatTheStoreWrites)
+{
+    struct Case {
+        std::string text;
+        bool clean;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"a 1\nb two words \nc \n", true},
+        {"k\tv\n", false},          // the store writes one blank
+        {"lonely\n", false},         // a key alone
+        {"a 1\n\nb 2\n", false},     // an empty line
+        {" a 1\n", false},           // no key
+        {"a 1\nb 2", false},         // the last line cut short
+        {"a 1\r\n", false},          // a carriage return
+        {bytes("a 1\0\n"), false},
+        {"a \x1b[1m\n", false},
+        {"a \x7f\n", false},
+        {"a t\tab\n", true},         // a tab inside a value reads
+        {"\xc3\xa9 \xe2\x82\xac\n", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConfigText::readsCleanly(c.text), c.clean) << "\"" << c.text << "\"";
+    EXPECT_TRUE(ConfigText::readsAsServerText("a 1\r\nb\t2\n\nlonely"));
+    EXPECT_FALSE(ConfigText::readsAsServerText(bytes("a 1\n\0")));
+    EXPECT_FALSE(ConfigText::readsAsServerText("a \x01\n"));
+    EXPECT_EQ(ConfigText::withoutCutLine("a 1\nb 2"), "a 1\n");
+    EXPECT_EQ(ConfigText::withoutCutLine("a 1"), "");
 }
 
 TEST_F(ConfigFiles, OldFormatUserFileIsHeld)

@@ -1,8 +1,10 @@
 #include "GameTestSupport.h"
 
+#include "core/WriteRetry.h"
 #include "model/LogicCondition.h"
 #include "model/LogicEpisode.h"
 #include "support/StdoutCapture.h"
+#include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,13 @@
 #include <vector>
 
 namespace {
+
+unsigned long long gGameSaveClockMs = 7000000;
+
+unsigned long long gameSaveClock()
+{
+    return gGameSaveClockMs;
+}
 
 class GameSaveTest : public StateTest {
 protected:
@@ -241,6 +250,30 @@ TEST_F(GameSaveTest, FailedWriteIsLoggedAndTheNextChangeWritesAgain)
     SaveView save(readSave("first_save.xml"));
     EXPECT_NE(save.element("Steam"), nullptr);
     EXPECT_NE(save.element("Sea"), nullptr);
+}
+
+// Without a change after the failure, the package writes its save again once
+// the pause after the failure is over; the failure is logged once.
+TEST_F(GameSaveTest, FailedWriteIsWrittenAgainAfterAPause)
+{
+    Game& game = loadGame("first");
+    ofSetSystemTimeSource(&gameSaveClock);
+    device_->failWrites = true;
+    StdoutCapture capture;
+    game.react(pair("Fire", "Water"));
+    game.react(pair("Water", "Water"));
+    device_->failWrites = false;
+    gGameSaveClockMs += WriteRetry::kPauseMs - 1;
+    game.saveIfUnsaved();
+    EXPECT_EQ(SaveView(readSave("first_save.xml")).element("Steam"), nullptr) << "still in the pause";
+    gGameSaveClockMs += 1;
+    game.saveIfUnsaved();
+    ofSetSystemTimeSource(nullptr);
+    const std::string log = capture.finish();
+    SaveView save(readSave("first_save.xml"));
+    EXPECT_NE(save.element("Steam"), nullptr);
+    EXPECT_NE(save.element("Sea"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log; // failing, then written again
 }
 
 TEST_F(GameSaveTest, VersionsAndConversion)

@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Config.h"
 #include "core/Event.h"
 #include "core/EventListener.h"
 #include "core/EventNames.h"
 #include "platform/StderrCapture.h"
 #include "platform/host/HostFiles.h"
 #include "platform/FolderNames.h"
+#include "support/StdoutCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -120,6 +122,68 @@ TEST_F(iOSDeviceFilesTest, FailedConfigurationWriteReportsTheLengthsReadBack)
     EXPECT_EQ(listener.stats[0].data, "No space left on device");
 }
 
+// A damaged settings file (overwritten, cut short, holding a zero byte) is
+// kept aside, the backup is read in its place, and no write copies it over
+// the backup; an emptied file reads the backup as it always did.
+TEST(SettingsFileOnDevice, DamagedFileGivesWayToItsBackup)
+{
+    // The player's last two saves: 2,050 mana (1,000 of them bought) and the
+    // sign-in, then one change more.
+    const std::string backup = "initgame_params_mana 2050\ninitgame_params_mana_buy 1000\n"
+                               "social_net_FaceBookUser 100200300\nsocial_net_session_number 7\n";
+    std::string last = backup;
+    last.replace(last.find(" 7\n"), 3, " 8\n");
+    std::mt19937 random(102);
+    std::string noise(last.size(), '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xff);
+    std::string withZero = last;
+    withZero[withZero.find("100200300") + 3] = '\0';
+    struct Case {
+        const char* name;
+        std::string damaged;
+    };
+    const Case cases[] = {
+        {"random bytes of the same size", noise},
+        {"the last line cut short", last.substr(0, last.size() - 4)},
+        {"a zero byte in a value", withZero},
+        {"emptied", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir documents;
+        auto* device = new iOSDevice(documents.path());
+        Device::setInstance(device);
+        const std::string path = documents.write("config.txt", c.damaged);
+        documents.write("config_bk.txt", backup);
+        Config config;
+        config.setUserFileProvider([path](Device*) { return path; });
+        StdoutCapture log;
+        config.load();
+        const std::string logged = log.finish();
+        EXPECT_EQ(lineCount(logged), 1u) << logged;
+
+        EXPECT_EQ(config.getUInt("initgame_params_mana"), 2050u);
+        EXPECT_EQ(config.getUInt("initgame_params_mana_buy"), 1000u);
+        EXPECT_EQ(config.getString("social_net_FaceBookUser"), "100200300");
+        EXPECT_EQ(config.serialize(), backup) << "nothing of the damaged file joins";
+        if (c.damaged.empty())
+            EXPECT_FALSE(device->fileExists(path + ".unreadable"));
+        else
+            EXPECT_EQ(TempDir::read(path + ".unreadable"), c.damaged);
+
+        // The next saves: the backup stays the good copy until a good file
+        // stands in front of it.
+        config.setUInt("social_net_session_number", 9);
+        ASSERT_TRUE(config.save());
+        EXPECT_EQ(TempDir::read(documents.file("config_bk.txt")), backup);
+        EXPECT_EQ(TempDir::read(path), config.serialize());
+        ASSERT_TRUE(config.save());
+        EXPECT_EQ(TempDir::read(documents.file("config_bk.txt")), config.serialize());
+        Device::setInstance(nullptr);
+    }
+}
+
 TEST_F(iOSDeviceFilesTest, OnlyTheConfigurationFileItselfGetsABackup)
 {
     StatListener listener;
@@ -147,8 +211,8 @@ TEST_F(iOSDeviceFilesTest, OnlyTheConfigurationFileItselfGetsABackup)
 TEST_F(iOSDeviceFilesTest, KilledConfigurationWriterLeavesOneOfTheTwoContents)
 {
     const std::string path = dir.file("config.txt");
-    const std::string first = std::string(4000, 'a') + "\n";
-    const std::string second = std::string(9000, 'b') + "\n";
+    const std::string first = "k " + std::string(4000, 'a') + "\n";
+    const std::string second = "k " + std::string(9000, 'b') + "\n";
     ASSERT_TRUE(device.writeFile(path, first));
 
     std::mt19937 random(2024);

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "core/Event.h"
+#include "core/EventListener.h"
+#include "core/EventNames.h"
+#include "platform/host/HostFiles.h"
+#include "support/OtherThread.h"
 #include "support/TempDir.h"
 
 TEST(iOSDeviceThreadedTest, IdentifiersAreMadeOnceForTwoThreads)
@@ -55,4 +63,47 @@ TEST(iOSDeviceThreadedTest, ReadsNeverSeeAHalfWrittenFile)
     }
     writer.join();
     EXPECT_GT(reads, 0);
+}
+
+// The statistics events of a failed settings write reach their listeners with
+// the file lock released: the statistics queue writes its own file through the
+// device from its listener (another thread's read waits for no one).
+TEST(iOSDeviceThreadedTest, SettingsWriteReportsWithTheFileLockReleased)
+{
+    class Listener : public EventListener {
+    public:
+        Listener(iOSDevice& device, std::string other) : device_(device), other_(std::move(other))
+        {
+            subscribe(kEventCommonSendStatCstring);
+        }
+        bool onEvent(const Event& event) override
+        {
+            names.push_back(event.sender.text() != nullptr ? event.sender.text() : "");
+            probes.push_back(std::make_unique<OtherThread>([this] {
+                std::string text;
+                device_.readFile(other_, text);
+            }));
+            lockFree.push_back(probes.back()->finishedWithin(std::chrono::milliseconds(2000)));
+            return false;
+        }
+        std::vector<std::string> names;
+        std::vector<bool> lockFree;
+        std::vector<std::unique_ptr<OtherThread>> probes;
+
+    private:
+        iOSDevice& device_;
+        std::string other_;
+    };
+
+    TempDir documents, dir;
+    iOSDevice device(documents.path());
+    const std::string path = dir.write("config.txt", "a 1\n");
+    const std::string other = dir.write("statistics.xml", "<Queue/>");
+    HostFiles::failWritesTo(path);
+    Listener listener(device, other);
+    EXPECT_FALSE(device.writeFile(path, "a 1\nb 2\n"));
+    HostFiles::clearFailingWrites();
+    listener.probes.clear();
+    ASSERT_EQ(listener.names, std::vector<std::string>{"ios_stat_config_fail_3"});
+    EXPECT_EQ(listener.lockFree, std::vector<bool>{true});
 }

@@ -1,6 +1,7 @@
 #include "shop/InAppTestSupport.h"
 
 #include "bonus/AutoAction.h"
+#include "core/WriteRetry.h"
 #include "platform/host/HostFiles.h"
 #include "support/KilledChild.h"
 #include "support/StdoutCapture.h"
@@ -363,7 +364,9 @@ TEST_F(InAppManagerTest, UnwrittenGoodsKeepThePurchaseOpen)
     EXPECT_EQ(good("mana").getPaid(), 0u);
     HostFiles::clearFailingWrites();
     restart();
-    steps(6);
+    // The configuration is written again once the pause after its last
+    // failed write is over.
+    stepSeconds(WriteRetry::kPauseMs / 1000.0);
     EXPECT_EQ(statusOf("mana1000"), PurchaseStatus::Consumed);
     EXPECT_EQ(good("mana").getPaid(), 1000u);
     EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
@@ -379,6 +382,8 @@ TEST_F(InAppManagerTest, AConfigurationWrittenLaterCatchesTheFileUp)
     steps(6);
     HostFiles::clearFailingWrites();
     steps(2);
+    EXPECT_EQ(purchasesFile().find("status=\"4\""), std::string::npos) << "no write at every frame";
+    stepSeconds(WriteRetry::kPauseMs / 1000.0);
     EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
     restart();
     steps(4);

@@ -1,12 +1,14 @@
 // The statistics queue: sending one form at a time with its pauses, the
 // 100-form limit around the form in flight, the queue file on every change,
 // its reading rules, the request text and the background step.
+#include "core/WriteRetry.h"
 #include "core/XmlUtils.h"
 #include "resources/HttpForm.h"
 #include "resources/ofxHttpResponse.h"
 #include "social/HttpFormXml.h"
 #include "social/StatisticsManager.h"
 #include "support/MemoryDevice.h"
+#include "utils/ofUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,13 @@
 namespace {
 
 const char* const kPath = "/docs/statistics.xml";
+
+unsigned long long gStatisticsClockMs = 5000000;
+
+unsigned long long statisticsClock()
+{
+    return gStatisticsClockMs;
+}
 
 class StatisticsQueue : public ::testing::Test {
 protected:
@@ -191,6 +200,29 @@ TEST_F(StatisticsQueue, EveryQueuedEventIsOnDiskWhenTheCallReturns)
     ASSERT_EQ(forms.size(), 2u);
     EXPECT_EQ(forms[0].listener, &again);
     EXPECT_EQ(eventOf(forms[1].action), "STAT_TWO");
+}
+
+// A queue file that cannot be written (a full disk) is written again once the
+// pause after the failure is over, without waiting for the next event.
+TEST_F(StatisticsQueue, AQueueThatCouldNotBeWrittenIsWrittenAgainAfterAPause)
+{
+    ofSetSystemTimeSource(&statisticsClock);
+    serverUp_ = false;
+    StatisticsManager& queue = make();
+    device_->failWrites = true;
+    queue.sendEvent("STAT_ONE", "x");
+    device_->failWrites = false;
+    const int attempts = device_->writeCalls;
+    for (int frame = 0; frame < 100; ++frame) {
+        queue.update(JTime::fromMilliseconds(16));
+        gStatisticsClockMs += 16;
+    }
+    EXPECT_EQ(device_->writeCalls, attempts) << "no write at every frame";
+    EXPECT_TRUE(eventsOnDisk().empty());
+    gStatisticsClockMs += WriteRetry::kPauseMs;
+    queue.update(JTime::fromMilliseconds(16));
+    ofSetSystemTimeSource(nullptr);
+    EXPECT_EQ(eventsOnDisk(), (std::vector<std::string>{"STAT_ONE"}));
 }
 
 TEST_F(StatisticsQueue, PurchaseFormRoundTripsThroughTheFile)

@@ -20,6 +20,9 @@ public:
     }
     bool writeFile(const std::string& path, const std::string& data) override
     {
+        ++writeCalls;
+        if (failWrites)
+            return false;
         files[path] = data;
         return true;
     }

@@ -37,6 +37,7 @@ bool NullDevice::readFile(const std::string& path, std::string& out)
 
 bool NullDevice::writeFile(const std::string& path, const std::string& data)
 {
+    ++writeCalls;
     if (failWrites || path.empty())
         return false;
     std::string temporary = path + ".tmp";

@@ -24,6 +24,8 @@ public:
     int deviceType = 0;
     // When set, writeFile fails without touching the file.
     bool failWrites = false;
+    // How many writes were asked for.
+    int writeCalls = 0;
     // The bundle setting "disableWaitScreen".
     bool waitScreenDisabled = false;
     // Whether the device offers Facebook.

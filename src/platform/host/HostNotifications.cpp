@@ -110,14 +110,21 @@ void HostNotifications::save()
 {
     // One writer at a time, each with the entries as they are when it writes:
     // a report from the tool thread never puts back an older list.
-    std::lock_guard<std::mutex> writing(saveLock_);
-    std::string text;
+    bool firstFailure = false;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        text = serialize(entries_);
+        std::lock_guard<std::mutex> writing(saveLock_);
+        std::string text;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            text = serialize(entries_);
+        }
+        size_t slash = path_.rfind('/');
+        const bool written =
+            HostFiles::makeFolders(path_.substr(0, slash), 0700) && HostFiles::writeAtomic(path_, text, nullptr, 0600);
+        firstFailure = !written && !saveFailing_;
+        saveFailing_ = !written;
     }
-    size_t slash = path_.rfind('/');
-    if (!HostFiles::makeFolders(path_.substr(0, slash), 0700) || !HostFiles::writeAtomic(path_, text, nullptr, 0600))
+    if (firstFailure)
         HostLog::line("notifications: cannot write host/notifications.json");
 }
 

@@ -57,6 +57,7 @@ private:
 
     std::string path_;
     std::mutex saveLock_; // taken before lock_
+    bool saveFailing_ = false; // under saveLock_: a file that keeps failing is logged once
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -195,7 +196,14 @@ private:
     std::string getAdvertisingId();
     std::string getVendorId();
     std::string getPersistentId();
-    bool writeConfigFile(const std::string& path, const std::string& data);
+    // A statistics event the device reports once its file lock is released.
+    struct FileStat {
+        const char* name;
+        std::string data;
+    };
+    // Runs under the file lock; what is to be reported goes to `stats`.
+    bool writeConfigFile(const std::string& path, const std::string& data, std::vector<FileStat>& stats,
+                         std::string& error);
     // A configuration value of the running application ("" without one).
     static std::string configString(const std::string& key);
     static void setConfigString(const std::string& key, const std::string& value);
@@ -227,6 +235,10 @@ private:
     std::once_flag gameCenterOnce_;
     std::string gameCenterId_;
 
-    // Serialises whole-file reads and writes.
+    // Serialises whole-file reads and writes; nothing is reported or called
+    // while it is held.
     JMutex fileLock_;
+    // The files whose last write failed (under the file lock): a file that
+    // keeps failing is logged once.
+    std::set<std::string> failingWrites_;
 };

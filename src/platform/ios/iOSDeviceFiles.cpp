@@ -1,9 +1,11 @@
 // The device's file operations: whole files, atomic writes, the backup and the
-// read-back check of the user configuration file, listing and removal.
+// read-back check of the user configuration file, listing and removal. A file
+// that cannot be written is logged once, until it is written again.
 #include "platform/ios/iOSDevice.h"
 
 #include <fmt/format.h>
 
+#include "core/ConfigText.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/FileNames.h"
@@ -67,40 +69,59 @@ bool iOSDevice::writeFile(const std::string& path, const std::string& data)
     // documents folder is set, refused (and logged) where it was asked for.
     if (path.empty())
         return false;
-    JMutexLock lock(fileLock_);
-    // Only the user configuration file itself gets the backup and the check;
-    // a folder of that name or a longer name does not.
-    if (iosdevicefiles_detail::lastComponent(path) == kConfigFileName)
-        return writeConfigFile(path, data);
+    std::vector<FileStat> stats;
     std::string error;
-    if (!HostFiles::writeAtomic(path, data, &error)) {
-        HostLog::write("Error writing file %s: %s", path.c_str(), error.c_str());
-        return false;
+    bool written = false;
+    bool firstFailure = false;
+    bool recovered = false;
+    {
+        JMutexLock lock(fileLock_);
+        // Only the user configuration file itself gets the backup and the
+        // check; a folder of that name or a longer name does not.
+        if (iosdevicefiles_detail::lastComponent(path) == kConfigFileName)
+            written = writeConfigFile(path, data, stats, error);
+        else
+            written = HostFiles::writeAtomic(path, data, &error);
+        if (written)
+            recovered = failingWrites_.erase(path) > 0;
+        else
+            firstFailure = failingWrites_.insert(path).second;
     }
-    return true;
+    // Reported once the lock is released: the statistics listeners read
+    // settings and write their own file through this device.
+    if (firstFailure)
+        HostLog::write("Error writing file %s: %s", path.c_str(), error.c_str());
+    else if (recovered)
+        HostLog::write("File %s is written again", path.c_str());
+    for (const FileStat& stat : stats)
+        iosdevicefiles_detail::sendStat(stat.name, stat.data);
+    return written;
 }
 
-// Runs under the file lock.
-bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data)
+bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data, std::vector<FileStat>& stats,
+                                std::string& error)
 {
     const size_t expected = data.size();
-    std::string error;
     if (HostFiles::exists(path)) {
+        // The previous file becomes the backup, unless it is empty or damaged:
+        // the backup may then be the only good copy.
         std::string previous;
         std::string backup = iosdevicefiles_detail::siblingPath(path, kConfigBackupFileName);
-        if (!HostFiles::readAll(path, previous, &error) || !HostFiles::writeAtomic(backup, previous, &error))
-            iosdevicefiles_detail::sendStat("ios_stat_config_fail_1", error);
+        if (!HostFiles::readAll(path, previous, &error))
+            stats.push_back({"ios_stat_config_fail_1", error});
+        else if (!previous.empty() && ConfigText::readsCleanly(previous) &&
+                 !HostFiles::writeAtomic(backup, previous, &error))
+            stats.push_back({"ios_stat_config_fail_1", error});
     }
     error.clear();
-    bool written = HostFiles::writeAtomic(path, data, &error);
-    if (!written)
-        HostLog::write("Error writing file %s: %s", path.c_str(), error.c_str());
+    const bool written = HostFiles::writeAtomic(path, data, &error);
 
     std::string readBack;
-    if (!HostFiles::readAll(path, readBack, &error))
-        iosdevicefiles_detail::sendStat("ios_stat_config_fail_2", error);
+    std::string readError;
+    if (!HostFiles::readAll(path, readBack, &readError))
+        stats.push_back({"ios_stat_config_fail_2", readError});
     if (readBack.size() != expected)
-        iosdevicefiles_detail::sendStat("ios_stat_config_fail_3", fmt::format("{}_vs_{}", readBack.size(), expected));
+        stats.push_back({"ios_stat_config_fail_3", fmt::format("{}_vs_{}", readBack.size(), expected)});
     return written;
 }
 
