@@ -67,7 +67,8 @@ TEST(ScreenCheck, EveryDeclaredScreenIsWalkedOrListedWithItsReason)
 }
 
 // The tap walk's judge on a fixture screen: a tap is held to what its
-// button's command names, not to any change it brings.
+// button's command names, not to any change it brings, and its command to a
+// handler that takes it.
 TEST(ScreenCheck, TheTapWalkJudgesATapByWhatItsCommandNames)
 {
     TiXmlDocument layout;
@@ -100,6 +101,8 @@ TEST(ScreenCheck, TheTapWalkJudgesATapByWhatItsCommandNames)
         {"the handler's command sent", "Options/about", options, {"command options_panes change about"}, ""},
         {"a change with no command sent", "Options/about", dump("Options", "-", "off"), {},
          "its command change to options_panes was not sent"},
+        {"a command no handler takes", "Options/about", dump("Options", "-", "off"),
+         {"nohandler options_panes change about"}, "no handler takes its command change to options_panes"},
         {"the box up", "Options/shop", dump("Options", "msg_box_buy_inapp", "on"),
          {"command msg_box_buy_inapp msg_box_buy_inapp"}, ""},
         {"no box", "Options/shop", options, {"command msg_box_buy_inapp msg_box_buy_inapp"}, "opens a box"},

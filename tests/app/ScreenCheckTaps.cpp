@@ -363,6 +363,12 @@ std::string judgeByCommand(const std::vector<Click>& clicks, const std::string& 
         return std::any_of(trace.begin(), trace.end(),
                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     };
+    // A line that starts with the words, whole.
+    auto tracedWords = [&](const std::string& words) {
+        return std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
+            return line == words || line.rfind(words + " ", 0) == 0;
+        });
+    };
     const std::string check = dumpField(lineAt(before, screen, path), "check");
     if (clicks.empty()) {
         if (!check.empty() && dumpField(lineAt(after, screen, path), "check") == check &&
@@ -392,11 +398,16 @@ std::string judgeByCommand(const std::vector<Click>& clicks, const std::string& 
                 reached = true;
             continue;
         }
-        if (traced("command " + (app ? std::string("-") : click.handler) + " " + click.cmd))
+        // The trace names a command a handler took, and one sent to a name no
+        // handler holds.
+        const std::string sent = (app ? std::string("-") : click.handler) + " " + click.cmd;
+        const std::string to = app ? std::string("the application") : click.handler;
+        if (tracedWords("command " + sent))
             reached = true;
+        else if (missed.empty() && tracedWords("nohandler " + sent))
+            missed = "no handler takes its command " + click.cmd + " to " + to;
         else if (missed.empty())
-            missed = "its command " + click.cmd + " to " + (app ? std::string("the application") : click.handler) +
-                     " was not sent";
+            missed = "its command " + click.cmd + " to " + to + " was not sent";
     }
     return reached ? "" : missed;
 }
