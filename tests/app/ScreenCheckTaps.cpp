@@ -56,7 +56,7 @@ const std::vector<KnownFinding> kTapWalkKnown = {
      "no effect"},
     {"* Encyclopedia Encyclopedia/element_info/header/group_placeholder/group",
      "the article's group picture is a picture; group pictures take taps in the game's group lists", "no effect"},
-    {"* ReactionResult ReactionResult/*/Air",
+    {"* ReactionResult ReactionResult/*/Fire",
      "the result's group picture is a picture; group pictures take taps in the game's group lists", "no effect"},
     {"* Universe Universe/*/but0",
      "the first of three link places, which a game with two links leaves empty (nothing is drawn there)",
