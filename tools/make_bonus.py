@@ -232,13 +232,16 @@ def pos_image(name, x, y, size, text_width, font, indent, amount_w):
     """A good's row: its icon, then its description in up to two lines over
     the icon's height, and its amount in a column of its own at the right."""
     tab = "\t" * indent
-    desc_w = text_width - amount_w - 8
+    # The right-aligned amount keeps its distance by itself: the description
+    # takes the room up to 4 units before its column, so that a line as wide
+    # as the label keeps its glyphs' overhang inside.
+    desc_w = text_width - amount_w - 4
     return (
         '%s<Image name="%s" x="%d" y="%d" width="%d" height="%d">\n' % (tab, name, x, y, size, size) +
         '%s\t<Text name="pos_desc" x="%d" y="0" width="%d" height="%d" font="%s" align="W" color="%s"/>\n' % (
             tab, size + 8, desc_w, size, font, TEXT) +
         '%s\t<Text name="pos_amount" x="%d" y="0" width="%d" height="%d" font="%s" align="E" color="%s"/>\n' % (
-            tab, size + 8 + desc_w + 8, amount_w, size, font, TEXT) +
+            tab, size + 8 + desc_w + 4, amount_w, size, font, TEXT) +
         "%s</Image>\n" % tab)
 
 

@@ -311,7 +311,9 @@ def option_pair(name, key, x, y, w, font):
         x, y, indent = 0, 0, "\t\t\t\t"
     else:
         out, indent = "", "\t\t\t"
-    out += text(name + "_text", x + TOGGLE + 8, y, w - TOGGLE - 8, TOGGLE, key, font, "W", TEXT, indent)
+    # The caption starts a little after its toggle: a line as wide as its
+    # label ("Kids-safe mode" on the phone) keeps its glyphs' overhang inside.
+    out += text(name + "_text", x + TOGGLE + 4, y, w - TOGGLE - 4, TOGGLE, key, font, "W", TEXT, indent)
     # Advertising reads the other way round: "ads_off" (shown while ads are on) turns them off.
     for face, image in (("on", "check_on"), ("off", "check_off")):
         if name == "ads":
@@ -527,19 +529,23 @@ def index_label(height):
 
 def encyclopedia_screen(width, height):
     landscape = width > height
-    top = 72 if landscape else 64
+    # The phone's title is lower than the tablet's, so that the element's
+    # block and its first quote stand above the bottom band under the list.
+    top = 72 if landscape else 52
     left_w = 360 if landscape else width - 16
     # On the tablet the list ends above the bottom band of the background.
     # The phone's list shows three letters' rows (a heading and a row of
-    # tiles, which hold their names, each).
+    # tiles, which hold their names, each); the element's information under
+    # it ends at the band.
     list_h = height * 7 // 8 - top - 8 if landscape else PHONE_LIST_ROWS * PHONE_LETTER_ROW
     info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 4)
     info_w = width - info_x - 16 if landscape else width - 16
-    info_h = height - top - 80 if landscape else height - info_y - 60
+    info_h = height - top - 80 if landscape else height * 7 // 8 - info_y
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Encyclopedia">\n'
             '\t<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>\n' +
-            text("title", 0, 16, width, 48, "ENCYCLOPEDIA_TITLE", font="big", align="C") +
+            (text("title", 0, 16, width, 48, "ENCYCLOPEDIA_TITLE", font="big", align="C") if landscape else
+             text("title", 0, 8, width, 40, "ENCYCLOPEDIA_TITLE", font="big", align="C")) +
             '\t<PaneController name="left" x="%d" y="%d" width="%d" height="%d">\n' % (8 if not landscape else 16, top,
                                                                                           left_w, list_h) +
             alphabet_panel("search_panel", left_w, list_h, "\t\t", clip=landscape) +
@@ -552,16 +558,17 @@ def encyclopedia_screen(width, height):
 def encyclopedia_header(width, landscape):
     """The selected element's block: its group's and its own picture, the
     article button and the share buttons. On the phone it is compact (one row
-    of share buttons) so that the first quote shows under it."""
+    of share buttons under the pictures) so that a quote of two lines and its
+    author show under it."""
     if not landscape:
         share_w = (width - 3 * 8) // 4
         # Four share buttons in a row: their captions in the smaller letters.
         return ('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<Widget name="encyclopedia_header" width="%d" height="112">\n' % width +
+                '<Widget name="encyclopedia_header" width="%d" height="104">\n' % width +
                 '\t<Widget name="group_placeholder" x="0" y="4" width="48" height="64"/>\n'
                 '\t<Widget name="element_placeholder" x="64" y="4" width="48" height="64"/>\n' +
                 button("wiki", width - 104, 8, 96, 40, "", "WIKI_BUTTON") +
-                "".join(button(name, k * (share_w + 8), 72, share_w, 36, "", key, "verysmall")
+                "".join(button(name, k * (share_w + 8), 70, share_w, 32, "", key, "verysmall")
                         for k, (name, key) in enumerate((("facebook", "SHARE_FACEBOOK"), ("twitter", "SHARE_TWITTER"),
                                                          ("googleplus", "SHARE_GOOGLEPLUS"),
                                                          ("win8", "SHARE_SYSTEM")))) +

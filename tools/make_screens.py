@@ -1251,6 +1251,10 @@ def reaction_screen(width, height):
             '</Layout>\n')
 
 
+# How far the result screen's quote sways to either side.
+QUOTE_SWAY = 15
+
+
 def result_screen(width, height, landscape):
     middle = height // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -1279,12 +1283,16 @@ def result_screen(width, height, landscape):
     # below the results' row: the quote starts under it.
     quote_top = middle + 8 + 2 * CELL + (48 if landscape else 4)
     quote_height = power_top - 4 - quote_top
+    # The quote's lines are as wide as the block less its sway at each side,
+    # so that the sway keeps them on the screen.
+    line_w = width - 16 - 2 * QUOTE_SWAY
     text += ('\t<Quote name="quote" x="8" y="%d" width="%d" height="%d">\n'
              '\t\t<Widget name="quote_container" width="%d" height="%d"/>\n'
-             '\t\t<Text name="quote_text" width="%d" height="16" font="small" align="C" color="%s"/>\n'
-             '\t\t<Text name="quote_author" width="%d" height="12" font="small" align="C" color="FFFFFFFF"/>\n'
-             '\t</Quote>\n' % (quote_top, width - 16, quote_height, width - 16, quote_height, width - 16, TITLE_COLOR,
-                               width - 16))
+             '\t\t<Text name="quote_text" x="%d" width="%d" height="16" font="small" align="C" color="%s"/>\n'
+             '\t\t<Text name="quote_author" x="%d" width="%d" height="12" font="small" align="C" '
+             'color="FFFFFFFF"/>\n'
+             '\t</Quote>\n' % (quote_top, width - 16, quote_height, width - 16, quote_height, QUOTE_SWAY, line_w,
+                               TITLE_COLOR, QUOTE_SWAY, line_w))
     text += ('\t<Text name="power" x="0" y="%d" width="%d" height="32" font="big" align="C" color="FFFFFFFF" '
              'text="REACTION_POWER"/>\n' % (power_top, width))
     # The phone's bottom row narrows "back" and "wiki" to make room for the share row between them.
@@ -1889,12 +1897,28 @@ SHOP_PICTURES = {"btn_buy": (90, 170, 80), "btn_sell": (200, 150, 60), "btn_time
                  "btn_disabled": (110, 110, 110)}
 
 
+# Where a shop row puts its texts and buttons (y and height of each): on a
+# wide row the title and the description stand beside the buttons; on the
+# phone's narrow row the title takes the row's whole width above them (a
+# Russian title takes more than the room beside the buttons) and the
+# description five lines.
+SHOP_ROW_PARTS = {
+    "wide": {"title": (6, 28), "description": (36, 52), "buttons": 10, "price": (56, 26), "old_price": (4, 20),
+             "timer": (80, 16)},
+    "narrow": {"title": (1, 21), "description": (24, 64), "buttons": 24, "price": (64, 18), "old_price": (1, 16),
+               "timer": (82, 14)},
+}
+
+
 def shop_item(tag, good, extra, width):
     bx = width - SHOP_BUTTON[0] - 8
     tw = bx - 72
     # The texts are measured a little narrower than they are drawn: a margin
     # keeps them clear of the buttons.
     tw -= 14
+    narrow = width < 400
+    parts = SHOP_ROW_PARTS["narrow" if narrow else "wide"]
+    title_w = bx + SHOP_BUTTON[0] - 68 if narrow else tw
     text = ('\t\t<%s name="%s" commodity="%s" title="SHOP_TITLE_%s" width="%d" height="%d" '
             'buy_message="SHOP_BUY_MESSAGE" sell_message="SHOP_SELL_MESSAGE"%s>\n'
             % (tag, good, good, SHOP_TEXT_STEMS[good], width, SHOP_ROW, extra) +
@@ -1902,24 +1926,27 @@ def shop_item(tag, good, extra, width):
             '\t\t\t<Button name="icon" x="8" y="16" width="48" height="48"/>\n'
             '\t\t\t<Image name="anim_icon" x="8" y="16" width="48" height="48"/>\n'
             '\t\t\t<Text name="qty" x="0" y="66" width="64" height="22" font="small" align="C" color="%s"/>\n'
-            '\t\t\t<Text name="title" x="68" y="6" width="%d" height="28" font="medium" align="W" color="%s"/>\n'
-            '\t\t\t<Text name="description" x="68" y="36" width="%d" height="52" font="verysmall" align="NW" '
-            'color="%s"/>\n' % (SHOP_TEXT, tw, SHOP_TEXT, tw, SHOP_TEXT))
+            '\t\t\t<Text name="title" x="68" y="%d" width="%d" height="%d" font="medium" align="W" color="%s"/>\n'
+            '\t\t\t<Text name="description" x="68" y="%d" width="%d" height="%d" font="verysmall" align="NW" '
+            'color="%s"/>\n' % (SHOP_TEXT, parts["title"][0], title_w, parts["title"][1], SHOP_TEXT,
+                                 parts["description"][0], tw, parts["description"][1], SHOP_TEXT))
     for name, picture, key in SHOP_BUTTONS:
-        text += ('\t\t\t<Button name="%s" image="/shop/%s.png" x="%d" y="10" width="%d" height="%d">\n'
+        text += ('\t\t\t<Button name="%s" image="/shop/%s.png" x="%d" y="%d" width="%d" height="%d">\n'
                  '\t\t\t\t<Text name="%s_caption" width="%d" height="%d" font="small" align="C" color="FFFFFFFF" '
                  'text="%s"/>\n'
-                 '\t\t\t</Button>\n' % (name, picture, bx, SHOP_BUTTON[0], SHOP_BUTTON[1], name, SHOP_BUTTON[0],
-                                          SHOP_BUTTON[1], key))
-    text += ('\t\t\t<Text name="price" x="%d" y="56" width="%d" height="26" font="medium" align="C" color="%s"/>\n'
-             '\t\t\t<Widget name="discount" x="%d" y="56" width="%d" height="26" visible="0">\n'
-             '\t\t\t\t<Text name="d_price" x="0" y="0" width="%d" height="26" font="medium" align="C" '
+                 '\t\t\t</Button>\n' % (name, picture, bx, parts["buttons"], SHOP_BUTTON[0], SHOP_BUTTON[1], name,
+                                          SHOP_BUTTON[0], SHOP_BUTTON[1], key))
+    py, ph = parts["price"]
+    oy, oh = parts["old_price"]
+    text += ('\t\t\t<Text name="price" x="%d" y="%d" width="%d" height="%d" font="medium" align="C" color="%s"/>\n'
+             '\t\t\t<Widget name="discount" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
+             '\t\t\t\t<Text name="d_price" x="0" y="0" width="%d" height="%d" font="medium" align="C" '
              'color="FFFFE080"/>\n'
-             '\t\t\t\t<Text name="d_old_price" x="%d" y="4" width="%d" height="20" font="small" align="C" '
+             '\t\t\t\t<Text name="d_old_price" x="%d" y="%d" width="%d" height="%d" font="small" align="C" '
              'color="FFB0A090"/>\n'
-             '\t\t\t</Widget>\n' % (bx, SHOP_BUTTON[0], SHOP_TEXT, bx, SHOP_BUTTON[0], SHOP_BUTTON[0] // 2,
-                                       SHOP_BUTTON[0] // 2, SHOP_BUTTON[0] // 2) +
-             shop_item_extras(good, bx) +
+             '\t\t\t</Widget>\n' % (bx, py, SHOP_BUTTON[0], ph, SHOP_TEXT, bx, py, SHOP_BUTTON[0], ph,
+                                       SHOP_BUTTON[0] // 2, ph, SHOP_BUTTON[0] // 2, oy, SHOP_BUTTON[0] // 2, oh) +
+             shop_item_extras(good, bx, parts["timer"]) +
              '\t\t</%s>\n' % tag)
     return text
 
@@ -1944,7 +1971,10 @@ def shop_free_bonuses(width):
     "free3" (icon, description, a button captioned with the offer) that the
     "BonusList" fills from the "shop_bonus_N" entries, and the line shown when
     none is on offer."""
-    bx = width - SHOP_BUTTON[0] - 8
+    # The offer's button is wider than the items' (its right edge in line with
+    # theirs): the Russian "Offers" takes one whole line in it.
+    bw = SHOP_BUTTON[0] + 36
+    bx = width - bw - 8
     text = ('\t\t<Text name="stub_image" width="%d" height="48" font="small" align="C" color="%s" '
             'text="SHOP_NO_FREE_BONUSES"/>\n' % (width, SHOP_TEXT))
     for slot in range(FREE_BONUS_SLOTS):
@@ -1954,8 +1984,7 @@ def shop_free_bonuses(width):
                  '\t\t\t<Button name="btn" image="/shop/btn_buy.png" x="%d" y="12" width="%d" height="%d">\n'
                  '\t\t\t\t<Text name="price" width="%d" height="%d" font="small" align="C" color="FFFFFFFF"/>\n'
                  '\t\t\t</Button>\n'
-                 '\t\t</Widget>\n' % (slot, width, bx - 80, SHOP_TEXT, bx, SHOP_BUTTON[0], SHOP_BUTTON[1],
-                                         SHOP_BUTTON[0], SHOP_BUTTON[1]))
+                 '\t\t</Widget>\n' % (slot, width, bx - 80, SHOP_TEXT, bx, bw, SHOP_BUTTON[1], bw, SHOP_BUTTON[1]))
     return text
 
 
@@ -2000,7 +2029,10 @@ def shop_screen(width, height):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="Shop">\n'
             '\t<BkgImage name="background" image="/menus/bkg_shop.png" z="0"/>\n' +
-            title("SHOP_TITLE", width, height // 8) +
+            # On the phone the title stands at the top, above the free bonuses'
+            # and the keys' buttons (its Russian word is as wide as the room
+            # between them).
+            title("SHOP_TITLE", width, height // 8 if width > height else 16) +
             '\t<Text name="mana_amount_label" x="%d" y="%d" width="%d" height="28" font="medium" align="C" '
             'color="%s" text="SHOP_YOUR_MANA"/>\n' % (width // 4, top - 4, width // 2, SHOP_TEXT) +
             '\t<PriceTag name="mana_amount_tag" x="%d" y="%d" width="96" height="28" font="medium" align="W" '
@@ -2052,14 +2084,15 @@ GROUPS_REWARD = ('\t<RewardCommodity name="reward_key" commodity="key" event="ev
                  'qty="1"/>\n')
 
 
-def shop_item_extras(good, bx):
+def shop_item_extras(good, bx, timer):
     text = ""
     if good in FRAME_TIMER_GOODS:
-        text += ('\t\t\t<FrameItemTimer name="frame_timer" commodity="%s" event="commodity_cgf_changed" x="%d" y="80" '
-                 'width="%d" height="16">\n'
-                 '\t\t\t\t<Text name="time" width="%d" height="16" font="verysmall" align="C" color="FFFFE080" '
+        text += ('\t\t\t<FrameItemTimer name="frame_timer" commodity="%s" event="commodity_cgf_changed" x="%d" y="%d" '
+                 'width="%d" height="%d">\n'
+                 '\t\t\t\t<Text name="time" width="%d" height="%d" font="verysmall" align="C" color="FFFFE080" '
                  'visible="0"/>\n'
-                 '\t\t\t</FrameItemTimer>\n' % (good, bx, SHOP_BUTTON[0], SHOP_BUTTON[0]))
+                 '\t\t\t</FrameItemTimer>\n' % (good, bx, timer[0], SHOP_BUTTON[0], timer[1], SHOP_BUTTON[0],
+                                                   timer[1]))
     return text
 
 
@@ -2071,7 +2104,7 @@ FREE_KIND_ICONS = (("LINK", "sign_link"), ("SUBSCRIBE", "sign_subscribe"), ("FAC
 def shop_screen_extras(width, height):
     x, y = (width - 136, height - 64 - SHOP_STATUS - 60) if width > height else (width - 112, height - 64)
     if width < height:
-        y = height // 8 + 4
+        y = height // 8 - 4
     w = 104 if width < height else 128
     return ('\t<MiniShop name="mini_shop" event="e_minishop"/>\n'
             '\t<BonusList name="bonus_list" container="scroll_field" show_btn="free_show">\n\t\t<Properties>\n' +
@@ -3260,7 +3293,8 @@ def artifacts_desc(width, height, landscape):
                                                      ["cur_sublayout", "cur_layout"]],
                            "", "\t\t", image="/artifacts/share_%s.png" % network, extra=' anchor="C"')
     text += '\t</Widget>\n'
-    text += art_button("wiki", (w - 120) // 2, share_y + 52, 120, 40,
+    # Wide enough for the Russian "Encyclopedia" and its margins.
+    text += art_button("wiki", (w - 128) // 2, share_y + 52, 128, 40,
                        [("wiki", "", handler) for handler in ["cur_sublayout", "cur_layout"]], "ART_WIKI")
     return text + back + '</Layout>\n'
 
@@ -3734,11 +3768,13 @@ def undo_screen(width, height):
 
 
 def undo_button(name, command):
+    # The caption keeps its margin from the button's edge (the Russian word
+    # is nearly as wide as its part of the button).
     return ('\t\t<Button name="%s" image="/menus/button_back.png" x="0" y="0" width="96" height="48">\n'
             '\t\t\t<Click cmd="%s" handler="undo"/>\n'
-            '\t\t\t<Text name="%s_text" width="64" height="48" font="small" align="C" color="FF302010" '
+            '\t\t\t<Text name="%s_text" x="4" width="64" height="48" font="small" align="C" color="FF302010" '
             'text="UNDO_TITLE"/>\n'
-            '\t\t\t<Text name="count" x="64" width="32" height="48" font="small" align="C" color="FF302010"/>\n'
+            '\t\t\t<Text name="count" x="68" width="28" height="48" font="small" align="C" color="FF302010"/>\n'
             '\t\t</Button>\n' % (name, command, name))
 
 
@@ -3932,8 +3968,9 @@ def planet_screen(width, height):
             '\t\t<Button name="cinema" image="/menus/button_back.png" x="%d" y="8" width="96" height="48">\n'
             '\t\t\t<Event id="e_show_planet_cinema">{"cmd":"start"}</Event>\n'
             '\t\t\t<Event id="e_cinema_show">{"cmd":"play"}</Event>\n'
-            '\t\t\t<Image name="icon" image="/planet/cinema_icon.png" x="4" y="8" width="32" height="32"/>\n'
-            '\t\t\t<Text name="cinema_text" x="32" width="64" height="48" font="small" align="C" color="FF302010" '
+            # A smaller icon leaves the Russian caption its margin.
+            '\t\t\t<Image name="icon" image="/planet/cinema_icon.png" x="2" y="10" width="28" height="28"/>\n'
+            '\t\t\t<Text name="cinema_text" x="32" width="60" height="48" font="small" align="C" color="FF302010" '
             'text="PLANET_CINEMA"/>\n'
             '\t\t</Button>\n' % (width - 104) +
             '\t</Widget>\n'

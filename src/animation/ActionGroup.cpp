@@ -23,6 +23,12 @@ bool ActionGroup::isFinished() const
     return true;
 }
 
+void ActionGroup::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    for (const auto& child : children_)
+        child->addMotions(motions, replayed);
+}
+
 void ActionGroup::reset()
 {
     Effector::reset();

@@ -20,6 +20,8 @@ public:
     void update(JTime dt) override;
     // Every child finished; true without children.
     bool isFinished() const override;
+    // Every child's (a finished one adds nothing unless replayed).
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
     // Own reset, then every child.
     void reset() override;
     // EffectorWidget::load; then the children are replaced by the effectors

@@ -37,6 +37,12 @@ void ActionRepeat::apply(float)
         setFinished(true);
 }
 
+void ActionRepeat::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    if (child_ && (replayed || !isFinished()))
+        child_->addMotions(motions, true);
+}
+
 bool ActionRepeat::isFinished() const
 {
     if (stopped_)

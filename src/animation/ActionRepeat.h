@@ -22,6 +22,8 @@ public:
     // Sets the finished flag once isFinished holds.
     void apply(float value) override;
     bool isFinished() const override;
+    // The child's, all of it: each cycle plays it from its start.
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
     // Own reset; the child is reset and the cycle count cleared (when there is
     // a child); repeat_if may stop it again.
     void reset() override;

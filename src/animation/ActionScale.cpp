@@ -2,6 +2,7 @@
 
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
+#include "ui/WidgetMotions.h"
 
 #include <utility>
 
@@ -9,26 +10,41 @@ ActionScale::ActionScale() = default;
 
 ActionScale::~ActionScale() = default;
 
+void ActionScale::endsFrom(const Widget& target, ofPoint& from, ofPoint& to) const
+{
+    from = from_;
+    to = to_;
+    const ofPoint current = target.getScale();
+    if (!hasMode('f'))
+        from = current;
+    if (!hasMode('t'))
+        to = current;
+    if (hasMode('o'))
+        to = ofPoint(to.x + from.x, to.y + from.y, to.z + from.z);
+    if (hasMode('x')) {
+        from.y = current.y;
+        to.y = current.y;
+    }
+    if (hasMode('y')) {
+        from.x = current.x;
+        to.x = current.x;
+    }
+}
+
 void ActionScale::capture()
 {
     capturePending_ = false;
-    Widget* target = getTypedTarget();
-    if (target == nullptr)
-        return;
-    const ofPoint current = target->getScale();
-    if (!hasMode('f'))
-        from_ = current;
-    if (!hasMode('t'))
-        to_ = current;
-    if (hasMode('o'))
-        to_ = ofPoint(to_.x + from_.x, to_.y + from_.y, to_.z + from_.z);
-    if (hasMode('x')) {
-        from_.y = current.y;
-        to_.y = current.y;
-    }
-    if (hasMode('y')) {
-        from_.x = current.x;
-        to_.x = current.x;
+    if (Widget* target = getTypedTarget())
+        endsFrom(*target, from_, to_);
+}
+
+void ActionScale::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    if (const Widget* target = motionTarget(replayed)) {
+        ofPoint from = from_, to = to_;
+        if (capturePending_)
+            endsFrom(*target, from, to);
+        motions.holdScales(*target, from, to);
     }
 }
 

@@ -28,6 +28,8 @@ public:
     bool load(const TiXmlElement* element) override;
     // Swaps from and to.
     void reverse() override;
+    // Both end scales.
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
 
     // The end as (s, s, s).
     void setFrom(float s);
@@ -47,6 +49,8 @@ protected:
 private:
     // Takes the ends the mode leaves open from the target.
     void capture();
+    // The ends a capture takes from the target's scale now.
+    void endsFrom(const Widget& target, ofPoint& from, ofPoint& to) const;
     bool hasMode(char letter) const { return mode_.find(letter) != std::string::npos; }
 
     bool capturePending_ = true;

@@ -142,6 +142,12 @@ bool AnimationController::handleCommand(const std::string& cmd, const std::vecto
     return carryOut(cmd, force);
 }
 
+void AnimationController::addMotions(WidgetMotions& motions) const
+{
+    if (state_ == kPlaying && root_ != nullptr)
+        root_->addMotions(motions, false);
+}
+
 void AnimationController::describe(std::string& out) const
 {
     Widget::describe(out);

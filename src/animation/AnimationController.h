@@ -32,6 +32,8 @@ public:
     void update(JTime dt) override;
     // "anim=stopped|playing|paused", then "handler=NAME" when it has one.
     void describe(std::string& out) const override;
+    // While it plays, where its tree takes the widgets.
+    void addMotions(WidgetMotions& motions) const override;
 
     bool handleCommand(const std::string& cmd, const std::vector<std::string>& params) override;
     // Always false: later listeners see the event too.

@@ -31,6 +31,8 @@ void Effector::update(JTime dt)
 
 void Effector::draw() {}
 
+void Effector::addMotions(WidgetMotions&, bool) const {}
+
 void Effector::apply(float) {}
 
 bool Effector::isFinished() const

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class WidgetMotions;
+
 // The unit of time-based animation. Each update adds the frame time; once the
 // delay has passed, the time since the delay becomes a progress in [0, 1],
 // which goes through the easing function into `apply`. A subclass ends its
@@ -41,6 +43,12 @@ public:
     virtual void finish();
     // Runs once when the effector finishes.
     virtual void onFinished();
+    // Where this effector takes its widgets from now on (for the tree dump):
+    // the extremes of their positions and scales go into `motions`. With
+    // `replayed` it runs again from its start (below a repeat), so what it has
+    // done counts too; a finished effector that is not replayed adds nothing.
+    // Nothing here.
+    virtual void addMotions(WidgetMotions& motions, bool replayed) const;
 
     // Effectors save nothing.
     bool save(TiXmlNode* node) override;

@@ -41,6 +41,12 @@ void EffectorChain::draw()
         entries_[head_].effector->draw();
 }
 
+void EffectorChain::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    for (size_t i = std::max(head_, clearedUpTo_); i < entries_.size(); ++i)
+        entries_[i].effector->addMotions(motions, replayed);
+}
+
 bool EffectorChain::isFinished() const
 {
     for (size_t i = std::max(head_, clearedUpTo_); i < entries_.size(); ++i)

@@ -19,6 +19,8 @@ public:
     void draw() override;
     // True when every child is finished, and for an empty chain.
     bool isFinished() const override;
+    // The children still held.
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
 
     // Appends a child (never null).
     void add(Effector* effector, bool owned);

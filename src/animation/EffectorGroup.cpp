@@ -36,6 +36,13 @@ void EffectorGroup::draw()
             entries_[i].effector->draw();
 }
 
+void EffectorGroup::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    for (const Entry& entry : entries_)
+        if (!entry.removed)
+            entry.effector->addMotions(motions, replayed);
+}
+
 bool EffectorGroup::isFinished() const
 {
     for (const Entry& entry : entries_)

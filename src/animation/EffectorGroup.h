@@ -22,6 +22,8 @@ public:
     void draw() override;
     // True when every child is finished, and for an empty group.
     bool isFinished() const override;
+    // Every child's.
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
 
     // Appends a child (never null) without a name.
     void add(Effector* effector, bool owned);

@@ -36,3 +36,8 @@ void EffectorWidget::storeTarget(Widget* widget)
 {
     target_.reset(widget);
 }
+
+Widget* EffectorWidget::motionTarget(bool replayed) const
+{
+    return replayed || !isFinished() ? getTarget() : nullptr;
+}

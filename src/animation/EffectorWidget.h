@@ -35,6 +35,9 @@ public:
 protected:
     // Stores the target without the virtual setTarget.
     void storeTarget(Widget* widget);
+    // The target whose motion counts for addMotions: none without a target
+    // or once finished, unless replayed.
+    Widget* motionTarget(bool replayed) const;
 
 private:
     WeakRef<Widget> target_;

@@ -4,6 +4,7 @@
 #include "core/StringUtils.h"
 #include "core/XmlUtils.h"
 #include "ui/Widget.h"
+#include "ui/WidgetMotions.h"
 
 #include <utility>
 
@@ -35,28 +36,44 @@ EffectorWidgetMove* EffectorWidgetMove::moveBy(Widget* widget, const ofPoint& of
                   durationSeconds);
 }
 
+void EffectorWidgetMove::endsFrom(const Widget& target, ofPoint& from, ofPoint& to) const
+{
+    from = from_;
+    to = to_;
+    ofPoint position = target.getPosition();
+    if (mode_.find('f') == std::string::npos)
+        from = position;
+    if (mode_.find('t') == std::string::npos)
+        to = position;
+    if (mode_.find('o') != std::string::npos) {
+        // From the given offset, not the end the last capture made of it.
+        const ofPoint offset = mode_.find('t') != std::string::npos ? givenTo_ : to;
+        to = ofPoint(offset.x + from.x, offset.y + from.y, offset.z + from.z);
+    }
+    if (mode_.find('x') != std::string::npos) {
+        from.y = position.y;
+        to.y = position.y;
+    }
+    if (mode_.find('y') != std::string::npos) {
+        from.x = position.x;
+        to.x = position.x;
+    }
+}
+
 void EffectorWidgetMove::captureEnds(Widget* target)
 {
     capturePending_ = false;
-    if (target == nullptr)
-        return;
-    ofPoint position = target->getPosition();
-    if (mode_.find('f') == std::string::npos)
-        from_ = position;
-    if (mode_.find('t') == std::string::npos)
-        to_ = position;
-    if (mode_.find('o') != std::string::npos) {
-        // From the given offset, not the end the last capture made of it.
-        const ofPoint offset = mode_.find('t') != std::string::npos ? givenTo_ : to_;
-        to_ = ofPoint(offset.x + from_.x, offset.y + from_.y, offset.z + from_.z);
-    }
-    if (mode_.find('x') != std::string::npos) {
-        from_.y = position.y;
-        to_.y = position.y;
-    }
-    if (mode_.find('y') != std::string::npos) {
-        from_.x = position.x;
-        to_.x = position.x;
+    if (target != nullptr)
+        endsFrom(*target, from_, to_);
+}
+
+void EffectorWidgetMove::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    if (const Widget* target = motionTarget(replayed)) {
+        ofPoint from = from_, to = to_;
+        if (capturePending_)
+            endsFrom(*target, from, to);
+        motions.holdPositions(*target, from, to);
     }
 }
 

@@ -36,6 +36,8 @@ public:
     bool load(const TiXmlElement* element) override;
     // Swaps from and to.
     void reverse() override;
+    // Both ends of the move.
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
 
     void setFrom(const ofPoint& from) { from_ = from; }
     void setTo(const ofPoint& to) { to_ = givenTo_ = to; }
@@ -54,6 +56,8 @@ protected:
 
 private:
     void captureEnds(Widget* target);
+    // The ends a capture takes from the target where it stands.
+    void endsFrom(const Widget& target, ofPoint& from, ofPoint& to) const;
 
     ofPoint from_{0.0f, 0.0f, 0.0f};
     ofPoint to_{0.0f, 0.0f, 0.0f};

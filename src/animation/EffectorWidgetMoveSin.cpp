@@ -2,6 +2,7 @@
 
 #include "core/XmlUtils.h"
 #include "ui/Widget.h"
+#include "ui/WidgetMotions.h"
 
 #include <cmath>
 
@@ -33,6 +34,19 @@ void EffectorWidgetMoveSin::update(JTime dt)
         target->setPosition(ofPoint(centre_.x, centre_.y, 0.0f));
         setFinished(true);
     }
+}
+
+void EffectorWidgetMoveSin::addMotions(WidgetMotions& motions, bool replayed) const
+{
+    const Widget* target = motionTarget(replayed);
+    if (target == nullptr)
+        return;
+    // Before its first update the centre is where the target stands.
+    const ofPoint centre = centre_.z < 0.0f ? target->getPosition() : centre_;
+    const float ax = speed_.x != 0.0f ? amplitude_.x : 0.0f;
+    const float ay = speed_.y != 0.0f ? amplitude_.y : 0.0f;
+    motions.holdPositions(*target, ofPoint(centre.x - ax, centre.y - ay, 0.0f),
+                          ofPoint(centre.x + ax, centre.y + ay, 0.0f));
 }
 
 bool EffectorWidgetMoveSin::load(const TiXmlElement* element)

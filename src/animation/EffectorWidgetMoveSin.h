@@ -19,6 +19,8 @@ public:
     // EffectorWidget::load, then "speed_x", "speed_y", "amp_x" and "amp_y";
     // the phase limit becomes 0 (endless).
     bool load(const TiXmlElement* element) override;
+    // The wobble's both ends on each axis that moves.
+    void addMotions(WidgetMotions& motions, bool replayed) const override;
 
 private:
     ofPoint speed_{0.0f, 0.0f, 0.0f};

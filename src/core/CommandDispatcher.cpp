@@ -76,14 +76,12 @@ std::vector<std::string> CommandDispatcher::namesOf(const CommandHandler* handle
 
 bool CommandDispatcher::dispatch(const Command& command)
 {
-    if (observer_)
-        observer_(command);
     auto found = handlers_.find(command.handler);
-    if (found == handlers_.end())
-        return false;
     // Taken out before the call: the handler may change the registry.
-    CommandHandler* handler = found->second;
-    if (!handler)
+    CommandHandler* handler = found != handlers_.end() ? found->second : nullptr;
+    if (observer_)
+        observer_(command, handler != nullptr);
+    if (handler == nullptr)
         return false;
     return handler->handleCommand(command.cmd, command.params);
 }

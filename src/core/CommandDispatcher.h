@@ -14,8 +14,9 @@ struct Command;
 // ever maps to a deleted handler.
 class CommandDispatcher {
 public:
-    // Called with every command before its delivery.
-    using Observer = std::function<void(const Command&)>;
+    // Called with every command before its delivery, and whether a handler
+    // is registered under its name to take it.
+    using Observer = std::function<void(const Command&, bool taken)>;
 
     // The registry, created on first use and never destroyed.
     static CommandDispatcher& instance();

@@ -92,7 +92,7 @@ void Trace::observeEventsAndCommands()
         }
         Trace::write("event", text);
     });
-    CommandDispatcher::instance().setObserver([](const Command& command) {
+    CommandDispatcher::instance().setObserver([](const Command& command, bool taken) {
         // Fields with spaces are quoted as script lines quote them.
         std::string text = command.handler.empty() ? "-" : quoteField(command.handler);
         text += ' ';
@@ -101,6 +101,6 @@ void Trace::observeEventsAndCommands()
             text += ' ';
             text += quoteField(param);
         }
-        Trace::write("command", text);
+        Trace::write(taken ? "command" : "nohandler", text);
     });
 }

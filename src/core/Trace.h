@@ -16,7 +16,9 @@ public:
     // inside written as the two characters "\n".
     static void write(const std::string& kind, const std::string& text);
     // Traces every event the bus sends ("event NAME DATA", the sender first when
-    // its class has a text form) and every command the registry dispatches
-    // ("command HANDLER WORD PARAMS", fields with spaces in double quotes).
+    // its class has a text form) and every command the registry dispatches:
+    // "command HANDLER WORD PARAMS" when a handler takes it, "nohandler HANDLER
+    // WORD PARAMS" when no handler holds its name (fields with spaces in
+    // double quotes).
     static void observeEventsAndCommands();
 };

@@ -80,6 +80,11 @@ LayoutTeaser::LayoutTeaser() = default;
 
 LayoutTeaser::~LayoutTeaser() = default;
 
+void LayoutTeaser::addMotions(WidgetMotions& motions) const
+{
+    effectors_.addMotions(motions, false);
+}
+
 void LayoutTeaser::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
 {
     removeAllChildren();

@@ -27,6 +27,8 @@ public:
 
     LayoutTeaser();
     ~LayoutTeaser() override;
+    // Where the script's running effectors take its widgets.
+    void addMotions(WidgetMotions& motions) const override;
 
     void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;

@@ -1,5 +1,6 @@
 #include "menus/TeaserTextAlpha.h"
 
+#include "ui/WidgetMotions.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -53,4 +54,11 @@ void TeaserTextAlpha::update(JTime elapsed)
         setAlpha(to_);
     const float pi = static_cast<float>(M_PI);
     setPosition(homeX_ + amp_ * std::sin(static_cast<float>(clock_.seconds()) * speed_ * pi), getFrame().y);
+}
+
+void TeaserTextAlpha::addMotions(WidgetMotions& motions) const
+{
+    if (active_)
+        motions.holdPositions(*this, ofPoint(homeX_ - amp_, getFrame().y, 0.0f),
+                              ofPoint(homeX_ + amp_, getFrame().y, 0.0f));
 }

@@ -10,6 +10,8 @@ public:
     void loadFromXml(const std::string& xmlPath, const TiXmlElement* element) override;
     void willAppear() override;
     void update(JTime elapsed) override;
+    // Its sway about its place.
+    void addMotions(WidgetMotions& motions) const override;
     void setText(bool textIsId, const std::string& text) override;
 
 private:

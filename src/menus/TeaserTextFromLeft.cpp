@@ -1,6 +1,7 @@
 #include "menus/TeaserTextFromLeft.h"
 
 #include "graphics/ScreenScaler.h"
+#include "ui/WidgetMotions.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
@@ -54,4 +55,11 @@ void TeaserTextFromLeft::update(JTime elapsed)
         x = homeX_ + amp_ * std::sin(static_cast<float>(clock_.seconds()) * speed_ * pi);
     }
     setPosition(x, y);
+}
+
+void TeaserTextFromLeft::addMotions(WidgetMotions& motions) const
+{
+    if (active_)
+        motions.holdPositions(*this, ofPoint(homeX_ - amp_, getFrame().y, 0.0f),
+                              ofPoint(homeX_ + amp_, getFrame().y, 0.0f));
 }

@@ -296,6 +296,9 @@ void ElementImage::describe(std::string& out) const
         if (captionBrokenWords_ > 0)
             out += " broken=" + std::to_string(captionBrokenWords_);
     }
+    // The selection frame is drawn over the picture and its caption.
+    if (isSelected())
+        out += " selected=1";
 }
 
 bool ElementImage::getCaptionBlock(ofRectangle& block) const

@@ -18,6 +18,11 @@ QuoteWidget::~QuoteWidget()
     appearEffects_.clear();
 }
 
+void QuoteWidget::addMotions(WidgetMotions& motions) const
+{
+    appearEffects_.addMotions(motions, false);
+}
+
 void QuoteWidget::update(JTime elapsed)
 {
     Widget::update(elapsed);

@@ -26,6 +26,8 @@ public:
     // Keeps its children as they are: the quote stays until the next one.
     void willDisappear() override {}
     void update(JTime elapsed) override;
+    // The sway of the quote and its author.
+    void addMotions(WidgetMotions& motions) const override;
 
     // The record's "sources" (element names, joined without separator, as the
     // one message key) and the result names (quote keys); shows a quote at once.

@@ -688,6 +688,8 @@ void ScrollView::describe(std::string& out) const
     ofRectangle frame = content_->getFrame();
     out += " content=" + dumpNumber(frame.x) + "," + dumpNumber(frame.y) + "," + dumpNumber(frame.width) + "," +
            dumpNumber(frame.height);
+    out += std::string(" scroll=") + (scrollVertical_ ? (scrollHorizontal_ ? "both" : "vertical")
+                                                      : (scrollHorizontal_ ? "horizontal" : "none"));
     // The arrow toward more rows, where the view draws it over them.
     if (showArrows_ && arrowDownImage_ != nullptr && !arrowsDismissed_ && !atEnd_ &&
         frame.height > getFrame().height) {

@@ -331,3 +331,5 @@ bool Widget::evaluateShowIf()
 }
 
 void Widget::describe(std::string&) const {}
+
+void Widget::addMotions(WidgetMotions&) const {}

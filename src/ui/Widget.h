@@ -20,6 +20,7 @@
 
 class JButtonDelegate;
 class TiXmlElement;
+class WidgetMotions;
 
 // The base of every visual element: a node of a tree with a frame in its
 // parent's coordinates, a transform, a colour that tints its subtree, flags for
@@ -166,6 +167,9 @@ public:
     virtual void removeMarkedChildren();
     // The class extras of the tree dump (" key=value" items); nothing here.
     virtual void describe(std::string& out) const;
+    // For the tree dump: where the animations this widget runs (on itself or
+    // on other widgets) take their widgets while they run; nothing here.
+    virtual void addMotions(WidgetMotions& motions) const;
 
     // ---- non-virtual helpers
     void markForRemoval() { markedForRemoval_ = true; }

@@ -10,6 +10,7 @@
 #include "core/Json.h"
 #include "ui/Widget.h"
 #include "ui/WidgetClasses.h"
+#include "ui/WidgetDump.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,33 @@ TEST(AnimationController, AutoPlayRestartsTheTreeOnEveryShowingAndStopsAtItsEnd)
     stage.show();
     stage.step(0.25);
     EXPECT_NEAR(stage.alpha(), 0.25f, 5e-3);
+}
+
+// The tree dump shows where a playing tree takes its widgets: both ends of a
+// slide under way, both scales of a pulse that repeats; nothing of a slide
+// that has ended or of a stopped tree.
+TEST(AnimationController, TheDumpShowsWhereAPlayingTreeTakesItsWidgets)
+{
+    Stage stage(R"(<AnimController><ActionGroup><ActionRepeat><ActionChain>)"
+                R"(<EfxScaleXY duration="0.4" from_x="1" from_y="1" to_x="1.15" to_y="1.15"/>)"
+                R"(<EfxScaleXY duration="0.4" from_x="1.15" from_y="1.15" to_x="1" to_y="1"/>)"
+                R"(</ActionChain></ActionRepeat><EfxMove duration="0.2" from_x="-300" from_y="0" to_x="0" to_y="0"/>)"
+                R"(</ActionGroup></AnimController>)");
+    stage.parent.setFrame(ofRectangle(0.0f, 0.0f, 40.0f, 20.0f));
+    auto parentLine = [&] {
+        std::string out;
+        dumpWidgetTree(stage.parent, 0, out);
+        return out.substr(0, out.find('\n'));
+    };
+    stage.show();
+    stage.step(0.1);
+    EXPECT_NE(parentLine().find(" motion=-300,0,0,0 scaling=1,1,1.15,1.15 pivot=20,10"), std::string::npos)
+        << parentLine();
+    stage.step(0.5);
+    EXPECT_EQ(parentLine().find(" motion="), std::string::npos) << parentLine();
+    EXPECT_NE(parentLine().find(" scaling=1,1,1.15,1.15 pivot=20,10"), std::string::npos) << parentLine();
+    stage.controller->stop(false);
+    EXPECT_EQ(parentLine().find(" scaling="), std::string::npos) << parentLine();
 }
 
 TEST(AnimationController, PlayPauseAndStopFollowTheStateTable)

@@ -4,6 +4,7 @@
 // description after the completion box as a screen of its own; the box of an
 // episode that needs the artifact, before and after it is opened.
 #include "ProgramSupport.h"
+#include "ScreenCheck.h"
 
 #include "platform/host/PngImage.h"
 #include "support/TempDir.h"
@@ -285,12 +286,9 @@ TEST(ArtifactScreensProgramTest, TheDescriptionNamesTheArtifactAndTheShareBoxAsk
             ++top;
         ASSERT_LT(top, all.size());
         for (size_t i = top + 1; i < all.size() && indentOf(all[i]) > indentOf(all[top]); ++i) {
-            float fx = 0, fy = 0, fw = 0, fh = 0, bx = 0, by = 0, bw = 0, bh = 0;
-            if (dumpField(all[i], "visible") != "1" ||
-                std::sscanf(dumpField(all[i], "textbox").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh) != 4)
-                continue;
-            std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &fx, &fy, &fw, &fh);
-            EXPECT_TRUE(bx >= 0 && by >= 0 && bx + bw <= fw + 0.5f && by + bh <= fh + 0.5f) << all[i];
+            if (dumpField(all[i], "visible") == "1") {
+                EXPECT_EQ(screen_check::inkOutsideFrame(all[i]), "") << all[i];
+            }
         }
         Point facebook;
         ASSERT_TRUE(dumpCentre(a, "facebook_button", facebook.x, facebook.y)) << a;

@@ -4,6 +4,7 @@
 // exactly, so each run's script grows the last one with places read from its
 // dump and from the sample layout files.
 #include "ProgramSupport.h"
+#include "ScreenCheck.h"
 #include "support/BuildPaths.h"
 #include "core/Json.h"
 #include "platform/host/PngImage.h"
@@ -332,8 +333,7 @@ TEST_P(PortraitPlayTest, OpenPanesStayClearOfTheButtonsUnderTheField)
     EXPECT_EQ(dumpField(timer, "visible"), "1") << timer;
     EXPECT_FALSE(dumpText(timer).empty()) << timer;
     EXPECT_EQ(dumpField(timer, "textw").find(','), std::string::npos) << "more than one line: " << timer;
-    const Rect box = parseRect(dumpField(timer, "textbox"));
-    EXPECT_LE(box.x + box.w, parseRect(dumpField(timer, "frame")).w + 3.0f) << timer;
+    EXPECT_EQ(screen_check::inkOutsideFrame(timer), "") << timer;
 }
 
 // The tablet plays on the landscape screen (LandscapePlayTest).

@@ -2,6 +2,7 @@
 // refused drop, an undo through the undo screen, the win box, and a restart
 // that undoes the win.
 #include "ProgramSupport.h"
+#include "ScreenCheck.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +70,7 @@ TEST(PuzzleProgram, TheGoalReadsOnOneLine)
         EXPECT_EQ(dumpText(text), c.text) << text;
         EXPECT_EQ(dumpField(text, "textw").find(','), std::string::npos) << "more than one line: " << text;
         EXPECT_EQ(dumpField(text, "broken"), "") << text;
-        float x = 0, y = 0, w = 0, h = 0, bx = 0, by = 0, bw = 0, bh = 0;
-        std::sscanf(dumpField(text, "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
-        std::sscanf(dumpField(text, "textbox").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh);
-        EXPECT_LE(bx + bw, w + 3.0f) << text;
-        EXPECT_LE(by + bh, h + 2.0f) << text;
+        EXPECT_EQ(screen_check::inkOutsideFrame(text), "") << text;
     }
 }
 

@@ -1,8 +1,11 @@
 #include "ScreenCheck.h"
 
+#include "platform/host/PngImage.h"
+
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -18,21 +21,6 @@ const std::vector<KnownFinding> kKnown = {
     {"* * ShopMoney/*/old_price",
      "a discounted pack's old price is struck through on purpose: its line \"cross_out\" is drawn across it",
      ".* is covered by ShopMoney/.*/cross_out"},
-    {"phone:ru Shop Shop/title", "the Russian title is wider than the room the status bar's buttons leave it", ""},
-    {"phone:ru Shop Shop/mana_amount_label", "the Russian mana caption runs up to the status bar's buttons", ""},
-    {"phone:ru Shop Shop/scroll_field/*", "the items' Russian titles and descriptions take more lines than their labels",
-     ""},
-    {"phone:ru Encyclopedia Encyclopedia/element_info/quote/*",
-     "the Russian article is taller than the information pane: its last lines reach the pane's arrow and the back "
-     "button", ".* is covered by Encyclopedia/.*"},
-    {"tablet:ru Puzzle Groups/undo_panel/undo_d/undo_d_text", "the Russian caption is as wide as its button",
-     ".* fills its button .*"},
-    {"tablet:ru Planet Planet/toolbar/cinema/cinema_text", "the Russian caption is as wide as its button",
-     ".* fills its button .*"},
-    {"tablet:ru ArtifactsDesc ArtifactsDesc/wiki/wiki_text", "the Russian caption is as wide as its button",
-     ".* fills its button .*"},
-    {"tablet:ru puzzle_win Groups/undo_panel/undo/undo_text", "the Russian caption is as wide as its button",
-     ".* fills its button .*"},
     {"* inapp_bonus MainMenu/cloud_control/cloud", "the cloud's badge sits on the button's corner, as a badge does",
      "is covered by MainMenu/cloud_control/badge"},
     {"* supersale /supersale_box/content_blue/mana_old",
@@ -77,6 +65,16 @@ Rect grown(const Rect& r, float by)
     return Rect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
 }
 
+Rect Reach::apply(const Rect& r) const
+{
+    return Rect{kx * r.x + tx, ky * r.y + ty, kx * r.w, ky * r.h};
+}
+
+Reach Reach::then(const Reach& outer) const
+{
+    return Reach{outer.kx * kx, outer.ky * ky, outer.kx * tx + outer.tx, outer.ky * ty + outer.ty};
+}
+
 Rect parseRect(const std::string& text)
 {
     Rect r;
@@ -94,6 +92,95 @@ std::string nameOf(const std::string& line)
 {
     size_t at = line.find(" name=\"");
     return at == std::string::npos ? "" : line.substr(at + 7, line.find('"', at + 7) - at - 7);
+}
+
+// The four numbers of a dump field ("A,B,C,D"); false when it has fewer.
+bool fourOf(const std::string& line, const std::string& key, float (&v)[4])
+{
+    return std::sscanf(dumpField(line, key).c_str(), "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]) == 4;
+}
+
+bool isIdentity(const Reach& r)
+{
+    return std::fabs(r.kx - 1) < 1e-4f && std::fabs(r.ky - 1) < 1e-4f && std::fabs(r.tx) < 0.01f &&
+           std::fabs(r.ty) < 0.01f;
+}
+
+// The ends of the widget's own motion ("motion=" its positions, "scaling=" its
+// scales about its "pivot="), as maps of where the dump caught it.
+std::vector<Reach> ownReaches(const Item& item)
+{
+    float m[4] = {item.frame.x, item.frame.y, item.frame.x, item.frame.y};
+    float s[4] = {1, 1, 1, 1};
+    const bool moves = fourOf(item.line, "motion", m);
+    const bool scales = fourOf(item.line, "scaling", s);
+    if (!moves && !scales)
+        return {};
+    float now[2] = {1, 1};
+    std::sscanf(dumpField(item.line, "scale").c_str(), "%f,%f", &now[0], &now[1]);
+    if (!scales) {
+        s[0] = s[2] = now[0];
+        s[1] = s[3] = now[1];
+    }
+    float pivot[2] = {item.frame.w / 2, item.frame.h / 2};
+    std::sscanf(dumpField(item.line, "pivot").c_str(), "%f,%f", &pivot[0], &pivot[1]);
+    // The pivot on the screen: the same point of the widget's rectangle.
+    const float px = item.screen.x + (item.frame.w > 0 ? pivot[0] / item.frame.w * item.screen.w : 0);
+    const float py = item.screen.y + (item.frame.h > 0 ? pivot[1] / item.frame.h * item.screen.h : 0);
+    std::vector<Reach> reaches;
+    for (int ix : {0, 2})
+        for (int iy : {1, 3})
+            for (int is : {0, 2}) {
+                const float kx = now[0] != 0 ? s[is] / now[0] : 1;
+                const float ky = now[1] != 0 ? s[is + 1] / now[1] : 1;
+                const Reach r{kx, ky, px * (1 - kx) + m[ix] - item.frame.x, py * (1 - ky) + m[iy] - item.frame.y};
+                if (!isIdentity(r))
+                    reaches.push_back(r);
+            }
+    return reaches;
+}
+
+// Every end of the widget's own motion combined with every end of its
+// ancestors'.
+std::vector<Reach> combined(const std::vector<Reach>& own, const std::vector<Reach>& inherited)
+{
+    if (own.empty() || inherited.empty())
+        return own.empty() ? inherited : own;
+    std::vector<Reach> all = own;
+    for (const Reach& outer : inherited) {
+        all.push_back(outer);
+        for (const Reach& inner : own)
+            all.push_back(inner.then(outer));
+    }
+    return all;
+}
+
+// Where a scroll view draws a row: squeezed into the view on each axis it
+// scrolls where the row crosses the view's edge, held at the row's far edge
+// when it is cut at its near one. `view` and `row` are where the dump puts
+// them on the screen.
+Reach squeezeOf(const Rect& view, const Rect& row, bool horizontal, bool vertical)
+{
+    Reach r;
+    auto cut = [](float start, float size, float viewStart, float viewSize, float& k, float& t) {
+        if (size <= 0)
+            return;
+        float from = start, extent = size, anchor = start;
+        if (from < viewStart) {
+            extent -= viewStart - from;
+            from = viewStart;
+            anchor = start + size;
+        }
+        if (from + extent > viewStart + viewSize)
+            extent = viewStart + viewSize - from;
+        k = std::max(extent, 0.0f) / size;
+        t = anchor * (1 - k);
+    };
+    if (horizontal)
+        cut(row.x, row.w, view.x, view.w, r.kx, r.tx);
+    if (vertical)
+        cut(row.y, row.h, view.y, view.h, r.ky, r.ty);
+    return r;
 }
 
 // The widget lines of the current screen's section and of the overlay.
@@ -128,22 +215,26 @@ std::vector<Item> readItems(const std::string& dump, const std::string& screen)
             items[stack.back()].end = items.size();
             stack.pop_back();
         }
-        item.screen = item.frame;
+        item.place = item.frame;
         const std::string scale = dumpField(line, "scale");
         if (!scale.empty()) {
             float sx = 1, sy = 1;
             std::sscanf(scale.c_str(), "%f,%f", &sx, &sy);
-            item.screen.w *= sx;
-            item.screen.h *= sy;
+            item.place.w *= sx;
+            item.place.h *= sy;
         }
         item.shown = dumpField(line, "visible") == "1" && dumpField(line, "alpha") != "0";
         item.turned = !dumpField(line, "rot").empty();
         item.path = item.name;
+        const bool visible = item.shown;
         if (!stack.empty()) {
             const Item& parent = items[stack.back()];
-            item.screen.x += parent.screen.x;
-            item.screen.y += parent.screen.y;
+            item.place.x += parent.place.x;
+            item.place.y += parent.place.y;
             item.shown = item.shown && parent.shown;
+            item.view = parent.view;
+            item.inView = parent.inView && visible;
+            item.squeeze = parent.squeeze;
             const bool scrolls = !dumpField(parent.line, "content").empty();
             item.moved = parent.moved || scrolls || parent.cls.find("Gallery") != std::string::npos;
             item.unplaced = parent.unplaced || parent.cls.find("Gallery") != std::string::npos;
@@ -154,11 +245,24 @@ std::vector<Item> readItems(const std::string& dump, const std::string& screen)
                 // position; a row crossing the view's edge is drawn squeezed,
                 // so only rows mostly inside it count as shown.
                 const Rect content = parseRect(dumpField(parent.line, "content"));
-                item.screen.x += content.x;
-                item.screen.y += content.y;
-                item.shown = item.shown && parent.screen.meet(item.screen).area() >= 0.5f * item.screen.area();
+                item.place.x += content.x;
+                item.place.y += content.y;
+                item.shown = item.shown && parent.place.meet(item.place).area() >= 0.5f * item.place.area();
+                // A row is drawn when it meets the view; unless the view
+                // draws its rows as they are and clips them ("clip=1"), one
+                // crossing its edge is squeezed into it.
+                const std::string axes = dumpField(parent.line, "scroll");
+                item.view = static_cast<long>(stack.back());
+                item.inView = visible && parent.place.meet(item.place).area() > 0 && (parent.shown || parent.inView);
+                if (dumpField(parent.line, "clip") != "1")
+                    item.squeeze = squeezeOf(parent.place, item.place, axes == "horizontal" || axes == "both",
+                                             axes.empty() || axes == "vertical" || axes == "both")
+                                       .then(parent.squeeze);
             }
+            item.reaches = parent.reaches;
         }
+        item.screen = item.squeeze.apply(item.place);
+        item.reaches = combined(ownReaches(item), item.reaches);
         stack.push_back(items.size());
         items.push_back(item);
     }
@@ -175,9 +279,11 @@ std::vector<Item> readItems(const std::string& dump, const std::string& screen)
         over.name = "arrow";
         over.path = items[i].path + "/(its arrow)";
         over.line = " image=arrow";
-        over.screen = parseRect(arrow);
-        over.screen.x += items[i].screen.x;
-        over.screen.y += items[i].screen.y;
+        over.place = parseRect(arrow);
+        over.place.x += items[i].place.x;
+        over.place.y += items[i].place.y;
+        over.squeeze = items[i].squeeze;
+        over.screen = over.squeeze.apply(over.place);
         over.shown = items[i].shown;
         over.unplaced = items[i].unplaced;
         over.overlay = items[i].overlay;
@@ -255,7 +361,7 @@ Rect inkOf(const Item& item)
     if (box.empty())
         return item.screen;
     const Rect b = parseRect(box);
-    return Rect{item.screen.x + b.x, item.screen.y + b.y, b.w, b.h};
+    return item.squeeze.apply(Rect{item.place.x + b.x, item.place.y + b.y, b.w, b.h});
 }
 
 bool inside(const Rect& r, const Point& p)
@@ -366,6 +472,50 @@ std::string currentOf(const std::string& dump)
     return headField(dump, "switcher ", "current");
 }
 
+// A rectangle as "X,Y WxH", in whole units.
+std::string rectText(const Rect& r)
+{
+    auto whole = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return whole(r.x) + "," + whole(r.y) + " " + whole(r.w) + "x" + whole(r.h);
+}
+
+// The selection frame's picture of the dump's resolution (its "window=" size),
+// read once.
+const PngImage& selectionFrame(const std::string& dump)
+{
+    static std::map<std::string, PngImage> pictures;
+    const std::string window = headField(dump, "scaler ", "window");
+    auto found = pictures.find(window);
+    if (found == pictures.end()) {
+        found = pictures.emplace(window, PngImage()).first;
+        const std::string path = kBundle + "/resolution/" + window + "/elements/border_select.png";
+        EXPECT_TRUE(found->second.load(path)) << path;
+    }
+    return found->second;
+}
+
+// Whether the selection frame, drawn over a tile's frame (`frame`, its size),
+// puts ink on the caption block (`caption`, in the tile's units).
+bool selectionFrameMeets(const std::string& dump, const Rect& frame, const Rect& caption)
+{
+    const PngImage& picture = selectionFrame(dump);
+    if (picture.width == 0 || frame.w <= 0 || frame.h <= 0)
+        return false;
+    auto column = [&](float x) {
+        return std::clamp(static_cast<long>(x / frame.w * static_cast<float>(picture.width)), 0L,
+                          static_cast<long>(picture.width) - 1);
+    };
+    auto row = [&](float y) {
+        return std::clamp(static_cast<long>(y / frame.h * static_cast<float>(picture.height)), 0L,
+                          static_cast<long>(picture.height) - 1);
+    };
+    for (long y = row(caption.y); y <= row(caption.y + caption.h - 0.01f); ++y)
+        for (long x = column(caption.x); x <= column(caption.x + caption.w - 0.01f); ++x)
+            if (picture.rgba[(static_cast<size_t>(y) * picture.width + static_cast<size_t>(x)) * 4 + 3] >= 64)
+                return true;
+    return false;
+}
+
 // The room a button's caption leaves at each side of the button.
 const float kCaptionMargin = 4.0f;
 // The room a text's ink leaves to a button drawn beside it.
@@ -432,20 +582,13 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
         // 2. Raw keys.
         if (std::regex_match(text, rawKey) || keys.count(text) != 0)
             add(item, "shows the raw key " + text);
-        // 4. Text in its frame and on the screen, words whole.
+        // 4. Text in its frame (the ink rule) and on the screen, words whole.
         const std::string box = dumpField(item.line, "textbox");
         if (!box.empty()) {
-            const Rect b = parseRect(box);
-            const bool lines = dumpField(item.line, "textw").find(',') != std::string::npos;
-            // A line's width counts its glyphs' overhang, which the wrap leaves
-            // out: a few units are allowed for it.
-            if (b.x < -3.0f || b.x + b.w > item.frame.w + 3.0f)
-                add(item, "text \"" + text + "\" is " + std::to_string(static_cast<int>(b.w)) + " wide in a frame " +
-                              std::to_string(static_cast<int>(item.frame.w)) + " wide");
-            if (lines && b.h > item.frame.h + 2.0f)
-                add(item, "text \"" + text + "\" is " + std::to_string(static_cast<int>(b.h)) + " high in a frame " +
-                              std::to_string(static_cast<int>(item.frame.h)) + " high");
-            const Rect onScreen{item.screen.x + b.x, item.screen.y + b.y, b.w, b.h};
+            const std::string outside = inkOutsideFrame(item.line);
+            if (!outside.empty())
+                add(item, outside);
+            const Rect onScreen = inkOf(item);
             if (!item.moved && (onScreen.x < -1.0f || onScreen.y < -1.0f || onScreen.x + onScreen.w > design.w + 1.0f ||
                                 onScreen.y + onScreen.h > design.h + 1.0f))
                 add(item, "text \"" + text + "\" runs past the screen's edge");
@@ -478,14 +621,6 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             continue;
         inked.push_back(i);
         const std::string text = dumpText(item.line);
-        const Rect b = parseRect(dumpField(item.line, "textbox"));
-        // A single line's box is the font's line height, taller than its
-        // letters: only the lines of a wrapped text must stand in the frame.
-        const bool wrapped = dumpField(item.line, "textw").find(',') != std::string::npos;
-        if (wrapped && (b.y < -1.0f || b.y + b.h > item.frame.h + 1.0f))
-            add(item, "ink of \"" + text + "\" stands " + std::to_string(static_cast<int>(b.h)) +
-                          " high at " + std::to_string(static_cast<int>(b.y)) + " in a frame " +
-                          std::to_string(static_cast<int>(item.frame.h)) + " high");
         // A button's caption keeps a margin from the button's edges; a
         // tutorial arrow's text that a button carries is not its caption.
         for (size_t k = 0; k < i && !onArrow(items, i); ++k) {
@@ -515,6 +650,72 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
                 add(first, "ink of \"" + dumpText(first.line) + "\" meets the ink of " + second.path + " \"" +
                                dumpText(second.line) + "\"");
         }
+    // 10. Texts that move (a swaying quote, a sliding caption, a label that
+    // grows) at each end of their motion: their ink stays on the screen and
+    // in its box, and meets no text that stands still.
+    for (size_t a : inked) {
+        const Item& item = items[a];
+        if (item.reaches.empty() || item.moved)
+            continue;
+        const std::string text = dumpText(item.line);
+        const long box = boxOf(items, a);
+        std::set<std::string> told;
+        auto tell = [&](const std::string& kind, const std::string& what, const Rect& at) {
+            if (told.insert(kind).second)
+                add(item, "ink of \"" + text + "\" " + what + " at an end of its motion (" + rectText(at) + ")");
+        };
+        for (const Reach& reach : item.reaches) {
+            const Rect at = reach.apply(inkOf(item));
+            if (at.x < -kInkSlack || at.y < -kInkSlack || at.x + at.w > design.w + kInkSlack ||
+                at.y + at.h > design.h + kInkSlack)
+                tell("screen", "runs past the screen's edge", at);
+            if (box >= 0 && items[static_cast<size_t>(box)].screen.meet(at).area() + 1.0f < at.area())
+                tell("box", "runs out of its box " + items[static_cast<size_t>(box)].path, at);
+            for (size_t c : inked) {
+                const Item& other = items[c];
+                if (c != a && other.reaches.empty() && !other.moved && other.overlay == item.overlay &&
+                    at.meet(inkOf(other)).area() > 1.0f)
+                    tell("meets " + other.path,
+                         "meets the ink of " + other.path + " \"" + dumpText(other.line) + "\"", at);
+            }
+        }
+    }
+    // 11. A selected tile's frame is drawn over its caption, which stands
+    // clear of the frame's ink.
+    for (const Item& item : items) {
+        const std::string caption = dumpField(item.line, "caption");
+        if (item.shown && !item.unplaced && dumpField(item.line, "selected") == "1" && !caption.empty() &&
+            selectionFrameMeets(dump, item.frame, parseRect(caption)))
+            add(item, "caption of " + dumpField(item.line, "element") + " is covered by its selection frame");
+    }
+    // 12. Scroll views: one whose content is taller than the view scrolls
+    // (its arrow is held above, as a picture over the rows in sight);
+    // nothing in it is drawn outside it (a row crossing its edge is squeezed
+    // into it, but not what the row holds outside its own frame).
+    for (size_t v = 0; v < items.size(); ++v) {
+        const Item& view = items[v];
+        const std::string content = dumpField(view.line, "content");
+        const std::string axes = dumpField(view.line, "scroll");
+        if ((view.shown || view.inView) && !view.unplaced && !content.empty() &&
+            parseRect(content).h > view.frame.h + kInkSlack &&
+            !(axes.empty() || axes == "vertical" || axes == "both"))
+            add(view, "holds " + std::to_string(static_cast<int>(parseRect(content).h)) + " of content in a view " +
+                          std::to_string(static_cast<int>(view.frame.h)) + " high but does not scroll");
+    }
+    for (size_t k = 0; k < items.size(); ++k) {
+        const Item& item = items[k];
+        if (item.view < 0 || !item.inView || item.unplaced || item.turned || item.over >= 0)
+            continue;
+        const Item& view = items[static_cast<size_t>(item.view)];
+        if (dumpField(view.line, "clip") == "1")
+            continue;  // drawn as they are, clipped to the view
+        const bool text = isLabel(item) && !dumpText(item.line).empty() && !dumpField(item.line, "textbox").empty();
+        if (!text && !drawsPicture(item))
+            continue;
+        const Rect at = text ? inkOf(item) : item.screen;
+        if (view.screen.meet(at).area() + kInkSlack < at.area())
+            add(item, "is drawn outside its scroll view " + view.path + " (" + rectText(at) + ")");
+    }
     // 7. A shown button's centre is its own: no other widget that takes or
     // swallows taps (a tutorial arrow, its plate) is drawn over it.
     for (size_t i = 0; i < items.size(); ++i) {
@@ -564,13 +765,15 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             if (!picture.shown || caption.empty())
                 continue;
             const Rect c = parseRect(caption);
-            const float top = picture.screen.y + c.y, bottom = top + c.h;
-            const float above = top - (picture.screen.y + picture.frame.h);
+            // The list's own spacing: where its rows stand, before the view
+            // squeezes a row that crosses its edge.
+            const float top = picture.place.y + c.y, bottom = top + c.h;
+            const float above = top - (picture.place.y + picture.frame.h);
             for (size_t h = k + 1; h < list.end; ++h) {
                 const Item& letters = items[h];
                 if (letters.name != "letters" || !isLabel(letters) || dumpField(letters.line, "textbox").empty())
                     continue;
-                const float below = inkOf(letters).y - bottom;
+                const float below = letters.place.y + parseRect(dumpField(letters.line, "textbox")).y - bottom;
                 if (below < above)
                     add(picture, "its name stands " + std::to_string(static_cast<int>(below)) +
                                      " above the next heading \"" + dumpText(letters.line) + "\" and " +
@@ -584,6 +787,20 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
         if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
             add(item, "the box lies partly outside the screen");
     return found;
+}
+
+std::string inkOutsideFrame(const std::string& line)
+{
+    const std::string box = dumpField(line, "textbox");
+    if (box.empty() || dumpText(line).empty())
+        return "";
+    const Rect frame = parseRect(dumpField(line, "frame"));
+    const Rect b = parseRect(box);
+    if (b.x >= -kInkSlack && b.y >= -kInkSlack && b.x + b.w <= frame.w + kInkSlack && b.y + b.h <= frame.h + kInkSlack)
+        return "";
+    auto whole = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return "ink of \"" + dumpText(line) + "\" stands " + whole(b.w) + "x" + whole(b.h) + " at " + whole(b.x) + "," +
+           whole(b.y) + " in a frame " + whole(frame.w) + "x" + whole(frame.h);
 }
 
 // A known finding's "PROFILE SCREEN WIDGET" split in three; false when it

@@ -20,6 +20,9 @@ inline constexpr int kSettle = 50;
 // The environment of a walk in Russian (the longest words).
 inline const std::string kRussian = "LC_ALL=ru_RU.UTF-8";
 
+// The slack of the ink rule, in design units.
+inline constexpr float kInkSlack = 1.0f;
+
 // Whose findings a walk's are, as the known findings name it: the profile,
 // with ":ru" in Russian (`env` is kRussian).
 std::string whoOf(const std::string& profile, const std::string& env);
@@ -33,6 +36,16 @@ struct Rect {
 // A rectangle grown by `by` units on every side.
 Rect grown(const Rect& r, float by);
 
+// A map of the design screen onto itself, p -> (kx p.x + tx, ky p.y + ty):
+// where a widget's motion takes what the dump caught, where a scroll view
+// draws a row it squeezes.
+struct Reach {
+    float kx = 1, ky = 1, tx = 0, ty = 0;
+    Rect apply(const Rect& r) const;
+    // This map, then `outer`.
+    Reach then(const Reach& outer) const;
+};
+
 Rect parseRect(const std::string& text);
 
 bool inside(const Rect& r, const Point& p);
@@ -43,7 +56,10 @@ struct Item {
     std::string name;
     size_t depth = 0;
     Rect frame;  // as dumped
-    Rect screen; // on the design screen
+    Rect screen; // on the design screen, where it is drawn
+    // On the design screen before a scroll view squeezes it (its frame moved
+    // by its ancestors' origins).
+    Rect place;
     bool shown = false;
     bool overlay = false;
     // Below a scroll view or a carousel: moved by it, so where it lands on the
@@ -60,6 +76,16 @@ struct Item {
     // A picture a widget draws over its own children (a scroll view's arrow):
     // the index of that widget; -1 for a widget line.
     long over = -1;
+    // The ends of the motion its running animations (and its ancestors')
+    // give it: from where the dump caught it to each end; none when still.
+    std::vector<Reach> reaches;
+    // In a scroll view: the innermost one's index (-1 for none), whether its
+    // row is drawn at all (it meets the view; its widgets shown), and how
+    // the view draws it (a row crossing the view's edge is squeezed into it):
+    // from `place` to `screen`.
+    long view = -1;
+    bool inView = false;
+    Reach squeeze;
 };
 
 // The widget lines of the current screen's section and of the overlay.
@@ -78,6 +104,12 @@ Design designOf(const std::string& dump);
 std::string currentOf(const std::string& dump);
 // The box shown ("dialogs current=NAME"), "-" for none.
 std::string shownBox(const std::string& dump);
+
+// The ink rule: the lines of a text (its dump line's "textbox", in the
+// label's own units) stand inside the label's frame with one unit of slack on
+// every side, a single line as well as wrapped ones. "" when they do (or the
+// line shows no text), else what is wrong.
+std::string inkOutsideFrame(const std::string& line);
 
 // The keys of the language's localisation files whose text differs from the
 // key ("Dragon" is an English word and the key of the Russian "Дракон").

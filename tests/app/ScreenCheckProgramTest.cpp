@@ -7,11 +7,12 @@
 //   2. no raw text key shows;
 //   3. nothing tappable is covered by a picture drawn above it or cut off by
 //      the screen's edge;
-//   4. no text is wider or taller than its frame, runs past the screen's edge
-//      or is broken inside a word, and no counter is covered;
+//   4. no text runs past the screen's edge or is broken inside a word, and no
+//      counter is covered;
 //   5. no picture a shown widget names is missing;
 //   6. the ink of a text (where its lines land) stays inside its frame, with
-//      one unit of slack, and inside the box it is on; a button's caption
+//      one unit of slack on every side, single lines too (the one ink rule,
+//      inkOutsideFrame), and inside the box it is on; a button's caption
 //      keeps a margin from the button's edges; two texts' ink never meets;
 //      no widget that takes taps (a close button) lies over a text's ink,
 //      and a button drawn beside a text in a box leaves its ink some room;
@@ -19,7 +20,14 @@
 //      swallows taps (a tutorial arrow or its plate);
 //   8. a box stands inside the screen;
 //   9. in the alphabetical lists a name stands nearer its own picture than
-//      the next letter's heading, and at least three rows are in sight.
+//      the next letter's heading, and at least three rows are in sight;
+//  10. a text that moves (a swaying quote, a sliding caption, a label that
+//      grows) is held to the screen, its box and the still texts at each end
+//      of its motion, not only where the dump caught it;
+//  11. a selected tile's frame, drawn over the tile, leaves its name clear;
+//  12. a scroll view whose content is taller than the view scrolls, its
+//      arrow stands clear of the texts in sight, and nothing in it is drawn
+//      outside it.
 // The menus and the game-side screens of each profile are walked in English
 // and in Russian (the longest words), each walk its own test and its own
 // program start, so that they run side by side; back is walked in English.
@@ -73,7 +81,8 @@ TEST(ScreenCheck, EveryDeclaredScreenIsWalkedOrListedWithItsReason)
 }
 
 // The tap walk's judge on a fixture screen: a tap is held to what its
-// button's command names, not to any change it brings.
+// button's command names, not to any change it brings, and its command to a
+// handler that takes it.
 TEST(ScreenCheck, TheTapWalkJudgesATapByWhatItsCommandNames)
 {
     TiXmlDocument layout;
@@ -106,6 +115,8 @@ TEST(ScreenCheck, TheTapWalkJudgesATapByWhatItsCommandNames)
         {"the handler's command sent", "Options/about", options, {"command options_panes change about"}, ""},
         {"a change with no command sent", "Options/about", dump("Options", "-", "off"), {},
          "its command change to options_panes was not sent"},
+        {"a command no handler takes", "Options/about", dump("Options", "-", "off"),
+         {"nohandler options_panes change about"}, "no handler takes its command change to options_panes"},
         {"the box up", "Options/shop", dump("Options", "msg_box_buy_inapp", "on"),
          {"command msg_box_buy_inapp msg_box_buy_inapp"}, ""},
         {"no box", "Options/shop", options, {"command msg_box_buy_inapp msg_box_buy_inapp"}, "opens a box"},
@@ -119,6 +130,88 @@ TEST(ScreenCheck, TheTapWalkJudgesATapByWhatItsCommandNames)
             EXPECT_EQ(wrong, "") << c.what;
         else
             EXPECT_NE(wrong.find(c.wrong), std::string::npos) << c.what << ": " << wrong;
+    }
+}
+
+// The ink rule on dump lines: the lines of a text stand inside its frame with
+// one unit of slack on every side, a single line as well as wrapped ones.
+TEST(ScreenCheck, TheInkRuleHoldsEachLineToItsFrameWithOneUnitOfSlack)
+{
+    const std::string frame = "Label name=\"t\" frame=0,0,100,20 visible=1 alpha=255 font=small text=\"Word\" ";
+    const struct {
+        std::string fields;
+        bool inside;
+    } cases[] = {
+        {"textw=98 textbox=1,2,98,15", true},
+        {"textw=101 textbox=0,2,101,15", true},
+        {"textw=102 textbox=0,2,102,15", false},   // one line's glyphs past the frame
+        {"textw=50,60 textbox=0,-4,60,30", false}, // wrapped lines above and below it
+        {"textw=98 textbox=1,-2,98,15", false},
+        {"", true},                                // no text laid out
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(inkOutsideFrame(frame + c.fields).empty(), c.inside) << c.fields;
+}
+
+// The checks of texts that move, of a selected tile's frame and of scroll
+// views, on fixture screens (the phone's design, the sample's selection
+// frame): each fixture's finding, and none for its sound twin.
+TEST(ScreenCheck, MovingTextsSelectedTilesAndScrollViewsAreHeldToWhatIsDrawn)
+{
+    auto dump = [](const std::string& widgets) {
+        return "scaler design=320x568 window=640x1136 pixel_scale=2 fit=1 offset=0,0\nswitcher state=0 current=Fix "
+               "previous=- history=\nscreen Fix\n  Layout name=\"Fix\" frame=0,0,320,568 visible=1 alpha=255\n" +
+               widgets;
+    };
+    const std::string quote = "    Label name=\"quote\" frame=4,100,300,20 visible=1 alpha=255 %s font=small "
+                              "text=\"A quote\" textw=300 textbox=0,0,300,20\n";
+    auto with = [&](const std::string& fields) {
+        std::string line = quote;
+        return line.replace(line.find("%s"), 2, fields);
+    };
+    const std::string tile = "    ElementImage name=\"Water\" frame=8,78,48,64 visible=1 alpha=255 element=Water "
+                             "style=2 caption=%s selected=1\n";
+    auto tileWith = [&](const std::string& caption) {
+        std::string line = tile;
+        return line.replace(line.find("%s"), 2, caption);
+    };
+    const std::string list = "    ScrollView name=\"list\" frame=0,200,320,100 visible=1 alpha=255 content=0,0,320,300 "
+                             "scroll=%s\n      Widget name=\"row\" frame=0,80,320,40 visible=1 alpha=255\n"
+                             "        Label name=\"tail\" frame=0,%s,100,20 visible=1 alpha=255 font=small "
+                             "text=\"Tail\" textw=90 textbox=0,0,90,15\n";
+    auto listWith = [&](const std::string& axes, const std::string& y) {
+        std::string line = list;
+        line.replace(line.find("%s"), 2, axes);
+        return line.replace(line.find("%s"), 2, y);
+    };
+    const struct {
+        const char* what;
+        std::string widgets;
+        std::string finding; // a part of it, "" for none
+    } cases[] = {
+        {"a quote swaying past the screen's edge", with("motion=-11,100,19,100"),
+         "runs past the screen's edge at an end of its motion"},
+        {"a quote swaying on the screen", with("motion=0,100,8,100"), ""},
+        {"a label growing into a still text", with("scaling=1,1,1.5,1.5 pivot=150,10") +
+             "    Label name=\"under\" frame=4,122,300,20 visible=1 alpha=255 font=small text=\"Under\" textw=60 "
+             "textbox=0,0,60,15\n",
+         "meets the ink of Fix/under"},
+        {"a selected tile's name under its frame's side", tileWith("2,30,20,10"),
+         "caption of Water is covered by its selection frame"},
+        {"a selected tile's name clear of its frame", tileWith("13,50,24,11"), ""},
+        {"a list taller than its view that does not scroll", listWith("none", "10"), "does not scroll"},
+        {"a row's text outside the row, drawn outside the view", listWith("vertical", "50"),
+         "is drawn outside its scroll view Fix/list"},
+        {"a row crossing the view's edge, squeezed into it", listWith("vertical", "10"), ""},
+    };
+    for (const auto& c : cases) {
+        std::string found;
+        for (const auto& [widget, what] : findings(dump(c.widgets), "Fix", {}))
+            found += widget + " " + what + "\n";
+        if (c.finding.empty())
+            EXPECT_EQ(found, "") << c.what;
+        else
+            EXPECT_NE(found.find(c.finding), std::string::npos) << c.what << ":\n" << found;
     }
 }
 

@@ -56,7 +56,7 @@ const std::vector<KnownFinding> kTapWalkKnown = {
      "no effect"},
     {"* Encyclopedia Encyclopedia/element_info/header/group_placeholder/group",
      "the article's group picture is a picture; group pictures take taps in the game's group lists", "no effect"},
-    {"* ReactionResult ReactionResult/*/Air",
+    {"* ReactionResult ReactionResult/*/Fire",
      "the result's group picture is a picture; group pictures take taps in the game's group lists", "no effect"},
     {"* Universe Universe/*/but0",
      "the first of three link places, which a game with two links leaves empty (nothing is drawn there)",
@@ -366,6 +366,12 @@ std::string judgeByCommand(const std::vector<Click>& clicks, const std::string& 
         return std::any_of(trace.begin(), trace.end(),
                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     };
+    // A line that starts with the words, whole.
+    auto tracedWords = [&](const std::string& words) {
+        return std::any_of(trace.begin(), trace.end(), [&](const std::string& line) {
+            return line == words || line.rfind(words + " ", 0) == 0;
+        });
+    };
     const std::string check = dumpField(lineAt(before, screen, path), "check");
     if (clicks.empty()) {
         if (!check.empty() && dumpField(lineAt(after, screen, path), "check") == check &&
@@ -395,11 +401,16 @@ std::string judgeByCommand(const std::vector<Click>& clicks, const std::string& 
                 reached = true;
             continue;
         }
-        if (traced("command " + (app ? std::string("-") : click.handler) + " " + click.cmd))
+        // The trace names a command a handler took, and one sent to a name no
+        // handler holds.
+        const std::string sent = (app ? std::string("-") : click.handler) + " " + click.cmd;
+        const std::string to = app ? std::string("the application") : click.handler;
+        if (tracedWords("command " + sent))
             reached = true;
+        else if (missed.empty() && tracedWords("nohandler " + sent))
+            missed = "no handler takes its command " + click.cmd + " to " + to;
         else if (missed.empty())
-            missed = "its command " + click.cmd + " to " + (app ? std::string("the application") : click.handler) +
-                     " was not sent";
+            missed = "its command " + click.cmd + " to " + to + " was not sent";
     }
     return reached ? "" : missed;
 }

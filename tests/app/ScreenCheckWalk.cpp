@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,8 +27,9 @@ const char* const kGameSide = "a game-side screen: entered from the game, its ba
 const char* const kShopFirstVisit = "its first visit's reward box takes the back key";
 
 // The rows both profiles reach the same way, around each profile's own: how
-// its options show the language, and its play menu.
-std::vector<Screen> menuScreens(const Screen& language, const std::vector<Screen>& play)
+// its options show the language, where the encyclopedia's list shows its
+// first tile, and its play menu.
+std::vector<Screen> menuScreens(const Screen& language, const Point& firstTile, const std::vector<Screen>& play)
 {
     std::vector<Screen> screens = {
         {"MainMenu", "", "", "", "", "the back key on the main menu asks to leave the game"},
@@ -37,6 +39,9 @@ std::vector<Screen> menuScreens(const Screen& language, const std::vector<Screen
         language,
         {"Credits", "", "MainMenu", "main_menu.xml:credits", "back", ""},
         {"Encyclopedia", "", "MainMenu", "main_menu.xml:encyclopedia", "back", ""},
+        // A tile of the list chosen: its frame is drawn over it.
+        {"Encyclopedia", "", "Encyclopedia", "=tap " + at(firstTile), "", "a tile chosen on the same screen",
+         "selected=1"},
         {"Achievements", "", "MainMenu", "main_menu.xml:achievements", "back", ""},
         {"Fortune", "", "MainMenu", "main_menu.xml:fortune", "back", ""},
         {"ShopMoney", "", "MainMenu", "main_menu.xml:bank", "back", ""},
@@ -62,6 +67,7 @@ std::vector<Screen> tabletScreens()
 {
     const char* const sub = "a sub-screen of the play menu, whose back is checked with it";
     return menuScreens({"Options", "language", "Options", "options.xml:tab_language", "", "a pane of the same screen"},
+                       Point{40, 216},
                        {{"PlayMenu", "MainGameMenu", "MainMenu", "main_menu.xml:play", "back", ""},
                         {"PlayMenu", "QuestsMenu", "PlayMenu", "play_menu.xml:item_QuestsMenu", "", sub},
                         {"PlayMenu", "PuzzlesMenu", "PlayMenu", "play_menu.xml:item_PuzzlesMenu", "", sub},
@@ -71,6 +77,7 @@ std::vector<Screen> tabletScreens()
 std::vector<Screen> phoneScreens()
 {
     return menuScreens({"Language", "", "Options", "options.xml:tab_general;options.xml:language", "back", ""},
+                       Point{32, 110},
                        {{"PlayMenu", "", "MainMenu", "main_menu.xml:play", "back", ""},
                         {"MainGameMenu", "", "PlayMenu", "play_menu.xml:main_game", "back", ""},
                         {"QuestsMenu", "", "PlayMenu", "play_menu.xml:quests", "back", ""},
@@ -79,11 +86,12 @@ std::vector<Screen> phoneScreens()
 }
 
 // What the game hands a game-side screen before it switches to it, where the
-// screen shows nothing without it: a reaction's result (Steam, made again),
+// screen shows nothing without it: a reaction's result (Lava, made again: its
+// quote is one of the sample's widest lines),
 // the artifact the artifacts menu chose, the game the showcase's banner chose.
 const std::map<std::string, std::string> kHandedOver = {
     {"ReactionResult",
-     R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":[{\"name\":\"Steam\",\"new\":false}]}")"},
+     R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":[{\"name\":\"Lava\",\"new\":false}]}")"},
     {"Artifacts", "=cmd - add_message artifactID art_spring"},
     {"ArtifactsDesc", "=cmd - add_message artifactID art_spring"},
     {"UniverseGame", "=cmd - add_message game_id uni_game1"},
@@ -152,8 +160,10 @@ struct Walk {
     std::vector<Dumps> dumps;
 };
 
+// The walk's script; with `shots` (a path and the start of a file name) a
+// screenshot of each reached row too.
 Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, const TempDir& dir,
-              const std::string& tag)
+              const std::string& tag, const std::string& shots)
 {
     Walk walk;
     const std::string settle = "wait " + std::to_string(kSettle) + "\n";
@@ -189,6 +199,8 @@ Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, con
         walk.script += stepLines(aspect, s.reach);
         d.reached = base + "_a.txt";
         walk.script += "dump " + d.reached + "\n";
+        if (!shots.empty())
+            walk.script += "screenshot " + shots + s.name + (s.sub.empty() ? "" : "_" + s.sub) + ".png\n";
         if (!s.from.empty() && s.why.empty()) {
             // Back by the key, there again, and back by the button.
             d.key = base + "_k.txt";
@@ -222,6 +234,10 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
             shown = shown || dumpField(line, "sub") == s.sub || dumpField(line, "pane") == s.sub;
         EXPECT_TRUE(shown) << where << ": " << s.sub << " not shown after " << s.reach;
     }
+    if (!s.holds.empty()) {
+        EXPECT_NE(reached.find(" " + s.holds), std::string::npos)
+            << where << ": no widget shows " << s.holds << " after " << s.reach;
+    }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
         if (!known(kKnown, who, s.name, widget, what))
             ADD_FAILURE() << where << " " << widget << " " << what;
@@ -249,7 +265,10 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
                               "social_net_messagebox_game_progress_next_show 1000000\n"
                               "config_should_suggest_rate_and_review 1\n"
                               "config_when_suggest_rate_and_review {5}\n");
-    Walk walk = makeWalk(aspect, screens, dir, profile);
+    // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at.
+    const char* shots = std::getenv("ZEMBLE_SCREEN_SHOTS");
+    Walk walk = makeWalk(aspect, screens, dir, profile,
+                         shots != nullptr ? std::string(shots) + "/" + profile + (env.empty() ? "_en_" : "_ru_") : "");
     dir.write("s.txt", walk.script);
     const auto start = std::chrono::steady_clock::now();
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +

@@ -74,12 +74,14 @@ TEST(CommandDispatcher, HandlerMayChangeTheRegistryAndObserverSeesAll)
     } self;
     CommandDispatcher& dispatcher = CommandDispatcher::instance();
     std::vector<std::string> seen;
-    dispatcher.setObserver([&](const Command& c) { seen.push_back(c.handler + " " + c.cmd); });
+    dispatcher.setObserver(
+        [&](const Command& c, bool taken) { seen.push_back(c.handler + " " + c.cmd + (taken ? " taken" : " lost")); });
     dispatcher.registerHandler("test_self", &self);
     EXPECT_TRUE(dispatcher.dispatch(Command("go", {}, "test_self")));
+    // The handler left the registry: the observer hears that nobody takes it.
     EXPECT_FALSE(dispatcher.dispatch(Command("go", {}, "test_self")));
     dispatcher.setObserver(nullptr);
-    EXPECT_EQ(seen, (std::vector<std::string>{"test_self go", "test_self go"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"test_self go taken", "test_self go lost"}));
 
     const Command tagged("w", {"p"}, "h", "pressed");
     EXPECT_EQ(tagged.tag, "pressed");

@@ -1,5 +1,6 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
+#include "core/CommandHandler.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
 #include "core/Trace.h"
@@ -27,7 +28,11 @@ TEST(Trace, OneLinePerEventKindCommandAndLayout)
     sendNamedEvent("e_list", EventValue(), EventValue(list));
     sendNamedEvent("e_json", EventValue(), EventValue(&json));
     sendNamedEvent("e_object", EventValue(), EventValue(&sender));
+    // One command a handler takes, one sent to a name nobody holds.
+    CommandHandler taker;
+    CommandDispatcher::instance().registerHandler("", &taker);
     CommandDispatcher::instance().dispatch(Command("exit", {}, ""));
+    CommandDispatcher::instance().unregisterHandler("", &taker);
     CommandDispatcher::instance().dispatch(Command("show", {"a", "b c"}, "cur_layout"));
     Trace::write("layout", "MainMenu");
     Trace::close();
@@ -40,7 +45,7 @@ TEST(Trace, OneLinePerEventKindCommandAndLayout)
                            "event e_json " + json.toString("") + "\n"
                            "event e_object " + EventValue(&sender).toString() + "\n"
                            "command - exit\n"
-                           "command cur_layout show a \"b c\"\n"
+                           "nohandler cur_layout show a \"b c\"\n"
                            "layout MainMenu\n";
     EXPECT_EQ(text, expected);
     EXPECT_FALSE(Trace::open(dir.file("missing/folder/t.txt")));

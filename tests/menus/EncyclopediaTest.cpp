@@ -162,8 +162,9 @@ TEST_F(EncyclopediaTest, ListTouchesSelectAndShowHeaderAndQuotations)
     EXPECT_EQ(s.getSelection(), e05);
     EXPECT_FALSE(s.hasOwnSelection());
     EXPECT_EQ(infoBlocks(), (std::vector<std::string>{"header", "First words", "Second words"}));
-    EXPECT_EQ(bench.trace("command"), (std::vector<std::string>{"move_it_left play", "show_button_that_goes_left play",
-                                                                "hide_button_that_goes_back play"}));
+    // Sent to the screen's animations; the bench registers none of them.
+    EXPECT_EQ(bench.trace("nohandler"), (std::vector<std::string>{"move_it_left play", "show_button_that_goes_left play",
+                                                                  "hide_button_that_goes_back play"}));
     auto* element = info().findChildAs<ElementImage>("element", true);
     ASSERT_NE(element, nullptr);
     EXPECT_EQ(element->getElementName(), "E05");

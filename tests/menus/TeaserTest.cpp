@@ -143,7 +143,8 @@ TEST_F(TeaserTest, CommandsCarryTheirParametersAndLeavingSendsTheWatchedTime)
     LayoutTeaser& t = show("", "<Stage time=\"9\"><Action name=\"command\" cmd=\"word\" param=\"p\" handler=\"h\">"
                                "<Param value=\"q\"/><Param/><Param value=\"r\"/></Action>"
                                "<Action name=\"command\" param=\"no word\"/></Stage>");
-    EXPECT_EQ(bench.trace("command"), (std::vector<std::string>{"h word p q r"}));
+    // Sent; the bench registers no handler "h".
+    EXPECT_EQ(bench.trace("nohandler"), (std::vector<std::string>{"h word p q r"}));
     run(JTime::fromMilliseconds(1500));
     bench.clearTrace();
     t.didDisappear();

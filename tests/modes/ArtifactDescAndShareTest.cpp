@@ -148,7 +148,8 @@ TEST_F(ArtifactDescTest, ShareWikiAndBackCommands)
     EXPECT_EQ(b.services.take(), Lines{"wiki a"});
     b.bench.clearTrace();
     EXPECT_TRUE(screen->handleCommand("back", {}));
-    EXPECT_EQ(b.bench.trace("command"), Lines{"cur_layout on_right ArtifactsMenu"});
+    // Sent to the current screen, which the bench does not register.
+    EXPECT_EQ(b.bench.trace("nohandler"), Lines{"cur_layout on_right ArtifactsMenu"});
     EXPECT_FALSE(screen->handleCommand("jump", {}));
 }
 

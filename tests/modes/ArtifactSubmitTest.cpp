@@ -189,7 +189,8 @@ TEST_F(ArtifactSubmitTest, AttemptsAreBoughtForManaCheckedAgainAtConfirmation)
     EXPECT_EQ(box->getTexts().at(JMessageBox::kTextMessage), "ART_MSG_NO_MANA");
     bench.answer("left");
     EXPECT_EQ(good->getAmount(), 50u);
-    std::vector<std::string> commands = bench.trace("command");
+    // Sent to the application, which the bench does not register.
+    std::vector<std::string> commands = bench.trace("nohandler");
     EXPECT_NE(std::find(commands.begin(), commands.end(), "- show_bank crossfade"), commands.end());
 
     // A purchase box confirmed after the mana fell changes nothing and leads to the bank.
@@ -203,7 +204,7 @@ TEST_F(ArtifactSubmitTest, AttemptsAreBoughtForManaCheckedAgainAtConfirmation)
     bench.answer("left");
     EXPECT_EQ(good->getAmount(), 90u);
     EXPECT_EQ(submit.getAttempts(), 99);
-    commands = bench.trace("command");
+    commands = bench.trace("nohandler");
     EXPECT_NE(std::find(commands.begin(), commands.end(), "- show_bank crossfade"), commands.end());
 
     // The handler answers only while the counter is shown.

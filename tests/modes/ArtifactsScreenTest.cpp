@@ -625,9 +625,10 @@ TEST_F(ArtifactsScreenTest, PortraitAlphabetFillsTheClickedSlot)
     b.bench.clearTrace();
     EXPECT_TRUE(screen->handleCommand("back", {}));
     EXPECT_FALSE(phone.isAlphabetShown());
-    EXPECT_TRUE(b.bench.trace("command").empty());
+    EXPECT_TRUE(b.bench.trace("nohandler").empty());
     EXPECT_TRUE(screen->handleCommand("back", {}));
-    EXPECT_EQ(b.bench.trace("command"), Lines{"- layout back"});
+    // Sent to the application, which the bench does not register.
+    EXPECT_EQ(b.bench.trace("nohandler"), Lines{"- layout back"});
 }
 
 TEST_F(ArtifactsScreenTest, PortraitHintPanel)

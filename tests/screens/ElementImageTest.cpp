@@ -214,6 +214,12 @@ TEST(ElementImage, StylesFollowTheRecordAndCaptions)
     std::string dump;
     shown.describe(dump);
     EXPECT_EQ(dump.rfind(" element=Fire style=4 screen=", 0), 0u) << dump;
+    EXPECT_EQ(dump.find(" selected="), std::string::npos) << dump;
+    // The selection frame, drawn over the caption, is in the dump.
+    shown.setSelected(true);
+    dump.clear();
+    shown.describe(dump);
+    EXPECT_EQ(dump.substr(dump.size() - 11), " selected=1") << dump;
 }
 
 TEST(ElementImage, CaptionFontLevels)

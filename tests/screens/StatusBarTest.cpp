@@ -608,7 +608,7 @@ TEST_F(StatusBarTest, NextEpisodeShowsTheNextButtonOnceCompletedAndMovesOn)
 
     // "first" names "second" as its follower.
     std::vector<std::string> traced;
-    CommandDispatcher::instance().setObserver([&traced](const Command& c) { traced.push_back(c.cmd); });
+    CommandDispatcher::instance().setObserver([&traced](const Command& c, bool) { traced.push_back(c.cmd); });
     EXPECT_TRUE(CommandDispatcher::instance().dispatch(Command("next", {}, "next_episode")));
     CommandDispatcher::instance().setObserver(nullptr);
     EXPECT_EQ(flow().getCurrentGameName(), "second");

@@ -5,6 +5,7 @@
 #include "resources/QuoteManager.h"
 #include "ui/Label.h"
 #include "ui/QuoteWidget.h"
+#include "ui/WidgetDump.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,17 @@ TEST_F(QuoteTest, BothLabelsFadeInOneAfterTheOtherAndSway)
     EXPECT_LT(least, placedX - 10); // it sways, leftwards first
     EXPECT_GE(least, placedX - 15.01f);
     EXPECT_LE(most, placedX + 15.01f);
+    // The tree dump shows both ends of the sway, wherever it is now.
+    std::string dump;
+    dumpWidgetTree(root, 0, dump);
+    const float y = label("quote_text").getFrame().y;
+    EXPECT_NE(dump.find("name=\"quote_text\" frame=" + dumpNumber(label("quote_text").getFrame().x) + ","),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(" motion=" + dumpNumber(placedX - 15) + "," + dumpNumber(y) + "," + dumpNumber(placedX + 15) +
+                        "," + dumpNumber(y)),
+              std::string::npos)
+        << dump;
 
     // Hiding the screen leaves the quote as it is.
     root.willDisappear();

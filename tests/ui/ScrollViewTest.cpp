@@ -524,6 +524,6 @@ TEST(ScrollViewDump, ShowsTheContentFrameAndRows)
     list.view.getContent()->setPosition(0, -120);
     std::string out;
     dumpWidgetTree(list.view, 0, out);
-    EXPECT_NE(out.find("content=0,-120,200,1000"), std::string::npos) << out;
+    EXPECT_NE(out.find("content=0,-120,200,1000 scroll=vertical"), std::string::npos) << out;
     EXPECT_NE(out.find("item9"), std::string::npos) << out;
 }

@@ -24,7 +24,7 @@ TEST(WidgetDump, NumbersAndLines)
               "  Widget name=\"root\" frame=0,0,100,100 visible=1 alpha=255 z=0");
     EXPECT_NE(out.find("\n    Widget name=\"truthy\" frame=0,0,0,0 visible=0 alpha=255 z=100\n"), std::string::npos);
     EXPECT_NE(out.find("name=\"say \\\"hi\\\"\""), std::string::npos);
-    EXPECT_NE(out.find("name=\"odd\" frame=0,0,0,0 visible=1 alpha=255 z=100 scale=2,2 rot=90\n"), std::string::npos);
+    EXPECT_NE(out.find("name=\"odd\" frame=0,0,0,0 visible=1 alpha=255 z=100 scale=2,2 rot=90 pivot=0,0\n"), std::string::npos);
     EXPECT_NE(out.find("name=\"coloured\" frame=0,0,10,10 visible=1 alpha=128 z=100\n"), std::string::npos);
     EXPECT_NE(out.find("name=\"clips\" frame=0,0,0,0 visible=1 alpha=255 z=100 clip=1\n"), std::string::npos);
     EXPECT_NE(out.find("\n      Widget name=\"rect\" frame=0,0,0,0 visible=1 alpha=255 z=100 clip=3\n"), std::string::npos);
