@@ -19,7 +19,7 @@ std::string openedList(int count)
 {
     std::string list = "Fire,Water,Earth,Air,Lava";
     for (int i = 1; i <= count - 5; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, ",Pebble%03d", i);
         list += name;
     }

@@ -58,8 +58,9 @@ TEST_F(ConditionCheckerWidgetTest, ValuesAndProgressTexts)
             show("<Condition class=\"check_elements\" name=\"ready\" " + c.attributes + "/>");
         ASSERT_EQ(checker.getEntryCount(), 1u) << c.attributes;
         EXPECT_EQ(checker.has("ready"), c.present) << c.attributes;
-        if (c.present)
+        if (c.present) {
             EXPECT_EQ(checker.get("ready"), c.value) << c.attributes;
+        }
         EXPECT_EQ(checker.get("ready_str"), c.attributes.find("Steam") != std::string::npos ? "3/5" : "2/2");
     }
 }

@@ -128,8 +128,9 @@ TEST_F(InAppWidgetTest, ExtraPackBoxAndItsCountdown)
                                          std::to_string(c.end) + "}");
         auto widget = card("inapp3", xml);
         EXPECT_EQ(shown(*widget, "abox"), c.box) << c.end - now;
-        if (c.box)
+        if (c.box) {
             EXPECT_EQ(text(*widget, "mana"), "+50");
+        }
         EXPECT_EQ(widget->findChildAs<InappTimer>("timer", true)->getEndTime(), c.timer) << c.end - now;
         widget->didDisappear();
     }

@@ -551,8 +551,14 @@ TEST_F(DialogManagerTest, TheScriptLineQueuesOnTheApplicationAndDeletesInTheNext
     queue.setHost(&host);
     ScriptDialogs& script = ScriptDialogs::instance();
     std::string error;
-    ScriptCommand first{1, "dialog", {"dlg/a.xml", "5"}, ""};
-    ScriptCommand second{2, "dialog", {"dlg/missing.xml"}, ""};
+    ScriptCommand first;
+    first.line = 1;
+    first.word = "dialog";
+    first.args = {"dlg/a.xml", "5"};
+    ScriptCommand second;
+    second.line = 2;
+    second.word = "dialog";
+    second.args = {"dlg/missing.xml"};
     ASSERT_TRUE(script.run(first, error)) << error;
     ASSERT_TRUE(script.run(second, error)) << error;
     EXPECT_EQ(script.getDialogCount(), 2u);
