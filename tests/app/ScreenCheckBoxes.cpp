@@ -220,6 +220,65 @@ BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services)
             services.env() + " ZEMBLE_ORIN_REWARDED_VIDEO=ok ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL=", ""};
 }
 
+// The falling-element mini-game's board: where a finger drops a piece (a
+// short drag down in the board's left part, under the queue).
+Point dropPoint(const std::string& aspect)
+{
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/zuzaverur.xml";
+    const TiXmlElement* board = document.LoadFile(path.c_str()) && document.RootElement() != nullptr
+                                    ? document.RootElement()->FirstChildElement("ZuzavErur")
+                                    : nullptr;
+    double x = 0, y = 0, w = 0;
+    if (board != nullptr) {
+        board->Attribute("x", &x);
+        board->Attribute("y", &y);
+        board->Attribute("width", &w);
+    }
+    return Point{static_cast<float>(x + w / 5), static_cast<float>(y + 40)};
+}
+
+// One step of `count` drops at the board's left part, as a player drags
+// pieces down one after the other.
+std::string dropsStep(const std::string& aspect, int count)
+{
+    const Point from = dropPoint(aspect);
+    const Point to{from.x, from.y + 60};
+    std::string step = "=wait 1";
+    for (int i = 0; i < count; ++i)
+        step += "\ndown " + at(from) + "\nwait 1\nmove " + at(to) + "\nwait 1\nup " + at(to) + "\nwait 8";
+    return step;
+}
+
+// The game's own boxes, in a start of their own: the falling-element
+// mini-game played (its help closed by three taps in the board, then pieces
+// dropped in one column) to its next level's box and, played on, to its end
+// box; then the planet's mission: two reactions of the main game bring one,
+// whose box the planet's first slot opens, and making its target completes
+// it, which the planet tells with its congratulation box.
+std::vector<BoxRow> gameRows(const std::string& aspect)
+{
+    const Point board = layoutCentre(aspect, "zuzaverur.xml", "zuzaverur");
+    const std::string tap = "=tap " + at(board) + "\nwait 5";
+    return {
+        {"minigame_level", "ZuzavErur",
+         "=dismiss;=cmd - layout ZuzavErur;" + tap + "\n" + tap.substr(1) + "\n" + tap.substr(1) + ";" +
+             dropsStep(aspect, 20),
+         "msg_box_orin", "msg_box_orin.xml"},
+        {"minigame_end", "ZuzavErur", "message_box/msg_box_orin.xml:middle;" + dropsStep(aspect, 60),
+         "message_box_minigame_end", "message_box_minigame_end.xml"},
+    };
+}
+
+BoxWalk gameBoxWalk(const std::string& aspect)
+{
+    return {gameRows(aspect),
+            "showed_intro 1\nsocial_net_db_enabled 0\nauto_offers_enabled 0\nauto_action_enable 0\n"
+            "first_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n"
+            "config_should_suggest_rate_and_review 0\nfacebook_login_enable 0\n",
+            "", ""};
+}
+
 // The named widgets of a layout file, its root's first.
 std::vector<std::string> namesOfLayout(const std::string& aspect, const std::string& file)
 {
@@ -324,6 +383,16 @@ void walkBoxes(const std::string& profile, const std::string& env)
     checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
 }
 
+void walkGameBoxes(const std::string& profile, const std::string& env)
+{
+    Shown shown;
+    {
+        TempDir dir;
+        runBoxWalk(profile, env, "game", dir, gameBoxWalk(profile == "tablet" ? "1024x768" : "320x568"), shown);
+    }
+    checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
+}
+
 void walkRewardBoxes(const std::string& profile, const std::string& env)
 {
     Shown shown;
@@ -373,8 +442,6 @@ const std::vector<NotOpened> kBoxesNotOpened = {
 
 // Reachable on this host, not walked yet: what brings each up.
 const std::vector<NotOpened> kBoxesNotWalkedYet = {
-    {"* message_box_minigame_end.xml", "the falling-element mini-game's end"},
-    {"* msg_box_orin.xml", "a mini-game's next level"},
     {"* message_box_mission.xml", "a planet mission's box, from the planet's first slot once reactions brought a "
                                   "mission (the planet screen's program tests open it)"},
     {"* message_box_mission_congratulation.xml", "a planet mission done"},
@@ -385,7 +452,7 @@ void checkBoxCoverage(const std::string& profile)
 {
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
     std::set<std::string> opened;
-    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows(), lightRows()})
+    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows(), lightRows(), gameRows(aspect)})
         for (const BoxRow& row : rows)
             if (!row.layout.empty())
                 opened.insert(row.layout);
