@@ -267,6 +267,16 @@ std::vector<BoxRow> gameRows(const std::string& aspect)
          "msg_box_orin", "msg_box_orin.xml"},
         {"minigame_end", "ZuzavErur", "message_box/msg_box_orin.xml:middle;" + dropsStep(aspect, 60),
          "message_box_minigame_end", "message_box_minigame_end.xml"},
+        {"mission", "Planet",
+         "message_box/message_box_minigame_end.xml:middle;=cmd - layout MainMenu none;"
+         "=react main_game_1 Fire Water;=react main_game_1 Earth Fire;=cmd - play_episode main_game_1;=wait 30;"
+         "=cmd - game_layout;=wait 60;groups.xml:planet;=wait 600;planet_screen.xml:slot_0",
+         "message_box_mission", "message_box_mission.xml"},
+        // The runs repeat exactly, and the mission they bring wants Life.
+        {"mission_done", "Planet",
+         "message_box/message_box_mission.xml:middle;planet_screen.xml:back;=react main_game_1 Air Fire;"
+         "=react main_game_1 Water Water;=react main_game_1 Energy Sea;groups.xml:planet;=wait 1200",
+         "message_box_mission_congratulation", "message_box_mission_congratulation.xml"},
     };
 }
 
@@ -442,9 +452,6 @@ const std::vector<NotOpened> kBoxesNotOpened = {
 
 // Reachable on this host, not walked yet: what brings each up.
 const std::vector<NotOpened> kBoxesNotWalkedYet = {
-    {"* message_box_mission.xml", "a planet mission's box, from the planet's first slot once reactions brought a "
-                                  "mission (the planet screen's program tests open it)"},
-    {"* message_box_mission_congratulation.xml", "a planet mission done"},
     {"* fullscreen_promo.xml", "a full-screen promotion of the promotions list"},
 };
 
