@@ -161,6 +161,10 @@ std::vector<BoxRow> rewardRows()
          "=dismiss;=cmd - play_episode puzzle_1;=wait 30;=cmd - game_layout;=wait 40;=react puzzle_1 Earth Fire;"
          "=react puzzle_1 Air Lava;=cmd - layout MainMenu;=wait 40;=cmd - game_layout;=wait 60",
          "msg_box_puzzle_win", "msg_box_puzzle_win.xml"},
+        // Closing the puzzle's win box offers the promotions list's
+        // full-screen promotion.
+        {"fullscreen_promo", "Puzzle", "message_box/msg_box_puzzle_win.xml:middle", "fullscreen_promo",
+         "fullscreen_promo.xml"},
         {"share_reaction", "ReactionResult",
          "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60;"
          "=react main_game_1 Fire Water;" + steam + ";=cmd - layout ReactionResult none;"
@@ -207,8 +211,30 @@ BoxWalk lightBoxWalk(const std::string& bundle)
             "", "--bundle " + bundle};
 }
 
-BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services)
+// The promotions list the services stub serves: one full-screen promotion
+// (its background and logo from the promotion fixtures, its text in the
+// player's language).
+void serveFullscreenPromotion(const CloudServicesStub& services, const std::string& env)
 {
+    const std::string files = services.server().url("/files/");
+    const std::string text = env.empty() ? "A new world of elements is waiting: play it now!"
+                                         : "Новый мир стихий ждёт вас: играйте сейчас!";
+    const std::string list =
+        R"({"promo":[{"id":21,"promo_type":"fullscreen","vertical_priority":1,"horizontal_priority":1,"content":[)"
+        R"({"type":"file","name":"fullscreen_promo_background_image","version":1,"path":")" + files +
+        R"(","filename":"promo_square.png"},{"type":"file","name":"fullscreen_promo_logo_image","version":1,"path":")" +
+        files + R"(","filename":"promo_main.png"},{"type":"text","name":"body","text":")" + text +
+        R"("},{"type":"url","name":"promo_link","url":"https://promo.example/vask","platform":"ios","store":"apple",)"
+        R"("game_type":"full","game_id":"vask"}]}]})";
+    std::string quoted;
+    for (char c : list)
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    services.server().post("/control", R"({"server": {"get_promo": {"body": ")" + quoted + R"("}}})");
+}
+
+BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services, const std::string& env)
+{
+    serveFullscreenPromotion(services, env);
     // The bank buys from the local test store, whose payments go through at once.
     dir.write("D/host/test_store.txt", "* approve\n");
     return {rewardRows(),
@@ -410,7 +436,7 @@ void walkRewardBoxes(const std::string& profile, const std::string& env)
         TempDir dir;
         const CloudServicesStub services(dir);
         ASSERT_TRUE(services.running());
-        runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(dir, services), shown);
+        runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(dir, services, env), shown);
     }
     {
         TempDir dir;
@@ -438,9 +464,11 @@ const std::vector<NotOpened> kBoxesNotOpened = {
     {"* message_box_cloud_sync_server_steam.xml",
      "a Steam cloud box: only the main menu's \"cloud_steam\" button opens it, and the sample's menus have none"},
     {"* message_box_action_bank.xml",
-     "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
+     "the sale's notification box: this platform's in-app manager never allows a sale box (its switch "
+     "answers no), so no sale is offered in one"},
     {"* message_box_action_shop.xml",
-     "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
+     "the sale's notification box: this platform's in-app manager never allows a sale box (its switch "
+     "answers no), so no sale is offered in one"},
     {"* message_box_quests_advert.xml",
      "no episode of the sample runs \"promo_dialog\", the command that promotes a package with this box"},
     {"* message_box_connect_googleplus.xml",
@@ -448,11 +476,6 @@ const std::vector<NotOpened> kBoxesNotOpened = {
     {"* message_box_debug_cheat.xml",
      "the debug actions' configuration viewer (a 1 x 1 host for its list), there only with ZEMBLE_ORIN_DEBUG_CHEATS: "
      "not a box a player meets"},
-};
-
-// Reachable on this host, not walked yet: what brings each up.
-const std::vector<NotOpened> kBoxesNotWalkedYet = {
-    {"* fullscreen_promo.xml", "a full-screen promotion of the promotions list"},
 };
 
 void checkBoxCoverage(const std::string& profile)
@@ -469,17 +492,16 @@ void checkBoxCoverage(const std::string& profile)
             files.insert(entry.path().filename().string());
     ASSERT_FALSE(files.empty()) << aspect;
     std::set<std::string> listed;
-    for (const std::vector<NotOpened>* table : {&kBoxesNotOpened, &kBoxesNotWalkedYet})
-        for (const NotOpened& entry : *table) {
-            const size_t space = entry.where.find(' ');
-            const std::string who = entry.where.substr(0, space);
-            const std::string file = entry.where.substr(space + 1);
-            if (who != "*" && who != profile)
-                continue;
-            EXPECT_NE(files.count(file), 0u) << profile << ": " << file << " is listed but is no message box layout";
-            EXPECT_EQ(opened.count(file), 0u) << profile << ": " << file << " is listed but a box walk opens it";
-            listed.insert(file);
-        }
+    for (const NotOpened& entry : kBoxesNotOpened) {
+        const size_t space = entry.where.find(' ');
+        const std::string who = entry.where.substr(0, space);
+        const std::string file = entry.where.substr(space + 1);
+        if (who != "*" && who != profile)
+            continue;
+        EXPECT_NE(files.count(file), 0u) << profile << ": " << file << " is listed but is no message box layout";
+        EXPECT_EQ(opened.count(file), 0u) << profile << ": " << file << " is listed but a box walk opens it";
+        listed.insert(file);
+    }
     for (const std::string& file : opened)
         EXPECT_NE(files.count(file), 0u) << profile << ": a row opens " << file << ", which " << aspect << " lacks";
     for (const std::string& file : files)
