@@ -161,6 +161,10 @@ std::vector<BoxRow> rewardRows()
          "=dismiss;=cmd - play_episode puzzle_1;=wait 30;=cmd - game_layout;=wait 40;=react puzzle_1 Earth Fire;"
          "=react puzzle_1 Air Lava;=cmd - layout MainMenu;=wait 40;=cmd - game_layout;=wait 60",
          "msg_box_puzzle_win", "msg_box_puzzle_win.xml"},
+        // Closing the puzzle's win box offers the promotions list's
+        // full-screen promotion.
+        {"fullscreen_promo", "Puzzle", "message_box/msg_box_puzzle_win.xml:middle", "fullscreen_promo",
+         "fullscreen_promo.xml"},
         {"share_reaction", "ReactionResult",
          "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60;"
          "=react main_game_1 Fire Water;" + steam + ";=cmd - layout ReactionResult none;"
@@ -207,8 +211,30 @@ BoxWalk lightBoxWalk(const std::string& bundle)
             "", "--bundle " + bundle};
 }
 
-BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services)
+// The promotions list the services stub serves: one full-screen promotion
+// (its background and logo from the promotion fixtures, its text in the
+// player's language).
+void serveFullscreenPromotion(const CloudServicesStub& services, const std::string& env)
 {
+    const std::string files = services.server().url("/files/");
+    const std::string text = env.empty() ? "A new world of elements is waiting: play it now!"
+                                         : "Новый мир стихий ждёт вас: играйте сейчас!";
+    const std::string list =
+        R"({"promo":[{"id":21,"promo_type":"fullscreen","vertical_priority":1,"horizontal_priority":1,"content":[)"
+        R"({"type":"file","name":"fullscreen_promo_background_image","version":1,"path":")" + files +
+        R"(","filename":"promo_square.png"},{"type":"file","name":"fullscreen_promo_logo_image","version":1,"path":")" +
+        files + R"(","filename":"promo_main.png"},{"type":"text","name":"body","text":")" + text +
+        R"("},{"type":"url","name":"promo_link","url":"https://promo.example/vask","platform":"ios","store":"apple",)"
+        R"("game_type":"full","game_id":"vask"}]}]})";
+    std::string quoted;
+    for (char c : list)
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    services.server().post("/control", R"({"server": {"get_promo": {"body": ")" + quoted + R"("}}})");
+}
+
+BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services, const std::string& env)
+{
+    serveFullscreenPromotion(services, env);
     // The bank buys from the local test store, whose payments go through at once.
     dir.write("D/host/test_store.txt", "* approve\n");
     return {rewardRows(),
@@ -218,6 +244,75 @@ BoxWalk rewardBoxWalk(TempDir& dir, const CloudServicesStub& services)
             "social_net_messagebox_game_progress_threshold 1000000\nauto_action_enable 1\n"
             "messagebox_inapp_bonus_show 1\nauto_offers_minPrior_enabled 1\n",
             services.env() + " ZEMBLE_ORIN_REWARDED_VIDEO=ok ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL=", ""};
+}
+
+// The falling-element mini-game's board: where a finger drops a piece (a
+// short drag down in the board's left part, under the queue).
+Point dropPoint(const std::string& aspect)
+{
+    TiXmlDocument document;
+    const std::string path = kBundle + "/aspect/" + aspect + "/zuzaverur.xml";
+    const TiXmlElement* board = document.LoadFile(path.c_str()) && document.RootElement() != nullptr
+                                    ? document.RootElement()->FirstChildElement("ZuzavErur")
+                                    : nullptr;
+    double x = 0, y = 0, w = 0;
+    if (board != nullptr) {
+        board->Attribute("x", &x);
+        board->Attribute("y", &y);
+        board->Attribute("width", &w);
+    }
+    return Point{static_cast<float>(x + w / 5), static_cast<float>(y + 40)};
+}
+
+// One step of `count` drops at the board's left part, as a player drags
+// pieces down one after the other.
+std::string dropsStep(const std::string& aspect, int count)
+{
+    const Point from = dropPoint(aspect);
+    const Point to{from.x, from.y + 60};
+    std::string step = "=wait 1";
+    for (int i = 0; i < count; ++i)
+        step += "\ndown " + at(from) + "\nwait 1\nmove " + at(to) + "\nwait 1\nup " + at(to) + "\nwait 8";
+    return step;
+}
+
+// The game's own boxes, in a start of their own: the falling-element
+// mini-game played (its help closed by three taps in the board, then pieces
+// dropped in one column) to its next level's box and, played on, to its end
+// box; then the planet's mission: two reactions of the main game bring one,
+// whose box the planet's first slot opens, and making its target completes
+// it, which the planet tells with its congratulation box.
+std::vector<BoxRow> gameRows(const std::string& aspect)
+{
+    const Point board = layoutCentre(aspect, "zuzaverur.xml", "zuzaverur");
+    const std::string tap = "=tap " + at(board) + "\nwait 5";
+    return {
+        {"minigame_level", "ZuzavErur",
+         "=dismiss;=cmd - layout ZuzavErur;" + tap + "\n" + tap.substr(1) + "\n" + tap.substr(1) + ";" +
+             dropsStep(aspect, 20),
+         "msg_box_orin", "msg_box_orin.xml"},
+        {"minigame_end", "ZuzavErur", "message_box/msg_box_orin.xml:middle;" + dropsStep(aspect, 60),
+         "message_box_minigame_end", "message_box_minigame_end.xml"},
+        {"mission", "Planet",
+         "message_box/message_box_minigame_end.xml:middle;=cmd - layout MainMenu none;"
+         "=react main_game_1 Fire Water;=react main_game_1 Earth Fire;=cmd - play_episode main_game_1;=wait 30;"
+         "=cmd - game_layout;=wait 60;groups.xml:planet;=wait 600;planet_screen.xml:slot_0",
+         "message_box_mission", "message_box_mission.xml"},
+        // The runs repeat exactly, and the mission they bring wants Life.
+        {"mission_done", "Planet",
+         "message_box/message_box_mission.xml:middle;planet_screen.xml:back;=react main_game_1 Air Fire;"
+         "=react main_game_1 Water Water;=react main_game_1 Energy Sea;groups.xml:planet;=wait 1200",
+         "message_box_mission_congratulation", "message_box_mission_congratulation.xml"},
+    };
+}
+
+BoxWalk gameBoxWalk(const std::string& aspect)
+{
+    return {gameRows(aspect),
+            "showed_intro 1\nsocial_net_db_enabled 0\nauto_offers_enabled 0\nauto_action_enable 0\n"
+            "first_visit_shop 1\nsocial_net_messagebox_game_progress_next_show 1000000\n"
+            "config_should_suggest_rate_and_review 0\nfacebook_login_enable 0\n",
+            "", ""};
 }
 
 // The named widgets of a layout file, its root's first.
@@ -324,6 +419,16 @@ void walkBoxes(const std::string& profile, const std::string& env)
     checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
 }
 
+void walkGameBoxes(const std::string& profile, const std::string& env)
+{
+    Shown shown;
+    {
+        TempDir dir;
+        runBoxWalk(profile, env, "game", dir, gameBoxWalk(profile == "tablet" ? "1024x768" : "320x568"), shown);
+    }
+    checkKnownFindingsMatched(whoOf(profile, env), kKnown, shown);
+}
+
 void walkRewardBoxes(const std::string& profile, const std::string& env)
 {
     Shown shown;
@@ -331,7 +436,7 @@ void walkRewardBoxes(const std::string& profile, const std::string& env)
         TempDir dir;
         const CloudServicesStub services(dir);
         ASSERT_TRUE(services.running());
-        runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(dir, services), shown);
+        runBoxWalk(profile, env, "reward", dir, rewardBoxWalk(dir, services, env), shown);
     }
     {
         TempDir dir;
@@ -359,9 +464,11 @@ const std::vector<NotOpened> kBoxesNotOpened = {
     {"* message_box_cloud_sync_server_steam.xml",
      "a Steam cloud box: only the main menu's \"cloud_steam\" button opens it, and the sample's menus have none"},
     {"* message_box_action_bank.xml",
-     "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
+     "the sale's notification box: this platform's in-app manager never allows a sale box (its switch "
+     "answers no), so no sale is offered in one"},
     {"* message_box_action_shop.xml",
-     "the sale's notification box: the in-app manager allows it only when told to, which nothing in the program does"},
+     "the sale's notification box: this platform's in-app manager never allows a sale box (its switch "
+     "answers no), so no sale is offered in one"},
     {"* message_box_quests_advert.xml",
      "no episode of the sample runs \"promo_dialog\", the command that promotes a package with this box"},
     {"* message_box_connect_googleplus.xml",
@@ -371,21 +478,11 @@ const std::vector<NotOpened> kBoxesNotOpened = {
      "not a box a player meets"},
 };
 
-// Reachable on this host, not walked yet: what brings each up.
-const std::vector<NotOpened> kBoxesNotWalkedYet = {
-    {"* message_box_minigame_end.xml", "the falling-element mini-game's end"},
-    {"* msg_box_orin.xml", "a mini-game's next level"},
-    {"* message_box_mission.xml", "a planet mission's box, from the planet's first slot once reactions brought a "
-                                  "mission (the planet screen's program tests open it)"},
-    {"* message_box_mission_congratulation.xml", "a planet mission done"},
-    {"* fullscreen_promo.xml", "a full-screen promotion of the promotions list"},
-};
-
 void checkBoxCoverage(const std::string& profile)
 {
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
     std::set<std::string> opened;
-    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows(), lightRows()})
+    for (const std::vector<BoxRow>& rows : {boxRows(), cloudRows(), rewardRows(), lightRows(), gameRows(aspect)})
         for (const BoxRow& row : rows)
             if (!row.layout.empty())
                 opened.insert(row.layout);
@@ -395,17 +492,16 @@ void checkBoxCoverage(const std::string& profile)
             files.insert(entry.path().filename().string());
     ASSERT_FALSE(files.empty()) << aspect;
     std::set<std::string> listed;
-    for (const std::vector<NotOpened>* table : {&kBoxesNotOpened, &kBoxesNotWalkedYet})
-        for (const NotOpened& entry : *table) {
-            const size_t space = entry.where.find(' ');
-            const std::string who = entry.where.substr(0, space);
-            const std::string file = entry.where.substr(space + 1);
-            if (who != "*" && who != profile)
-                continue;
-            EXPECT_NE(files.count(file), 0u) << profile << ": " << file << " is listed but is no message box layout";
-            EXPECT_EQ(opened.count(file), 0u) << profile << ": " << file << " is listed but a box walk opens it";
-            listed.insert(file);
-        }
+    for (const NotOpened& entry : kBoxesNotOpened) {
+        const size_t space = entry.where.find(' ');
+        const std::string who = entry.where.substr(0, space);
+        const std::string file = entry.where.substr(space + 1);
+        if (who != "*" && who != profile)
+            continue;
+        EXPECT_NE(files.count(file), 0u) << profile << ": " << file << " is listed but is no message box layout";
+        EXPECT_EQ(opened.count(file), 0u) << profile << ": " << file << " is listed but a box walk opens it";
+        listed.insert(file);
+    }
     for (const std::string& file : opened)
         EXPECT_NE(files.count(file), 0u) << profile << ": a row opens " << file << ", which " << aspect << " lacks";
     for (const std::string& file : files)

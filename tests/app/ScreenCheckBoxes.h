@@ -16,6 +16,11 @@ void walkBoxes(const std::string& profile, const std::string& env);
 // profile, in a program start of its own.
 void walkRewardBoxes(const std::string& profile, const std::string& env);
 
+// The box walk's run of the game's own boxes (a mini-game's next level and
+// end, the planet's mission and its completion) on the profile, in a program
+// start of its own.
+void walkGameBoxes(const std::string& profile, const std::string& env);
+
 // Every layout under the profile's "message_box/" is opened by a row of a box
 // walk or listed with its reason; a listed one is opened by none.
 void checkBoxCoverage(const std::string& profile);

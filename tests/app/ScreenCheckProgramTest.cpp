@@ -301,6 +301,26 @@ TEST(ScreenCheck, PhoneRewardBoxesRussian)
     walkRewardBoxes("phone", kRussian);
 }
 
+TEST(ScreenCheck, TabletGameBoxes)
+{
+    walkGameBoxes("tablet", "");
+}
+
+TEST(ScreenCheck, TabletGameBoxesRussian)
+{
+    walkGameBoxes("tablet", kRussian);
+}
+
+TEST(ScreenCheck, PhoneGameBoxes)
+{
+    walkGameBoxes("phone", "");
+}
+
+TEST(ScreenCheck, PhoneGameBoxesRussian)
+{
+    walkGameBoxes("phone", kRussian);
+}
+
 TEST(ScreenCheck, TabletTutorial)
 {
     walkTutorial("tablet", "");
