@@ -45,8 +45,10 @@
 #include "online/CloudManager.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
+#include "bonus/AutoOffers.h"
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusClasses.h"
+#include "bonus/DailyBonus.h"
 #include "screens/ScreenClasses.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityClasses.h"
@@ -261,6 +263,11 @@ void Application::update(JTime frameTime)
         }
         config_->saveIfDirty();
     }
+    // Files without a step of their own are written again after a pause when
+    // their last write failed.
+    if (notifications_ != nullptr)
+        notifications_->saveIfUnsaved();
+    saveDailyBonusPlanIfUnsaved();
     music_.update(frameTime);
     justLaunched_ = false;
     justReturned_ = false;
@@ -420,12 +427,31 @@ void Application::lostFocus()
         config_->save();
         sessionCounted_ = false;
     }
+    saveUnsavedFiles();
     sendNamedEvent(kEventApplicationClose, EventValue(this));
     planRemindersOnLeaving();
     focusState_ = 0;
     sounds_.stopAll();
     if (statistics_)
         statistics_->close();
+}
+
+void Application::saveUnsavedFiles()
+{
+    if (inAppManager_ != nullptr)
+        inAppManager_->saveIfUnsaved(true);
+    if (gameFlow_ != nullptr)
+        gameFlow_->saveUnsavedFiles(true);
+    if (IZembleGame* product = IZembleGame::getCurrent())
+        product->saveUnsavedFiles(true);
+    if (achievementsMng_ != nullptr)
+        achievementsMng_->saveIfUnsaved(true);
+    if (notifications_ != nullptr)
+        notifications_->saveIfUnsaved(true);
+    if (autoAction_ != nullptr)
+        autoAction_->saveIfUnsaved(true);
+    AutoOffers::instance()->saveIfUnsaved(true);
+    saveDailyBonusPlanIfUnsaved(true);
 }
 
 void Application::gotFocus()

@@ -309,6 +309,8 @@ void ZOApp::doLostFocus()
     if (application_ != nullptr)
         application_->lostFocus();
     scheduleDailyBonusReminders();
+    if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()))
+        platform->lostFocus();
     CrashReporter::instance().setKeyValue("lostFocus", ofVAArgsToString("%f: %f", entry, zoAppMediaTime()));
 }
 

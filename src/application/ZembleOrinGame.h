@@ -44,7 +44,10 @@ public:
     void shutdown() override;
     void afterNotificationPlan() override {}
     bool onEvent(const Event& event) override;
+    // Ticks the tutorials and writes again what could not be written.
     void onTimer(const JTime& elapsed) override;
+    // The artifacts, the planet, its missions and the tutorials.
+    void saveUnsavedFiles(bool ending) override;
     // The rate box it queued closed.
     void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 

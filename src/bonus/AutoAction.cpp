@@ -146,12 +146,19 @@ void AutoAction::save() const
     // No path without a documents folder: the services said so.
     const std::string path = actionStatePath();
     Device* device = Device::instance();
-    if (!path.empty() && device != nullptr && !device->writeFile(path, xmlPrint(document)))
-        ofLog(OF_LOG_WARNING, "timed actions: %s could not be written", kStateFile.c_str());
+    if (!path.empty() && device != nullptr)
+        saveRetry_.record(path, device->writeFile(path, xmlPrint(document)));
+}
+
+void AutoAction::saveIfUnsaved(bool ending) const
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
 }
 
 void AutoAction::update(JTime)
 {
+    saveIfUnsaved();
     const int64_t now = ScreenServices::currentTime();
     const int64_t timeout = getTimeout();
     bool removed = false;

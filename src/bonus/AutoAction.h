@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JTime.h"
+#include "core/WriteRetry.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,8 @@ class Json;
 
 // Timed actions: a purchase gives another store product an extra "<id>_auto"
 // mana pack for "auto_action_timeout" seconds. The running actions live in
-// "auto_action.xml" (documents folder) and end on the frame clock.
+// "auto_action.xml" (documents folder; a failed write is tried again by the
+// update after a pause) and end on the frame clock.
 //
 // Built on the set-up thread (it reads the configuration and the file);
 // everything else runs on the main thread.
@@ -47,6 +49,9 @@ public:
     // Ends the actions whose time is over (their packs go, the file is saved
     // and the in-app widgets are told).
     void update(JTime frameTime);
+    // Writes the file again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false) const;
 
     // A pending purchase of the store product id got the store's answer.
     void onPurchase(const std::string& storeId);
@@ -77,6 +82,7 @@ private:
     std::vector<std::unique_ptr<ActionData>> actions_;
     std::unique_ptr<Json> actionInfo_;
     int purchases_ = 0;
+    mutable WriteRetry saveRetry_{"timed actions"};
 };
 
 // The manager's products in its order (the order of its store items).

@@ -200,9 +200,18 @@ void AutoOffers::saveState() const
     }
     ScreenServices* services = ScreenServices::instance();
     Device* device = Device::instance();
-    if (services == nullptr || device == nullptr ||
-        !device->writeFile(services->getDocumentsPath(kStateFile), xmlPrint(document)))
+    if (services == nullptr || device == nullptr) {
         ofLog(OF_LOG_WARNING, "offers: %s could not be written", kStateFile.c_str());
+        return;
+    }
+    const std::string path = services->getDocumentsPath(kStateFile);
+    saveRetry_.record(path, device->writeFile(path, xmlPrint(document)));
+}
+
+void AutoOffers::saveIfUnsaved(bool ending) const
+{
+    if (saveRetry_.writeAgain(ending))
+        saveState();
 }
 
 // ------------------------------------------------------------------ starting offers
@@ -364,6 +373,7 @@ bool AutoOffers::onEvent(const Event& event)
 
 void AutoOffers::onTimer(const JTime&)
 {
+    saveIfUnsaved();
     GameFlow* flow = ScreenServices::gameFlow();
     tick(flow != nullptr ? flow->getProgress().getMainGame() : 0);
 }

@@ -4,6 +4,7 @@
 #include "bonus/AutoOfferTime.h"
 #include "core/EventListener.h"
 #include "core/TimerListener.h"
+#include "core/WriteRetry.h"
 
 #include <cstdint>
 #include <map>
@@ -16,7 +17,8 @@ class OfferBoxKeeper;
 // say how long each offer lasts, whether it may start again, which in-app
 // product it concerns and what it gives; game events, a five-second timer
 // and purchase requests start them; the records live in "auto_offers.xml"
-// (documents folder). Two modes, read from the configuration at every entry:
+// (documents folder; a failed write is tried again by the timer after a
+// pause). Two modes, read from the configuration at every entry:
 // doubling ("auto_offers_enabled": doubled products, shop discounts, the X2
 // box) and supersale ("auto_offers_minPrior_enabled" while the starter kit is
 // not offered: a purchase request becomes a cheaper offer with its box).
@@ -81,6 +83,9 @@ public:
     void loadPresets();
     void loadState();
     void saveState() const;
+    // Writes the records again when their last write failed and the pause
+    // after that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false) const;
 
     // Tests: the low-mana answer is forced true while set.
     void setLowManaOfferShownForTests(bool shown) { lowManaForced_ = shown; }
@@ -103,4 +108,5 @@ private:
     std::map<std::string, AutoOfferPreset> presets_;
     std::unique_ptr<OfferBoxKeeper> boxes_;
     bool lowManaForced_ = false;
+    mutable WriteRetry saveRetry_{"offers"};
 };

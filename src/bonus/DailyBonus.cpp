@@ -3,15 +3,50 @@
 #include "bonus/BonusPack.h"
 #include "core/Config.h"
 #include "core/Device.h"
+#include "core/WriteRetry.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostClock.h"
 #include "screens/ScreenServices.h"
 #include "shop/CommodityManager.h"
 #include "utils/ofUtils.h"
 
+#include <mutex>
 #include <string>
 
 #include <tinyxml.h>
+
+namespace {
+
+// A plan whose write failed: read from here and written again.
+struct UnsavedDailyPlan {
+    std::mutex lock;
+    std::string text; // empty while the file holds the plan
+    WriteRetry retry{"daily bonus"};
+};
+
+UnsavedDailyPlan& unsavedDailyPlan()
+{
+    static UnsavedDailyPlan plan;
+    return plan;
+}
+
+void writeDailyBonusPlan(const std::string& text)
+{
+    Device* device = Device::instance();
+    ScreenServices* services = ScreenServices::instance();
+    if (device == nullptr || services == nullptr)
+        return;
+    const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
+    const bool written = device->writeFile(path, text);
+    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+    {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        unsaved.text = written ? std::string() : text;
+    }
+    unsaved.retry.record(path, written);
+}
+
+} // namespace
 
 int checkDailyBonus()
 {
@@ -52,9 +87,47 @@ void makeDailyBonusPlan()
         TiXmlElement* bonus = xmlAppendElement(root, "Bonus");
         bonus->SetAttribute("id", pack != nullptr ? pack->name : std::string());
     }
+    writeDailyBonusPlan(xmlPrint(document));
+}
+
+bool readDailyBonusPlan(std::string& text)
+{
+    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+    {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        if (!unsaved.text.empty()) {
+            text = unsaved.text;
+            return true;
+        }
+    }
     Device* device = Device::instance();
+    ScreenServices* services = ScreenServices::instance();
     if (device == nullptr || services == nullptr)
+        return false;
+    const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
+    if (device->readFile(path, text))
+        return true;
+    makeDailyBonusPlan();
+    {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        if (!unsaved.text.empty()) {
+            text = unsaved.text;
+            return true;
+        }
+    }
+    return device->readFile(path, text);
+}
+
+void saveDailyBonusPlanIfUnsaved(bool ending)
+{
+    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+    if (!unsaved.retry.writeAgain(ending))
         return;
-    if (!device->writeFile(services->getDocumentsPath(kDailyBonusPlanFile), xmlPrint(document)))
-        ofLog(OF_LOG_WARNING, "daily bonus: the plan file could not be written");
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        text = unsaved.text;
+    }
+    if (!text.empty())
+        writeDailyBonusPlan(text);
 }

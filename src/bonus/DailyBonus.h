@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The daily bonus: one pack a day in a cycle of five, drawn into the plan
 // file "daily_bonus_plan.xml" of the documents folder when a cycle starts.
@@ -20,5 +21,14 @@ int checkDailyBonus();
 
 // Draws one pack per day 1 to 5 from the registry and writes the plan file
 // whole. A day without a pack to draw is written with an empty id (one log
-// line) and grants nothing.
+// line) and grants nothing. A plan that could not be written is kept in
+// memory (one log line) and written again later.
 void makeDailyBonusPlan();
+
+// The plan's text: the one waiting in memory for its write, else the file's;
+// drawn anew once when there is neither. False when none can be had.
+bool readDailyBonusPlan(std::string& text);
+
+// Writes the plan again when its last write failed and the pause after that
+// is over, or at once when the game ends or loses focus.
+void saveDailyBonusPlanIfUnsaved(bool ending = false);

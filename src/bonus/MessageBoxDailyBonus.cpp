@@ -6,7 +6,6 @@
 #include "bonus/DailyBonus.h"
 #include "bonus/ShopBonusMessageBox.h"
 #include "core/Config.h"
-#include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/JMutexLock.h"
 #include "core/TextFormat.h"
@@ -56,20 +55,6 @@ void dailySetText(Widget* parent, const char* name, bool isId, const std::string
         label->setText(isId, text);
 }
 
-// The plan file's text, drawn anew once when it cannot be read.
-bool dailyReadPlan(std::string& text)
-{
-    Device* device = Device::instance();
-    ScreenServices* services = ScreenServices::instance();
-    if (device == nullptr || services == nullptr)
-        return false;
-    const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
-    if (device->readFile(path, text))
-        return true;
-    makeDailyBonusPlan();
-    return device->readFile(path, text);
-}
-
 } // namespace
 
 MessageBoxDailyBonus::MessageBoxDailyBonus(const std::string& layoutFile) : JMessageBox(layoutFile)
@@ -104,7 +89,7 @@ std::shared_ptr<BonusPack> MessageBoxDailyBonus::getPlannedBonusPack(int day)
     {
         JMutexLock guard(registry->getLock());
         std::string text;
-        if (!dailyReadPlan(text))
+        if (!readDailyBonusPlan(text))
             return nullptr;
         TiXmlDocument document;
         if (!xmlParseDocument(document, text, kDailyBonusPlanFile))

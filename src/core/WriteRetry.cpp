@@ -4,7 +4,7 @@
 
 #include <utility>
 
-WriteRetry::WriteRetry(std::string owner) : owner_(std::move(owner)) {}
+WriteRetry::WriteRetry(std::string owner, Sink sink) : owner_(std::move(owner)), sink_(sink) {}
 
 uint64_t WriteRetry::now()
 {
@@ -14,6 +14,11 @@ uint64_t WriteRetry::now()
 bool WriteRetry::due() const
 {
     std::lock_guard<std::mutex> guard(mutex_);
+    return dueLocked();
+}
+
+bool WriteRetry::dueLocked() const
+{
     if (!failing_)
         return true;
     const uint64_t time = now();
@@ -21,7 +26,13 @@ bool WriteRetry::due() const
     return time < failedAt_ || time - failedAt_ >= kPauseMs;
 }
 
-void WriteRetry::record(const std::string& path, bool written)
+bool WriteRetry::writeAgain(bool ending) const
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    return failing_ && (ending || dueLocked());
+}
+
+void WriteRetry::record(const std::string& path, bool written, const std::string& why)
 {
     bool changed = false;
     {
@@ -33,11 +44,14 @@ void WriteRetry::record(const std::string& path, bool written)
     }
     if (!changed)
         return;
-    if (written)
-        ofLog(OF_LOG_WARNING, "%s: %s is written again", owner_.c_str(), path.c_str());
+    const std::string line =
+        written ? owner_ + ": " + path + " is written again"
+                : owner_ + ": " + path + " could not be written" + (why.empty() ? "" : " (" + why + ")") +
+                      "; kept in memory and tried again every " + std::to_string(kPauseMs / 1000) + " s";
+    if (sink_ != nullptr)
+        sink_(line);
     else
-        ofLog(OF_LOG_ERROR, "%s: %s could not be written; kept in memory and tried again every %u s", owner_.c_str(),
-              path.c_str(), static_cast<unsigned>(kPauseMs / 1000));
+        ofLog(written ? OF_LOG_WARNING : OF_LOG_ERROR, "%s", line.c_str());
 }
 
 bool WriteRetry::failing() const

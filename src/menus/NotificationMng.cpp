@@ -116,6 +116,12 @@ void NotificationMng::save()
     saveRetry_.record(path, device->writeFile(path, xmlPrint(document)));
 }
 
+void NotificationMng::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
+}
+
 void NotificationMng::load()
 {
     clear();

@@ -43,8 +43,11 @@ public:
     void resetNewInLogCount();
 
     // Writes the whole log; a file that keeps failing logs one line (the next
-    // change writes again).
+    // change or saveIfUnsaved writes again).
     void save();
+    // Writes the log again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
     // Empties the log and reads the file; a file that cannot be read leaves
     // the log empty and the count as it was.
     void load();

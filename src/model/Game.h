@@ -105,8 +105,9 @@ public:
     // or, without one, through saveIfUnsaved.
     void saveToFile();
     // Writes the save file again when its last write failed and the pause
-    // after that failure is over.
-    void saveIfUnsaved();
+    // after that failure is over, or at once when the game ends or loses
+    // focus (`ending`).
+    void saveIfUnsaved(bool ending = false);
     // The full path of the save file; empty without a save name or program.
     std::string getSavePath() const;
 

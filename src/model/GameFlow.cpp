@@ -878,13 +878,18 @@ void GameFlow::updateLightDisplay(JTime frameTime)
 
 // ---------------------------------------------------------------- per frame and events
 
+void GameFlow::saveUnsavedFiles(bool ending)
+{
+    registry_.saveFiles(ending);
+    // Saves that could not be written are tried again after a pause.
+    for (auto& entry : games_)
+        entry.second->saveIfUnsaved(ending);
+}
+
 void GameFlow::update(JTime frameTime)
 {
     updateLightDisplay(frameTime);
-    registry_.saveFiles();
-    // Saves that could not be written are tried again after a pause.
-    for (auto& entry : games_)
-        entry.second->saveIfUnsaved();
+    saveUnsavedFiles();
     Game* game = getCurrentGame();
     if (game == nullptr)
         return;

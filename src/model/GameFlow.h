@@ -253,6 +253,11 @@ public:
     // Eases the shown light percentage, lets the registry write its files,
     // then advances the current game and runs its episode step.
     void update(JTime frameTime) override;
+    // Writes the discovered elements when some were added since their last
+    // write, and the packages' saves whose last write failed; after a failed
+    // write once its pause is over, or at once when the game ends or loses
+    // focus (`ending`).
+    void saveUnsavedFiles(bool ending = false);
     // "pentagram_power_changed" starts easing the shown percentage from the
     // last target to the new percentage; an opened element, a reset and an
     // unlock make the first chain be counted again.

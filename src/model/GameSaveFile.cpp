@@ -179,9 +179,9 @@ void Game::saveToFile()
     saveRetry_.record(path, written);
 }
 
-void Game::saveIfUnsaved()
+void Game::saveIfUnsaved(bool ending)
 {
-    if (unsaved_ && saveRetry_.due())
+    if (unsaved_ && (ending || saveRetry_.due()))
         saveToFile();
 }
 

@@ -107,9 +107,9 @@ void OpenedElementsManager::loadFiles()
     }
 }
 
-void OpenedElementsManager::saveFiles()
+void OpenedElementsManager::saveFiles(bool ending)
 {
-    if (dirty_ && mainRetry_.due() && questRetry_.due())
+    if (dirty_ && (ending || (mainRetry_.due() && questRetry_.due())))
         writeFiles();
 }
 

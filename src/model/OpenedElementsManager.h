@@ -40,8 +40,9 @@ public:
     // followed by ".unreadable") before the next write replaces it.
     void loadFiles();
     // Writes both files when something was added since the last write. After
-    // a failed write the files are tried again once a pause is over.
-    void saveFiles();
+    // a failed write the files are tried again once a pause is over, or at
+    // once when the game ends or loses focus (`ending`).
+    void saveFiles(bool ending = false);
     // Takes the kids-safe option again and rebuilds the main view.
     void refresh();
 

@@ -158,8 +158,13 @@ void ArtifactMng::save()
     for (const auto& entry : artifacts_)
         entry.second->save(xmlAppendElement(root, "Artifact"));
     StringStringProperty::save(root);
-    if (!device->writeFile(path, xmlPrint(document)))
-        ofLog(OF_LOG_ERROR, "%s: the file %s could not be written", artifact_mng_detail::kOwner, path.c_str());
+    saveRetry_.record(path, device->writeFile(path, xmlPrint(document)));
+}
+
+void ArtifactMng::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
 }
 
 void ArtifactMng::loadState()

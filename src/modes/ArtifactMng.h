@@ -2,6 +2,7 @@
 
 #include "core/IReload.h"
 #include "core/StringStringProperty.h"
+#include "core/WriteRetry.h"
 #include "modes/Artifact.h"
 
 #include <map>
@@ -52,8 +53,12 @@ public:
     // Every new artifact is seen; sends "NEW_ARTIFACTS" -1 and saves.
     void markAllSeen();
 
-    // Writes the state file.
+    // Writes the state file. A failed write is logged once; the state waits
+    // in memory.
     void save();
+    // Writes the state file again when its last write failed and the pause
+    // after that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
     // Applies the state file over the current flags and properties; a
     // missing or empty file changes nothing, one that does not parse is kept
     // aside as "artifacts_save.xml.unreadable" and changes nothing.
@@ -66,4 +71,5 @@ private:
     int32_t recompute();
 
     ArtifactMap artifacts_;
+    WriteRetry saveRetry_{"artifacts"};
 };

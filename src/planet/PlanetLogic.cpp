@@ -360,7 +360,13 @@ std::string PlanetLogic::saveText() const
 
 void PlanetLogic::save()
 {
-    PlanetDocumentsFile::write(kSaveFile, saveText());
+    PlanetDocumentsFile::write(kSaveFile, saveText(), &saveRetry_);
+}
+
+void PlanetLogic::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
 }
 
 bool PlanetLogic::loadText(const std::string& text, const std::string& source)

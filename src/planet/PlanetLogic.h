@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "core/WriteRetry.h"
 #include "planet/PlanetElement.h"
 
 #include <cstdint>
@@ -79,7 +80,12 @@ public:
     // "planet elements=N opened=N new=N discovered=N intro=0|1" and a line end.
     std::string dumpSection() const;
 
+    // Writes the planet save; a failed write is logged once and the shown
+    // times wait in memory.
     void save();
+    // Writes the save again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
     void load();
     // The planet save's text.
     std::string saveText() const;
@@ -99,4 +105,5 @@ public:
 private:
     Elements elements_;
     bool introMode_ = false;
+    WriteRetry saveRetry_{"planet"};
 };

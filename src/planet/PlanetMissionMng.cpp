@@ -45,7 +45,7 @@ void PlanetMissionMng::onReaction(const std::set<std::string>& openedNames,
 {
     const int previous = reactionCount_;
     reactionCount_ = previous + 1;
-    if (unsaved_)
+    if (saveRetry_.failing())
         save();
     if (previous < 1)
         return;
@@ -201,7 +201,13 @@ std::string PlanetMissionMng::saveText() const
 
 void PlanetMissionMng::save()
 {
-    unsaved_ = !PlanetDocumentsFile::write(kSaveFile, saveText());
+    PlanetDocumentsFile::write(kSaveFile, saveText(), &saveRetry_);
+}
+
+void PlanetMissionMng::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
 }
 
 bool PlanetMissionMng::loadText(const std::string& text, const std::string& source)

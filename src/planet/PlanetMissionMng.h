@@ -2,6 +2,7 @@
 
 #include "core/IReload.h"
 #include "core/Singleton.h"
+#include "core/WriteRetry.h"
 #include "planet/PlanetMission.h"
 #include "planet/PlanetTargetSearchEngine.h"
 
@@ -50,7 +51,12 @@ public:
     // line per listed mission, each with a line end.
     std::string dumpSection() const;
 
+    // Writes the mission save; a failed write is logged once, and the missions
+    // wait in memory for the next reaction or the end of the pause.
     void save();
+    // Writes the save again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
     void load();
     std::string saveText() const;
     bool loadText(const std::string& text, const std::string& source);
@@ -71,7 +77,7 @@ private:
     int missionCount_ = 0;
     int reactionCount_ = 0;
     bool enabled_ = false;
-    // The last write failed: the next reaction writes again.
-    bool unsaved_ = false;
+    // Whether the last write failed: the next reaction writes again.
+    WriteRetry saveRetry_{"planet missions"};
     PlanetTargetSearchEngine targetSearch_;
 };

@@ -535,8 +535,7 @@ void InAppManager::update(JTime)
         }
     }
     dropStalePending(ScreenServices::currentTime());
-    if (unsaved_.load() && !dirty_.load() && retry_.due())
-        savePurchases();
+    saveIfUnsaved();
     if (!dirty_.load())
         return;
     PurchaseMap purchases = getPurchases();
@@ -662,6 +661,7 @@ void InAppManager::loadPurchases()
         JMutexLock guard(purchasesLock_);
         purchases_ = std::move(parsed);
         savedStatus_.clear();
+        writtenText_.clear();
         for (const auto& [key, record] : purchases_)
             savedStatus_[key] = record.status;
     }
@@ -697,9 +697,15 @@ bool InAppManager::savePurchases()
             }
         }
     }
+    const std::string text = serializePurchases(written);
+    bool unchanged = false;
+    {
+        JMutexLock guard(purchasesLock_);
+        unchanged = !writtenText_.empty() && text == writtenText_;
+    }
     Device* device = Device::instance();
     const bool fileWritten =
-        device != nullptr && !purchasesPath_.empty() && device->writeFile(purchasesPath_, serializePurchases(written));
+        unchanged || (device != nullptr && !purchasesPath_.empty() && device->writeFile(purchasesPath_, text));
     retry_.record(purchasesPath_, fileWritten);
     if (!fileWritten) {
         unsaved_.store(true);
@@ -707,12 +713,26 @@ bool InAppManager::savePurchases()
     }
     {
         JMutexLock guard(purchasesLock_);
+        writtenText_ = text;
         for (const auto& [key, record] : written)
             savedStatus_[key] = record.status == PurchaseStatus::Consuming ? PurchaseStatus::Delivered : record.status;
     }
     unsaved_.store(!configSaved);
     confirmSaved();
     return configSaved;
+}
+
+void InAppManager::saveIfUnsaved(bool ending)
+{
+    // While the status steps run, their own saves write the file.
+    if (!unsaved_.load() || !(ending || (!dirty_.load() && retry_.due())))
+        return;
+    // Leaving the game: the goods are written now, whatever the pause after
+    // the configuration's last failed write.
+    Config* config = inAppConfig();
+    if (ending && config != nullptr && config->isDirty())
+        config->save();
+    savePurchases();
 }
 
 void InAppManager::confirmSaved()

@@ -72,6 +72,9 @@ public:
     // only gains new purchases (as bought); the rest keep the status they were
     // saved with, and later frames try again. False unless both were written.
     bool savePurchases();
+    // Saves again when the last save did not write both: after the pause that
+    // follows a failed write, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
 
     // The device's callbacks (main thread); they reach the manager that ran
     // `init` last.
@@ -139,6 +142,9 @@ private:
     // behind memory because the configuration could not be written.
     std::map<std::string, PurchaseStatus> savedStatus_;
     std::atomic<bool> unsaved_{false};
+    // The text of the last write that worked (under the purchases lock): an
+    // unchanged file is not written again while the configuration fails.
+    std::string writtenText_;
     // While the file cannot be written, the next attempt waits for a pause
     // (the configuration keeps a pause of its own).
     WriteRetry retry_{"in-app"};

@@ -226,8 +226,16 @@ void AchievementsMng::saveProgress()
     std::string text = progressText();
     if (text == lastWritten_)
         return;
-    if (device->writeFile(path, text))
+    const bool written = device->writeFile(path, text);
+    saveRetry_.record(path, written);
+    if (written)
         lastWritten_ = std::move(text);
+}
+
+void AchievementsMng::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        saveProgress();
 }
 
 void AchievementsMng::runChecker(const std::string& key)
@@ -280,6 +288,7 @@ bool AchievementsMng::onEvent(const Event& event)
 
 void AchievementsMng::onTimer(const JTime& elapsed)
 {
+    saveIfUnsaved();
     const double seconds = elapsed.seconds();
     bool anyDelay = false;
     for (auto& [id, achievement] : achievements_) {

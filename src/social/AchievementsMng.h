@@ -3,6 +3,7 @@
 #include "core/EventListener.h"
 #include "core/IReload.h"
 #include "core/TimerListener.h"
+#include "core/WriteRetry.h"
 #include "model/Game.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ class SchedulerTime;
 // and saved. Rule checks ("event_check_achievement", "mana_subtracted",
 // "event_inapp_buy") run a fresh "achievements_checker" from the object
 // factory; the discovery streak and the next-episode steps are built in. A
-// 5-second timer finishes delayed unlocks.
+// 5-second timer finishes delayed unlocks and writes the save file again
+// after a failed write.
 //
 // Made on the set-up thread; everything after that (events, timer, screens,
 // the cloud save) on the main thread. No lock.
@@ -59,8 +61,12 @@ public:
     void announceDone();
     // Reads everything again (after a restored save) and announces it.
     void reload() override;
-    // Writes the save file unless its text equals the last one written.
+    // Writes the save file unless its text equals the last one written. A
+    // failed write is logged once; the progress waits in memory.
     void saveProgress();
+    // Writes the save file again when its last write failed and the pause
+    // after that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
     // Runs the rule set with the key over copies of the current game's sets.
     void runChecker(const std::string& key);
 
@@ -82,4 +88,5 @@ private:
     Map achievements_;
     SchedulerTime* scheduler_ = nullptr;
     std::string lastWritten_;
+    WriteRetry saveRetry_{"achievements"};
 };

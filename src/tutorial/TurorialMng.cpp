@@ -69,8 +69,14 @@ void TurorialMng::save()
     const std::string path = getSavePath();
     Device* device = Device::instance();
     // The device replaces the file whole (temporary file, then rename).
-    if (!path.empty() && device != nullptr && !device->writeFile(path, saveText()))
-        ofLog(OF_LOG_WARNING, "tutorials: %s was not written", path.c_str());
+    if (!path.empty() && device != nullptr)
+        saveRetry_.record(path, device->writeFile(path, saveText()));
+}
+
+void TurorialMng::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
 }
 
 void TurorialMng::loadText(const std::string& text, const std::string& source)

@@ -3,6 +3,7 @@
 #include "core/IReload.h"
 #include "core/JTime.h"
 #include "core/Singleton.h"
+#include "core/WriteRetry.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +31,12 @@ public:
     // Activates the tutorials of the screen, deactivates the others.
     void onLayoutChanged(const std::string& layout);
 
-    // Writes every tutorial's element; the file is replaced whole.
+    // Writes every tutorial's element; the file is replaced whole. A failed
+    // write is logged once; the tutorials' state waits in memory.
     void save();
+    // Writes the file again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
     // Reads the file; a missing or damaged file changes nothing.
     void load();
     // The tutorials from the text of a save (what `load` does with the file).
@@ -50,4 +55,5 @@ public:
 
 private:
     std::vector<ATutorial*> tutorials_;
+    WriteRetry saveRetry_{"tutorials"};
 };

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,33 @@ size_t count(const std::string& text, const std::string& part)
 bool exists(const std::string& path)
 {
     return ::access(path.c_str(), F_OK) == 0;
+}
+
+// The files of the documents folder `docs` that the game log says could not
+// be written, in the order of their first failure.
+std::vector<std::string> failedFiles(const std::string& log, const std::string& docs)
+{
+    std::vector<std::string> files;
+    const std::string tail = " could not be written";
+    for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + tail.size())) {
+        const size_t start = log.rfind(docs + "/", at);
+        if (start == std::string::npos || log.find('\n', start) < at)
+            continue;
+        const std::string file = log.substr(start + docs.size() + 1, at - start - docs.size() - 1);
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    }
+    return files;
+}
+
+// Each file that could not be written says once that it is written again.
+std::string notWrittenAgain(const std::string& log, const std::string& docs)
+{
+    std::string missing;
+    for (const std::string& file : failedFiles(log, docs))
+        if (count(log, docs + "/" + file + " is written again") != 1)
+            missing += file + " ";
+    return missing;
 }
 
 } // namespace
@@ -90,10 +118,19 @@ TEST(WriteFailureProgram, PlaysOnWhileTheDocumentsCannotBeWrittenAndSavesOnceThe
     EXPECT_EQ(count(platformLog, "Error writing file " + save + ":"), 1u) << platformLog;
     EXPECT_EQ(count(log, docs + "/config.txt could not be written"), 1u) << log;
 
-    // The folder can be written again: what was made meanwhile is saved.
+    // Every store that holds something it could not write.
+    const std::vector<std::string> failed = failedFiles(log, docs);
+    for (const char* file : {"config.txt", "main_game_1_save.xml", "opened_elements_save.xml", "planet_save.xml",
+                             "tutorials_save.xml"})
+        EXPECT_NE(std::find(failed.begin(), failed.end(), file), failed.end()) << file << "\n" << log;
+
+    // The folder can be written again: what was made meanwhile is saved, by
+    // every store, without a restart.
     ASSERT_EQ(::unlink(trigger.c_str()), 0);
     EXPECT_TRUE(waitFor([&] { return TempDir::read(save).find("\"Sea\"") != std::string::npos; }, 60))
         << TempDir::read(save);
+    EXPECT_TRUE(waitFor([&] { return notWrittenAgain(TempDir::read(dir.file("stdout.txt")), docs).empty(); }, 60))
+        << notWrittenAgain(TempDir::read(dir.file("stdout.txt")), docs);
 
     const auto signalled = std::chrono::steady_clock::now();
     ::kill(child, SIGTERM);
@@ -111,4 +148,54 @@ TEST(WriteFailureProgram, PlaysOnWhileTheDocumentsCannotBeWrittenAndSavesOnceThe
         EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
     }
     EXPECT_FALSE(exists(docs + "/config.txt.unreadable"));
+}
+
+// Writes fail, and the folder can be written again a moment before the game
+// is told to end: it does not wait for the next try, every file it could not
+// write is written as it ends.
+TEST(WriteFailureProgram, WhatCouldNotBeWrittenIsWrittenAsTheGameEnds)
+{
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    const std::string trigger = dir.file("writes-fail.png");
+    const std::string played = dir.file("played.png");
+    quietBonuses(docs);
+    dir.write("s.txt", "wait 10\n"
+                       "screenshot " + trigger + "\n"
+                       "wait 5\n"
+                       "react main_game_1 Water Fire\n"
+                       "react main_game_1 Air Fire\n"
+                       "wait 30\n"
+                       "screenshot " + played + "\n"
+                       "wait 1000000\n");
+    const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" +
+                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger +
+                            " ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:"
+                            "verify_asan_link_order=0";
+    const pid_t child = startProgram(
+        dir, "--headless --fixed-step 16 --documents " + docs + " --script " + dir.file("s.txt"), env);
+    ASSERT_GT(child, 0);
+    const bool reached = waitFor([&] { return exists(played); }, 240);
+    if (!reached)
+        killProgram(child);
+    ASSERT_TRUE(reached) << TempDir::read(dir.file("stderr.txt")).substr(0, 4000);
+    const std::string save = docs + "/main_game_1_save.xml";
+    ASSERT_EQ(TempDir::read(save).find("\"Energy\""), std::string::npos) << "the folder could not be written";
+
+    ASSERT_EQ(::unlink(trigger.c_str()), 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 2.0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    const std::string log = TempDir::read(dir.file("stdout.txt"));
+    const std::vector<std::string> failed = failedFiles(log, docs);
+    for (const char* file : {"main_game_1_save.xml", "opened_elements_save.xml", "planet_save.xml"})
+        EXPECT_NE(std::find(failed.begin(), failed.end(), file), failed.end()) << file << "\n" << log;
+    EXPECT_EQ(notWrittenAgain(log, docs), "") << log;
+    for (const char* element : {"\"Steam\"", "\"Energy\""}) {
+        EXPECT_NE(TempDir::read(save).find(element), std::string::npos) << element;
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+    }
 }

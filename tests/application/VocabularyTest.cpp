@@ -368,8 +368,9 @@ TEST_F(VocabularyTest, TheProductObjectTakesOverTheEpisodeTree)
     Application::setInstance(&application);
     std::unique_ptr<im::FactoryObject> before(im::Factory::create<Layout>("TreeMainGame"));
     // An earlier start-up in this process may have taken it over already.
-    if (!ZembleOrinGame::hasTakenOverEpisodeTree())
+    if (!ZembleOrinGame::hasTakenOverEpisodeTree()) {
         EXPECT_EQ(classOf(before.get()), "TreeMainGame");
+    }
 
     std::unique_ptr<IZembleGame> game(im::Factory::create<IZembleGame>("current_game"));
     ASSERT_NE(game, nullptr);

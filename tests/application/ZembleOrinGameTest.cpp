@@ -36,7 +36,7 @@ namespace {
 void openUpTo(Game& game, int count)
 {
     for (int i = 2; i < count; ++i) {
-        char name[8];
+        char name[16];
         std::snprintf(name, sizeof name, "E%02d", i);
         game.openElement(name, 0, false);
     }

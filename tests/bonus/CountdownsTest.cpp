@@ -103,8 +103,9 @@ TEST_F(CountdownsTest, TheStarterKitTimerRunsThroughItsWindowUntilTheKitIsBought
         frameAt(timer.widget, c.at);
         EXPECT_EQ(timer.label->isVisible(), c.shown) << c.at - now;
         EXPECT_EQ(timer.widget.isRunning(), c.shown) << c.at - now;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_FALSE(timer.label->writes.empty());
+        }
     }
     // A fresh install counts down from 48 hours.
     env.setWallClock(now);

@@ -119,9 +119,10 @@ TEST_F(FortuneTest, TheDefaultWheelPutsTheJackpotAtPositionOneAndShowsItsPrices)
             shown += child->isVisible() ? 1 : 0;
         EXPECT_EQ(shown, 1);
         const FortuneSlot& prize = wheel.getSlots()[a];
-        if (prize.kind == "mana")
+        if (prize.kind == "mana") {
             EXPECT_EQ(slot->findChild("mana", false)->findChildAs<Label>("txt", true)->getText(),
                       std::to_string(prize.quantity));
+        }
     }
     EXPECT_EQ(wheel.findChild("price_1", true)->findChildAs<Label>("txt", true)->getText(), "4800");
     EXPECT_EQ(wheel.findChild("price_3", true)->findChildAs<Label>("txt", true)->getText(), "120");
@@ -291,8 +292,9 @@ TEST_F(FortuneTest, TheFreeSpinNeedsMoreThanTheCooldownEvenWithTheClockSetBack)
         config().setInt("fortune_last_free_spin_time", c.last);
         wheel.update(JTime::fromMilliseconds(16));
         EXPECT_EQ(wheel.isFreeSpinReady(), c.ready) << c.last - now;
-        if (!c.ready)
+        if (!c.ready) {
             EXPECT_EQ(wheel.findChildAs<Label>("countdown", true)->getText().find("Free in"), 0u);
+        }
     }
 }
 

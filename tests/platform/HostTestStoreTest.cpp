@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sys/stat.h>
 
+#include "core/WriteRetry.h"
 #include "platform/StderrCapture.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostTestStoreWindow.h"
 #include "support/TempDir.h"
+#include "utils/ofUtils.h"
 
 namespace {
+
+unsigned long long gLedgerClockMs = 5000000;
+
+unsigned long long ledgerClock()
+{
+    return gLedgerClockMs;
+}
 
 const char* const kCatalogue = "<TestStore>"
                                "<Product key=\"gems\" title=\"Gems\"><Price>$1.99</Price>"
@@ -194,6 +205,54 @@ TEST_F(HostTestStoreTest, UnreadableLedgerIsKeptAside)
     step(*store);
     text = again.finish();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// A ledger that cannot be written (a full disk, a folder turned read-only):
+// an approval is refused rather than answered unrecorded, and the ledger
+// kept in memory is written again once the folder can be written, without a
+// restart, logged once each way.
+TEST_F(HostTestStoreTest, AnUnwritableLedgerRefusesApprovalsAndIsWrittenAgainLater)
+{
+    ofSetSystemTimeSource(&ledgerClock);
+    documents.write("host/test_store.txt", "* approve\n");
+    auto store = makeStore();
+    step(*store);
+    const std::string ledgerFile = documents.file("host/test_store.xml");
+    store->startPayment("p_gems");
+    step(*store);
+    step(*store);
+    ASSERT_EQ(answers, std::vector<std::string>{"p_gems purchased "});
+    const std::string paid = store->ledger()[0].payment;
+
+    // A folder where the ledger stood: no write of it can work.
+    std::filesystem::remove(ledgerFile);
+    std::filesystem::create_directory(ledgerFile);
+    StderrCapture log;
+    store->startPayment("p_gems");
+    step(*store);
+    step(*store);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1], "p_gems failed Test store: the payment could not be recorded");
+    EXPECT_TRUE(receipts[1].empty());
+    store->finish(paid);
+    ASSERT_EQ(store->ledger().size(), 1u);
+    EXPECT_EQ(store->ledger()[0].state, "finished");
+
+    std::filesystem::remove(ledgerFile);
+    step(*store);
+    EXPECT_FALSE(std::filesystem::exists(ledgerFile)) << "written again after a pause";
+    gLedgerClockMs += WriteRetry::kPauseMs;
+    step(*store);
+    const std::string text = log.finish();
+    ofSetSystemTimeSource(nullptr);
+    std::vector<HostTestStore::LedgerEntry> written;
+    ASSERT_TRUE(HostTestStore::parseLedger(TempDir::read(ledgerFile), written)) << TempDir::read(ledgerFile);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].payment, paid);
+    EXPECT_EQ(written[0].state, "finished");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find("test store: " + ledgerFile + " could not be written"), std::string::npos) << text;
+    EXPECT_NE(text.find("test store: " + ledgerFile + " is written again"), std::string::npos) << text;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <sys/stat.h>
 
 #include "platform/StderrCapture.h"
@@ -94,17 +96,24 @@ TEST(HostUserDefaultsTest, FailedWriteStaysPendingUntilSynchronized)
     std::string path = dir.file("user_defaults.plist");
     HostUserDefaults store(path);
     HostFiles::failWritesTo(path);
-    {
-        StderrCapture quiet;
-        store.setValue("social_net_PushToken", PlistValue::string("abc123"));
-        EXPECT_FALSE(store.synchronize());
-    }
+    StderrCapture log;
+    store.setValue("options_language", PlistValue::string("ru"));
+    store.setValue("social_net_PushToken", PlistValue::string("abc123"));
+    EXPECT_FALSE(store.synchronize());
+    store.saveIfUnsaved(true);
     EXPECT_EQ(store.value("social_net_PushToken").asText(), "abc123");
     EXPECT_FALSE(HostFiles::exists(path));
 
+    // The folder can be written again: the values held in memory are written
+    // without another change. One log line each way, however many writes failed.
     HostFiles::clearFailingWrites();
-    EXPECT_TRUE(store.synchronize());
+    store.saveIfUnsaved(true);
     EXPECT_EQ(HostUserDefaults(path).value("social_net_PushToken").asText(), "abc123");
+    EXPECT_EQ(HostUserDefaults(path).value("options_language").asText(), "ru");
+    const std::string text = log.finish();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find(path + " could not be written"), std::string::npos) << text;
+    EXPECT_TRUE(store.synchronize());
 
     // Setting the same value again writes nothing.
     HostFiles::failWritesTo(path);

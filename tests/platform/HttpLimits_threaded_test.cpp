@@ -150,8 +150,9 @@ TEST_F(HttpLimitsTest, RedirectsAndReplySizesKeepToTheirLimits)
                 EXPECT_NE(outcome.error.find(c.error), std::string::npos) << outcome.error;
                 // The exchange drops a partial body; a connection hands over
                 // what arrived before the failure, never more than the limit.
-                if (path == 0)
+                if (path == 0) {
                     EXPECT_TRUE(outcome.body.empty());
+                }
                 EXPECT_LE(outcome.body.size(), c.limit);
                 EXPECT_TRUE(outcome.body == HttpTestServer::content(0, outcome.body.size()));
             }

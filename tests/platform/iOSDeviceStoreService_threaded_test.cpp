@@ -11,6 +11,7 @@
 #include "core/JMutex.h"
 #include "platform/StderrCapture.h"
 #include "platform/host/BundleInfo.h"
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/HostStore.h"
@@ -215,6 +216,28 @@ TEST_F(iOSDeviceStoreTest, PaymentOutcomesReachTheBuyer)
     struct stat info{};
     ASSERT_EQ(::stat(documents.file("host/store.xml").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A record file that cannot be written (a full disk): no payment starts, as
+// its answer after the game ended could not be asked for again, and the buyer
+// hears so at once. Once the file can be written, payments start again.
+TEST_F(iOSDeviceStoreTest, NoPaymentStartsWhileItsRecordCannotBeWritten)
+{
+    iOSDevice device(documents.path());
+    loadProducts(device, {"gems"});
+    const size_t asked = server_->log().size();
+    HostFiles::failWritesTo(documents.file("host/store.xml"));
+    StderrCapture log;
+    ASSERT_TRUE(device.buy("gems", storeBuyerCallback));
+    ASSERT_TRUE(waitForBuyers(1));
+    HostFiles::clearFailingWrites();
+    log.finish();
+    EXPECT_FALSE(storeBuyerResults()[0].success);
+    EXPECT_EQ(storeBuyerResults()[0].error, "store error: the payment could not be started");
+    EXPECT_EQ(server_->log().find("POST /store/payments", asked), std::string::npos) << server_->log();
+    ASSERT_TRUE(device.buy("gems", storeBuyerCallback));
+    ASSERT_TRUE(waitForBuyers(2));
+    EXPECT_TRUE(storeBuyerResults()[1].success);
 }
 
 TEST_F(iOSDeviceStoreTest, TwoBuysOfOneKeyAnswerInOrder)

@@ -28,6 +28,7 @@ protected:
         stepSeconds(0.7);
         return started;
     }
+    std::string ledgerText() { return TempDir::read(documents.file("host/test_store.xml")); }
     int autoActionPurchases() { return app.getAutoAction() != nullptr ? app.getAutoAction()->getPurchaseCount() : 0; }
 };
 
@@ -387,6 +388,51 @@ TEST_F(InAppManagerTest, AConfigurationWrittenLaterCatchesTheFileUp)
     EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
     restart();
     steps(4);
+    EXPECT_EQ(good("mana").getPaid(), 1000u);
+}
+
+// A documents folder that cannot be written at all (full, read-only) while a
+// payment is approved: whatever the player was given outlives a kill, or
+// nothing was given (or taken) at all and the player is told.
+TEST_F(InAppManagerTest, APaymentNothingCanRecordGivesNothing)
+{
+    outcomes("* approve\n");
+    for (const char* file : {"config.txt", "purchases.xml", "host/test_store.xml"})
+        HostFiles::failWritesTo(documents.file(file));
+    buyNow("mana1000");
+    steps(6);
+    const uint64_t given = good("mana").getPaid();
+    EXPECT_EQ(given, 0u);
+    ASSERT_FALSE(services.boxes.empty());
+    EXPECT_EQ(services.boxes.back(), "SHOP_INAPP_ERROR");
+    // Killed; the next start finds the disk as it was.
+    config().reload();
+    HostFiles::clearFailingWrites();
+    restart();
+    steps(10);
+    EXPECT_EQ(good("mana").getPaid(), given);
+    EXPECT_EQ(ledgerText().find("mana1000"), std::string::npos) << ledgerText();
+}
+
+// Goods whose configuration could not be written, and the folder writable
+// again before the pause is over: leaving the game writes them at once, and
+// only then is the payment finished.
+TEST_F(InAppManagerTest, LeavingTheGameWritesUnsavedGoodsAndThenFinishesThePayment)
+{
+    outcomes("* approve\n");
+    HostFiles::failWritesTo(documents.file("config.txt"));
+    buyNow("mana1000");
+    steps(6);
+    EXPECT_EQ(ledgerText().find("state=\"finished\""), std::string::npos) << ledgerText();
+    manager().saveIfUnsaved(true);
+    steps(2);
+    EXPECT_EQ(ledgerText().find("state=\"finished\""), std::string::npos) << "the goods are not saved yet";
+    HostFiles::clearFailingWrites();
+    manager().saveIfUnsaved(true);
+    steps(2);
+    EXPECT_NE(purchasesFile().find("status=\"4\""), std::string::npos) << purchasesFile();
+    EXPECT_NE(ledgerText().find("state=\"finished\""), std::string::npos) << ledgerText();
+    config().reload();
     EXPECT_EQ(good("mana").getPaid(), 1000u);
 }
 

@@ -342,8 +342,9 @@ TEST_F(TwitterTest, TweetSentRefusedAndCancelled)
         EXPECT_EQ(composer()->status(), "Fire & Water https://social.example/app/");
         EXPECT_EQ(services_.lostFocusType, 1u);
         tapButton(c.button);
-        if (c.button == 1)
+        if (c.button == 1) {
             EXPECT_EQ(HostOverlay::instance().dumpLines(), (std::vector<std::string>{"tweet state=posting"}));
+        }
         ASSERT_TRUE(pumpMainThreadUntil([&] { return composerGone(); }));
         ASSERT_TRUE(queueMovesOn());
         EXPECT_EQ(services_.lostFocusType, 0u);
@@ -352,9 +353,10 @@ TEST_F(TwitterTest, TweetSentRefusedAndCancelled)
         EXPECT_EQ(journalHolds("box TWITTER_SENT_SUCCESS"), *c.box != '\0') << ::testing::PrintToString(journal_);
         const std::vector<std::string> requests = requestsHere();
         ASSERT_EQ(requests.size() - before, c.requests);
-        if (c.requests == 1)
+        if (c.requests == 1) {
             EXPECT_EQ(requests[before], "POST 1.1/statuses/update.json ? | "
                                         "status=Fire%20%26%20Water%20https%3A%2F%2Fsocial.example%2Fapp%2F auth");
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/host/HostGameNetworkView.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/HostServices.h"
 #include "platform/host/MainThreadQueue.h"
 
 #include <cmath>
@@ -19,13 +20,21 @@ HostGameNetwork::HostGameNetwork(const std::string& documentsFolder)
     : path_(documentsFolder.empty() ? std::string() : documentsFolder + "/host/game_network.json")
 {
     std::string text;
-    if (path_.empty() || !HostFiles::readAll(path_, text))
+    if (path_.empty())
+        return;
+    HostServices::add(this, [this] { saveIfUnsaved(); });
+    if (!HostFiles::readAll(path_, text))
         return;
     if (!parse(text, achievements_, scores_)) {
         achievements_.clear();
         scores_.clear();
         HostLog::line("game network: host/game_network.json is unreadable; starting an empty record");
     }
+}
+
+HostGameNetwork::~HostGameNetwork()
+{
+    HostServices::remove(this);
 }
 
 bool HostGameNetwork::isEnabled()
@@ -150,13 +159,25 @@ void HostGameNetwork::save()
 {
     if (path_.empty())
         return;
-    std::lock_guard<std::mutex> writing(saveLock_);
-    std::string text;
+    bool written = false;
+    std::string error;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        text = serialize(achievements_, scores_);
+        std::lock_guard<std::mutex> writing(saveLock_);
+        std::string text;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            text = serialize(achievements_, scores_);
+        }
+        size_t slash = path_.rfind('/');
+        written =
+            HostFiles::makeFolders(path_.substr(0, slash), 0700) && HostFiles::writeAtomic(path_, text, &error, 0600);
     }
-    size_t slash = path_.rfind('/');
-    if (!HostFiles::makeFolders(path_.substr(0, slash), 0700) || !HostFiles::writeAtomic(path_, text, nullptr, 0600))
-        HostLog::line("game network: cannot write host/game_network.json");
+    // Logged after the write lock is released.
+    saveRetry_.record(path_, written, error);
+}
+
+void HostGameNetwork::saveIfUnsaved(bool ending)
+{
+    if (saveRetry_.writeAgain(ending))
+        save();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,11 +15,14 @@
 // ZEMBLE_ORIN_GAME_NETWORK is "off"). Achievement reports (id -> percent) and
 // scores (board -> best score) are kept in "host/game_network.json" under the
 // documents folder (owner-only, written atomically); they are accepted from
-// any thread. The views are a modal overlay listing what was recorded.
+// any thread. A record that cannot be written is logged once and written
+// again by a host step after a pause, or when the game ends. The views are a
+// modal overlay listing what was recorded.
 class HostGameNetwork {
 public:
     // An empty folder keeps the record in memory only.
     explicit HostGameNetwork(const std::string& documentsFolder);
+    ~HostGameNetwork();
     HostGameNetwork(const HostGameNetwork&) = delete;
     HostGameNetwork& operator=(const HostGameNetwork&) = delete;
 
@@ -30,6 +36,9 @@ public:
     void recordScore(const std::string& board, int64_t score);
     std::map<std::string, float> achievements() const;
     std::map<std::string, int64_t> scores() const;
+    // Writes the record again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
 
     // Main thread: the views over the game. An empty board lists every board.
     void showAchievements();
@@ -51,4 +60,5 @@ private:
     mutable std::mutex lock_;
     std::map<std::string, float> achievements_;
     std::map<std::string, int64_t> scores_;
+    WriteRetry saveRetry_{"game network", HostLog::line};
 };

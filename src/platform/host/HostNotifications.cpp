@@ -110,7 +110,8 @@ void HostNotifications::save()
 {
     // One writer at a time, each with the entries as they are when it writes:
     // a report from the tool thread never puts back an older list.
-    bool firstFailure = false;
+    bool written = false;
+    std::string error;
     {
         std::lock_guard<std::mutex> writing(saveLock_);
         std::string text;
@@ -119,13 +120,16 @@ void HostNotifications::save()
             text = serialize(entries_);
         }
         size_t slash = path_.rfind('/');
-        const bool written =
-            HostFiles::makeFolders(path_.substr(0, slash), 0700) && HostFiles::writeAtomic(path_, text, nullptr, 0600);
-        firstFailure = !written && !saveFailing_;
-        saveFailing_ = !written;
+        written =
+            HostFiles::makeFolders(path_.substr(0, slash), 0700) && HostFiles::writeAtomic(path_, text, &error, 0600);
     }
-    if (firstFailure)
-        HostLog::line("notifications: cannot write host/notifications.json");
+    saveRetry_.record(path_, written, error);
+}
+
+void HostNotifications::saveUnsaved()
+{
+    if (saveRetry_.writeAgain(true))
+        save();
 }
 
 void HostNotifications::schedule(const std::string& body, const std::string& action, unsigned secondsFromNow,
@@ -219,6 +223,8 @@ bool HostNotifications::serviceManagerAnswers()
 
 void HostNotifications::update(int64_t now)
 {
+    if (saveRetry_.writeAgain())
+        save();
     std::vector<Entry> due;
     {
         std::lock_guard<std::mutex> guard(lock_);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -13,6 +16,8 @@
 // game is closed; otherwise (one log line) update() shows due reminders while
 // the game runs. Reminders already past due when the game
 // starts are dropped. Badge-only reminders are kept and dropped alike, never shown. Texts reach the notifier with "&", "<" and ">" escaped.
+// A file that cannot be written is logged once and written again after a
+// pause, or when the game ends.
 class HostNotifications {
 public:
     struct Entry {
@@ -37,8 +42,11 @@ public:
     void scheduleBadge(int badge, unsigned secondsFromNow, int64_t now);
     // Empties the file and stops every user timer of the game.
     void cancelAll();
-    // Shows the due reminders that no timer shows; call once per loop step.
+    // Shows the due reminders that no timer shows, and writes the file again
+    // when its last write failed and the pause is over; once per loop step.
     void update(int64_t now);
+    // Writes the file now when its last write failed (the game ends or loses focus).
+    void saveUnsaved();
 
     std::vector<Entry> entries() const;
 
@@ -57,7 +65,7 @@ private:
 
     std::string path_;
     std::mutex saveLock_; // taken before lock_
-    bool saveFailing_ = false; // under saveLock_: a file that keeps failing is logged once
+    WriteRetry saveRetry_{"notifications", HostLog::line};
     mutable std::mutex lock_;
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;

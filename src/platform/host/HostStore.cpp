@@ -214,7 +214,12 @@ std::string HostStore::startPayment(const std::string& product)
     open.deferralTold = false;
     std::string id = open.record.payment;
     open_[id] = open;
-    save();
+    if (!save()) {
+        // Unrecorded, a payment answered after the game ended would be lost.
+        open_.erase(id);
+        HostLog::line("store: no payment starts while host/store.xml cannot be written");
+        return std::string();
+    }
     Trace::write("device", "store payment " + product);
     ask(open_[id], true);
     return id;
@@ -333,8 +338,16 @@ void HostStore::restore(RestoreHandler handler)
     });
 }
 
+void HostStore::saveUnsaved()
+{
+    if (recordRetry_.writeAgain(true))
+        save();
+}
+
 void HostStore::update(uint64_t nowMicros)
 {
+    if (recordRetry_.writeAgain())
+        save();
     for (auto& [id, open] : open_) {
         if (open.nextPoll == 0 || open.transfer != 0)
             continue;
@@ -355,15 +368,16 @@ std::vector<HostStore::Record> HostStore::records() const
     return out;
 }
 
-void HostStore::save()
+bool HostStore::save()
 {
     if (path_.empty())
-        return;
+        return true;
     std::string folder = path_.substr(0, path_.rfind('/'));
     std::string error;
-    if (!HostFiles::makeFolders(folder, 0700) ||
-        !HostFiles::writeAtomic(path_, serializeRecords(records()), &error, 0600))
-        HostLog::line("store: cannot write host/store.xml: " + error);
+    const bool written = HostFiles::makeFolders(folder, 0700) &&
+                         HostFiles::writeAtomic(path_, serializeRecords(records()), &error, 0600);
+    recordRetry_.record(path_, written, error);
+    return written;
 }
 
 bool HostStore::parseProducts(const std::string& text, std::vector<Product>& out)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
 #include "platform/host/HostStoreService.h"
 
 #include <cstdint>
@@ -15,7 +17,10 @@
 // Main thread only: every answer arrives there through the transfer thread.
 // A started payment is kept in "host/store.xml" (owner-only, written
 // atomically) until it is finished, so a purchase answered after the game
-// ended is asked for again on the next run.
+// ended is asked for again on the next run: no payment starts unless its
+// record is written. A record file that cannot be written otherwise (a
+// finished payment forgotten) is kept in memory (one log line) and written
+// again after a pause, or when the game ends.
 class HostStore : public HostStoreService {
 public:
     // A recorded payment: its UUID and the store product id.
@@ -62,6 +67,7 @@ public:
 
     // Asks for the state of open payments every 2 s; call once per loop step.
     void update(uint64_t nowMicros) override;
+    void saveUnsaved() override;
 
     std::vector<Record> records() const;
 
@@ -88,7 +94,8 @@ private:
     void ask(Open& open, bool create);
     void answered(const std::string& paymentId, bool ok, int status, const std::string& body,
                   const std::string& error);
-    void save();
+    // Writes the record file; false when it could not be written.
+    bool save();
 
     std::string url_;
     std::string path_;
@@ -97,4 +104,5 @@ private:
     std::vector<uint64_t> running_;
     std::function<void(const Payment&)> paymentHandler_;
     std::shared_ptr<bool> alive_;
+    WriteRetry recordRetry_{"store", HostLog::line};
 };

@@ -50,6 +50,10 @@ public:
     // Asks again about every payment an earlier run left open.
     virtual void resumeRecorded() = 0;
     virtual void restore(RestoreHandler handler) = 0;
-    // One host-loop step.
+    // One host-loop step; a record file whose last write failed is written
+    // again after a pause.
     virtual void update(uint64_t nowMicros) = 0;
+    // Writes the record file now when its last write failed (the game ends
+    // or loses focus).
+    virtual void saveUnsaved() = 0;
 };

@@ -223,14 +223,15 @@ void HostTestStore::loadLedger()
                   (kept ? "; kept as host/test_store.xml.unreadable" : "") + "; starting with no payments");
 }
 
-void HostTestStore::saveLedger()
+bool HostTestStore::saveLedger()
 {
     if (ledgerPath_.empty())
-        return;
+        return true;
     std::string error;
-    if (!HostFiles::makeFolders(documentsFolder_ + "/host", 0700) ||
-        !HostFiles::writeAtomic(ledgerPath_, serializeLedger(ledger_), &error, 0600))
-        HostLog::line("test store: cannot write host/test_store.xml: " + error);
+    const bool written = HostFiles::makeFolders(documentsFolder_ + "/host", 0700) &&
+                         HostFiles::writeAtomic(ledgerPath_, serializeLedger(ledger_), &error, 0600);
+    ledgerRetry_.record(ledgerPath_, written, error);
+    return written;
 }
 
 void HostTestStore::readOutcomes()
@@ -289,6 +290,16 @@ HostTestStore::LedgerEntry* HostTestStore::ledgerEntry(const std::string& paymen
         if (entry.payment == payment)
             return &entry;
     return nullptr;
+}
+
+bool HostTestStore::eraseLedgerEntry(const std::string& payment)
+{
+    auto entry = std::find_if(ledger_.begin(), ledger_.end(),
+                              [&payment](const LedgerEntry& e) { return e.payment == payment; });
+    if (entry == ledger_.end())
+        return false;
+    ledger_.erase(entry);
+    return true;
 }
 
 // ------------------------------------------------------------------ the store's operations
@@ -382,7 +393,14 @@ void HostTestStore::applyOutcome(const std::string& payment, const std::string& 
             entry->time = HostClock::wallSeconds();
         }
         // Written before the answer leaves: a kill after this answers it again.
-        saveLedger();
+        // A payment that cannot be recorded is refused: goods answered
+        // without a record would be lost to a kill before the game saves them.
+        if (!saveLedger()) {
+            eraseLedgerEntry(payment);
+            answer.state = "failed";
+            answer.receipt.clear();
+            answer.error = "Test store: the payment could not be recorded";
+        }
     } else if (outcome.kind == "defer") {
         if (ledgerEntry(payment) != nullptr)
             return;
@@ -391,12 +409,8 @@ void HostTestStore::applyOutcome(const std::string& payment, const std::string& 
         // Told once, when the window closes: the game stops waiting.
         answer.state = "deferred";
     } else {
-        auto entry = std::find_if(ledger_.begin(), ledger_.end(),
-                                  [&payment](const LedgerEntry& e) { return e.payment == payment; });
-        if (entry != ledger_.end()) {
-            ledger_.erase(entry);
+        if (eraseLedgerEntry(payment))
             saveLedger();
-        }
         answer.state = outcome.kind == "fail" ? "failed" : "cancelled";
         answer.error = outcome.kind == "fail" ? (outcome.text.empty() ? "Test store: payment failed" : outcome.text)
                                               : std::string();
@@ -473,8 +487,16 @@ void HostTestStore::answerDeferred()
     }
 }
 
+void HostTestStore::saveUnsaved()
+{
+    if (ledgerRetry_.writeAgain(true))
+        saveLedger();
+}
+
 void HostTestStore::update(uint64_t nowMicros)
 {
+    if (ledgerRetry_.writeAgain())
+        saveLedger();
     if (nextOutcomesRead_ == 0 || nowMicros >= nextOutcomesRead_) {
         readOutcomes();
         nextOutcomesRead_ = nowMicros + kOutcomesPollMicros;

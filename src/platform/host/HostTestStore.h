@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
 #include "platform/host/HostStoreService.h"
 
 #include <cstdint>
@@ -16,7 +18,10 @@
 // payment is kept in "host/test_store.xml" (owner-only, written atomically
 // before its answer leaves), so a purchase answered before the game was killed
 // is answered again in the next run, and restore finds the non-consumables
-// bought. Main thread only; answers leave from `update`.
+// bought. A payment whose approval cannot be written is answered as failed
+// (nothing bought); any other ledger that cannot be written is kept in memory
+// (one log line) and written again after a pause, or when the game ends.
+// Main thread only; answers leave from `update`.
 class HostTestStore : public HostStoreService {
 public:
     struct Item {
@@ -71,6 +76,7 @@ public:
     void resumeRecorded() override;
     void restore(RestoreHandler handler) override;
     void update(uint64_t nowMicros) override;
+    void saveUnsaved() override;
 
     const std::vector<LedgerEntry>& ledger() const { return ledger_; }
 
@@ -89,7 +95,8 @@ private:
 
     void loadCatalogue();
     void loadLedger();
-    void saveLedger();
+    // Writes the ledger; false when it could not be written.
+    bool saveLedger();
     void readOutcomes();
     const Item* findItem(const std::string& storeId);
     std::string storeIdOf(const Item& item) const;
@@ -101,6 +108,8 @@ private:
     void answerDeferred();
     void queueAnswer(const Payment& payment);
     LedgerEntry* ledgerEntry(const std::string& payment);
+    // Drops the payment's entry; false when there was none.
+    bool eraseLedgerEntry(const std::string& payment);
 
     std::string documentsFolder_;
     std::string cataloguePath_;
@@ -119,4 +128,5 @@ private:
     std::vector<std::function<void()>> answers_;
     std::function<void(const Payment&)> paymentHandler_;
     std::shared_ptr<bool> alive_;
+    WriteRetry ledgerRetry_{"test store", HostLog::line};
 };

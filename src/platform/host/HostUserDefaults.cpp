@@ -69,40 +69,64 @@ bool HostUserDefaults::hasStoredValue(const std::string& key) const
 
 std::string HostUserDefaults::textOrStore(const std::string& key, const std::function<std::string()>& make)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (const PlistValue* found = stored_.find(key); found && found->kind() == PlistValue::Kind::String &&
-                                                     !found->asText().empty())
-        return found->asText();
-    std::string text = make();
-    if (text.empty())
-        return text;
-    stored_.set(key, PlistValue::string(text));
-    pending_ = true;
-    writeLocked();
+    std::string text;
+    bool written = false;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (const PlistValue* found = stored_.find(key); found && found->kind() == PlistValue::Kind::String &&
+                                                         !found->asText().empty())
+            return found->asText();
+        text = make();
+        if (text.empty())
+            return text;
+        stored_.set(key, PlistValue::string(text));
+        pending_ = true;
+        written = writeLocked(error);
+    }
+    recordWrite(written, error);
     return text;
 }
 
 void HostUserDefaults::setValue(const std::string& key, const PlistValue& value)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const PlistValue* old = stored_.find(key);
-    if (old && *old == value)
-        return;
-    if (value.isNone())
-        stored_.erase(key);
-    else
-        stored_.set(key, value);
-    pending_ = true;
-    writeLocked();
+    bool written = false;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const PlistValue* old = stored_.find(key);
+        if (old && *old == value)
+            return;
+        if (value.isNone())
+            stored_.erase(key);
+        else
+            stored_.set(key, value);
+        pending_ = true;
+        written = writeLocked(error);
+    }
+    recordWrite(written, error);
 }
 
 bool HostUserDefaults::synchronize()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !pending_ || writeLocked();
+    bool written = false;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Nothing pending: the file holds every value.
+        written = !pending_ || writeLocked(error);
+    }
+    recordWrite(written, error);
+    return written;
 }
 
-bool HostUserDefaults::writeLocked()
+void HostUserDefaults::saveIfUnsaved(bool ending)
+{
+    if (retry_.writeAgain(ending))
+        synchronize();
+}
+
+bool HostUserDefaults::writeLocked(std::string& error)
 {
     if (path_.empty()) {
         pending_ = false; // kept in memory only
@@ -110,11 +134,14 @@ bool HostUserDefaults::writeLocked()
     }
     PlistDocument document;
     document.root() = stored_;
-    std::string error;
-    if (!HostFiles::writeAtomic(path_, document.toXml(), &error, 0600)) {
-        HostLog::write("Cannot write the settings file %s: %s", path_.c_str(), error.c_str());
+    if (!HostFiles::writeAtomic(path_, document.toXml(), &error, 0600))
         return false;
-    }
     pending_ = false;
     return true;
+}
+
+void HostUserDefaults::recordWrite(bool written, const std::string& error)
+{
+    if (!path_.empty())
+        retry_.record(path_, written, error);
 }

@@ -6,13 +6,16 @@
 #include <mutex>
 #include <string>
 
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
 #include "platform/host/PlistValue.h"
 
 // The per-application user settings: a small XML property list
 // "user_defaults.plist" in the documents folder, owner-only, written
 // atomically. Values the user has not set read from a registration domain of
 // defaults that is never written. A changed value is written at once; a write
-// that failed is tried again by `synchronize`. An unreadable or malformed file
+// that failed is logged once (until a write works again) and tried again by
+// `synchronize` and `saveIfUnsaved`. An unreadable or malformed file
 // counts as empty (one platform-log line) and is replaced at the next write.
 // Without a documents folder (an empty name) the values are kept in memory
 // only: nothing is read or written (one platform-log line).
@@ -53,13 +56,20 @@ public:
 
     // Writes the file when a change has not reached it yet; true when nothing is pending afterwards.
     bool synchronize();
+    // Writes the file again when its last write failed and the pause after
+    // that is over, or at once when the game ends or loses focus.
+    void saveIfUnsaved(bool ending = false);
 
 private:
-    bool writeLocked();
+    // Writes the stored values; false (with the reason) when that failed.
+    bool writeLocked(std::string& error);
+    // Logs the outcome of a write once the lock is released.
+    void recordWrite(bool written, const std::string& error);
 
     mutable std::mutex mutex_;
     std::string path_;
     PlistValue stored_;
     PlistDict registered_;
     bool pending_ = false;
+    WriteRetry retry_{"settings", HostLog::line};
 };

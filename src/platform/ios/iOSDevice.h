@@ -124,6 +124,10 @@ public:
     // The application became active / was opened with an address: handed to the
     // social login in progress (nothing without one).
     void gotFocus();
+    // The application goes to the background or ends: the device's files
+    // whose last write failed (store records, reminders, settings, the game
+    // network's record) are written now.
+    void lostFocus();
     void launchedWithURL(const std::string& url, const std::string& sourceApplication);
     bool isGameInstalled(int product, int gameType) override;
 
@@ -185,7 +189,8 @@ public:
 private:
     struct StoreSide;
     void setUpStore();
-    // The device's share of each host-loop step: store polls, due reminders.
+    // The device's share of each host-loop step: store polls, due reminders,
+    // files written again after a failed write.
     void serviceStep();
     void finishProductsRequest(std::vector<InAppItem> items, std::map<std::string, std::string> products);
     void deliverPurchase(const std::string& key, const std::string& receipt);

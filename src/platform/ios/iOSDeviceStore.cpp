@@ -12,13 +12,16 @@
 #include "platform/host/BundleInfo.h"
 #include "platform/host/HostAlert.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostGameNetwork.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostNotifications.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/HostStore.h"
 #include "platform/host/HostTestStore.h"
+#include "platform/host/HostUserDefaults.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/PlistDocument.h"
+#include "platform/ios/GameCenterManager.h"
 #include "platform/ios/iOSDevice.h"
 #include "resources/Localization.h"
 #include "utils/ofUtils.h"
@@ -230,6 +233,19 @@ void iOSDevice::serviceStep()
         store_->service->update(HostClock::monotonicMicros());
     if (notifications_ != nullptr)
         notifications_->update(HostClock::wallSeconds());
+    if (defaults_ != nullptr)
+        defaults_->saveIfUnsaved();
+}
+
+void iOSDevice::lostFocus()
+{
+    if (store_ != nullptr)
+        store_->service->saveUnsaved();
+    if (notifications_ != nullptr)
+        notifications_->saveUnsaved();
+    if (defaults_ != nullptr)
+        defaults_->saveIfUnsaved(true);
+    GameCenterManager::sharedGameCenterManager().network().saveIfUnsaved(true);
 }
 
 std::string iOSDevice::getProductIdPrefix()
