@@ -1274,9 +1274,12 @@ def result_screen(width, height, landscape):
              % (middle - 2 * CELL, width, CELL + 8, middle + 8, width, 2 * CELL))
     text += ('\t<Text name="title_element" x="0" y="%d" width="%d" height="40" font="big" align="C" '
              'color="%s" text=""/>\n' % (middle - 3 * CELL - 24, width, TITLE_COLOR))
-    text += ('\t<Image name="new_element" image="/interface/new_element.png" x="%d" y="%d" width="96" height="96"/>\n'
+    # The "new" mark of a single new result stands above the title; on the
+    # phone, between the status bar and the title, it is smaller.
+    mark, mark_y = (96, 40) if landscape else (64, 56)
+    text += ('\t<Image name="new_element" image="/interface/new_element.png" x="%d" y="%d" width="%d" height="%d"/>\n'
              '\t<Text name="new_elements" x="0" y="%d" width="%d" height="32" font="big" align="C" color="%s" '
-             'text="NEW_ELEMENTS"/>\n' % ((width - 96) // 2, 40, 140, width, TITLE_COLOR))
+             'text="NEW_ELEMENTS"/>\n' % ((width - mark) // 2, mark_y, mark, mark, 140, width, TITLE_COLOR))
     # The quote of the pair or of a result, between the results and the light.
     power_top = height - 120 if landscape else height - 100
     # On the tablet the new result's picture is larger and its caption reaches
