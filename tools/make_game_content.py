@@ -353,6 +353,7 @@ def script(content, p):
     for word, param in actions:
         lines.append("\t\t\t<Action cmd=%s%s/>" % (quoteattr(word), " param=%s" % quoteattr(param) if param else ""))
     lines.append("\t\t</Condition>")
+    lines += promotions(name)
     if name == content.main_chain[0]:
         lines += tutorial_steps()
     lines.append("\t</Actions>")
@@ -371,6 +372,22 @@ TUTORIAL_STEPS = [
 
 def tutorial_steps():
     return ['\t\t<Condition class=%s id=%s/>' % (quoteattr(cls), quoteattr(ident)) for ident, cls in TUTORIAL_STEPS]
+
+
+# The locked packages a package advertises, each once a discovery a bit into
+# the game is made: package -> [(element, advertised package)]. The
+# advertisement box ("message_box/message_box_quests_advert.xml") comes up only
+# while the advertised package is locked and sold for mana in the edition,
+# once per play session.
+PROMOTIONS = {
+    "main_game_1": [("Stone", "quest_1")],
+}
+
+
+def promotions(name):
+    return ['\t\t<Condition class="check_elements" id=%s elements=%s cmd="promo_dialog" param=%s/>'
+            % (quoteattr("promo_" + package), quoteattr(element), quoteattr(package))
+            for element, package in PROMOTIONS.get(name, [])]
 
 
 # Packages sold for mana while locked: their episode parameter "unlock_params"

@@ -1274,9 +1274,12 @@ def result_screen(width, height, landscape):
              % (middle - 2 * CELL, width, CELL + 8, middle + 8, width, 2 * CELL))
     text += ('\t<Text name="title_element" x="0" y="%d" width="%d" height="40" font="big" align="C" '
              'color="%s" text=""/>\n' % (middle - 3 * CELL - 24, width, TITLE_COLOR))
-    text += ('\t<Image name="new_element" image="/interface/new_element.png" x="%d" y="%d" width="96" height="96"/>\n'
+    # The "new" mark of a single new result stands above the title; on the
+    # phone, between the status bar and the title, it is smaller.
+    mark, mark_y = (96, 40) if landscape else (64, 56)
+    text += ('\t<Image name="new_element" image="/interface/new_element.png" x="%d" y="%d" width="%d" height="%d"/>\n'
              '\t<Text name="new_elements" x="0" y="%d" width="%d" height="32" font="big" align="C" color="%s" '
-             'text="NEW_ELEMENTS"/>\n' % ((width - 96) // 2, 40, 140, width, TITLE_COLOR))
+             'text="NEW_ELEMENTS"/>\n' % ((width - mark) // 2, mark_y, mark, mark, 140, width, TITLE_COLOR))
     # The quote of the pair or of a result, between the results and the light.
     power_top = height - 120 if landscape else height - 100
     # On the tablet the new result's picture is larger and its caption reaches
@@ -2182,12 +2185,23 @@ def status_counter(tag, name, key, x, y, width, indent="\t"):
             '%s</%s>\n' % (indent, tag, name, key, x, y, width, indent, width, indent, tag))
 
 
-def status_pentagram(x, y, indent="\t"):
+# The phone's bottom row gives the light more room: a shorter bar with the
+# units under it, and beside them the time to the next unit on two lines
+# ("More light in" / "9m 22s"), which one line of 56 units cannot hold:
+# (width, bar width, the countdown's x, width, y, height).
+PENTAGRAM_ROW = (194, 48, 98, 96, 2, 40)
+
+
+def status_pentagram(x, y, indent="\t", row=False):
     """The light: bar, units, time to the next unit, unlimited mark, the button
-    whose state is the light type, and the low-light flash."""
+    whose state is the light type, and the low-light flash; with `row`, the
+    phone's bottom row's wider light (PENTAGRAM_ROW)."""
+    width, bar_w, more_x, more_w, more_y, more_h = (PENTAGRAM_ROW if row else
+                                                    (150, LIGHT_BAR[0], 94, 56, 16, 20))
     states = "".join('%s\t\t<State name="%d" image="/interface/pentagram_0%d_1.png"/>\n' % (indent, t, t)
                      for t in (1, 2, 3))
-    return ('%s<StatusBarPentagram name="pentagram" x="%d" y="%d" width="150" height="44">\n' % (indent, x, y) +
+    return ('%s<StatusBarPentagram name="pentagram" x="%d" y="%d" width="%d" height="44">\n'
+            % (indent, x, y, width) +
             '%s\t<Button name="pentagram_btn" image="/interface/pentagram_01_1.png" x="0" y="2" width="40" '
             'height="40">\n' % indent + states +
             '%s\t\t<Click cmd="layout" param="ShopMoney"/>\n'
@@ -2200,12 +2214,12 @@ def status_pentagram(x, y, indent="\t"):
             '%s\t\t<Image name="bkg" image="/interface/light_bkg.png" width="%d" height="%d"/>\n'
             '%s\t\t<Image name="bar" image="/interface/light_fill.png" width="%d" height="%d"/>\n'
             '%s\t</ProgressBarWidget>\n'
-            % (indent, LIGHT_BAR[0], LIGHT_BAR[1], indent, indent, indent, indent, LIGHT_BAR[0], LIGHT_BAR[1],
-               indent, LIGHT_BAR[0], LIGHT_BAR[1], indent) +
+            % (indent, bar_w, LIGHT_BAR[1], indent, indent, indent, indent, bar_w, LIGHT_BAR[1],
+               indent, bar_w, LIGHT_BAR[1], indent) +
             '%s\t<Text name="pentagram_stat" x="46" y="16" width="48" height="20" font="small" align="W" '
             'color="FFFFFFFF"/>\n' % indent +
-            '%s\t<Text name="pentagram_more" x="94" y="16" width="56" height="20" font="small" align="W" '
-            'color="%s"/>\n' % (indent, STATUS_TEXT) +
+            '%s\t<Text name="pentagram_more" x="%d" y="%d" width="%d" height="%d" font="small" align="W" '
+            'color="%s"/>\n' % (indent, more_x, more_y, more_w, more_h, STATUS_TEXT) +
             '%s</StatusBarPentagram>\n' % indent)
 
 
@@ -2232,7 +2246,7 @@ def groups_status_bar(width, height):
     top = height - 64
     return (status_counter("StatusBarElements", "elements", "STATUSBAR_ELEMENTS", 108, 10, 104) +
             status_counter("StatusBarGroups", "groups", "STATUSBAR_GROUPS", 108, 36, 104) +
-            status_pentagram(8, top + 10) +
+            status_pentagram(8, top + 10, row=True) +
             '\t<StatusBarItem name="no_repeat" commodity="disable_repetitions" x="%d" y="%d" width="%d" '
             'height="%d">\n'
             '\t\t<Image name="icon_on" image="/interface/no_repeat_on.png" width="%d" height="%d"/>\n'
@@ -2244,7 +2258,8 @@ def groups_status_bar(width, height):
             '\t\t\t</ActionChain>\n'
             '\t\t</AnimController>\n'
             '\t</StatusBarItem>\n'
-            % (164, top + 12, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE) +
+            % (8 + PENTAGRAM_ROW[0] + 6, top + 12, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE, ITEM_SIDE,
+               ITEM_SIDE) +
             '\t<StatusBarActionBox name="action" x="%d" y="%d" width="%d" height="20">\n'
             '\t\t<Properties>\n\t\t\t<Property key="alias">OFFER_TIME_LEFT</Property>\n\t\t</Properties>\n'
             '\t\t<Text name="timer" width="%d" height="20" font="small" align="C" color="%s"/>\n'

@@ -219,6 +219,8 @@ EXTRA_TEXTS = [
     ("QUEST_1_BANK_MSG", "You need %d more mana. Visit the bank?", "Не хватает маны: %d. Перейти в банк?"),
     ("QUEST_1_ADVERT", "A new adventure waits: Treasure Island!", "Новое приключение: Остров сокровищ!"),
     ("QUEST_1_BUTTON", "Quest", "Квест"),
+    ("QUEST_1_ADVERT_YES", "Take a look", "Посмотреть"),
+    ("QUEST_1_ADVERT_LATER", "Later", "Позже"),
     ("SHOP_TITLE_UNDO", "Undo", "Отмена хода"),
     ("SHOP_DESC_UNDO", "Takes back the last reaction of a puzzle.", "Отменяет последнюю реакцию в головоломке."),
 ]
@@ -397,9 +399,19 @@ BOX_ASPECTS = {"1024x768": (1024, 768, 480, 360), "320x568": (320, 568, 300, 340
 BOX_TEXT = "FFF4E6B0"
 
 
-def box_frame(name, aspect, inner):
+def box_frame(name, aspect, inner, captions=None):
+    """A box of the message box's parts around `inner`. The box fills in its
+    buttons' "NAME_text" captions; a button of `captions` (button -> text key)
+    carries its own caption ("NAME_caption") instead, for a box whose caller
+    leaves the captions blank."""
     width, height, bw, bh = BOX_ASPECTS[aspect]
     bx = bw // 2
+    captions = captions or {}
+
+    def caption(button):
+        if button in captions:
+            return ' name="%s_caption"' % button, ' text="%s"' % captions[button]
+        return ' name="%s_text"' % button, ""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Dialog name="%s" x="%d" y="%d" width="%d" height="%d" animate="EfxPopup">\n'
             '\t<ImageScale9 name="panel" image="/dialogs/panel.png" width="%d" height="%d"/>\n'
@@ -408,8 +420,8 @@ def box_frame(name, aspect, inner):
             '\t\t<Text name="message" x="0" y="0" width="%d" font="small" align="C" color="%s"/>\n'
             '\t</Widget>\n' % (bh - 88, bw - 48, bw - 48, BOX_TEXT) +
             ''.join('\t<Button name="%s" image="/message_box/button.png" x="%d" y="%d" width="%d" height="56">\n'
-                    '\t\t<Text name="%s_text" width="%d" height="56" font="medium" align="C" color="FF3A2A14"/>\n'
-                    '\t</Button>\n' % (button, x, bh - 72, bx - 32, button, bx - 32)
+                    '\t\t<Text%s width="%d" height="56" font="medium" align="C" color="FF3A2A14"%s/>\n'
+                    '\t</Button>\n' % ((button, x, bh - 72, bx - 32, caption(button)[0], bx - 32) + caption(button)[1:])
                     for button, x in (("left", 16), ("middle", bw // 4 + 8), ("right", bx + 16))) +
             '</Dialog>\n')
 
@@ -460,7 +472,10 @@ def quests_advert_box(aspect):
     inner = ('\t<Image name="picture" image="/shop/icon_key.png" x="%d" y="24" width="72" height="72"/>\n'
              '\t<Text name="advert" x="16" y="104" width="%d" height="96" font="medium" align="C" color="%s" '
              'text="QUEST_1_ADVERT"/>\n' % ((bw - 72) // 2, bw - 32, BOX_TEXT))
-    return box_frame("quests_advert_box", aspect, inner)
+    # The advertisement's caller gives its buttons blank captions: the box
+    # carries its own.
+    return box_frame("quests_advert_box", aspect, inner,
+                     {"left": "QUEST_1_ADVERT_YES", "right": "QUEST_1_ADVERT_LATER"})
 
 
 def main():

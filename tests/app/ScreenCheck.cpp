@@ -29,9 +29,6 @@ const std::vector<KnownFinding> kKnown = {
     {"* supersale /supersale_box/content_blue/*",
      "the offer's whole area is its button \"area_update_button\": a tap anywhere on it takes the offer",
      ".* is covered by /supersale_box/area_update_button"},
-    {"phone pentagram Groups/pentagram/pentagram_more",
-     "the phone's light bar leaves the countdown to the next light 56 units beside the count: \"More light in 9m "
-     "22s\" takes three lines over the bar (light editions only)", ""},
     {"* x2_offer /x2_box/old_price", "the old amount is struck through on purpose: its line \"cross_out\" is drawn "
      "across it", ".* is covered by /x2_box/cross_out"},
     {"* x2_offer /x2_box/new_price_shadow", "the amount's shadow is drawn a unit under it on purpose",

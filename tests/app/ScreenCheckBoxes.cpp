@@ -24,9 +24,10 @@ namespace screen_check {
 // prices of skipping an episode's artifacts and of the quest stand above the
 // mana held, so the no-mana box and the quest's bank box come up; the bank's
 // "Your reward" comes from buying the starter kit in the local test store;
-// the first reaction reaches the count that suggests rating the game; the
-// element hints assemble the first artifact. The cloud boxes take a run of
-// their own against the services stub.
+// the first reaction reaches the count that suggests rating the game; Stone
+// has the game advertise the locked quest; the element hints assemble the
+// first artifact. The cloud boxes take a run of their own against the
+// services stub.
 struct BoxRow {
     // The row's name, which the known findings name where a screen stands.
     std::string name;
@@ -69,6 +70,12 @@ std::vector<BoxRow> boxRows()
         {"rate_box", "Groups", "=react main_game_1 Earth Fire", "rate_box", "message_box_rate_new.xml"},
         {"rate_stars", "Groups", rate + ":star2", "rate_box", "message_box_rate_new.xml"},
         {"rate_feedback", "Groups", rate + ":rate", "rate_feedback_box", "message_box_rate2_new.xml"},
+        // Stone, made from the first play's Lava, has the game advertise the
+        // locked quest; its "Take a look" offers the quest for mana.
+        {"quests_advert", "Groups", "=dismiss;=react main_game_1 Air Lava", "quests_advert_box",
+         "message_box_quests_advert.xml"},
+        {"quests_advert_offer", "Groups", "message_box/message_box_quests_advert.xml:left", "message_box",
+         "message_box.xml"},
         // The element hint fills the spring artifact's slots one by one.
         {"art_complete", "Artifacts",
          "=dismiss;=cmd - layout ArtifactsMenu none;artifacts_menu.xml:slot_0;=cmd cur_layout hint ha_show_ele;"
@@ -469,8 +476,6 @@ const std::vector<NotOpened> kBoxesNotOpened = {
     {"* message_box_action_shop.xml",
      "the sale's notification box: this platform's in-app manager never allows a sale box (its switch "
      "answers no), so no sale is offered in one"},
-    {"* message_box_quests_advert.xml",
-     "no episode of the sample runs \"promo_dialog\", the command that promotes a package with this box"},
     {"* message_box_connect_googleplus.xml",
      "the Google+ invitation needs the device's game network, which the desktop has none of"},
     {"* message_box_debug_cheat.xml",

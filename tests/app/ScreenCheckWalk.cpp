@@ -128,6 +128,13 @@ std::vector<Screen> gameSideScreens(bool tablet)
         screens.push_back({name, "", "", (handed != kHandedOver.end() ? handed->second + ";" : std::string()) +
                                              "=cmd - layout " + name,
                            "", kGameSide});
+        // Then, back from the game, the result of a new discovery, with its
+        // "new" mark.
+        if (name == "ReactionResult")
+            screens.push_back({name, "", "",
+                               R"(=cmd - layout Groups;=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":)"
+                               R"([{\"name\":\"Lava\",\"new\":true}]}";=cmd - layout ReactionResult)",
+                               "", kGameSide, "new_element:visible=1"});
     }
     return screens;
 }
@@ -235,8 +242,19 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
         EXPECT_TRUE(shown) << where << ": " << s.sub << " not shown after " << s.reach;
     }
     if (!s.holds.empty()) {
-        EXPECT_NE(reached.find(" " + s.holds), std::string::npos)
-            << where << ": no widget shows " << s.holds << " after " << s.reach;
+        // "WIDGET:KEY=VALUE": the widget of that name shows it.
+        const size_t colon = s.holds.find(':');
+        bool held = false;
+        if (colon == std::string::npos) {
+            held = reached.find(" " + s.holds) != std::string::npos;
+        } else {
+            const std::string field = s.holds.substr(colon + 1);
+            const size_t equals = field.find('=');
+            for (const std::string& line : lines(reached))
+                held = held || (line.find(" name=\"" + s.holds.substr(0, colon) + "\" ") != std::string::npos &&
+                                dumpField(line, field.substr(0, equals)) == field.substr(equals + 1));
+        }
+        EXPECT_TRUE(held) << where << ": no widget shows " << s.holds << " after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
         if (!known(kKnown, who, s.name, widget, what))

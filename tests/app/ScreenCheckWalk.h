@@ -23,8 +23,9 @@ struct Screen {
     // Why the back button and the back key do not lead to `from`, "" when they
     // do; and why a screen is reached by `layout` instead of a tap.
     std::string why;
-    // A dump field ("KEY=VALUE") that a widget of the reached screen shows,
-    // "" for none: what the row's last step brings about.
+    // A dump field ("KEY=VALUE") that a widget of the reached screen shows
+    // ("WIDGET:KEY=VALUE": the widget of that name), "" for none: what the
+    // row's last step brings about.
     std::string holds = "";
 };
 
