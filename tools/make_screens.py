@@ -2774,11 +2774,14 @@ def bank_screen(width, height):
                '\t\t<Text name="restore_text" width="128" height="48" font="small" align="C" color="%s" '
                'text="SHOP_RESTORE"/>\n'
                '\t</Button>\n' % (width - 136, height - 58, BANK_TEXT))
-    # The product line: on the phone in two lines, broken after a slash.
-    label_h = 16 if landscape else 24
+    # The product line: on the phone in three lines, narrower than any device
+    # id, so that the id always breaks after a hyphen, however wide its
+    # letters draw.
+    label_w = width - 16 if landscape else 260
+    label_h = 16 if landscape else 36
     label = ('\t<ProductID name="build" x="8" y="%d" width="%d" height="%d">\n'
              '\t\t<Text name="value" width="%d" height="%d" font="verysmall" align="W" color="%s"/>\n'
-             '\t</ProductID>\n' % (label_y, width - 16, label_h, width - 16, label_h, TITLE_COLOR))
+             '\t</ProductID>\n' % (label_y, label_w, label_h, label_w, label_h, TITLE_COLOR))
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Layout name="ShopMoney">\n'
             '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n' +
