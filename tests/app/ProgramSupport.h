@@ -38,6 +38,11 @@ inline const std::string kEnv =
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen "
     "ZEMBLE_ORIN_STORE=off ZEMBLE_ORIN_DRAW=shots "
     "ZEMBLE_ORIN_REWARDED_VIDEO=none ";
+// The sanitizer's options for a run whose quit is timed: the leak check at
+// exit walks the whole heap, which on a busy machine takes a good part of the
+// time the game is given to quit; the other program runs check for leaks.
+inline const std::string kTimedQuitAsan =
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:intercept_tls_get_addr=0:verify_asan_link_order=0";
 
 // Polls until `done` holds, at most `seconds` (for outcomes that depend on
 // another process: a server, a tool).

@@ -196,8 +196,9 @@ TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)
     pid_t child = fork();
     if (child == 0) {
         execl("/bin/sh", "sh", "-c",
-              ("exec env " + kEnv + kProgram + " --headless --fixed-step 16 --frames 100000000 --documents " + docs +
-               " --trace " + trace + " >/dev/null 2>&1")
+              ("exec env " + kEnv + kTimedQuitAsan + " " + kProgram +
+               " --headless --fixed-step 16 --frames 100000000 --documents " + docs + " --trace " + trace +
+               " >/dev/null 2>&1")
                   .c_str(),
               static_cast<char*>(nullptr));
         _exit(127);

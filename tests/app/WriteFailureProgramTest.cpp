@@ -85,9 +85,7 @@ TEST(WriteFailureProgram, PlaysOnWhileTheDocumentsCannotBeWrittenAndSavesOnceThe
                        "screenshot " + shots + "/failing.png\n"
                        "wait 1000000\n");
     const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" +
-                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger +
-                            " ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:"
-                            "verify_asan_link_order=0";
+                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kTimedQuitAsan;
     const std::string trace = dir.file("t.txt");
     const pid_t child = startProgram(dir,
                                      "--headless --fixed-step 16 --documents " + docs + " --trace " + trace +
@@ -169,9 +167,7 @@ TEST(WriteFailureProgram, WhatCouldNotBeWrittenIsWrittenAsTheGameEnds)
                        "screenshot " + played + "\n"
                        "wait 1000000\n");
     const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" +
-                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger +
-                            " ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:"
-                            "verify_asan_link_order=0";
+                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kTimedQuitAsan;
     const pid_t child = startProgram(
         dir, "--headless --fixed-step 16 --documents " + docs + " --script " + dir.file("s.txt"), env);
     ASSERT_GT(child, 0);
