@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 abort();
         for (const char* wall : {"nativex", "supersonic"})
             for (const HouseOfferWallPanel::Offer& offer : catalogue.offers(wall))
-                if (offer.credit <= 0)
+                if (offer.credit < 1 || offer.credit > 2147483647)
                     abort();
         break;
     }
@@ -126,12 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     default: {
-        // Only a whole decimal number from 1 to 2^31 - 1 credits, and exactly that much.
+        // Only a whole decimal number from 1 to 2^31 - 1 credits, and exactly
+        // that much; leading zeros do not count, however many there are.
         const int credit = IOSSupersonic::parseReward(text);
-        bool digits = !text.empty() && text.size() <= 10;
+        bool digits = !text.empty();
         for (char c : text)
             digits = digits && c >= '0' && c <= '9';
-        const unsigned long long value = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+        const size_t first = text.find_first_not_of('0');
+        const std::string number = first == std::string::npos ? std::string() : text.substr(first);
+        const unsigned long long value =
+            digits && number.size() <= 10 ? std::strtoull(number.c_str(), nullptr, 10) : 0;
         const long long expected = value >= 1 && value <= 2147483647ULL ? static_cast<long long>(value) : 0;
         if (credit != expected)
             abort();

@@ -10,12 +10,16 @@ bool BalanceAmount::inRange(uint64_t amount, bool stored)
 
 bool BalanceAmount::readStored(const std::string& text, uint64_t& amount)
 {
-    // Ten digits hold the limit; a longer text (leading zeros aside) is past it.
+    // Ten digits hold the limit; a longer number (leading zeros aside) is past it.
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     const size_t first = text.find_first_not_of('0');
     const size_t digits = first == std::string::npos ? 0 : text.size() - first;
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || digits > 10)
+    if (digits > 10)
         return false;
-    const uint64_t value = digits == 0 ? 0 : std::stoull(text.substr(first));
+    uint64_t value = 0;
+    for (size_t i = text.size() - digits; i < text.size(); ++i)
+        value = value * 10 + static_cast<uint64_t>(text[i] - '0');
     if (!inRange(value, true))
         return false;
     amount = value;

@@ -19,7 +19,10 @@ inline constexpr uint64_t kBalanceLimit = 2147483647;
 // credited and nothing is taken.
 class BalanceAmount {
 public:
-    // Decimal digits only, nothing around them.
+    // Decimal digits only, nothing around them. Leading zeros do not count:
+    // "007" reads 7, and a text of any length reads by its value, so a
+    // hundred zeros before "1" are 1 while "2147483648" is past the limit
+    // however many zeros stand before it.
     static bool readCredit(const std::string& text, uint64_t& amount);
     static bool readStored(const std::string& text, uint64_t& amount);
     // A JSON integer known exactly (`JsonNode::asExactInteger`).

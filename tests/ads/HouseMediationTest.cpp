@@ -135,7 +135,7 @@ TEST_F(HouseMediationTest, NoCallbackReachesADestroyedAdapter)
 
 // The sample catalogue holds the one-second sequence, two interstitials and
 // the walls' offers; entries naming files outside the folder, and offers
-// without a positive credit, are left out.
+// without a whole credit within the balance limit, are left out.
 TEST(HouseAdCatalogueTest, SampleAndOddEntries)
 {
     const std::string folder = BuildPaths::bundleDir() + "/ads/";
@@ -156,14 +156,19 @@ TEST(HouseAdCatalogueTest, SampleAndOddEntries)
 
     const HouseAdCatalogue odd = HouseAdCatalogue::parse(
         "<HouseAds><Video file=\"../v.seq\"/><Interstitial file=\"/etc/a.png\"/><Interstitial file=\"b.png\"/>"
-        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/><Offer title=\"t\" credit=\"7\"/></Wall>"
+        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/><Offer title=\"t\" credit=\"7\"/>"
+        "<Offer credit=\"+5\"/><Offer credit=\" 3\"/><Offer credit=\"1.5\"/><Offer credit=\"12abc\"/>"
+        "<Offer credit=\"99999999999\"/><Offer credit=\"2147483648\"/><Offer credit=\"0009\"/></Wall>"
         "</HouseAds>",
         "/f/");
     EXPECT_EQ(odd.video(), "");
     ASSERT_EQ(odd.interstitials().size(), 1u);
     EXPECT_EQ(odd.interstitials()[0].file, "/f/b.png");
-    ASSERT_EQ(odd.offers("nativex").size(), 1u);
-    EXPECT_EQ(odd.offers("nativex")[0].credit, 7);
+    // A credit reads as every amount from outside does: whole, 1 to 2^31 - 1.
+    credits.clear();
+    for (const HouseOfferWallPanel::Offer& offer : odd.offers("nativex"))
+        credits.push_back(offer.credit);
+    EXPECT_EQ(credits, (std::vector<int64_t>{7, 9}));
     EXPECT_TRUE(HouseAdCatalogue::parse("<HouseAds", "/f/").interstitials().empty());
     EXPECT_EQ(HouseAdCatalogue::read("/no/such/house_ads.xml").video(), "");
 }

@@ -60,8 +60,16 @@ TEST(BalanceAmount, OnlyWholeNumbersABalanceHoldsPass)
         EXPECT_FALSE(BalanceAmount::readCredit(std::string(text), amount)) << text;
     }
     EXPECT_EQ(amount, 7u) << "a refused amount leaves the out value";
+    // Leading zeros do not count, however many there are.
     EXPECT_TRUE(BalanceAmount::readCredit(std::string("0000000100"), amount));
     EXPECT_EQ(amount, 100u);
+    EXPECT_TRUE(BalanceAmount::readCredit(std::string(67, '0') + "1", amount));
+    EXPECT_EQ(amount, 1u);
+    EXPECT_TRUE(BalanceAmount::readStored(std::string(40, '0'), amount));
+    EXPECT_EQ(amount, 0u);
+    EXPECT_FALSE(BalanceAmount::readCredit(std::string(40, '0'), amount));
+    EXPECT_FALSE(BalanceAmount::readStored(std::string(40, '0') + "2147483648", amount));
+    EXPECT_FALSE(BalanceAmount::readStored(std::string(40, '0') + "1" + std::string(10, '0'), amount));
 
     for (int64_t value : {int64_t{1}, int64_t{2147483647}})
         EXPECT_TRUE(BalanceAmount::isCredit(value)) << value;

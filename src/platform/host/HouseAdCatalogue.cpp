@@ -1,11 +1,15 @@
 #include "platform/host/HouseAdCatalogue.h"
 
+#include "core/BalanceAmount.h"
 #include "core/PathUtils.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostFiles.h"
 #include "utils/ofUtils.h"
 
 #include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
 
 
 namespace {
@@ -64,11 +68,15 @@ HouseAdCatalogue HouseAdCatalogue::parse(const std::string& text, const std::str
         std::vector<HouseOfferWallPanel::Offer>& offers = catalogue.walls_[name];
         for (const TiXmlElement* offer = wall->FirstChildElement("Offer"); offer != nullptr;
              offer = offer->NextSiblingElement("Offer")) {
-            int credit = 0;
-            if (offer->QueryIntAttribute("credit", &credit) != TIXML_SUCCESS || credit <= 0)
+            const char* text = offer->Attribute("credit");
+            uint64_t credit = 0;
+            if (text == nullptr || !BalanceAmount::readCredit(std::string(text), credit)) {
+                BalanceAmount::logRefusal("house ads", ("an offer's credit on the wall " + std::string(name)).c_str(),
+                                          false);
                 continue;
+            }
             const char* title = offer->Attribute("title");
-            offers.push_back({title != nullptr ? title : "Offer", credit});
+            offers.push_back({title != nullptr ? title : "Offer", static_cast<int64_t>(credit)});
         }
     }
     return catalogue;
