@@ -38,11 +38,14 @@ inline const std::string kEnv =
     "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 SDL_VIDEODRIVER=offscreen "
     "ZEMBLE_ORIN_STORE=off ZEMBLE_ORIN_DRAW=shots "
     "ZEMBLE_ORIN_REWARDED_VIDEO=none ";
-// The sanitizer's options for a run whose quit is timed: the leak check at
-// exit walks the whole heap, which on a busy machine takes a good part of the
-// time the game is given to quit; the other program runs check for leaks.
-inline const std::string kTimedQuitAsan =
-    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:intercept_tls_get_addr=0:verify_asan_link_order=0";
+// The setting of a run that is ended by SIGTERM and whose quit-time writes are
+// checked: its orderly quit gets ten minutes before the watchdog ends it, so
+// a busy sanitizer run is waited for, never raced (`terminateProgram`).
+inline const std::string kQuitInOrder = "ZEMBLE_ORIN_QUIT_GRACE_MS=600000";
+// The sanitizer's options for a run with a library preloaded before its
+// runtime (LD_PRELOAD of a test shim such as libfail_writes.so).
+inline const std::string kPreloadAsan =
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:verify_asan_link_order=0";
 
 // Polls until `done` holds, at most `seconds` (for outcomes that depend on
 // another process: a server, a tool).
@@ -113,6 +116,23 @@ inline void killProgram(pid_t pid)
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
+}
+
+// Sends SIGTERM to a program started by startProgram and waits for it to end:
+// its wait status, or -1 when it is still there after `seconds` (then it is
+// killed), which only a hang reaches.
+inline int terminateProgram(pid_t pid, int seconds = 120)
+{
+    ::kill(pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    killProgram(pid);
+    return -1;
 }
 
 inline std::vector<std::string> lines(const std::string& text)

@@ -189,20 +189,14 @@ TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)
     run = runProgram(dir, "--headless --frames 20 --bundle " + bundle + " --documents " + dir.file("E"));
     EXPECT_EQ(run.code, 0) << run.err;
 
-    // SIGTERM in the middle of a long run: an orderly quit that saves, within
-    // two seconds.
+    // SIGTERM in the middle of a long run: an orderly quit that saves.
     std::string docs = dir.file("F");
     const std::string trace = dir.file("f-trace.txt");
-    pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c",
-              ("exec env " + kEnv + kTimedQuitAsan + " " + kProgram +
-               " --headless --fixed-step 16 --frames 100000000 --documents " + docs + " --trace " + trace +
-               " >/dev/null 2>&1")
-                  .c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = startProgram(dir,
+                                     "--headless --fixed-step 16 --frames 100000000 --documents " + docs +
+                                         " --trace " + trace,
+                                     kQuitInOrder);
+    ASSERT_GT(child, 0);
     // The main menu shows once set-up is over; on a loaded machine that may
     // take a while. (A quit asked for during set-up waits for it, and a set-up
     // that runs past the signal's grace time is cut short.)
@@ -210,13 +204,12 @@ TEST(Program, SurvivesCorruptConfigurationMissingSplashAndSigterm)
         waitFor([&] { return TempDir::read(trace).find("event event_layout_did_change") != std::string::npos; }, 60);
     EXPECT_TRUE(started) << "no main menu after 60 s";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto signalled = std::chrono::steady_clock::now();
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 2.0);
+    const int status = terminateProgram(child);
+    ASSERT_NE(status, -1) << "still running two minutes after SIGTERM";
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::read(dir.file("stderr.txt")).find("ending now"), std::string::npos)
+        << "the watchdog ended the quit";
     EXPECT_FALSE(configValue(TempDir::read(docs + "/config.txt"), "social_net_session_end").empty());
 }
 

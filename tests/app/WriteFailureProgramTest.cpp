@@ -1,7 +1,8 @@
 // The game on a documents folder whose writes begin to fail while it plays
 // (a full disk, a folder turned read-only): it keeps playing, drawing and
 // answering taps, logs each failing file once, writes everything again when
-// the folder can be written again, and ends promptly on SIGTERM.
+// the folder can be written again, and ends in order on SIGTERM, writing
+// what it holds.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -85,7 +86,7 @@ TEST(WriteFailureProgram, PlaysOnWhileTheDocumentsCannotBeWrittenAndSavesOnceThe
                        "screenshot " + shots + "/failing.png\n"
                        "wait 1000000\n");
     const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" +
-                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kTimedQuitAsan;
+                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kPreloadAsan + " " + kQuitInOrder;
     const std::string trace = dir.file("t.txt");
     const pid_t child = startProgram(dir,
                                      "--headless --fixed-step 16 --documents " + docs + " --trace " + trace +
@@ -130,13 +131,9 @@ TEST(WriteFailureProgram, PlaysOnWhileTheDocumentsCannotBeWrittenAndSavesOnceThe
     EXPECT_TRUE(waitFor([&] { return notWrittenAgain(TempDir::read(dir.file("stdout.txt")), docs).empty(); }, 60))
         << notWrittenAgain(TempDir::read(dir.file("stdout.txt")), docs);
 
-    const auto signalled = std::chrono::steady_clock::now();
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
-    EXPECT_LT(seconds, 2.0);
-    EXPECT_TRUE(WIFEXITED(status)) << status;
+    const int status = terminateProgram(child);
+    ASSERT_NE(status, -1) << "still running two minutes after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
     // A restart with working writes holds every discovery.
     ProgramRun again = runProgram(dir, "--headless --frames 30 --documents " + docs);
@@ -167,7 +164,7 @@ TEST(WriteFailureProgram, WhatCouldNotBeWrittenIsWrittenAsTheGameEnds)
                        "screenshot " + played + "\n"
                        "wait 1000000\n");
     const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" +
-                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kTimedQuitAsan;
+                            docs + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kPreloadAsan + " " + kQuitInOrder;
     const pid_t child = startProgram(
         dir, "--headless --fixed-step 16 --documents " + docs + " --script " + dir.file("s.txt"), env);
     ASSERT_GT(child, 0);
@@ -179,12 +176,9 @@ TEST(WriteFailureProgram, WhatCouldNotBeWrittenIsWrittenAsTheGameEnds)
     ASSERT_EQ(TempDir::read(save).find("\"Energy\""), std::string::npos) << "the folder could not be written";
 
     ASSERT_EQ(::unlink(trigger.c_str()), 0);
-    const auto signalled = std::chrono::steady_clock::now();
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count(), 2.0);
-    EXPECT_TRUE(WIFEXITED(status)) << status;
+    const int status = terminateProgram(child);
+    ASSERT_NE(status, -1) << "still running two minutes after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string log = TempDir::read(dir.file("stdout.txt"));
     const std::vector<std::string> failed = failedFiles(log, docs);
     for (const char* file : {"main_game_1_save.xml", "opened_elements_save.xml", "planet_save.xml"})

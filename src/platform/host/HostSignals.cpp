@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@ namespace hostsignals_detail {
 int wakeFds[2] = {-1, -1};
 std::atomic<int> received{0};
 std::atomic<int> exitCode{-1};
+int graceMs = HostSignals::kGraceMs;
 
 const char* signalName(int number)
 {
@@ -50,20 +53,36 @@ void watch()
         return;
     HostLog::write("zemble-orin: %s: quitting", signalName(number));
     HostQuitRequest::request();
-    std::this_thread::sleep_for(std::chrono::milliseconds(HostSignals::kGraceMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(graceMs));
     const int code = exitCode.load();
-    HostLog::write("zemble-orin: still running %d ms after %s; ending now", HostSignals::kGraceMs,
-                   signalName(number));
+    HostLog::write("zemble-orin: still running %d ms after %s; ending now", graceMs, signalName(number));
     _exit(code >= 0 ? code : 128 + number);
 }
 
 } // namespace hostsignals_detail
+
+int HostSignals::graceMs(const char* setting)
+{
+    if (setting == nullptr || *setting == '\0')
+        return kGraceMs;
+    const std::string text(setting);
+    if (text.size() <= 7 && text.find_first_not_of("0123456789") == std::string::npos) {
+        const int value = std::stoi(text);
+        if (value >= 1 && value <= kMaxGraceMs)
+            return value;
+    }
+    HostLog::write("zemble-orin: ZEMBLE_ORIN_QUIT_GRACE_MS is not a whole number of milliseconds from 1 to %d; "
+                   "the grace time stays %d ms",
+                   kMaxGraceMs, kGraceMs);
+    return kGraceMs;
+}
 
 void HostSignals::install()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         using namespace hostsignals_detail;
+        hostsignals_detail::graceMs = HostSignals::graceMs(std::getenv("ZEMBLE_ORIN_QUIT_GRACE_MS"));
         if (pipe2(wakeFds, O_CLOEXEC) != 0) {
             HostLog::write("zemble-orin: no pipe for the signal watchdog: %s", std::strerror(errno));
             return;
