@@ -3,8 +3,9 @@
 # runs of ./test.sh (which explore from a fixed seed per target, so that a
 # commit's verdict is its own). What it finds goes into the seed corpora: an
 # input that crashes a target (or runs past 20 s, or runs out of memory) is
-# copied into fuzz/corpus/<target>/ as find-<hash>, so that the corpus replay
-# of ./test.sh fails until the fault is mended. With -m it also merges there
+# copied into fuzz/corpus/<target>/ as find-<kind>-<hash>, so that the corpus
+# replay of ./test.sh fails until the fault is mended (a slow input replays
+# slowly: mend it or take it out). With -m it also merges there
 # the inputs that reach code the corpus does not (libFuzzer's -merge=1): a
 # larger corpus replays longer in every test run, so grow it with care.
 #
@@ -71,7 +72,8 @@ explore() { # target
   for find in "$work/finds"/*; do
     [ -e "$find" ] || continue
     found=1
-    cp "$find" "fuzz/corpus/$target/find-$(sha1sum "$find" | cut -c1-16)"
+    # find-crash-…, find-timeout-…, find-oom-…, find-leak-…
+    cp "$find" "fuzz/corpus/$target/find-$(basename "$find" | cut -d- -f1)-$(sha1sum "$find" | cut -c1-16)"
   done
   if [ "$found" = 1 ]; then
     echo "$target: FOUND $(ls "$work/finds" | tr '\n' ' ')(seed $seed; log $work/log.txt)"

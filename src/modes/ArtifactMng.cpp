@@ -67,7 +67,8 @@ void ArtifactMng::loadDefinitions()
     const TiXmlElement* root = document.RootElement();
     for (const TiXmlElement* element = root->FirstChildElement("Artifact"); element != nullptr;
          element = element->NextSiblingElement("Artifact")) {
-        if (element->Attribute("id") == nullptr) {
+        const char* given = element->Attribute("id");
+        if (given == nullptr || *given == '\0') {
             ofLog(OF_LOG_WARNING, "%s: an artifact without an id in %s is skipped", artifact_mng_detail::kOwner,
                   path.c_str());
             continue;

@@ -24,6 +24,7 @@ const char* const kABC =
     "<CloseImg>art/a_close.png</CloseImg><OpenImg>art/a_open.png</OpenImg><SortIndex>2</SortIndex></Artifact>"
     "<Artifact id=\"b\"><Name>NAME_B</Name></Artifact>"
     "<Artifact><Name>NO_ID</Name></Artifact>"
+    "<Artifact id=\"\"><Name>EMPTY_ID</Name></Artifact>"
     "<Artifact id=\"c\"><Elements>Earth,Fire,Lava</Elements><CloseImg>art/c_close.png</CloseImg></Artifact>";
 
 class ArtifactModelTest : public ::testing::Test {
@@ -40,6 +41,7 @@ protected:
 
 TEST_F(ArtifactModelTest, DefinitionsReadTheirElementsAndSkipAnArtifactWithoutId)
 {
+    // An empty id is no id: nothing could find such an artifact.
     ArtifactMng& manager = world.make();
     EXPECT_EQ(manager.getArtifactIds(), (Names{"a", "b", "c"}));
     EXPECT_EQ(manager.findArtifact("a")->getElements(), (Names{"Fire", "Fire", "Water"}));
