@@ -25,7 +25,7 @@ HostNotifications::HostNotifications(const std::string& documentsFolder, int64_t
     : path_(documentsFolder + "/host/notifications.json")
 {
     std::string text;
-    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text))
+    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text, nullptr, kFileLimit))
         return;
     std::vector<Entry> read;
     if (text.size() > kFileLimit || !parse(text, read)) {

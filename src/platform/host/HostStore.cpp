@@ -55,7 +55,7 @@ HostStore::HostStore(const std::string& documentsFolder, const std::string& serv
         return;
     path_ = documentsFolder + "/host/store.xml";
     std::string text;
-    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text))
+    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text, nullptr, kStoreRecordLimit))
         return;
     std::vector<Record> read;
     if (text.size() > kStoreRecordLimit || !parseRecords(text, read)) {

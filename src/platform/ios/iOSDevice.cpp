@@ -44,6 +44,8 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
 {
     if (!documentsFolder_.empty())
         HostFiles::makeFolders(documentsFolder_, 0700);
+    // A refused read of its files moves them aside.
+    HostFiles::setDocumentsFolder(documentsFolder_);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
     if (!documentsFolder_.empty())
@@ -56,6 +58,7 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
 iOSDevice::~iOSDevice()
 {
     HostServices::remove(this);
+    HostFiles::setDocumentsFolder(std::string());
     store_.reset();
     notifications_.reset();
     delegate_.reset();
