@@ -204,10 +204,16 @@ void CocoaDownloadManager::overrideFreeSpace(int64_t bytes)
 CocoaDownloadManager::CocoaDownloadManager()
 {
     initialize(0x80000);
+    writes = WriteRegistry::add("download queue", {[this](bool ending) {
+                                                       if (queueRetry.writeAgain(ending))
+                                                           saveQueue();
+                                                   },
+                                                   [this] { saveQueue(); }});
 }
 
 CocoaDownloadManager::~CocoaDownloadManager()
 {
+    writes.reset();
     *alive = false;
     connectionDelegate.reset();
     clearAll();

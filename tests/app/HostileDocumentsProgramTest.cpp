@@ -1,7 +1,8 @@
 // The game over a documents folder that turns hostile: a FIFO, a link to an
-// endless device, a folder or an oversized file in the place of a save. The
-// game reaches its first screen, refuses each such file with one log line
-// (kept aside) and keeps the other files' state.
+// endless device, a folder or an oversized file in the place of a save, and the
+// whole folder deleted while the game plays. The game reaches its first screen,
+// refuses each such file with one log line (kept aside), keeps the other
+// files' state, and after a deletion writes every store's state again.
 #include "ProgramSupport.h"
 #include "support/TempDir.h"
 
@@ -168,4 +169,49 @@ TEST(HostileDocumentsProgram, ALaunchPushFileThatIsNoRegularFileIsRefused)
                   std::string::npos)
             << TempDir::read(dir.file("stderr.txt"));
     }
+}
+
+// The documents folder deleted while the game plays (by a desktop tool the
+// game started, while the script waits for it): the next write makes it again
+// and every store writes its whole state, so that a restart finds the
+// achievements, the missions, the purchases and the store's ledger.
+TEST(HostileDocumentsProgram, ADocumentsFolderDeletedWhilePlayingIsWrittenAgainWhole)
+{
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    quietBonuses(docs);
+    dir.write("D/host/test_store.txt", "* approve\n");
+    // The stand-in for the browser removes the documents folder.
+    dir.write("bin/xdg-open", "#!/bin/sh\nfor i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done\n");
+    ASSERT_EQ(::chmod(dir.file("bin/xdg-open").c_str(), 0700), 0);
+    dir.write("play.txt", "wait 12\n"
+                          "react main_game_1 Water Fire\n"
+                          "react main_game_1 Fire Earth\n"
+                          "react main_game_1 Air Fire\n"
+                          "cmd - buy_energy inapp5\n"
+                          "wait 60\n"
+                          "device open https://a.example/\n"
+                          "wait until tools\n"
+                          "react main_game_1 Water Water\n"
+                          "wait 10\n"
+                          "quit\n");
+    const char* path = std::getenv("PATH");
+    const std::string env = kHostileStore + "PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") +
+                            " REMOVE_FOLDER=" + docs + " ";
+    ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("play.txt"), dir.file("t.txt")), env);
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(traceLine(TempDir::read(dir.file("t.txt")), "device open https://a.example/"), std::string::npos);
+    EXPECT_EQ(::access(docs.c_str(), F_OK), 0) << "made again";
+
+    dir.write("again.txt", "wait 10\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string achievements = TempDir::read(docs + "/achievements_save.xml");
+    EXPECT_NE(achievements.find("done=\"1\""), std::string::npos) << achievements;
+    EXPECT_FALSE(TempDir::read(docs + "/mission_save.xml").empty());
+    EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
+    EXPECT_NE(TempDir::read(docs + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos);
+    for (const char* element : {"\"Steam\"", "\"Lava\"", "\"Sea\""})
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+    EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
 }

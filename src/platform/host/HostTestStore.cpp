@@ -49,10 +49,17 @@ HostTestStore::HostTestStore(const std::string& documentsFolder, const std::stri
         outcomesPath_ = documentsFolder_ + "/host/test_store.txt";
     }
     loadLedger();
+    if (!ledgerPath_.empty())
+        writes_ = WriteRegistry::add("test store", {[this](bool ending) {
+                                                        if (ledgerRetry_.writeAgain(ending))
+                                                            saveLedger();
+                                                    },
+                                                    [this] { saveLedger(); }});
 }
 
 HostTestStore::~HostTestStore()
 {
+    writes_.reset();
     *alive_ = false;
 }
 
@@ -485,12 +492,6 @@ void HostTestStore::answerDeferred()
         if (outcome.kind == "approve" || outcome.kind == "cancel" || outcome.kind == "fail")
             applyOutcome(payment, product, outcome, std::string());
     }
-}
-
-void HostTestStore::saveUnsaved()
-{
-    if (ledgerRetry_.writeAgain(true))
-        saveLedger();
 }
 
 void HostTestStore::update(uint64_t nowMicros)

@@ -6,6 +6,7 @@
 #include "core/ConfigKeys.h"
 #include "core/JTime.h"
 #include "core/ServiceHooks.h"
+#include "core/WriteRegistry.h"
 #include "platform/audio/MusicManager.h"
 #include "graphics/OGLVertexBuffer.h"
 #include "platform/host/AppOrientation.h"
@@ -44,8 +45,9 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
 {
     if (!documentsFolder_.empty())
         HostFiles::makeFolders(documentsFolder_, 0700);
-    // A refused read of its files moves them aside.
-    HostFiles::setDocumentsFolder(documentsFolder_);
+    // A write that finds the folder deleted makes it again, and every store
+    // then writes its whole state.
+    HostFiles::setDocumentsFolder(documentsFolder_, &WriteRegistry::folderRemade);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
     if (!documentsFolder_.empty())
