@@ -10,6 +10,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLoop.h"
 #include "platform/host/HostSignals.h"
+#include "online/RemoteNotificationPayload.h"
 #include "automation/ProgramAutomation.h"
 
 #include <cerrno>
@@ -192,8 +193,12 @@ int main(int argc, char** argv)
     }
 
     if (!launchPushFile.empty()) {
-        if (!HostFiles::readAll(launchPushFile, options.launchPush) || options.launchPush.empty())
-            return usageError("--launch-push needs a readable file with the payload");
+        // A regular file only, and no larger than a payload may be: a FIFO or
+        // a device is refused at once instead of read without end.
+        if (!HostFiles::readAll(launchPushFile, options.launchPush, nullptr, kRemotePayloadMaxBytes) ||
+            options.launchPush.empty())
+            return usageError("--launch-push needs a regular file of at most " +
+                              HostFiles::sizeText(kRemotePayloadMaxBytes) + " with the payload");
     }
     if (clockStart >= 0 && !options.headless && !fixedStepGiven)
         return usageError("--clock-start needs a fixed-step run (--headless or --fixed-step)");

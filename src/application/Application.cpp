@@ -25,6 +25,7 @@
 #include "addons/ofxDirList.h"
 #include "core/PathUtils.h"
 #include "core/StringUtils.h"
+#include "core/WriteRegistry.h"
 #include "graphics/FontManager.h"
 #include "graphics/uniMapper.h"
 #include "resources/Localization.h"
@@ -45,10 +46,8 @@
 #include "online/CloudManager.h"
 #include "online/SaveConverter.h"
 #include "shop/Commodity.h"
-#include "bonus/AutoOffers.h"
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusClasses.h"
-#include "bonus/DailyBonus.h"
 #include "screens/ScreenClasses.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityClasses.h"
@@ -263,11 +262,10 @@ void Application::update(JTime frameTime)
         }
         config_->saveIfDirty();
     }
-    // Files without a step of their own are written again after a pause when
-    // their last write failed.
-    if (notifications_ != nullptr)
-        notifications_->saveIfUnsaved();
-    saveDailyBonusPlanIfUnsaved();
+    // Every store's file whose last write failed is written again after its
+    // pause; after the documents folder was made again, every store's whole
+    // state is.
+    WriteRegistry::writeUnsaved(false);
     music_.update(frameTime);
     justLaunched_ = false;
     justReturned_ = false;
@@ -427,31 +425,12 @@ void Application::lostFocus()
         config_->save();
         sessionCounted_ = false;
     }
-    saveUnsavedFiles();
     sendNamedEvent(kEventApplicationClose, EventValue(this));
     planRemindersOnLeaving();
     focusState_ = 0;
     sounds_.stopAll();
     if (statistics_)
         statistics_->close();
-}
-
-void Application::saveUnsavedFiles()
-{
-    if (inAppManager_ != nullptr)
-        inAppManager_->saveIfUnsaved(true);
-    if (gameFlow_ != nullptr)
-        gameFlow_->saveUnsavedFiles(true);
-    if (IZembleGame* product = IZembleGame::getCurrent())
-        product->saveUnsavedFiles(true);
-    if (achievementsMng_ != nullptr)
-        achievementsMng_->saveIfUnsaved(true);
-    if (notifications_ != nullptr)
-        notifications_->saveIfUnsaved(true);
-    if (autoAction_ != nullptr)
-        autoAction_->saveIfUnsaved(true);
-    AutoOffers::instance()->saveIfUnsaved(true);
-    saveDailyBonusPlanIfUnsaved(true);
 }
 
 void Application::gotFocus()

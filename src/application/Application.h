@@ -434,9 +434,6 @@ private:
     void loadVideoAds();
     void startOffersAndPromotions();
     void purgeCaches();
-    // Every store whose last write failed writes its file now (the game ends
-    // or loses focus): nothing waits for a pause.
-    void saveUnsavedFiles();
     // Switches the music off and stops the single track, at once.
     void stopMusic();
 

@@ -14,6 +14,7 @@
 #include "core/EventNames.h"
 #include "core/EventValue.h"
 #include "core/JMutexLock.h"
+#include "core/WriteRegistry.h"
 #include "application/ZOAppThread.h"
 #include "graphics/ofGraphics.h"
 #include "ofAppiPhoneWindow.h"
@@ -309,8 +310,9 @@ void ZOApp::doLostFocus()
     if (application_ != nullptr)
         application_->lostFocus();
     scheduleDailyBonusReminders();
-    if (auto* platform = dynamic_cast<iOSDevice*>(Device::instance()))
-        platform->lostFocus();
+    // Last: every store whose last write failed (the game's, the device's, the
+    // queues) writes its file now, nothing waits for a pause.
+    WriteRegistry::writeUnsaved(true);
     CrashReporter::instance().setKeyValue("lostFocus", ofVAArgsToString("%f: %f", entry, zoAppMediaTime()));
 }
 

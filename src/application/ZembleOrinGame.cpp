@@ -143,19 +143,6 @@ void ZembleOrinGame::onTimer(const JTime& elapsed)
     if (TurorialMng* tutorials = TurorialMng::peek())
         tutorials->update(elapsed);
     releaseRateBox();
-    saveUnsavedFiles(false);
-}
-
-void ZembleOrinGame::saveUnsavedFiles(bool ending)
-{
-    if (artifactMng_ != nullptr)
-        artifactMng_->saveIfUnsaved(ending);
-    if (PlanetLogic* planet = PlanetLogic::peek())
-        planet->saveIfUnsaved(ending);
-    if (PlanetMissionMng* missions = PlanetMissionMng::peek())
-        missions->saveIfUnsaved(ending);
-    if (TurorialMng* tutorials = TurorialMng::peek())
-        tutorials->saveIfUnsaved(ending);
 }
 
 void ZembleOrinGame::dialogDidClose(Dialog* dialog, uint64_t)

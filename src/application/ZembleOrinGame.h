@@ -44,10 +44,8 @@ public:
     void shutdown() override;
     void afterNotificationPlan() override {}
     bool onEvent(const Event& event) override;
-    // Ticks the tutorials and writes again what could not be written.
+    // Ticks the tutorials.
     void onTimer(const JTime& elapsed) override;
-    // The artifacts, the planet, its missions and the tutorials.
-    void saveUnsavedFiles(bool ending) override;
     // The rate box it queued closed.
     void dialogDidClose(Dialog* dialog, uint64_t tag) override;
 

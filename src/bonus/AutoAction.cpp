@@ -84,10 +84,13 @@ AutoAction::AutoAction()
     std::string info = config != nullptr ? config->getString("auto_action_info") : std::string();
     actionInfo_ = std::make_unique<Json>(info.empty() ? std::string("{}") : info);
     load();
+    writes_ = WriteRegistry::add("timed actions",
+                                 {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
 }
 
 AutoAction::~AutoAction()
 {
+    writes_.reset();
     save();
 }
 

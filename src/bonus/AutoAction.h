@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JTime.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 
 #include <cstdint>
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<Json> actionInfo_;
     int purchases_ = 0;
     mutable WriteRetry saveRetry_{"timed actions"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };
 
 // The manager's products in its order (the order of its store items).

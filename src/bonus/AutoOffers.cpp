@@ -102,10 +102,14 @@ AutoOffers* AutoOffers::instance()
     return offers;
 }
 
-AutoOffers::AutoOffers() : boxes_(std::make_unique<OfferBoxKeeper>()) {}
+AutoOffers::AutoOffers() : boxes_(std::make_unique<OfferBoxKeeper>())
+{
+    writes_ = WriteRegistry::add("offers", {[this](bool ending) { saveIfUnsaved(ending); }, [this] { saveState(); }});
+}
 
 AutoOffers::~AutoOffers()
 {
+    writes_.reset();
     if (SchedulerTime* timers = offersScheduler())
         timers->cancel(this);
     unsubscribeAll();

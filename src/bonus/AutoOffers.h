@@ -4,6 +4,7 @@
 #include "bonus/AutoOfferTime.h"
 #include "core/EventListener.h"
 #include "core/TimerListener.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 
 #include <cstdint>
@@ -109,4 +110,6 @@ private:
     std::unique_ptr<OfferBoxKeeper> boxes_;
     bool lowManaForced_ = false;
     mutable WriteRetry saveRetry_{"offers"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -3,6 +3,7 @@
 #include "bonus/BonusPack.h"
 #include "core/Config.h"
 #include "core/Device.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "core/XmlUtils.h"
 #include "platform/host/HostClock.h"
@@ -17,17 +18,41 @@
 
 namespace {
 
+void writeDailyBonusPlan(const std::string& text);
+void rewriteDailyBonusPlan();
+
 // A plan whose write failed: read from here and written again.
 struct UnsavedDailyPlan {
+    UnsavedDailyPlan()
+    {
+        writes = WriteRegistry::add("daily bonus", {[](bool ending) { saveDailyBonusPlanIfUnsaved(ending); },
+                                                    [] { rewriteDailyBonusPlan(); }});
+    }
+    ~UnsavedDailyPlan() { writes.reset(); }
+
     std::mutex lock;
     std::string text; // empty while the file holds the plan
+    std::string last; // the plan last written or read, for a folder made again
     WriteRetry retry{"daily bonus"};
+    WriteRegistry::Registration writes;
 };
 
 UnsavedDailyPlan& unsavedDailyPlan()
 {
     static UnsavedDailyPlan plan;
     return plan;
+}
+
+void rewriteDailyBonusPlan()
+{
+    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+    std::string text;
+    {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        text = unsaved.last;
+    }
+    if (!text.empty())
+        writeDailyBonusPlan(text);
 }
 
 void writeDailyBonusPlan(const std::string& text)
@@ -42,6 +67,7 @@ void writeDailyBonusPlan(const std::string& text)
     {
         std::lock_guard<std::mutex> guard(unsaved.lock);
         unsaved.text = written ? std::string() : text;
+        unsaved.last = text;
     }
     unsaved.retry.record(path, written);
 }
@@ -105,8 +131,11 @@ bool readDailyBonusPlan(std::string& text)
     if (device == nullptr || services == nullptr)
         return false;
     const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
-    if (device->readFile(path, text))
+    if (device->readFile(path, text)) {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        unsaved.last = text;
         return true;
+    }
     makeDailyBonusPlan();
     {
         std::lock_guard<std::mutex> guard(unsaved.lock);

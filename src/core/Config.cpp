@@ -46,7 +46,10 @@ std::string configFolderOf(const std::string& path)
 
 Config::Config() = default;
 
-Config::~Config() = default;
+Config::~Config()
+{
+    writes_.reset();
+}
 
 void Config::setBundleFile(const std::string& path)
 {
@@ -56,6 +59,13 @@ void Config::setBundleFile(const std::string& path)
 void Config::setUserFileProvider(UserFileProvider provider)
 {
     userFileProvider_ = std::move(provider);
+    // Only the store with a user file writes one (not the stores load makes).
+    if (!writes_.active())
+        writes_ = WriteRegistry::add("configuration", {[this](bool ending) {
+                                                           if (retry_.writeAgain(ending))
+                                                               save();
+                                                       },
+                                                       [this] { save(); }});
 }
 
 void Config::setExternalConfig(ExternalConfig* store)

@@ -2,6 +2,7 @@
 
 #include "core/IReload.h"
 #include "core/JMutex.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 
 #include <atomic>
@@ -145,4 +146,6 @@ private:
     std::recursive_mutex writeLock_;
     uint64_t writtenRevision_ = 0;
     WriteRetry retry_{"Config"};
+    // The store with a user file is in the write registry.
+    WriteRegistry::Registration writes_;
 };

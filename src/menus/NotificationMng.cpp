@@ -41,10 +41,13 @@ NotificationInfo* makeEntry(const std::string& tag)
 NotificationMng::NotificationMng()
 {
     load();
+    writes_ = WriteRegistry::add("notification log",
+                                 {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
 }
 
 NotificationMng::~NotificationMng()
 {
+    writes_.reset();
     unsubscribeAll();
     save();
     clear();

@@ -2,6 +2,7 @@
 
 #include "core/EventListener.h"
 #include "core/IReload.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "menus/NotificationInfo.h"
 
@@ -62,4 +63,6 @@ private:
     std::vector<std::unique_ptr<NotificationInfo>> notifications_;
     int32_t newInLog_ = 0;
     WriteRetry saveRetry_{"notification log"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

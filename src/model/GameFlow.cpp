@@ -100,6 +100,7 @@ GameFlow::GameFlow()
 
 GameFlow::~GameFlow()
 {
+    writes_.reset();
     registry_.unsubscribeAll();
     games_.clear();
 }
@@ -126,6 +127,16 @@ void GameFlow::load()
     applyKidsSafe();
     unlockByFinishedPackages();
     registry_.saveFiles();
+    if (!writes_.active())
+        writes_ = WriteRegistry::add("packages", {[this](bool ending) { saveUnsavedFiles(ending); },
+                                                  [this] {
+                                                      // Nothing to write while no package is loaded.
+                                                      if (games_.empty())
+                                                          return;
+                                                      registry_.writeFiles();
+                                                      for (auto& entry : games_)
+                                                          entry.second->saveToFile();
+                                                  }});
     lightStart_ = lightShown_ = lightTarget_ = getLightPercent();
     lightAnimating_ = false;
 }

@@ -3,6 +3,7 @@
 #include "core/EventListener.h"
 #include "core/IReload.h"
 #include "core/IUpdatable.h"
+#include "core/WriteRegistry.h"
 #include "model/Game.h"
 #include "model/LogicGame.h"
 #include "model/LogicReactionInfo.h"
@@ -299,4 +300,7 @@ private:
     bool lightAnimating_ = false;
     // Declared last: destroyed first, while the games it asks about still exist.
     std::unique_ptr<UnlockOffers> unlockOffers_;
+    // The package saves' and discovered elements' writes at frames, focus loss
+    // and quit, and after the folder is made again (once loaded).
+    WriteRegistry::Registration writes_;
 };

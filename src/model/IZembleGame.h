@@ -26,9 +26,6 @@ public:
     // Recomputes which artifacts have become available and, when some are
     // new, sends "NEW_ARTIFACTS" with their count; nothing here.
     virtual void announceNewArtifacts() {}
-    // Writes the product's files whose last write failed (at once when the
-    // game ends or loses focus, `ending`); nothing here.
-    virtual void saveUnsavedFiles(bool /*ending*/) {}
 
     // The installed object, or null.
     static IZembleGame* getCurrent();

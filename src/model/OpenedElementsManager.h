@@ -43,6 +43,8 @@ public:
     // a failed write the files are tried again once a pause is over, or at
     // once when the game ends or loses focus (`ending`).
     void saveFiles(bool ending = false);
+    // Writes both files now; false when one could not be written.
+    bool writeFiles();
     // Takes the kids-safe option again and rebuilds the main view.
     void refresh();
 
@@ -73,8 +75,6 @@ private:
     static void readEntries(const TiXmlElement* element, ElementList& list);
     static void writeEntries(TiXmlNode* node, const ElementList& list);
     void readKidsSafe();
-    // Writes both files now; false when one could not be written.
-    bool writeFiles();
     bool inView(const Game::ElementInfo& element) const { return !kidsSafe_ || !element.isAdult(); }
 
     ElementList main_;

@@ -42,10 +42,12 @@ ArtifactMng::ArtifactMng()
     loadState();
     ArtifactMng* none = nullptr;
     artifact_mng_detail::gInstance.compare_exchange_strong(none, this);
+    writes_ = WriteRegistry::add("artifacts", {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
 }
 
 ArtifactMng::~ArtifactMng()
 {
+    writes_.reset();
     ArtifactMng* self = this;
     artifact_mng_detail::gInstance.compare_exchange_strong(self, nullptr);
     artifacts_.clear();

@@ -2,6 +2,7 @@
 
 #include "core/IReload.h"
 #include "core/StringStringProperty.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "modes/Artifact.h"
 
@@ -72,4 +73,6 @@ private:
 
     ArtifactMap artifacts_;
     WriteRetry saveRetry_{"artifacts"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -69,9 +69,13 @@ PlanetLogic::PlanetLogic()
     load();
     introMode_ = false;
     refreshOpened(false);
+    writes_ = WriteRegistry::add("planet", {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
 }
 
-PlanetLogic::~PlanetLogic() = default;
+PlanetLogic::~PlanetLogic()
+{
+    writes_.reset();
+}
 
 bool PlanetLogic::planetElementIds(const std::string& text, const std::set<std::string>& names,
                                    std::vector<std::string>& ids)

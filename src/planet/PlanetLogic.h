@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Singleton.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "planet/PlanetElement.h"
 
@@ -106,4 +107,6 @@ private:
     Elements elements_;
     bool introMode_ = false;
     WriteRetry saveRetry_{"planet"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -26,9 +26,14 @@ int parity = -1;
 PlanetMissionMng::PlanetMissionMng()
 {
     load();
+    writes_ = WriteRegistry::add("planet missions",
+                                 {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
 }
 
-PlanetMissionMng::~PlanetMissionMng() = default;
+PlanetMissionMng::~PlanetMissionMng()
+{
+    writes_.reset();
+}
 
 void PlanetMissionMng::onReaction()
 {

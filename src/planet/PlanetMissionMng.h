@@ -2,6 +2,7 @@
 
 #include "core/IReload.h"
 #include "core/Singleton.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "planet/PlanetMission.h"
 #include "planet/PlanetTargetSearchEngine.h"
@@ -79,5 +80,7 @@ private:
     bool enabled_ = false;
     // Whether the last write failed: the next reaction writes again.
     WriteRetry saveRetry_{"planet missions"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
     PlanetTargetSearchEngine targetSearch_;
 };

@@ -72,6 +72,25 @@ int64_t downloadTempFileSize(const std::string& path)
     return static_cast<int64_t>(info.st_size);
 }
 
+// Opens the temporary file for appending; `fresh` makes or empties it. Only a
+// regular file is taken: a FIFO or a device standing there fails at once
+// instead of waiting for a reader, and a symbolic link is not followed.
+int downloadOpenTemp(const std::string& path, bool fresh)
+{
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY |
+                      (fresh ? O_CREAT | O_TRUNC : 0);
+    int fd = open(path.c_str(), flags, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 bool downloadWriteAll(int fd, const std::string& data)
 {
     size_t done = 0;
@@ -185,10 +204,16 @@ void CocoaDownloadManager::overrideFreeSpace(int64_t bytes)
 CocoaDownloadManager::CocoaDownloadManager()
 {
     initialize(0x80000);
+    writes = WriteRegistry::add("download queue", {[this](bool ending) {
+                                                       if (queueRetry.writeAgain(ending))
+                                                           saveQueue();
+                                                   },
+                                                   [this] { saveQueue(); }});
 }
 
 CocoaDownloadManager::~CocoaDownloadManager()
 {
+    writes.reset();
     *alive = false;
     connectionDelegate.reset();
     clearAll();
@@ -475,12 +500,12 @@ void CocoaDownloadManager::startConnection(DownloadItem* item)
     if (loaded == 0) {
         unlink(tempPath.c_str());
         HostFiles::makeFolders(downloadParentFolder(tempPath));
-        aux->file = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+        aux->file = downloadOpenTemp(tempPath, true);
         opened = aux->file >= 0;
     } else {
         request.headers.push_back("Range: bytes=" + std::to_string(loaded) + "-");
         aux->ranged = true;
-        aux->file = open(tempPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        aux->file = downloadOpenTemp(tempPath, false);
         // A missing file is found by the reply header, which starts afresh.
         opened = aux->file >= 0 || errno == ENOENT;
     }
@@ -584,7 +609,7 @@ void CocoaDownloadManager::connectionDidReceiveResponse(uint64_t connection, con
         if (aux->file >= 0)
             close(aux->file);
         HostFiles::makeFolders(downloadParentFolder(tempPath));
-        aux->file = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+        aux->file = downloadOpenTemp(tempPath, true);
         aux->ranged = false;
         if (aux->file < 0) {
             failDownload(item, "cannot write");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JMutex.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "resources/DownloadManager.h"
 
@@ -143,4 +144,7 @@ private:
     std::atomic<uint32_t> chunkSize{0x80000};
     // Posted work checks this before touching the manager.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // The queue file's writes at frames, focus loss and quit, and after the
+    // folder is made again.
+    WriteRegistry::Registration writes;
 };

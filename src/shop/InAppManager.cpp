@@ -125,6 +125,7 @@ InAppManager::InAppManager() : alive_(std::make_shared<bool>(true)) {}
 
 InAppManager::~InAppManager()
 {
+    writes_.reset();
     *alive_ = false;
     InAppManager* self = this;
     gCallbackManager.compare_exchange_strong(self, nullptr);
@@ -141,6 +142,14 @@ void InAppManager::init()
 {
     createHandlers();
     loadPurchases();
+    writes_ = WriteRegistry::add("in-app purchases", {[this](bool ending) { saveIfUnsaved(ending); },
+                                                      [this] {
+                                                          {
+                                                              JMutexLock guard(purchasesLock_);
+                                                              writtenText_.clear();
+                                                          }
+                                                          savePurchases();
+                                                      }});
     gCallbackManager.store(this);
     if (Device* device = Device::instance()) {
         device->setPurchaseCallback(&InAppManager::onPurchaseResult);

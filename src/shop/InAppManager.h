@@ -4,6 +4,7 @@
 #include "core/IUpdatable.h"
 #include "core/JMutex.h"
 #include "core/TimerListener.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "shop/InAppProduct.h"
 #include "shop/PurchaseRecord.h"
@@ -158,6 +159,8 @@ private:
     bool saveFailureLogged_ = false;
     bool actionBoxAllowed_ = false;
     std::shared_ptr<bool> alive_;
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };
 
 // Whether the starter kit offer is open.

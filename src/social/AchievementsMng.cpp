@@ -49,6 +49,11 @@ AchievementsMng::AchievementsMng()
     loadDefinitions();
     loadProgress();
     announceAll();
+    writes_ = WriteRegistry::add("achievements", {[this](bool ending) { saveIfUnsaved(ending); },
+                                                  [this] {
+                                                      lastWritten_.clear();
+                                                      saveProgress();
+                                                  }});
     for (const std::string* name : {&kEventCheckAchievement, &kManaSubtracted, &kEventInappBuy,
                                     &kEventStepNextEpisode, &kEventElementDiscovered, &kEventElementReactionFailed})
         subscribe(*name);
@@ -56,6 +61,7 @@ AchievementsMng::AchievementsMng()
 
 AchievementsMng::~AchievementsMng()
 {
+    writes_.reset();
     if (scheduler_ != nullptr)
         scheduler_->cancel(this);
     unsubscribeAll();

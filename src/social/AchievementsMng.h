@@ -3,6 +3,7 @@
 #include "core/EventListener.h"
 #include "core/IReload.h"
 #include "core/TimerListener.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "model/Game.h"
 
@@ -89,4 +90,6 @@ private:
     SchedulerTime* scheduler_ = nullptr;
     std::string lastWritten_;
     WriteRetry saveRetry_{"achievements"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -41,9 +41,17 @@ StatisticsManager::StatisticsManager(std::string filePath, Sender sender)
     : filePath_(std::move(filePath)), sender_(std::move(sender))
 {
     load();
+    writes_ = WriteRegistry::add("statistics", {[this](bool ending) {
+                                                    if (retry_.writeAgain(ending))
+                                                        save();
+                                                },
+                                                [this] { save(); }});
 }
 
-StatisticsManager::~StatisticsManager() = default;
+StatisticsManager::~StatisticsManager()
+{
+    writes_.reset();
+}
 
 std::string StatisticsManager::requestText(const std::string& name, const std::string& amount)
 {

@@ -2,6 +2,7 @@
 
 #include "core/JMutex.h"
 #include "core/JTime.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "resources/HttpForm.h"
 #include "resources/ofxHttpEventListener.h"
@@ -101,4 +102,6 @@ private:
     WriteRetry retry_{"statistics"};
     // One log line per run when there is no server.
     bool noServerLogged_ = false;
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

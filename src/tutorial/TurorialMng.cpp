@@ -10,10 +10,14 @@
 
 #include <tinyxml.h>
 
-TurorialMng::TurorialMng() = default;
+TurorialMng::TurorialMng()
+{
+    writes_ = WriteRegistry::add("tutorials", {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
+}
 
 TurorialMng::~TurorialMng()
 {
+    writes_.reset();
     clear();
 }
 

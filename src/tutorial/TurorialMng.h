@@ -3,6 +3,7 @@
 #include "core/IReload.h"
 #include "core/JTime.h"
 #include "core/Singleton.h"
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 
 #include <string>
@@ -56,4 +57,6 @@ public:
 private:
     std::vector<ATutorial*> tutorials_;
     WriteRetry saveRetry_{"tutorials"};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -33,7 +33,8 @@ void fakeTools(const TempDir& dir)
         (void)!::symlink(dir.file("bin/fake.sh").c_str(), (bin + "/" + tool).c_str());
 }
 
-ProgramRun run(const TempDir& dir, const std::string& documents, const std::string& script, const std::string& url)
+ProgramRun runOnline(const TempDir& dir, const std::string& documents, const std::string& script,
+                     const std::string& url)
 {
     dir.write("s.txt", script);
     const char* path = std::getenv("PATH");
@@ -71,8 +72,8 @@ TEST_F(OnlineProgramTest, ServerRequestsPushedNewsAndRemindersOnLeaving)
 
     // Where the box's left button is.
     const std::string first = dir.file("A");
-    ProgramRun probe = run(dir, first, "wait 20\n" + std::string(kNews) + "\nwait 30\ndump " + first + "/a.txt\nquit\n",
-                           url);
+    ProgramRun probe =
+        runOnline(dir, first, "wait 20\n" + std::string(kNews) + "\nwait 30\ndump " + first + "/a.txt\nquit\n", url);
     ASSERT_EQ(probe.code, 0) << probe.err;
     float x = 0, y = 0;
     ASSERT_TRUE(dumpCentre(TempDir::read(first + "/a.txt"), "left", x, y)) << TempDir::read(first + "/a.txt");
@@ -82,7 +83,7 @@ TEST_F(OnlineProgramTest, ServerRequestsPushedNewsAndRemindersOnLeaving)
     script << "wait 20\n" << kNews << "\nwait 30\ndump " << d << "/a.txt\nscreenshot " << d << "/news.png\n"
            << "tap " << x << " " << y << "\nwait 30\n" << kNews << "\nwait 30\ndump " << d << "/b.txt\n"
            << "focus lost\nwait 2\nquit\n";
-    ProgramRun r = run(dir, d, script.str(), url);
+    ProgramRun r = runOnline(dir, d, script.str(), url);
     ASSERT_EQ(r.code, 0) << r.err;
 
     // The server heard the start, the configuration and the reward request, all signed.
@@ -153,7 +154,7 @@ TEST_F(OnlineProgramTest, AConfigurationAnswerThatIsNoConfigurationIsRefusedWhol
         SCOPED_TRACE(c.name);
         server_->post("/control", std::string(R"({"server": {"get_config": {"body": )") + c.body + "}}}");
         const std::string docs = dir.file(c.name);
-        ProgramRun r = run(dir, docs, "wait 200\nquit\n", server_->url(""));
+        ProgramRun r = runOnline(dir, docs, "wait 200\nquit\n", server_->url(""));
         ASSERT_EQ(r.code, 0) << r.err;
         const std::string config = TempDir::read(docs + "/config.txt");
         EXPECT_TRUE(ConfigText::readsCleanly(config)) << config;

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <random>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/FolderNames.h"
+#include "platform/StderrCapture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -221,4 +228,148 @@ TEST_F(HostFilesTest, FoldersAreMadeOwnerOnly)
     EXPECT_TRUE(HostFiles::freeSpace(dir.path(), bytes));
     EXPECT_GT(bytes, 0u);
     EXPECT_FALSE(HostFiles::freeSpace(dir.file("missing"), bytes));
+}
+
+namespace {
+
+// Reads `path` on another thread for at most five seconds: a read that waits
+// on a FIFO is let go by opening the FIFO for writing, and counts as failed.
+HostFiles::ReadResult readWithoutWaiting(const std::string& path, uint64_t limit, std::string& out,
+                                         std::string& why, bool& waited)
+{
+    HostFiles::ReadResult result = HostFiles::ReadResult::Failed;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        result = HostFiles::read(path, out, limit, &why);
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waited = !done;
+    if (waited) {
+        int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    }
+    reader.join();
+    return result;
+}
+
+struct RefusedCase {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    const char* why;
+};
+
+} // namespace
+
+// Anything but a regular file within the bound is refused, at once and without
+// reading it (a FIFO with no writer, a link to an endless device, a folder, a
+// file larger than the bound); below the documents folder it is moved aside
+// with one log line, so that the next write can put a file there.
+TEST_F(HostFilesTest, ReadsRefuseWhatIsNoRegularFileWithinTheBound)
+{
+    const std::vector<RefusedCase> cases = {
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         "a device, not a regular file"},
+        {"folder",
+         [](const std::string& p) {
+             ASSERT_TRUE(HostFiles::makeFolders(p + "/inner"));
+             ASSERT_TRUE(HostFiles::writeAtomic(p + "/inner/x", "x"));
+         },
+         "a folder, not a regular file"},
+        {"large", [](const std::string& p) { ASSERT_TRUE(HostFiles::writeAtomic(p, std::string(101, 'x'))); },
+         "larger than 100 bytes"},
+    };
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    for (bool below : {false, true}) {
+        HostFiles::setDocumentsFolder(below ? documents : std::string());
+        for (const RefusedCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (below ? " below the documents folder" : ""));
+            const std::string path = (below ? documents : dir.path()) + "/" + c.what + ".xml";
+            c.make(path);
+            // An earlier item kept aside is replaced.
+            if (below) {
+                ASSERT_TRUE(HostFiles::writeAtomic(path + ".unreadable", "earlier"));
+            }
+            struct stat before;
+            ASSERT_EQ(lstat(path.c_str(), &before), 0);
+            std::string out = "left over";
+            std::string why;
+            bool waited = false;
+            StderrCapture log;
+            EXPECT_EQ(readWithoutWaiting(path, 100, out, why, waited), HostFiles::ReadResult::Refused);
+            const std::string logged = log.finish();
+            EXPECT_FALSE(waited) << "the read waited";
+            EXPECT_TRUE(out.empty());
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+            struct stat info;
+            if (!below) {
+                EXPECT_EQ(lstat(path.c_str(), &info), 0) << "left where it is";
+                EXPECT_EQ(logged, "");
+                continue;
+            }
+            const std::string aside = std::string(c.what) + ".xml.unreadable";
+            EXPECT_EQ(why, std::string(c.why) + "; kept as " + aside);
+            EXPECT_EQ(logged, "File " + path + " refused: " + why + "\n");
+            EXPECT_NE(lstat(path.c_str(), &info), 0) << "moved aside";
+            ASSERT_EQ(lstat((path + ".unreadable").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & S_IFMT, before.st_mode & S_IFMT) << "in the place of the earlier one";
+            EXPECT_EQ(info.st_ino, before.st_ino);
+            ASSERT_TRUE(HostFiles::writeAtomic(path, "new"));
+            EXPECT_EQ(TempDir::read(path), "new");
+        }
+    }
+    HostFiles::setDocumentsFolder(std::string());
+    // Within the bound a file reads whole; a missing one is missing.
+    std::string out;
+    EXPECT_EQ(HostFiles::read(dir.write("fits.txt", std::string(100, 'y')), out, 100), HostFiles::ReadResult::Read);
+    EXPECT_EQ(out.size(), 100u);
+    EXPECT_EQ(HostFiles::read(dir.file("none.txt"), out, 100), HostFiles::ReadResult::Missing);
+}
+
+namespace {
+
+std::atomic<int> documentsRemade{0};
+
+void countRemade()
+{
+    ++documentsRemade;
+}
+
+} // namespace
+
+// The documents folder removed under the running game: the next write (or a
+// writer making a subfolder) makes it again, owner-only, and says so once per
+// loss; a missing subfolder is its writer's to make.
+TEST_F(HostFilesTest, AWriteMakesTheRemovedDocumentsFolderAgainAndSaysSoOnce)
+{
+    const std::string documents = dir.file("home/D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    documentsRemade = 0;
+    HostFiles::setDocumentsFolder(documents + "/", &countRemade);
+    ASSERT_TRUE(HostFiles::writeAtomic(documents + "/a.xml", "a"));
+    EXPECT_EQ(documentsRemade.load(), 0);
+
+    ASSERT_TRUE(HostFiles::removeTree(dir.file("home")));
+    EXPECT_FALSE(HostFiles::writeAtomic(documents + "/sub/b.xml", "b"));
+    EXPECT_TRUE(HostFiles::writeAtomic(documents + "/a.xml", "again"));
+    EXPECT_EQ(TempDir::read(documents + "/a.xml"), "again");
+    EXPECT_EQ(modeOf(documents), 0700u);
+    EXPECT_TRUE(HostFiles::writeAtomic(documents + "/b.xml", "b"));
+    EXPECT_EQ(documentsRemade.load(), 1);
+
+    ASSERT_TRUE(HostFiles::removeTree(documents));
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    EXPECT_EQ(documentsRemade.load(), 2);
+
+    // Outside it, a missing folder is no business of the writes.
+    EXPECT_FALSE(HostFiles::writeAtomic(dir.file("elsewhere/c.xml"), "c"));
+    HostFiles::setDocumentsFolder(std::string());
+    ASSERT_TRUE(HostFiles::removeTree(documents));
+    EXPECT_FALSE(HostFiles::writeAtomic(documents + "/a.xml", "a"));
+    EXPECT_EQ(documentsRemade.load(), 2);
 }

@@ -1,3 +1,4 @@
+#include "core/WriteRegistry.h"
 #include "resources/CocoaDownloadManager.h"
 #include "support/HttpTestServer.h"
 #include "support/MainThreadPump.h"
@@ -120,6 +121,31 @@ TEST_F(DownloadManagerTest, LoadingSkipsBadRecordsAndReplacesAnUnreadableFile)
         EXPECT_TRUE(replaced.entries.empty());
         manager.reset();
     }
+}
+
+// The queue file that could not be written is written again by the walk of
+// the write registry (after the pause at a frame, at once when the game ends
+// or loses focus), not only at the queue's next change; after the documents
+// folder was made again it is written whether it failed or not.
+TEST_F(DownloadManagerTest, TheQueueFileIsWrittenAgainWithoutAChange)
+{
+    CocoaDownloadManager& queue = make();
+    auto* device = static_cast<NullDevice*>(Device::instance());
+    device->failWrites = true;
+    ASSERT_TRUE(queue.addDownload("http://h/files/a.png", "files/a.png", nullptr));
+    EXPECT_TRUE(QueueFile::read(docs.path()).entries.empty());
+    device->failWrites = false;
+    WriteRegistry::writeUnsaved(false);
+    EXPECT_TRUE(QueueFile::read(docs.path()).entries.empty()) << "the pause is not over";
+    WriteRegistry::writeUnsaved(true);
+    EXPECT_EQ(QueueFile::read(docs.path()).entries.size(), 1u);
+
+    ASSERT_EQ(::unlink(docs.file("download_manager_settings.xml").c_str()), 0);
+    WriteRegistry::writeUnsaved(true);
+    EXPECT_FALSE(QueueFile::read(docs.path()).valid) << "nothing failed, nothing written";
+    WriteRegistry::folderRemade();
+    WriteRegistry::writeUnsaved(false);
+    EXPECT_EQ(QueueFile::read(docs.path()).entries.size(), 1u);
 }
 
 TEST_F(DownloadManagerTest, ReplyHeaderValuesAreParsedStrictly)

@@ -1,5 +1,7 @@
 #include "platform/host/HostFiles.h"
 
+#include "platform/host/HostLog.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -44,6 +46,140 @@ void setError(std::string* error, int code)
 {
     if (error)
         *error = std::strerror(code);
+}
+
+constexpr char kAsideSuffix[] = ".unreadable";
+
+struct DocumentsFolder {
+    std::string folder;
+    void (*remade)() = nullptr;
+};
+
+std::mutex& documentsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+DocumentsFolder& documents()
+{
+    static DocumentsFolder folder;
+    return folder;
+}
+
+std::string documentsFolder()
+{
+    std::lock_guard<std::mutex> lock(documentsMutex());
+    return documents().folder;
+}
+
+bool belowDocuments(const std::string& path)
+{
+    const std::string folder = documentsFolder();
+    return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+void reportRemade()
+{
+    void (*remade)() = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(documentsMutex());
+        remade = documents().remade;
+    }
+    if (remade != nullptr)
+        remade();
+}
+
+std::string lastComponent(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What a path names instead of a regular file.
+std::string kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "no file";
+}
+
+// Whether a regular file of this size may be read; `why` says why not.
+bool readable(const struct stat& info, uint64_t limit, std::string& why)
+{
+    if (!S_ISREG(info.st_mode)) {
+        why = kindOf(info.st_mode) + ", not a regular file";
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > limit) {
+        why = "larger than " + HostFiles::sizeText(limit);
+        return false;
+    }
+    return true;
+}
+
+HostFiles::ReadResult readBounded(const std::string& path, std::string& out, uint64_t limit, std::string& why)
+{
+    using Result = HostFiles::ReadResult;
+    // Looked at before it is opened: opening a FIFO waits for a writer, and
+    // opening a device may do anything.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        why = std::strerror(errno);
+        return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Failed;
+    }
+    if (!readable(info, limit, why))
+        return Result::Refused;
+    // Non-blocking, in case something else stands there by now.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return errno == ENOENT ? Result::Missing : Result::Failed;
+    }
+    if (fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+        close(fd);
+        return Result::Failed;
+    }
+    if (!readable(info, limit, why)) {
+        close(fd);
+        return Result::Refused;
+    }
+    out.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        // One byte past the bound tells a file that grew past it.
+        const uint64_t room = limit + 1 - std::min<uint64_t>(out.size(), limit + 1);
+        if (room == 0) {
+            close(fd);
+            why = "larger than " + HostFiles::sizeText(limit);
+            return Result::Refused;
+        }
+        ssize_t got = ::read(fd, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            why = std::strerror(errno);
+            close(fd);
+            return Result::Failed;
+        }
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    if (out.size() > limit) {
+        why = "larger than " + HostFiles::sizeText(limit);
+        return Result::Refused;
+    }
+    return Result::Read;
 }
 
 void splitPath(const std::string& path, std::string& folder, std::string& name)
@@ -126,6 +262,106 @@ bool syncFolder(const std::string& folder)
     return true;
 }
 
+// Moves the item at `path` to the same name followed by ".unreadable",
+// replacing an earlier item there.
+bool moveAside(const std::string& path, std::string& error)
+{
+    const std::string aside = path + kAsideSuffix;
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        int code = errno;
+        // A folder cannot replace a file, nor anything a folder with content.
+        const bool inTheWay = code == EISDIR || code == ENOTDIR || code == ENOTEMPTY || code == EEXIST;
+        if (inTheWay && HostFiles::removeTree(aside))
+            code = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
+        if (code != 0) {
+            error = std::strerror(code);
+            return false;
+        }
+    }
+    std::string folder, name;
+    splitPath(path, folder, name);
+    syncFolder(folder);
+    return true;
+}
+
+// makeFolders, noting whether it made the documents folder again.
+bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
+{
+    if (path.empty())
+        return false;
+    const std::string watched = documentsFolder();
+    size_t position = 0;
+    while (position != std::string::npos) {
+        position = path.find('/', position + 1);
+        std::string part = path.substr(0, position);
+        if (part.empty() || HostFiles::isFolder(part))
+            continue;
+        if (mkdir(part.c_str(), mode) == 0) {
+            if (part == watched)
+                remade = true;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return HostFiles::isFolder(path);
+}
+
+bool writeAtomicLocked(const std::string& path, const std::string& data, std::string* error, mode_t mode,
+                       bool& remade)
+{
+    std::string folder, name;
+    splitPath(path, folder, name);
+    if (name.empty()) {
+        setError(error, EISDIR);
+        return false;
+    }
+    removeLeftovers(folder, name);
+
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && belowDocuments(path)) {
+        // The documents folder was removed under the running game: made again
+        // (only the folder itself; a subfolder is its writer's to make).
+        const std::string watched = documentsFolder();
+        if (HostFiles::isFolder(watched) || makeFoldersNoting(watched, 0700, remade)) {
+            temporary = path + ".XXXXXX";
+            fd = mkostemp(temporary.data(), O_CLOEXEC);
+        } else {
+            errno = ENOENT;
+        }
+    }
+    if (fd < 0) {
+        setError(error, errno);
+        return false;
+    }
+    auto fail = [&](int code) {
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
+        setError(error, code);
+        return false;
+    };
+    if (!writeAll(fd, data))
+        return fail(errno);
+    if (writeShouldFail(path))
+        return fail(ENOSPC);
+    if (fchmod(fd, mode) != 0)
+        return fail(errno);
+    if (fsync(fd) != 0)
+        return fail(errno);
+    int closed = close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        return fail(errno);
+    if (!syncFolder(folder)) {
+        setError(error, errno);
+        return false;
+    }
+    return true;
+}
+
 thread_local int removeErrno = 0;
 
 int removeOne(const char* path, const struct stat*, int kind, struct FTW*)
@@ -155,82 +391,62 @@ int removeOne(const char* path, const struct stat*, int kind, struct FTW*)
 } // namespace hostfiles_detail
 
 
-bool HostFiles::readAll(const std::string& path, std::string& out, std::string* error)
+HostFiles::ReadResult HostFiles::read(const std::string& path, std::string& out, uint64_t limit, std::string* error)
 {
     out.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        hostfiles_detail::setError(error, errno);
-        return false;
+    std::string why;
+    ReadResult result = hostfiles_detail::readBounded(path, out, limit, why);
+    if (result == ReadResult::Refused && hostfiles_detail::belowDocuments(path)) {
+        // Out of the way of the next write, and kept for a look.
+        std::string moveError;
+        why += hostfiles_detail::moveAside(path, moveError)
+                   ? "; kept as " + hostfiles_detail::lastComponent(path) + hostfiles_detail::kAsideSuffix
+                   : "; it could not be moved aside (" + moveError + ")";
+        HostLog::write("File %s refused: %s", path.c_str(), why.c_str());
     }
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        out.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            int saved = errno;
-            close(fd);
-            out.clear();
-            out.shrink_to_fit();
-            hostfiles_detail::setError(error, saved);
-            return false;
-        }
-        out.append(buffer, static_cast<size_t>(got));
+    if (result != ReadResult::Read) {
+        out.clear();
+        out.shrink_to_fit();
     }
-    close(fd);
-    return true;
+    if (error != nullptr)
+        *error = why;
+    return result;
+}
+
+bool HostFiles::readAll(const std::string& path, std::string& out, std::string* error, uint64_t limit)
+{
+    return read(path, out, limit, error) == ReadResult::Read;
+}
+
+std::string HostFiles::sizeText(uint64_t bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return std::to_string(bytes / (1024 * 1024)) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes / 1024) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+void HostFiles::setDocumentsFolder(const std::string& folder, void (*remade)())
+{
+    std::lock_guard<std::mutex> lock(hostfiles_detail::documentsMutex());
+    hostfiles_detail::documents().folder = folder;
+    while (hostfiles_detail::documents().folder.size() > 1 && hostfiles_detail::documents().folder.back() == '/')
+        hostfiles_detail::documents().folder.pop_back();
+    hostfiles_detail::documents().remade = folder.empty() ? nullptr : remade;
 }
 
 bool HostFiles::writeAtomic(const std::string& path, const std::string& data, std::string* error, mode_t mode)
 {
-    std::string folder, name;
-    hostfiles_detail::splitPath(path, folder, name);
-    if (name.empty()) {
-        hostfiles_detail::setError(error, EISDIR);
-        return false;
+    bool remade = false;
+    bool written = false;
+    {
+        std::lock_guard<std::mutex> lock(hostfiles_detail::writeMutex());
+        written = hostfiles_detail::writeAtomicLocked(path, data, error, mode, remade);
     }
-
-    std::lock_guard<std::mutex> lock(hostfiles_detail::writeMutex());
-    hostfiles_detail::removeLeftovers(folder, name);
-
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        hostfiles_detail::setError(error, errno);
-        return false;
-    }
-    auto fail = [&](int code) {
-        if (fd >= 0)
-            close(fd);
-        unlink(temporary.c_str());
-        hostfiles_detail::setError(error, code);
-        return false;
-    };
-    if (!hostfiles_detail::writeAll(fd, data))
-        return fail(errno);
-    if (hostfiles_detail::writeShouldFail(path))
-        return fail(ENOSPC);
-    if (fchmod(fd, mode) != 0)
-        return fail(errno);
-    if (fsync(fd) != 0)
-        return fail(errno);
-    int closed = close(fd);
-    fd = -1;
-    if (closed != 0)
-        return fail(errno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail(errno);
-    if (!hostfiles_detail::syncFolder(folder)) {
-        hostfiles_detail::setError(error, errno);
-        return false;
-    }
-    return true;
+    if (remade)
+        hostfiles_detail::reportRemade();
+    return written;
 }
 
 bool HostFiles::rename(const std::string& from, const std::string& to, std::string* error)
@@ -313,18 +529,11 @@ bool HostFiles::list(const std::string& folder, std::vector<Entry>& out, std::st
 
 bool HostFiles::makeFolders(const std::string& path, mode_t mode)
 {
-    if (path.empty())
-        return false;
-    size_t position = 0;
-    while (position != std::string::npos) {
-        position = path.find('/', position + 1);
-        std::string part = path.substr(0, position);
-        if (part.empty() || isFolder(part))
-            continue;
-        if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST)
-            return false;
-    }
-    return isFolder(path);
+    bool remade = false;
+    const bool made = hostfiles_detail::makeFoldersNoting(path, mode, remade);
+    if (remade)
+        hostfiles_detail::reportRemade();
+    return made;
 }
 
 bool HostFiles::freeSpace(const std::string& path, uint64_t& bytes)

@@ -7,7 +7,8 @@
 
 // The file system as the platform classes see it: whole-file reads, atomic
 // writes, listing, removal and free space on POSIX. Every failure is a false
-// result; where an error text is asked for, it is the system's strerror text.
+// result; where an error text is asked for, it is the system's strerror text
+// (or, for a refused read, what the path names instead of a file).
 class HostFiles {
 public:
     struct Entry {
@@ -15,13 +16,42 @@ public:
         bool folder = false;
     };
 
-    // Reads the whole file (zero bytes kept). On failure `out` is emptied.
-    static bool readAll(const std::string& path, std::string& out, std::string* error = nullptr);
+    // The most a whole-file read takes unless its caller names a smaller
+    // bound: no save, setting or data file of the game comes near it (the save
+    // archive takes no larger entry either).
+    static constexpr uint64_t kReadLimit = 64ull * 1024 * 1024;
+
+    enum class ReadResult { Read, Missing, Refused, Failed };
+
+    // Reads the whole file (zero bytes kept). Only a regular file (or a
+    // symbolic link to one) of at most `limit` bytes is read: a folder, a FIFO,
+    // a device, a socket or a larger file is refused without reading it (the
+    // open never waits for a FIFO's writer, and a file that grows meanwhile is
+    // refused once it passes the bound). A refused item below the documents
+    // folder is moved aside, as its name followed by ".unreadable", so that the
+    // next write can put a file in its place, with one line of the platform log
+    // ("File PATH refused: WHY; kept as NAME.unreadable"): its reader reads it
+    // as a missing file and logs nothing more. `error` holds the reason (the
+    // system's text for a failure). On any failure `out` is emptied.
+    static ReadResult read(const std::string& path, std::string& out, uint64_t limit = kReadLimit,
+                           std::string* error = nullptr);
+    // `read`, true when the file was read.
+    static bool readAll(const std::string& path, std::string& out, std::string* error = nullptr,
+                        uint64_t limit = kReadLimit);
+    // A bound as the log says it ("64 MiB", "4 KiB", "100 bytes").
+    static std::string sizeText(uint64_t bytes);
+
+    // The documents folder: a refused read below it moves the item aside, and
+    // a write (or makeFolders) that finds the folder itself gone makes it again
+    // (owner-only) and then calls `remade` (once per loss, on the writing
+    // thread, with no lock held). An empty folder forgets it.
+    static void setDocumentsFolder(const std::string& folder, void (*remade)() = nullptr);
 
     // Replaces the file atomically: a temporary file "<name>.XXXXXX" in the same
     // folder gets all bytes, is flushed to disk and given `mode`, then renamed
     // over the target, and the folder is flushed. A crash at any instant leaves
     // the old or the new content. On failure the temporary file is removed.
+    // Whatever stood at the target (a FIFO, a link) is replaced, never opened.
     static bool writeAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
                             mode_t mode = 0600);
 

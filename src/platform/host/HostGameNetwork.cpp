@@ -23,6 +23,8 @@ HostGameNetwork::HostGameNetwork(const std::string& documentsFolder)
     if (path_.empty())
         return;
     HostServices::add(this, [this] { saveIfUnsaved(); });
+    writes_ = WriteRegistry::add("game network",
+                                 {[this](bool ending) { saveIfUnsaved(ending); }, [this] { save(); }});
     if (!HostFiles::readAll(path_, text))
         return;
     if (!parse(text, achievements_, scores_)) {
@@ -34,6 +36,7 @@ HostGameNetwork::HostGameNetwork(const std::string& documentsFolder)
 
 HostGameNetwork::~HostGameNetwork()
 {
+    writes_.reset();
     HostServices::remove(this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "platform/host/HostLog.h"
 
@@ -61,4 +62,6 @@ private:
     std::map<std::string, float> achievements_;
     std::map<std::string, int64_t> scores_;
     WriteRetry saveRetry_{"game network", HostLog::line};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

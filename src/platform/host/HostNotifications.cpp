@@ -24,8 +24,13 @@ bool digitsOnly(const std::string& text)
 HostNotifications::HostNotifications(const std::string& documentsFolder, int64_t now)
     : path_(documentsFolder + "/host/notifications.json")
 {
+    writes_ = WriteRegistry::add("notifications", {[this](bool ending) {
+                                                       if (saveRetry_.writeAgain(ending))
+                                                           save();
+                                                   },
+                                                   [this] { save(); }});
     std::string text;
-    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text))
+    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text, nullptr, kFileLimit))
         return;
     std::vector<Entry> read;
     if (text.size() > kFileLimit || !parse(text, read)) {
@@ -49,6 +54,7 @@ HostNotifications::HostNotifications(const std::string& documentsFolder, int64_t
 
 HostNotifications::~HostNotifications()
 {
+    writes_.reset();
     HostTools::shutdown();
 }
 
@@ -124,12 +130,6 @@ void HostNotifications::save()
             HostFiles::makeFolders(path_.substr(0, slash), 0700) && HostFiles::writeAtomic(path_, text, &error, 0600);
     }
     saveRetry_.record(path_, written, error);
-}
-
-void HostNotifications::saveUnsaved()
-{
-    if (saveRetry_.writeAgain(true))
-        save();
 }
 
 void HostNotifications::schedule(const std::string& body, const std::string& action, unsigned secondsFromNow,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "platform/host/HostLog.h"
 
@@ -45,8 +46,6 @@ public:
     // Shows the due reminders that no timer shows, and writes the file again
     // when its last write failed and the pause is over; once per loop step.
     void update(int64_t now);
-    // Writes the file now when its last write failed (the game ends or loses focus).
-    void saveUnsaved();
 
     std::vector<Entry> entries() const;
 
@@ -71,4 +70,6 @@ private:
     uint64_t nextId_ = 1;
     std::once_flag managerAsked_;
     bool managerAnswers_ = false; // set once, inside managerAsked_'s call
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -54,8 +54,13 @@ HostStore::HostStore(const std::string& documentsFolder, const std::string& serv
     if (documentsFolder.empty())
         return;
     path_ = documentsFolder + "/host/store.xml";
+    writes_ = WriteRegistry::add("store", {[this](bool ending) {
+                                               if (recordRetry_.writeAgain(ending))
+                                                   save();
+                                           },
+                                           [this] { save(); }});
     std::string text;
-    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text))
+    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text, nullptr, kStoreRecordLimit))
         return;
     std::vector<Record> read;
     if (text.size() > kStoreRecordLimit || !parseRecords(text, read)) {
@@ -72,6 +77,7 @@ HostStore::HostStore(const std::string& documentsFolder, const std::string& serv
 
 HostStore::~HostStore()
 {
+    writes_.reset();
     *alive_ = false;
     for (uint64_t id : running_)
         HttpTransfers::instance().cancel(id);
@@ -336,12 +342,6 @@ void HostStore::restore(RestoreHandler handler)
             HostLog::line("store: restore failed: " + failure);
         handler(ok, restored, failure);
     });
-}
-
-void HostStore::saveUnsaved()
-{
-    if (recordRetry_.writeAgain(true))
-        save();
 }
 
 void HostStore::update(uint64_t nowMicros)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostStoreService.h"
@@ -67,7 +68,6 @@ public:
 
     // Asks for the state of open payments every 2 s; call once per loop step.
     void update(uint64_t nowMicros) override;
-    void saveUnsaved() override;
 
     std::vector<Record> records() const;
 
@@ -105,4 +105,6 @@ private:
     std::function<void(const Payment&)> paymentHandler_;
     std::shared_ptr<bool> alive_;
     WriteRetry recordRetry_{"store", HostLog::line};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -51,9 +51,7 @@ public:
     virtual void resumeRecorded() = 0;
     virtual void restore(RestoreHandler handler) = 0;
     // One host-loop step; a record file whose last write failed is written
-    // again after a pause.
+    // again after a pause (and, through the write registry, at once when the
+    // game ends or loses focus).
     virtual void update(uint64_t nowMicros) = 0;
-    // Writes the record file now when its last write failed (the game ends
-    // or loses focus).
-    virtual void saveUnsaved() = 0;
 };

@@ -13,35 +13,22 @@
 
 #include <algorithm>
 #include <sstream>
-#include <sys/stat.h>
 #include <tinyxml.h>
 
 namespace {
 
 constexpr size_t kTestStoreListLimit = 1000;
 
-// Reads a file of at most the limit; false (with the reason) otherwise.
-bool readBounded(const std::string& path, std::string& text, std::string& why)
+// Reads a regular file of at most the limit; the reason when it is not read.
+// A refused file of the documents folder is moved aside and logged by the read.
+HostFiles::ReadResult readBounded(const std::string& path, std::string& text, std::string& why)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    const HostFiles::ReadResult result = HostFiles::read(path, text, HostTestStore::kFileLimit, &why);
+    if (result == HostFiles::ReadResult::Missing)
         why = "missing";
-        return false;
-    }
-    if (static_cast<uint64_t>(info.st_size) > HostTestStore::kFileLimit) {
-        why = "larger than 1 MiB";
-        return false;
-    }
-    std::string error;
-    if (!HostFiles::readAll(path, text, &error)) {
-        why = error.empty() ? "unreadable" : error;
-        return false;
-    }
-    if (text.size() > HostTestStore::kFileLimit) {
-        why = "larger than 1 MiB";
-        return false;
-    }
-    return true;
+    else if (why.empty() && result != HostFiles::ReadResult::Read)
+        why = "unreadable";
+    return result;
 }
 
 std::string attribute(const TiXmlElement* element, const char* name)
@@ -62,10 +49,17 @@ HostTestStore::HostTestStore(const std::string& documentsFolder, const std::stri
         outcomesPath_ = documentsFolder_ + "/host/test_store.txt";
     }
     loadLedger();
+    if (!ledgerPath_.empty())
+        writes_ = WriteRegistry::add("test store", {[this](bool ending) {
+                                                        if (ledgerRetry_.writeAgain(ending))
+                                                            saveLedger();
+                                                    },
+                                                    [this] { saveLedger(); }});
 }
 
 HostTestStore::~HostTestStore()
 {
+    writes_.reset();
     *alive_ = false;
 }
 
@@ -200,7 +194,7 @@ void HostTestStore::loadCatalogue()
     idPrefix_ = prefix_ ? prefix_() : std::string();
     std::string text;
     std::string why;
-    if (!readBounded(cataloguePath_, text, why) || !parseCatalogue(text, catalogue_)) {
+    if (readBounded(cataloguePath_, text, why) != HostFiles::ReadResult::Read || !parseCatalogue(text, catalogue_)) {
         catalogue_.clear();
         HostLog::line("test store: the catalogue store/test_store.xml is " + (why.empty() ? "unreadable" : why) +
                       "; no products");
@@ -213,12 +207,22 @@ void HostTestStore::loadLedger()
         return;
     std::string text;
     std::string why;
-    if (readBounded(ledgerPath_, text, why) && parseLedger(text, ledger_))
+    const HostFiles::ReadResult read = readBounded(ledgerPath_, text, why);
+    if (read == HostFiles::ReadResult::Read && parseLedger(text, ledger_))
         return;
     ledger_.clear();
+    // A folder, a FIFO or an oversized file of the documents folder was moved
+    // aside (and logged) by the read.
+    if (read == HostFiles::ReadResult::Missing ||
+        (read == HostFiles::ReadResult::Refused && !HostFiles::exists(ledgerPath_)))
+        return;
+    if (read == HostFiles::ReadResult::Refused) {
+        HostLog::line("test store: host/test_store.xml is " + why + "; starting with no payments");
+        return;
+    }
     // Kept aside, owner-only like the ledger, so that the next write loses nothing.
     std::string aside = ledgerPath_ + ".unreadable";
-    bool kept = why != "larger than 1 MiB" && HostFiles::writeAtomic(aside, text, nullptr, 0600);
+    bool kept = HostFiles::writeAtomic(aside, text, nullptr, 0600);
     HostLog::line("test store: host/test_store.xml is " + (why.empty() ? "unreadable" : why) +
                   (kept ? "; kept as host/test_store.xml.unreadable" : "") + "; starting with no payments");
 }
@@ -242,8 +246,11 @@ void HostTestStore::readOutcomes()
     std::string problem;
     if (outcomesPath_.empty() || !HostFiles::exists(outcomesPath_)) {
         // No file: every payment asks.
-    } else if (!readBounded(outcomesPath_, text, why) || !parseOutcomes(text, read)) {
-        problem = why.empty() ? "unreadable" : why;
+    } else if (const HostFiles::ReadResult result = readBounded(outcomesPath_, text, why);
+               result != HostFiles::ReadResult::Read || !parseOutcomes(text, read)) {
+        // One moved aside by the read was logged there.
+        if (result != HostFiles::ReadResult::Refused || HostFiles::exists(outcomesPath_))
+            problem = why.empty() ? "unreadable" : why;
         read = outcomes_;
     }
     if (problem != outcomesProblem_ && !problem.empty())
@@ -485,12 +492,6 @@ void HostTestStore::answerDeferred()
         if (outcome.kind == "approve" || outcome.kind == "cancel" || outcome.kind == "fail")
             applyOutcome(payment, product, outcome, std::string());
     }
-}
-
-void HostTestStore::saveUnsaved()
-{
-    if (ledgerRetry_.writeAgain(true))
-        saveLedger();
 }
 
 void HostTestStore::update(uint64_t nowMicros)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostStoreService.h"
@@ -76,7 +77,6 @@ public:
     void resumeRecorded() override;
     void restore(RestoreHandler handler) override;
     void update(uint64_t nowMicros) override;
-    void saveUnsaved() override;
 
     const std::vector<LedgerEntry>& ledger() const { return ledger_; }
 
@@ -129,4 +129,6 @@ private:
     std::function<void(const Payment&)> paymentHandler_;
     std::shared_ptr<bool> alive_;
     WriteRetry ledgerRetry_{"test store", HostLog::line};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

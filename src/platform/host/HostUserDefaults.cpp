@@ -32,6 +32,7 @@ HostUserDefaults::HostUserDefaults(const std::string& filePath) : path_(filePath
         HostLog::line("No documents folder: the settings are kept for this run only, nothing is written");
         return;
     }
+    writes_ = WriteRegistry::add("settings", {[this](bool ending) { saveIfUnsaved(ending); }, [this] { rewrite(); }});
     std::string text, error;
     if (!HostFiles::readAll(path_, text, &error)) {
         if (HostFiles::exists(path_))
@@ -124,6 +125,18 @@ void HostUserDefaults::saveIfUnsaved(bool ending)
 {
     if (retry_.writeAgain(ending))
         synchronize();
+}
+
+void HostUserDefaults::rewrite()
+{
+    bool written = false;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_ = true;
+        written = writeLocked(error);
+    }
+    recordWrite(written, error);
 }
 
 bool HostUserDefaults::writeLocked(std::string& error)

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/WriteRegistry.h"
 #include "core/WriteRetry.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/PlistValue.h"
@@ -61,6 +62,8 @@ public:
     void saveIfUnsaved(bool ending = false);
 
 private:
+    // Writes the file now, changed or not.
+    void rewrite();
     // Writes the stored values; false (with the reason) when that failed.
     bool writeLocked(std::string& error);
     // Logs the outcome of a write once the lock is released.
@@ -72,4 +75,6 @@ private:
     PlistDict registered_;
     bool pending_ = false;
     WriteRetry retry_{"settings", HostLog::line};
+    // Its writes at frames, focus loss and quit, and after the folder is made again.
+    WriteRegistry::Registration writes_;
 };

@@ -1,9 +1,9 @@
 #include "platform/host/HouseAdSettings.h"
 
+#include "platform/host/HostFiles.h"
 #include "utils/ofUtils.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -51,14 +51,15 @@ void HouseAdSettings::refresh()
         ofLog(OF_LOG_WARNING, "house ads: %s is larger than 64 KiB; defaults apply", path_.c_str());
         return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        ofLog(OF_LOG_WARNING, "house ads: %s cannot be read; defaults apply", path_.c_str());
+    // Read only as a regular file: a FIFO there would hold the frame for ever.
+    std::string text;
+    std::string why;
+    const HostFiles::ReadResult read = HostFiles::read(path_, text, kMaxBytes, &why);
+    if (read == HostFiles::ReadResult::Failed)
+        ofLog(OF_LOG_WARNING, "house ads: %s cannot be read (%s); defaults apply", path_.c_str(), why.c_str());
+    if (read != HostFiles::ReadResult::Read)
         return;
-    }
-    if (!parse(text.str(), values_))
+    if (!parse(text, values_))
         ofLog(OF_LOG_WARNING, "house ads: %s is not \"key value\" lines; defaults apply", path_.c_str());
 }
 

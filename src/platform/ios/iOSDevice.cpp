@@ -6,6 +6,7 @@
 #include "core/ConfigKeys.h"
 #include "core/JTime.h"
 #include "core/ServiceHooks.h"
+#include "core/WriteRegistry.h"
 #include "platform/audio/MusicManager.h"
 #include "graphics/OGLVertexBuffer.h"
 #include "platform/host/AppOrientation.h"
@@ -44,6 +45,9 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
 {
     if (!documentsFolder_.empty())
         HostFiles::makeFolders(documentsFolder_, 0700);
+    // A write that finds the folder deleted makes it again, and every store
+    // then writes its whole state.
+    HostFiles::setDocumentsFolder(documentsFolder_, &WriteRegistry::folderRemade);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
     if (!documentsFolder_.empty())
@@ -56,6 +60,7 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
 iOSDevice::~iOSDevice()
 {
     HostServices::remove(this);
+    HostFiles::setDocumentsFolder(std::string());
     store_.reset();
     notifications_.reset();
     delegate_.reset();

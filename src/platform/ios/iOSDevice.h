@@ -124,10 +124,6 @@ public:
     // The application became active / was opened with an address: handed to the
     // social login in progress (nothing without one).
     void gotFocus();
-    // The application goes to the background or ends: the device's files
-    // whose last write failed (store records, reminders, settings, the game
-    // network's record) are written now.
-    void lostFocus();
     void launchedWithURL(const std::string& url, const std::string& sourceApplication);
     bool isGameInstalled(int product, int gameType) override;
 

@@ -233,19 +233,6 @@ void iOSDevice::serviceStep()
         store_->service->update(HostClock::monotonicMicros());
     if (notifications_ != nullptr)
         notifications_->update(HostClock::wallSeconds());
-    if (defaults_ != nullptr)
-        defaults_->saveIfUnsaved();
-}
-
-void iOSDevice::lostFocus()
-{
-    if (store_ != nullptr)
-        store_->service->saveUnsaved();
-    if (notifications_ != nullptr)
-        notifications_->saveUnsaved();
-    if (defaults_ != nullptr)
-        defaults_->saveIfUnsaved(true);
-    GameCenterManager::sharedGameCenterManager().network().saveIfUnsaved(true);
 }
 
 std::string iOSDevice::getProductIdPrefix()

@@ -1,0 +1,217 @@
+// The game over a documents folder that turns hostile: a FIFO, a link to an
+// endless device, a folder or an oversized file in the place of a save, and the
+// whole folder deleted while the game plays. The game reaches its first screen,
+// refuses each such file with one log line (kept aside), keeps the other
+// files' state, and after a deletion writes every store's state again.
+#include "ProgramSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The test store answers every payment at once.
+const std::string kHostileStore = "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL= ";
+
+size_t hostileCount(const std::string& text, const std::string& part)
+{
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
+void hostileWrite(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+bool hostilePresent(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Runs the program to its end, at most `seconds`; -1 (and killed) when it did
+// not end by then (a start that waits on a FIFO for ever).
+int hostileRun(const TempDir& dir, const std::string& args, const std::string& env, int seconds)
+{
+    const pid_t child = startProgram(dir, args, env);
+    if (child <= 0)
+        return -1;
+    int status = 0;
+    const bool ended = waitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, seconds);
+    if (!ended) {
+        killProgram(child);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string hostileArgs(const std::string& documents, const std::string& script, const std::string& trace)
+{
+    return "--headless --fixed-step 20 --documents " + documents + " --trace " + trace + " --script " + script;
+}
+
+// What stands in the place of a file, and the reason its refusal gives.
+struct Hostile {
+    const char* kind;
+    const char* why;
+};
+
+const Hostile kHostile[] = {
+    {"fifo", "a FIFO, not a regular file"},
+    {"zero", "a device, not a regular file"},
+    {"folder", "a folder, not a regular file"},
+    {"large", "larger than "},
+};
+
+// Puts the hostile item of `kind` at `path`; `bound` is the reader's limit.
+void hostileItem(const std::string& kind, const std::string& path, uint64_t bound)
+{
+    std::filesystem::remove_all(path);
+    if (kind == "fifo") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+    } else if (kind == "zero") {
+        ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0) << path;
+    } else if (kind == "folder") {
+        std::filesystem::create_directories(path + "/inner");
+        hostileWrite(path + "/inner/file", "x");
+    } else {
+        hostileWrite(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(bound + 1)), 0) << path;
+    }
+}
+
+} // namespace
+
+// Four starts over copies of one played folder; in each, the settings, a
+// package save, the purchases and the test store's ledger are hostile, each
+// kind once per file across the starts.
+TEST(HostileDocumentsProgram, AFileThatIsNoRegularFileIsRefusedAndTheGamePlays)
+{
+    TempDir dir;
+    const std::string played = dir.file("played");
+    quietBonuses(played);
+    dir.write("played/host/test_store.txt", "* approve\n");
+    dir.write("play.txt", "wait 12\n"
+                          "react main_game_1 Water Fire\n"
+                          "react main_game_1 Fire Earth\n"
+                          "cmd - buy_energy inapp5\n"
+                          "wait 60\n"
+                          "quit\n");
+    ProgramRun run = runProgram(dir, hostileArgs(played, dir.file("play.txt"), dir.file("t0.txt")),
+                                kHostileStore);
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(TempDir::read(played + "/purchases.xml").find("mana10000"), std::string::npos);
+    ASSERT_NE(TempDir::read(played + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos);
+    const size_t achieved = hostileCount(TempDir::read(played + "/achievements_save.xml"), "done=\"1\"");
+    ASSERT_GT(achieved, 0u);
+
+    struct Target {
+        const char* file;
+        uint64_t bound;
+    };
+    const Target targets[] = {{"config.txt", 64ull << 20},
+                              {"main_game_1_save.xml", 64ull << 20},
+                              {"purchases.xml", 64ull << 20},
+                              {"host/test_store.xml", 1ull << 20}};
+    dir.write("look.txt", "wait 10\nquit\n");
+    for (int round = 0; round < 4; ++round) {
+        const std::string docs = dir.file("D" + std::to_string(round));
+        std::filesystem::copy(played, docs, std::filesystem::copy_options::recursive);
+        for (int i = 0; i < 4; ++i)
+            hostileItem(kHostile[(round + i) % 4].kind, docs + "/" + targets[i].file, targets[i].bound);
+        const std::string trace = dir.file("t" + std::to_string(round + 1) + ".txt");
+        const int code = hostileRun(dir, hostileArgs(docs, dir.file("look.txt"), trace), kHostileStore, 120);
+        const std::string log = TempDir::read(dir.file("stderr.txt"));
+        ASSERT_EQ(code, 0) << "round " << round << "\n" << log.substr(0, 4000);
+        EXPECT_NE(traceLine(TempDir::read(trace), "layout MainMenu"), std::string::npos) << "the first screen";
+        for (int i = 0; i < 4; ++i) {
+            const Hostile& hostile = kHostile[(round + i) % 4];
+            const std::string path = docs + "/" + targets[i].file;
+            SCOPED_TRACE(std::string(targets[i].file) + " " + hostile.kind);
+            EXPECT_EQ(hostileCount(log, "File " + path + " refused: " + hostile.why), 1u) << log;
+            EXPECT_EQ(hostileCount(log, path), 1u) << "one line" << log;
+            EXPECT_TRUE(hostilePresent(path + ".unreadable")) << "kept aside";
+        }
+        // The other files keep their state; the settings are their backup's.
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find("\"Lava\""), std::string::npos);
+        EXPECT_EQ(hostileCount(TempDir::read(docs + "/achievements_save.xml"), "done=\"1\""), achieved);
+        EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "auto_offers_enabled"), "0");
+        // A package starts again: its save is the package's fresh one.
+        EXPECT_EQ(TempDir::read(docs + "/main_game_1_save.xml").find("\"Lava\""), std::string::npos);
+    }
+}
+
+// A launch payload file that is no regular file within a payload's bound is
+// refused at once, as a usage error, instead of read without end.
+TEST(HostileDocumentsProgram, ALaunchPushFileThatIsNoRegularFileIsRefused)
+{
+    TempDir dir;
+    for (const char* kind : {"fifo", "zero", "large"}) {
+        SCOPED_TRACE(kind);
+        const std::string push = dir.file(std::string("push-") + kind);
+        hostileItem(kind, push, 4096);
+        const int code =
+            hostileRun(dir, "--headless --frames 5 --documents " + dir.file("D") + " --launch-push " + push, "", 60);
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(TempDir::read(dir.file("stderr.txt")).find("--launch-push needs a regular file of at most 4 KiB"),
+                  std::string::npos)
+            << TempDir::read(dir.file("stderr.txt"));
+    }
+}
+
+// The documents folder deleted while the game plays (by a desktop tool the
+// game started, while the script waits for it): the next write makes it again
+// and every store writes its whole state, so that a restart finds the
+// achievements, the missions, the purchases and the store's ledger.
+TEST(HostileDocumentsProgram, ADocumentsFolderDeletedWhilePlayingIsWrittenAgainWhole)
+{
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    quietBonuses(docs);
+    dir.write("D/host/test_store.txt", "* approve\n");
+    // The stand-in for the browser removes the documents folder.
+    dir.write("bin/xdg-open", "#!/bin/sh\nfor i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done\n");
+    ASSERT_EQ(::chmod(dir.file("bin/xdg-open").c_str(), 0700), 0);
+    dir.write("play.txt", "wait 12\n"
+                          "react main_game_1 Water Fire\n"
+                          "react main_game_1 Fire Earth\n"
+                          "react main_game_1 Air Fire\n"
+                          "cmd - buy_energy inapp5\n"
+                          "wait 60\n"
+                          "device open https://a.example/\n"
+                          "wait until tools\n"
+                          "react main_game_1 Water Water\n"
+                          "wait 10\n"
+                          "quit\n");
+    const char* path = std::getenv("PATH");
+    const std::string env = kHostileStore + "PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") +
+                            " REMOVE_FOLDER=" + docs + " ";
+    ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("play.txt"), dir.file("t.txt")), env);
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(traceLine(TempDir::read(dir.file("t.txt")), "device open https://a.example/"), std::string::npos);
+    EXPECT_EQ(::access(docs.c_str(), F_OK), 0) << "made again";
+
+    dir.write("again.txt", "wait 10\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string achievements = TempDir::read(docs + "/achievements_save.xml");
+    EXPECT_NE(achievements.find("done=\"1\""), std::string::npos) << achievements;
+    EXPECT_FALSE(TempDir::read(docs + "/mission_save.xml").empty());
+    EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
+    EXPECT_NE(TempDir::read(docs + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos);
+    for (const char* element : {"\"Steam\"", "\"Lava\"", "\"Sea\""})
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+    EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
+}
