@@ -2,6 +2,7 @@
 #include "support/BuildPaths.h"
 #include "support/PvrFile.h"
 #include "support/StdoutCapture.h"
+#include "support/TempDir.h"
 #include "utils/ofUtils.h"
 
 #include <FreeImage.h>
@@ -11,6 +12,9 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +124,23 @@ TEST_F(ImageDecode, OtherFormatsAndMissingFilesAreNotLoaded)
         EXPECT_EQ(image.getPixels(), nullptr) << name;
         EXPECT_FALSE(capture.finish().empty()) << name; // a line says why
     }
+}
+
+TEST(ImageDecodeFromFolder, WhatIsNoRegularFileIsNotOpened)
+{
+    // A FIFO would hold the loader until a writer came, a device never ends.
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.png").c_str()), 0);
+    ofSetDataPathRoot(dir.path() + "/");
+    for (const char* name : {"fifo.png", "zero.png"}) {
+        StdoutCapture capture;
+        ofImage image;
+        image.setUseTexture(false);
+        EXPECT_EQ(image.loadImage(name), OF_IMAGE_NOT_LOADED) << name;
+        EXPECT_NE(capture.finish().find("is not a regular file"), std::string::npos) << name;
+    }
+    ofSetDataPathRoot("");
 }
 
 TEST_F(ImageDecode, MemoryBuffers)

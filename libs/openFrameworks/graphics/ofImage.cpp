@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 
 namespace of_image_detail {
 
@@ -217,6 +218,13 @@ bool ofImage::decodeFile(const std::string& path)
         file += ".png";
     file = ofToDataPath(file, false);
 
+    // The decoder opens the path as it is: a FIFO would hold it (and the
+    // thread) until a writer came, a device would never end.
+    struct stat info;
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        ofLog(OF_LOG_ERROR, "ofImage: %s is not a regular file; not loaded", file.c_str());
+        return false;
+    }
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(file.c_str(), 0);
     if (format == FIF_UNKNOWN)
         format = FreeImage_GetFIFFromFilename(file.c_str());
