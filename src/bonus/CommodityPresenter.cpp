@@ -4,12 +4,16 @@
 #include "bonus/PresentList.h"
 #include "core/Config.h"
 #include "core/Event.h"
+#include "core/EventNames.h"
 #include "menus/NotificationInfo3.h"
 #include "menus/NotificationMng.h"
 #include "model/Game.h"
 #include "model/GameFlow.h"
+#include "screens/BaseLayoutReaction.h"
+#include "screens/LayoutReactionResult.h"
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
+#include "ui/Layout.h"
 #include "utils/ofUtils.h"
 
 #include <fmt/format.h>
@@ -28,6 +32,7 @@ void CommodityPresenter::ensure(Widget* screen)
 void CommodityPresenter::willAppear()
 {
     Widget::willAppear();
+    unsubscribe(kEventLayoutDidChange);
     for (const PresentInfo& present : PresentList::instance().getPresents()) {
         if (present.enabled)
             subscribe(present.event);
@@ -38,12 +43,40 @@ void CommodityPresenter::willAppear()
 
 void CommodityPresenter::didDisappear()
 {
-    unsubscribeAll();
+    // The screen that takes the game screen's place is current by now. The
+    // reaction and its result stand in front of the game: their discoveries
+    // still count, until a screen of another kind is shown.
+    ScreenServices* services = ScreenServices::instance();
+    if (services != nullptr && isGameSideScreen(services->getCurrentScreen()))
+        subscribe(kEventLayoutDidChange);
+    else
+        unsubscribeAll();
     Widget::didDisappear();
+}
+
+bool CommodityPresenter::isGameSideScreen(const Widget* screen)
+{
+    return dynamic_cast<const BaseLayoutReaction*>(screen) != nullptr ||
+           dynamic_cast<const LayoutReactionResult*>(screen) != nullptr;
+}
+
+bool CommodityPresenter::isOwnScreen(const Widget* screen) const
+{
+    for (const Widget* widget = getParent(); widget != nullptr; widget = widget->getParent()) {
+        if (widget == screen)
+            return true;
+    }
+    return false;
 }
 
 bool CommodityPresenter::onEvent(const Event& event)
 {
+    if (event.name == kEventLayoutDidChange) {
+        const Layout* shown = event.data.object<Layout>();
+        if (!isGameSideScreen(shown) && !isOwnScreen(shown))
+            unsubscribeAll();
+        return false;
+    }
     for (const PresentInfo& present : PresentList::instance().getPresents()) {
         if (present.enabled && present.event == event.name)
             checkPresent(present);

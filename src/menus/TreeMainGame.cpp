@@ -83,6 +83,10 @@ void TreeMainGame::dialogDidClose(Dialog* dialog, uint64_t tag)
     if (box == nullptr || box->getResult() != JMessageBox::kResultLeft)
         return;
     if (tag == kReplayBoxTag) {
+        // Played again, not reset: it opens on its game screen, whatever its
+        // completion left pending on the way out of it.
+        if (GameFlow* flow = ScreenServices::gameFlow())
+            flow->settleCompletionExits(pendingPackage_);
         playEpisode(pendingPackage_, std::string());
         return;
     }

@@ -38,6 +38,12 @@ const std::string kGameUnlockedEvent = "e_game_unlocked";
 const char* const kGlowConfig = "divine_glow_config";
 const char* const kReactionResultMessage = "REACTION_RESULT";
 
+// The episode words that take the player away from the package's game screen.
+bool leadsAway(const std::string& word)
+{
+    return word == "show_teaser" || word == "show_layout" || word == "finish" || word == "next_episode";
+}
+
 // "game_status_change": the game flow sends it with the current game as data;
 // the trace shows the package and its new status.
 class GameStatusEvent : public Event {
@@ -953,6 +959,36 @@ void GameFlow::runEpisodeStep()
     }
     // Done flags reach the save at once: a crash must not run a reward twice.
     if (marked)
+        game->saveToFile();
+}
+
+void GameFlow::settleCompletionExits(const std::string& package)
+{
+    Game* game = getGame(package);
+    LogicEpisode* episode = game != nullptr ? game->getEpisode() : nullptr;
+    if (episode == nullptr || !game->isCompleted())
+        return;
+    bool settled = false;
+    for (auto& [id, condition] : episode->getConditions()) {
+        std::vector<Command>& commands = condition->getCommands();
+        const bool completedHere = std::any_of(commands.begin(), commands.end(), [](const Command& command) {
+            return command.completed && command.cmd == "complete";
+        });
+        if (!completedHere)
+            continue;
+        for (Command& command : commands) {
+            if (command.completed || !game_flow_detail::leadsAway(command.cmd))
+                continue;
+            command.completed = true;
+            settled = true;
+            // A request of the settled command asks for nothing any more.
+            if (showLayout_.command == &command)
+                showLayout_.command = nullptr;
+            if (pendingCommand_ == &command)
+                pendingCommand_ = nullptr;
+        }
+    }
+    if (settled)
         game->saveToFile();
 }
 

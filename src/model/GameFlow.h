@@ -248,6 +248,12 @@ public:
     // Runs one command word of an episode script on the current game; 0 or 1
     // (informational: progress is the command's done flag). 0 for null.
     int runCommand(Command* command);
+    // Playing a completed package again starts on its game screen: the steps
+    // its completion left pending on the way out of it (an end teaser or
+    // another screen, the main menu, the next package) are marked done
+    // without running, and the package is saved. Only the conditions that
+    // completed the package are touched; nothing for a package not completed.
+    void settleCompletionExits(const std::string& package);
 
     // ---- per frame and events
 

@@ -7,7 +7,9 @@
 // completed, the last one with its final element, the first package opened
 // once, its intro before the game screen, the gate's artifact submitted before
 // the package opens, no touch, the main menu last. A gate that needs an element
-// not discovered yet ends the run there with one line and exit 1.
+// not discovered yet ends the run there with one line and exit 1. The last
+// episode of the finished sample, chosen again on the episode tree, opens its
+// game screen at the first Yes.
 #include "ProgramSupport.h"
 
 #include "support/BuildPaths.h"
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,10 +73,10 @@ size_t findLine(const std::vector<std::string>& all, const std::string& prefix, 
     return from;
 }
 
-void expectPlayedToTheEnd(const ChainGame& game, const std::string& profile)
+// Plays the chain to its end in `documents`.
+void expectPlayedToTheEnd(const ChainGame& game, const std::string& profile, const TempDir& dir,
+                          const std::string& documents)
 {
-    TempDir dir;
-    const std::string documents = dir.file("documents");
     const std::string trace = dir.file("t.txt");
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --bundle " + game.bundle +
                                          " --autoplay --fixed-step 1000 --frames 20000 --documents " + documents +
@@ -117,6 +121,32 @@ void expectPlayedToTheEnd(const ChainGame& game, const std::string& profile)
             lastLayout = line;
     }
     EXPECT_EQ(lastLayout, "layout MainMenu");
+}
+
+void expectPlayedToTheEnd(const ChainGame& game, const std::string& profile)
+{
+    TempDir dir;
+    expectPlayedToTheEnd(game, profile, dir, dir.file("documents"));
+}
+
+// The centre of the button "play" of the episode button of a package in a dump
+// of the episode tree; false when it is not there.
+bool treePlayCentre(const std::string& dump, const std::string& package, Point& centre)
+{
+    const std::vector<std::string> all = lines(dump);
+    size_t button = 0;
+    while (button < all.size() && all[button].find("EpisodeButton name=\"" + package + "\"") == std::string::npos)
+        ++button;
+    for (size_t i = button + 1; i < all.size() && indentOf(all[i]) > indentOf(all[button]); ++i) {
+        if (all[i].find("JButton name=\"play\"") == std::string::npos)
+            continue;
+        float x = 0, y = 0, w = 0, h = 0;
+        std::sscanf(dumpField(all[i], "frame").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h);
+        centre = Point{x + w / 2, y + h / 2};
+        addAncestorOrigins(all, i, centre.x, centre.y);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -181,4 +211,88 @@ TEST(AutoplayProgramTest, AGateOfAnUndiscoveredElementStopsTheRun)
             lastLayout = line;
     }
     EXPECT_EQ(lastLayout, "layout MainMenu");
+}
+
+// The last episode of the sample finished by the automatic player, chosen
+// again on the episode tree by taps: Yes to its question opens its game
+// screen at once, on both profiles. So it does in a save whose player closed
+// the game on the episode's end teaser, the way to the main menu pending.
+TEST(AutoplayProgramTest, AFinishedEpisodeAnsweredYesOnTheTreeOpensItsGameScreen)
+{
+    TempDir dir;
+    const std::string finished = dir.file("finished");
+    expectPlayedToTheEnd(kSample, "phone", dir, finished);
+    std::string save = TempDir::read(finished + "/main_game_4_save.xml");
+    const size_t finish = save.find("<Condition id=\"check_finish\">");
+    ASSERT_NE(finish, std::string::npos) << save;
+    std::string teaserSeen = save;
+    const size_t pending = teaserSeen.find("completed=\"0\"", finish);
+    ASSERT_NE(pending, std::string::npos) << save;
+    teaserSeen.replace(pending, 13, "completed=\"1\"");
+    ASSERT_NE(teaserSeen.find("completed=\"0\"", finish), std::string::npos) << teaserSeen;
+
+    for (const char* name : {"phone", "tablet"}) {
+        const std::string profile = name;
+        SCOPED_TRACE(profile);
+        const std::string aspect = aspectOf(profile);
+        std::string ignored;
+        auto run = [&](const std::string& documents, const std::string& script) {
+            dir.write("s.txt", script + "quit\n");
+            ProgramRun program =
+                runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +
+                                    " --trace " + documents + "/t.txt --script " + dir.file("s.txt"));
+            EXPECT_EQ(program.code, 0) << program.err;
+        };
+        // The way to the tree: "Play", on the phone the play menu's entry of
+        // the main game, found in a dump of a copy.
+        const std::string probe = dir.file("probe");
+        runCommand("rm -rf " + probe + " && cp -r " + finished + " " + probe, ignored);
+        std::string way = "wait 12\ntap " + at(buttonCentre(aspect, "main_menu.xml", "play")) + "\nwait 60\n";
+        run(probe, way + "dump " + probe + "/menu.txt\n");
+        std::string tree = TempDir::read(probe + "/menu.txt");
+        if (profile == "phone") {
+            float x = 0, y = 0;
+            ASSERT_TRUE(dumpCentre(tree, "main_game", x, y)) << tree;
+            way += "tap " + at(Point{x, y}) + "\nwait 60\n";
+            run(probe, way + "dump " + probe + "/tree.txt\n");
+            tree = TempDir::read(probe + "/tree.txt");
+        }
+        Point play;
+        ASSERT_TRUE(treePlayCentre(tree, "main_game_4", play)) << tree;
+        way += "tap " + at(play) + "\nwait 40\n";
+
+        for (const auto& [variant, saved] : {std::pair<std::string, std::string>{"autoplayer", save},
+                                             std::pair<std::string, std::string>{"teaser_seen", teaserSeen}}) {
+            SCOPED_TRACE(variant);
+            const std::string documents = dir.file(profile + "_" + variant);
+            runCommand("rm -rf " + documents + " && cp -r " + finished + " " + documents + " && rm " + documents +
+                           "/t.txt",
+                       ignored);
+            dir.write(profile + "_" + variant + "/main_game_4_save.xml", saved);
+            run(documents, way + "dump " + documents + "/ask.txt\nevent answer_yes\ntap " +
+                               at(layoutCentre(aspect, "message_box/message_box.xml", "left")) + "\nwait 200\ndump " +
+                               documents + "/after.txt\nscreenshot " + documents + "/after.png\n");
+            const std::string ask = TempDir::read(documents + "/ask.txt");
+            EXPECT_NE(ask.find("text=\"This episode is done. Play it again?\""), std::string::npos) << ask;
+            const std::string after = TempDir::read(documents + "/after.txt");
+            EXPECT_NE(after.find("\nswitcher state=0 current=Groups "), std::string::npos) << after;
+            const std::string trace = TempDir::read(documents + "/t.txt");
+            const size_t answer = trace.find("\nevent answer_yes\n");
+            ASSERT_NE(answer, std::string::npos) << trace;
+            const std::string answered = trace.substr(answer);
+            EXPECT_EQ(missingInOrder(answered, {"event event_element_opened main_game_4 ", "layout Groups"}), "")
+                << answered;
+            for (const char* away : {"\nlayout Teaser", "\nlayout MainMenu", "\nlayout PlayMenu"})
+                EXPECT_EQ(answered.find(away), std::string::npos) << away << answered;
+            // Played again, not reset: still finished, nothing left pending.
+            const std::string replayed = TempDir::read(documents + "/main_game_4_save.xml");
+            EXPECT_NE(replayed.find("Philosophers stone"), std::string::npos);
+            const size_t finishNow = replayed.find("<Condition id=\"check_finish\">");
+            ASSERT_NE(finishNow, std::string::npos) << replayed;
+            EXPECT_EQ(replayed.substr(finishNow, replayed.find("</Condition>", finishNow) - finishNow)
+                          .find("completed=\"0\""),
+                      std::string::npos)
+                << replayed;
+        }
+    }
 }

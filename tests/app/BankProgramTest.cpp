@@ -145,14 +145,6 @@ std::string deliveryArgs(const TempDir& dir, const std::string& script, const st
            dir.file(script);
 }
 
-size_t occurrences(const std::string& text, const std::string& piece)
-{
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++count;
-    return count;
-}
-
 // The paid amount of the good in the dump's goods section.
 std::string dumpPaid(const std::string& dump, const std::string& good)
 {

@@ -70,16 +70,7 @@ protected:
     // given, is written to its "config.txt" first.
     int run(const std::string& script, const std::string& configLine = "")
     {
-        std::string ignored;
-        runCommand("rm -rf " + dir_.file("D"), ignored);
-        runCommand("mkdir -p " + dir_.file("D"), ignored);
-        if (!configLine.empty())
-            dir_.write("D/config.txt", configLine + "\n");
-        quietBonuses(dir_.file("D"));
-        dir_.write("s.txt", script + "quit\n");
-        ProgramRun program = runProgram(dir_, "--headless --profile " + GetParam() + " --fixed-step 20 --documents " +
-                                                  dir_.file("D") + " --trace " + dir_.file("D/t.txt") + " --script " +
-                                                  dir_.file("s.txt"));
+        ProgramRun program = runOnFreshDocuments(dir_, GetParam(), script, configLine);
         err_ = program.err + program.out;
         return program.code;
     }

@@ -252,6 +252,32 @@ inline void quietBonuses(const std::string& documents)
                                                                                << "facebook_login_enable 0\n";
 }
 
+// Runs `script` (a "quit" line added) headless on the profile at 20 ms a
+// step over the documents folder "D" of `dir`, made anew (`config`, when
+// given, is its "config.txt" before the bonuses are kept quiet); the script is
+// "s.txt" and the trace "D/t.txt".
+inline ProgramRun runOnFreshDocuments(const TempDir& dir, const std::string& profile, const std::string& script,
+                                      const std::string& config = "")
+{
+    std::filesystem::remove_all(dir.file("D"));
+    std::filesystem::create_directories(dir.file("D"));
+    if (!config.empty())
+        dir.write("D/config.txt", config + "\n");
+    quietBonuses(dir.file("D"));
+    dir.write("s.txt", script + "quit\n");
+    return runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + dir.file("D") +
+                               " --trace " + dir.file("D/t.txt") + " --script " + dir.file("s.txt"));
+}
+
+// How many times `part` occurs in `text`, not overlapping.
+inline size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
+
 // The depth of a dump line: its leading spaces.
 inline size_t indentOf(const std::string& line)
 {

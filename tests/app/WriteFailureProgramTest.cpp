@@ -18,13 +18,6 @@
 
 namespace {
 
-size_t count(const std::string& text, const std::string& part)
-{
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++found;
-    return found;
-}
 
 bool exists(const std::string& path)
 {
@@ -53,7 +46,7 @@ std::string notWrittenAgain(const std::string& log, const std::string& docs)
 {
     std::string missing;
     for (const std::string& file : failedFiles(log, docs))
-        if (count(log, docs + "/" + file + " is written again") != 1)
+        if (occurrences(log, docs + "/" + file + " is written again") != 1)
             missing += file + " ";
     return missing;
 }
@@ -113,9 +106,9 @@ TEST(WriteFailureProgram, PlaysOnWhileTheDocumentsCannotBeWrittenAndSavesOnceThe
     // Each failing file is logged once, not at every attempt.
     const std::string platformLog = TempDir::read(dir.file("stderr.txt"));
     const std::string log = TempDir::read(dir.file("stdout.txt"));
-    EXPECT_EQ(count(platformLog, "Error writing file " + docs + "/config.txt:"), 1u) << platformLog;
-    EXPECT_EQ(count(platformLog, "Error writing file " + save + ":"), 1u) << platformLog;
-    EXPECT_EQ(count(log, docs + "/config.txt could not be written"), 1u) << log;
+    EXPECT_EQ(occurrences(platformLog, "Error writing file " + docs + "/config.txt:"), 1u) << platformLog;
+    EXPECT_EQ(occurrences(platformLog, "Error writing file " + save + ":"), 1u) << platformLog;
+    EXPECT_EQ(occurrences(log, docs + "/config.txt could not be written"), 1u) << log;
 
     // Every store that holds something it could not write.
     const std::vector<std::string> failed = failedFiles(log, docs);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,104 @@ TEST_F(ZuzavErurProgramTest, StackedTilesKeepTheNamesOfTheTilesAboveInSight)
         }
     }
     EXPECT_GE(stacks, 2u) << "too few stacked tiles to look at";
+}
+
+// The names of a list of the saved record ("KEY = A`B`C;").
+std::vector<std::string> restartRecordList(const std::string& save, const std::string& key)
+{
+    std::vector<std::string> names;
+    const size_t at = save.find(key + " = ");
+    if (at == std::string::npos)
+        return names;
+    const size_t from = at + key.size() + 3;
+    const std::string list = save.substr(from, save.find(';', from) - from);
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find('`', start), list.size());
+        if (end > start)
+            names.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// Pieces dropped one after the other, each followed by a tap on the middle
+// button of the boxes: the first level is completed by a landing that reacts
+// and its box closed, the second level played until the board is full and its
+// end box closed: the second level starts again with the score and the found
+// elements it began with, those of the level box. (Without a box the tap
+// swaps the falling piece.)
+TEST_F(ZuzavErurProgramTest, ARestartedLevelBeginsWithTheScoreAndTheElementsOfItsStart)
+{
+    const Box board = gameFrame("320x568");
+    const Point button = layoutCentre("320x568", "message_box/msg_box_orin.xml", "middle");
+    const Point endButton = layoutCentre("320x568", "message_box/message_box_minigame_end.xml", "middle");
+    ASSERT_EQ(at(button), at(endButton));
+    const int x = static_cast<int>(board.x + board.w / 4);
+    const int y = static_cast<int>(board.y + 40);
+    constexpr int kDrops = 140;
+    quietBonuses(dir_.file("R"));
+    std::string script = "wait 12\ncmd - intro_showed\ncmd - layout ZuzavErur\nwait 40\n";
+    for (int i = 0; i < 3; ++i)
+        script += "tap " + std::to_string(x) + " " + std::to_string(y + 100) + "\nwait 5\n";
+    for (int i = 0; i < kDrops; ++i)
+        script += "down " + std::to_string(x) + " " + std::to_string(y) + "\nwait 1\nmove " + std::to_string(x) +
+                  " " + std::to_string(y + 60) + "\nwait 1\nup " + std::to_string(x) + " " +
+                  std::to_string(y + 60) + "\nwait 40\ndump " + dir_.file("R/d" + std::to_string(i) + ".txt") +
+                  "\ntap " + at(button) + "\nwait 40\ndump " + dir_.file("R/c" + std::to_string(i) + ".txt") + "\n";
+    ASSERT_EQ(run("R", "phone", script + "quit\n"), 0) << err_;
+    auto game = [&](const std::string& kind, int i) {
+        return widgetLine(file("R/" + kind + std::to_string(i) + ".txt"), "zuzaverur");
+    };
+    int levelUp = 0;
+    while (levelUp < kDrops && dumpField(game("d", levelUp), "state") != "levelup")
+        ++levelUp;
+    ASSERT_LT(levelUp, kDrops) << "no level completed";
+    const std::string atBox = game("d", levelUp);
+    EXPECT_TRUE(dumpCentreIs(file("R/d" + std::to_string(levelUp) + ".txt"), "middle", button));
+    EXPECT_EQ(dumpField(atBox, "level"), "2") << atBox;
+    EXPECT_EQ(dumpField(game("c", levelUp), "state"), "playing");
+    EXPECT_EQ(dumpField(game("c", levelUp), "score"), dumpField(atBox, "score"));
+    int ended = levelUp;
+    while (ended < kDrops && dumpField(game("d", ended), "state") != "endbox")
+        ++ended;
+    ASSERT_LT(ended, kDrops) << "the second level did not end";
+    EXPECT_EQ(dumpField(game("d", ended), "level"), "2");
+
+    // The landing that completed the level reacted: its reaction and the
+    // tenth find come between the click of the landing before it and its own.
+    const std::vector<std::string> trace = lines(file("R/t.txt"));
+    size_t tenth = 0;
+    while (tenth < trace.size() && trace[tenth].rfind("event e_mt_open_element { \"value\" : [ 10, 10 ]", 0) != 0)
+        ++tenth;
+    ASSERT_LT(tenth, trace.size());
+    size_t landing = tenth;
+    while (landing > 0 && trace[landing] != "sound element_click")
+        --landing;
+    bool reacted = false;
+    for (size_t i = landing; i < tenth; ++i)
+        reacted = reacted || trace[i].rfind("event event_element_reaction zuzaverur ", 0) == 0;
+    EXPECT_TRUE(reacted);
+    size_t click = tenth;
+    while (click < trace.size() && trace[click] != "sound element_click" && trace[click] != "event e_dialog_show")
+        ++click;
+    ASSERT_LT(click, trace.size());
+    EXPECT_EQ(trace[click], "sound element_click");
+    // The elements found by then: the start elements and those opened since.
+    std::set<std::string> opened = {"Air", "Earth", "Fire", "Water"};
+    for (size_t i = 0; i < click; ++i)
+        if (trace[i].rfind("event event_element_opened zuzaverur ", 0) == 0)
+            opened.insert(trace[i].substr(37));
+    const std::vector<std::string> found(opened.begin(), opened.end());
+    EXPECT_EQ(static_cast<int>(found.size()), std::atoi(dumpField(atBox, "found").c_str())) << atBox;
+
+    // The restart after the end box.
+    const std::string restarted = game("c", ended);
+    EXPECT_EQ(dumpField(restarted, "state"), "playing") << restarted;
+    for (const char* field : {"level", "found", "score"})
+        EXPECT_EQ(dumpField(restarted, field), dumpField(atBox, field)) << field;
+    const std::string save = file("R/zuzaverur_save.xml");
+    EXPECT_EQ(restartRecordList(save, "openAtLevelStart"), found) << save;
+    EXPECT_NE(save.find("scoresAtLevelStart = " + dumpField(atBox, "score") + ";"), std::string::npos) << save;
 }
 
 } // namespace

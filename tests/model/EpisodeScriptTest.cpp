@@ -316,3 +316,36 @@ TEST_F(EpisodeScriptTest, DoneFlagsAreSavedByTheStepThatSetThem)
     EXPECT_EQ(request().layout, "Teaser");
     EXPECT_EQ(request().param, "end");
 }
+
+// A finished package whose player left it before the screens its completion
+// asks for (the end teaser, another screen, the next package, the main menu),
+// played again: those are settled without running and it opens on its own
+// screen; the rest of its condition still runs, its other conditions stay as
+// they are, and a package not finished keeps what it waits for.
+TEST_F(EpisodeScriptTest, PlayingAFinishedPackageAgainSettlesTheWayOutOfItsCompletion)
+{
+    flow().setCurrentGame("teaser");
+    flow().settleCompletionExits("teaser");
+    EXPECT_FALSE(condition("teaser", "intro").getCommands()[0].completed);
+    EXPECT_EQ(request().layout, "Teaser");
+
+    flow().setCurrentGame("finished");
+    EXPECT_TRUE(game("finished").isCompleted());
+    EXPECT_EQ(request().layout, "Teaser");
+    EXPECT_EQ(request().command, &condition("finished", "check_finish").getCommands()[1]);
+    flow().settleCompletionExits("finished");
+    EXPECT_EQ(request().command, nullptr);
+    EXPECT_EQ(savedDone("finished", "check_finish"), (std::vector<std::string>{"1", "1", "0", "1", "1", "1"}));
+    EXPECT_EQ(savedDone("finished", "later"), std::vector<std::string>{"0"});
+    EXPECT_FALSE(flow().isUnlocked("locked_1"));
+
+    step();
+    EXPECT_EQ(flow().getCurrentGameName(), "finished");
+    EXPECT_TRUE(flow().isUnlocked("locked_1"));
+    EXPECT_EQ(request().layout, "Groups");
+    EXPECT_TRUE(game("finished").isCompleted());
+    game("finished").openElement("Steam", 0, false);
+    step();
+    EXPECT_EQ(request().layout, "Teaser");
+    EXPECT_EQ(request().param, "later");
+}
