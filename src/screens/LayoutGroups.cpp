@@ -1370,7 +1370,7 @@ void LayoutGroups::dumpState(std::string& out) const
                    " alpha=" + dumpNumber(entry.picture->getAlpha());
             ofRectangle caption;
             if (entry.picture->getCaptionBlock(caption))
-                out += " caption=" + dumpRect(caption);
+                out += " caption=" + dumpRect(caption) + entry.picture->describeCaptionLines();
             out += "\n";
         }
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -513,6 +514,105 @@ bool selectionFrameMeets(const std::string& dump, const Rect& frame, const Rect&
     return false;
 }
 
+// The line height of the smallest font an element's name may be drawn in on
+// the dump's resolution, in design units: of the caption fonts of the
+// folder's fontconfig.xml in any language ("element" where it has one, else
+// "small", "verysmall" and "veryverysmall"). The smallest of them is held to
+// the guide's floor of 9 units.
+float smallestCaptionLine(const std::string& dump)
+{
+    static std::map<std::string, float> lines;
+    const std::string window = headField(dump, "scaler ", "window");
+    auto found = lines.find(window);
+    if (found != lines.end())
+        return found->second;
+    float scale = 1;
+    std::sscanf(headField(dump, "scaler ", "pixel_scale").c_str(), "%f", &scale);
+    const std::string path = kBundle + "/resolution/" + window + "/fontconfig.xml";
+    // The smallest size and line height of each font name.
+    std::map<std::string, std::pair<float, float>> fonts;
+    TiXmlDocument document;
+    if (document.LoadFile(path.c_str()) && document.RootElement() != nullptr) {
+        auto read = [&](const TiXmlElement* parent) {
+            for (const TiXmlElement* e = parent->FirstChildElement("Font"); e != nullptr;
+                 e = e->NextSiblingElement("Font")) {
+                double size = 0, line = 0;
+                if (e->Attribute("name") == nullptr || e->Attribute("size", &size) == nullptr ||
+                    e->Attribute("line_height", &line) == nullptr)
+                    continue;
+                auto [at, fresh] = fonts.emplace(e->Attribute("name"),
+                                                 std::pair<float, float>(static_cast<float>(size), static_cast<float>(line)));
+                at->second.first = std::min(at->second.first, static_cast<float>(size));
+                at->second.second = std::min(at->second.second, static_cast<float>(line));
+            }
+        };
+        read(document.RootElement());
+        for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Language"); e != nullptr;
+             e = e->NextSiblingElement("Language"))
+            read(e);
+    }
+    const std::vector<std::string> names = fonts.count("element") != 0
+                                               ? std::vector<std::string>{"element"}
+                                               : std::vector<std::string>{"small", "verysmall", "veryverysmall"};
+    float size = 0, line = 0;
+    for (const std::string& name : names) {
+        auto font = fonts.find(name);
+        if (font == fonts.end())
+            continue;
+        size = size == 0 ? font->second.first : std::min(size, font->second.first);
+        line = line == 0 ? font->second.second : std::min(line, font->second.second);
+    }
+    EXPECT_GT(line, 0.0f) << path << ": no caption font";
+    EXPECT_GE(size / scale, 9.0f) << path << ": the smallest caption font is below 9 units";
+    return lines.emplace(window, line / scale).first->second;
+}
+
+// What is wrong with an element's name as drawn: its lines (`caption`, in the
+// tile's units, `lines` of them) lower than the smallest caption font's line,
+// or standing past the sides of its tile (`width` wide).
+std::vector<std::string> captionSizeFindings(const std::string& dump, const std::string& element, const Rect& caption,
+                                             const std::string& lines, float width)
+{
+    std::vector<std::string> found;
+    const int count = lines.empty() ? 1 : std::atoi(lines.c_str());
+    const float smallest = smallestCaptionLine(dump);
+    auto tenths = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+        return std::string(text);
+    };
+    if (count > 0 && caption.h / static_cast<float>(count) + 0.05f < smallest)
+        found.push_back("caption of " + element + " is drawn " + tenths(caption.h / static_cast<float>(count)) +
+                        " units a line, below the smallest caption font's " + tenths(smallest));
+    if (caption.x < -kInkSlack || caption.x + caption.w > width + kInkSlack)
+        found.push_back("caption of " + element + " stands past the sides of its tile (x " + tenths(caption.x) + ".." +
+                        tenths(caption.x + caption.w) + " of " + tenths(width) + ")");
+    return found;
+}
+
+// The element pictures of the portrait groups screen's panes, drawn by the
+// screen itself: their lines in the dump's "groups" section.
+std::vector<std::pair<std::string, std::string>> paneCaptionFindings(const std::string& dump)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    bool inGroups = false;
+    for (const std::string& line : lines(dump)) {
+        if (!line.empty() && line[0] != ' ')
+            inGroups = line.rfind("groups ", 0) == 0;
+        if (!inGroups || line.rfind("    element name=", 0) != 0 || dumpField(line, "caption").empty())
+            continue;
+        const std::string element = dumpField(line, "name");
+        const std::string where = "Groups/game/groupsdrawer/" + element;
+        if (!dumpField(line, "broken").empty())
+            found.emplace_back(where, "caption of " + element + " is broken inside a word");
+        for (const std::string& what : captionSizeFindings(dump, element, parseRect(dumpField(line, "caption")),
+                                                           dumpField(line, "lines"),
+                                                           parseRect(dumpField(line, "screen")).w))
+            found.emplace_back(where, what);
+    }
+    return found;
+}
+
 // The room a button's caption leaves at each side of the button.
 const float kCaptionMargin = 4.0f;
 // The room a text's ink leaves to a button drawn beside it.
@@ -561,6 +661,10 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             const std::string element = dumpField(item.line, "element");
             if (!dumpField(item.line, "broken").empty())
                 add(item, "caption of " + element + " is broken inside a word");
+            if (!item.unplaced && !item.turned)
+                for (const std::string& what :
+                     captionSizeFindings(dump, element, parseRect(caption), dumpField(item.line, "lines"), item.frame.w))
+                    add(item, what);
             Rect area = parseRect(caption);
             area.x += item.screen.x;
             area.y += item.screen.y;
@@ -783,6 +887,10 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     for (const Item& item : items)
         if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
             add(item, "the box lies partly outside the screen");
+    if (screen == "Groups") {
+        const auto panes = paneCaptionFindings(dump);
+        found.insert(found.end(), panes.begin(), panes.end());
+    }
     return found;
 }
 

@@ -229,7 +229,8 @@ Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, con
 
 // What a row's dumps show against what it wants, for the walk of `who`
 // (whoOf); one failure per finding.
-void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, const std::set<std::string>& keys)
+void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, const std::set<std::string>& keys,
+              const std::vector<KnownFinding>& tolerated)
 {
     const std::string where = who + " " + s.name + (s.sub.empty() ? "" : "/" + s.sub);
     const std::string reached = TempDir::read(d.reached);
@@ -257,7 +258,7 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
         EXPECT_TRUE(held) << where << ": no widget shows " << s.holds << " after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
-        if (!known(kKnown, who, s.name, widget, what))
+        if (!known(kKnown, who, s.name, widget, what) && !known(tolerated, who, s.name, widget, what))
             ADD_FAILURE() << where << " " << widget << " " << what;
     }
     // 1. Back.
@@ -271,18 +272,22 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
 }
 
 std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
-                                      const std::string& env)
+                                      const std::string& env, const std::string& player,
+                                      const std::vector<KnownFinding>& tolerated)
 {
     TempDir dir;
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
     const std::string documents = dir.file("D");
     std::filesystem::create_directories(documents);
-    // The introduction seen (Play opens the play menu); no offer or invitation
-    // pops up by itself over the walk.
-    dir.write("D/config.txt", "showed_intro 1\nauto_offers_enabled 0\nauto_action_enable 0\n"
-                              "social_net_messagebox_game_progress_next_show 1000000\n"
-                              "config_should_suggest_rate_and_review 1\n"
-                              "config_when_suggest_rate_and_review {5}\n");
+    // A new player has seen the introduction (Play opens the play menu); no
+    // offer or invitation pops up by itself over the walk.
+    if (!player.empty())
+        std::filesystem::copy(player, documents, std::filesystem::copy_options::recursive);
+    else
+        dir.write("D/config.txt", "showed_intro 1\nauto_offers_enabled 0\nauto_action_enable 0\n"
+                                  "social_net_messagebox_game_progress_next_show 1000000\n"
+                                  "config_should_suggest_rate_and_review 1\n"
+                                  "config_when_suggest_rate_and_review {5}\n");
     // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at.
     const char* shots = std::getenv("ZEMBLE_SCREEN_SHOTS");
     Walk walk = makeWalk(aspect, screens, dir, profile,
@@ -303,7 +308,7 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
     const std::set<std::string> keys = localisationKeys(env.empty() ? "EN" : "RU");
     std::vector<std::string> reached;
     for (size_t i = 0; i < screens.size(); ++i) {
-        checkRow(whoOf(profile, env), screens[i], walk.dumps[i], keys);
+        checkRow(whoOf(profile, env), screens[i], walk.dumps[i], keys, tolerated);
         reached.push_back(TempDir::read(walk.dumps[i].reached));
     }
     return reached;
