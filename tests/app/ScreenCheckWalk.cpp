@@ -168,7 +168,7 @@ struct Walk {
 };
 
 // The walk's script; with `shots` (a path and the start of a file name) a
-// screenshot of each reached row too.
+// screenshot of each reached row too, named by the row's number and screen.
 Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, const TempDir& dir,
               const std::string& tag, const std::string& shots)
 {
@@ -207,7 +207,8 @@ Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, con
         d.reached = base + "_a.txt";
         walk.script += "dump " + d.reached + "\n";
         if (!shots.empty())
-            walk.script += "screenshot " + shots + s.name + (s.sub.empty() ? "" : "_" + s.sub) + ".png\n";
+            walk.script += "screenshot " + shots + (i < 10 ? "0" : "") + std::to_string(i) + "_" + s.name +
+                           (s.sub.empty() ? "" : "_" + s.sub) + ".png\n";
         if (!s.from.empty() && s.why.empty()) {
             // Back by the key, there again, and back by the button.
             d.key = base + "_k.txt";
@@ -288,10 +289,14 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
                                   "social_net_messagebox_game_progress_next_show 1000000\n"
                                   "config_should_suggest_rate_and_review 1\n"
                                   "config_when_suggest_rate_and_review {5}\n");
-    // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at.
+    // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at, under the name of the
+    // walk's test: the walks of a profile and language reach some screens alike, and a walk some screen
+    // more than once.
     const char* shots = std::getenv("ZEMBLE_SCREEN_SHOTS");
-    Walk walk = makeWalk(aspect, screens, dir, profile,
-                         shots != nullptr ? std::string(shots) + "/" + profile + (env.empty() ? "_en_" : "_ru_") : "");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string walkName = test != nullptr ? test->name() : profile + (env.empty() ? "_en" : "_ru");
+    Walk walk =
+        makeWalk(aspect, screens, dir, profile, shots != nullptr ? std::string(shots) + "/" + walkName + "_" : "");
     dir.write("s.txt", walk.script);
     const auto start = std::chrono::steady_clock::now();
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +
