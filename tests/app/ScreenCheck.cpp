@@ -613,6 +613,22 @@ std::vector<std::pair<std::string, std::string>> paneCaptionFindings(const std::
     return found;
 }
 
+// Where an element picture's name (its `caption`, in the picture's own
+// units) is drawn on the screen: with its picture where it stands, squeezed
+// with its row when a scroll view squeezes that, and cut to the scroll views
+// that clip their rows.
+Rect captionOnScreen(const std::vector<Item>& items, const Item& item, const Rect& caption)
+{
+    const float sx = item.frame.w > 0 ? item.place.w / item.frame.w : 1.0f;
+    const float sy = item.frame.h > 0 ? item.place.h / item.frame.h : 1.0f;
+    Rect area = item.squeeze.apply(
+        Rect{item.place.x + caption.x * sx, item.place.y + caption.y * sy, caption.w * sx, caption.h * sy});
+    for (long v = item.view; v >= 0; v = items[static_cast<size_t>(v)].view)
+        if (dumpField(items[static_cast<size_t>(v)].line, "clip") == "1")
+            area = area.meet(items[static_cast<size_t>(v)].screen);
+    return area;
+}
+
 // The room a button's caption leaves at each side of the button.
 const float kCaptionMargin = 4.0f;
 // The room a text's ink leaves to a button drawn beside it.
@@ -665,9 +681,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
                 for (const std::string& what :
                      captionSizeFindings(dump, element, parseRect(caption), dumpField(item.line, "lines"), item.frame.w))
                     add(item, what);
-            Rect area = parseRect(caption);
-            area.x += item.screen.x;
-            area.y += item.screen.y;
+            const Rect area = captionOnScreen(items, item, parseRect(caption));
             for (size_t j = i + 1; j < items.size(); ++j) {
                 const Item& above = items[j];
                 if (drawnOver(items, i, j) && canCover(item, above) &&

@@ -18,17 +18,6 @@ const char* const kLateGameRow = "the late game's screens, reached from the fini
 // The sample's last package, which the finished game's groups screen shows.
 const std::string kLastPackage = "main_game_4";
 
-// What the late game's long lists show that a new player's do not, left to
-// the lists' own spacing: a name that wraps hangs from its tile onto the tile
-// of the row under it, and a row at the list's lower edge passes under the
-// encyclopedia's element card or its back button.
-const std::vector<KnownFinding> kLateGameKnown = {
-    {"* Encyclopedia Encyclopedia/left/search_panel/search/*",
-     "a wrapped name reaches the next row's tile; the list's last row in sight passes under the card and the back "
-     "button",
-     "caption of .* is covered by Encyclopedia/.*"},
-};
-
 const std::string kToGroups = "=cmd - play_episode " + kLastPackage + ";=cmd - layout Groups";
 
 Point centreOf(const Rect& r)
@@ -187,7 +176,7 @@ void walkLateGame(const std::string& profile, const std::string& env)
     }
     screens.push_back({"Encyclopedia", "", "", "=cmd - layout Encyclopedia", "", kLateGameRow});
     screens.push_back({"Encyclopedia", "", "", choose, "", kLateGameRow, widest + ":selected=1"});
-    const std::vector<std::string> reached = walkAndCheck(profile, screens, env, documents, kLateGameKnown);
+    const std::vector<std::string> reached = walkAndCheck(profile, screens, env, documents);
     checkKnownFindingsMatched(whoOf(profile, env), kKnown, shownOf(screens, reached));
 }
 

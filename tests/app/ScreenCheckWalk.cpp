@@ -67,7 +67,7 @@ std::vector<Screen> tabletScreens()
 {
     const char* const sub = "a sub-screen of the play menu, whose back is checked with it";
     return menuScreens({"Options", "language", "Options", "options.xml:tab_language", "", "a pane of the same screen"},
-                       Point{40, 216},
+                       Point{40, 142},
                        {{"PlayMenu", "MainGameMenu", "MainMenu", "main_menu.xml:play", "back", ""},
                         {"PlayMenu", "QuestsMenu", "PlayMenu", "play_menu.xml:item_QuestsMenu", "", sub},
                         {"PlayMenu", "PuzzlesMenu", "PlayMenu", "play_menu.xml:item_PuzzlesMenu", "", sub},
@@ -77,7 +77,7 @@ std::vector<Screen> tabletScreens()
 std::vector<Screen> phoneScreens()
 {
     return menuScreens({"Language", "", "Options", "options.xml:tab_general;options.xml:language", "back", ""},
-                       Point{32, 110},
+                       Point{32, 106},
                        {{"PlayMenu", "", "MainMenu", "main_menu.xml:play", "back", ""},
                         {"MainGameMenu", "", "PlayMenu", "play_menu.xml:main_game", "back", ""},
                         {"QuestsMenu", "", "PlayMenu", "play_menu.xml:quests", "back", ""},
@@ -230,8 +230,7 @@ Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, con
 
 // What a row's dumps show against what it wants, for the walk of `who`
 // (whoOf); one failure per finding.
-void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, const std::set<std::string>& keys,
-              const std::vector<KnownFinding>& tolerated)
+void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, const std::set<std::string>& keys)
 {
     const std::string where = who + " " + s.name + (s.sub.empty() ? "" : "/" + s.sub);
     const std::string reached = TempDir::read(d.reached);
@@ -259,7 +258,7 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
         EXPECT_TRUE(held) << where << ": no widget shows " << s.holds << " after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
-        if (!known(kKnown, who, s.name, widget, what) && !known(tolerated, who, s.name, widget, what))
+        if (!known(kKnown, who, s.name, widget, what))
             ADD_FAILURE() << where << " " << widget << " " << what;
     }
     // 1. Back.
@@ -273,8 +272,7 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
 }
 
 std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
-                                      const std::string& env, const std::string& player,
-                                      const std::vector<KnownFinding>& tolerated)
+                                      const std::string& env, const std::string& player)
 {
     TempDir dir;
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
@@ -313,7 +311,7 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
     const std::set<std::string> keys = localisationKeys(env.empty() ? "EN" : "RU");
     std::vector<std::string> reached;
     for (size_t i = 0; i < screens.size(); ++i) {
-        checkRow(whoOf(profile, env), screens[i], walk.dumps[i], keys, tolerated);
+        checkRow(whoOf(profile, env), screens[i], walk.dumps[i], keys);
         reached.push_back(TempDir::read(walk.dumps[i].reached));
     }
     return reached;
