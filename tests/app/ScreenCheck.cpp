@@ -477,16 +477,17 @@ std::string rectText(const Rect& r)
     return whole(r.x) + "," + whole(r.y) + " " + whole(r.w) + "x" + whole(r.h);
 }
 
-// The selection frame's picture of the dump's resolution (its "window=" size),
-// read once.
-const PngImage& selectionFrame(const std::string& dump)
+// A frame picture of the sample's element tiles ("border_select" the
+// selection frame, "border_solid" a tile's own) of the dump's resolution (its
+// "window=" size), read once.
+const PngImage& elementFrame(const std::string& dump, const std::string& name)
 {
     static std::map<std::string, PngImage> pictures;
     const std::string window = headField(dump, "scaler ", "window");
-    auto found = pictures.find(window);
+    auto found = pictures.find(window + "/" + name);
     if (found == pictures.end()) {
-        found = pictures.emplace(window, PngImage()).first;
-        const std::string path = kBundle + "/resolution/" + window + "/elements/border_select.png";
+        found = pictures.emplace(window + "/" + name, PngImage()).first;
+        const std::string path = kBundle + "/resolution/" + window + "/elements/" + name + ".png";
         EXPECT_TRUE(found->second.load(path)) << path;
     }
     return found->second;
@@ -496,7 +497,7 @@ const PngImage& selectionFrame(const std::string& dump)
 // puts ink on the caption block (`caption`, in the tile's units).
 bool selectionFrameMeets(const std::string& dump, const Rect& frame, const Rect& caption)
 {
-    const PngImage& picture = selectionFrame(dump);
+    const PngImage& picture = elementFrame(dump, "border_select");
     if (picture.width == 0 || frame.w <= 0 || frame.h <= 0)
         return false;
     auto column = [&](float x) {
@@ -590,26 +591,74 @@ std::vector<std::string> captionSizeFindings(const std::string& dump, const std:
     return found;
 }
 
+// Where a tile (`tile`, on the screen) draws its frame: inside its rectangle,
+// as far as the frame picture of the dump's resolution has ink.
+Rect tileInk(const std::string& dump, const Rect& tile)
+{
+    const PngImage& picture = elementFrame(dump, "border_solid");
+    uint32_t left = picture.width, top = picture.height, right = 0, bottom = 0;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+            if (picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] >= 64) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left || bottom <= top)
+        return tile;
+    const float kx = tile.w / static_cast<float>(picture.width), ky = tile.h / static_cast<float>(picture.height);
+    return Rect{tile.x + kx * static_cast<float>(left), tile.y + ky * static_cast<float>(top),
+                kx * static_cast<float>(right - left), ky * static_cast<float>(bottom - top)};
+}
+
 // The element pictures of the portrait groups screen's panes, drawn by the
-// screen itself: their lines in the dump's "groups" section.
+// screen itself: their lines in the dump's "groups" section. Besides its size,
+// a name's lines run no more than the ink slack onto another tile's ink, nor
+// onto another name.
 std::vector<std::pair<std::string, std::string>> paneCaptionFindings(const std::string& dump)
 {
     std::vector<std::pair<std::string, std::string>> found;
+    struct Tile {
+        std::string element;
+        Rect picture, caption;
+    };
+    std::vector<Tile> tiles;
     bool inGroups = false;
     for (const std::string& line : lines(dump)) {
         if (!line.empty() && line[0] != ' ')
             inGroups = line.rfind("groups ", 0) == 0;
-        if (!inGroups || line.rfind("    element name=", 0) != 0 || dumpField(line, "caption").empty())
+        if (!inGroups || line.rfind("    element name=", 0) != 0 || dumpField(line, "caption").empty() ||
+            dumpField(line, "alpha") == "0")
             continue;
         const std::string element = dumpField(line, "name");
         const std::string where = "Groups/game/groupsdrawer/" + element;
+        const Rect picture = parseRect(dumpField(line, "screen"));
+        Rect caption = parseRect(dumpField(line, "caption"));
         if (!dumpField(line, "broken").empty())
             found.emplace_back(where, "caption of " + element + " is broken inside a word");
-        for (const std::string& what : captionSizeFindings(dump, element, parseRect(dumpField(line, "caption")),
-                                                           dumpField(line, "lines"),
-                                                           parseRect(dumpField(line, "screen")).w))
+        for (const std::string& what :
+             captionSizeFindings(dump, element, caption, dumpField(line, "lines"), picture.w))
             found.emplace_back(where, what);
+        caption.x += picture.x;
+        caption.y += picture.y;
+        tiles.push_back({element, tileInk(dump, picture), caption});
     }
+    auto meets = [](const Rect& a, const Rect& b) {
+        const Rect both = a.meet(b);
+        return both.w > kInkSlack && both.h > kInkSlack;
+    };
+    for (const Tile& tile : tiles)
+        for (const Tile& other : tiles) {
+            if (&tile == &other)
+                continue;
+            const std::string where = "Groups/game/groupsdrawer/" + tile.element;
+            if (meets(tile.caption, other.picture))
+                found.emplace_back(where, "caption of " + tile.element + " runs onto the picture of " + other.element +
+                                              " (" + rectText(tile.caption) + ")");
+            else if (meets(tile.caption, other.caption))
+                found.emplace_back(where, "caption of " + tile.element + " meets the caption of " + other.element);
+        }
     return found;
 }
 
