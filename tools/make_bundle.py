@@ -192,13 +192,14 @@ FALLBACK = {
 # The fonts by aspect, in design units: (name, file, size, line height). The
 # tablet's screens are 1024 units wide; the phone's 320 units span about 50 mm
 # of a 4-inch screen (a unit is 0.16 mm), so its body text ("small") is 12
-# units and nothing is below 9. Its element captions (10) fit the sample's
-# names under a 48-unit tile; longer ones shrink to fit.
+# units and nothing is below 9. The element captions (the phone's 10, the
+# tablet's 12) fit every syllable of the sample's names under a 48-unit tile;
+# a longer word is hyphenated between its syllables.
 REGULAR, BOLD = "/fonts/DejaVuSans.ttf", "/fonts/DejaVuSans-Bold.ttf"
 FONTS = {
     "landscape": [
         ("veryverysmall", REGULAR, 10, 12), ("verysmall", REGULAR, 12, 15), ("small", REGULAR, 14, 17),
-        ("element", REGULAR, 13, 15), ("group", BOLD, 16, 19), ("medium", REGULAR, 20, 24),
+        ("element", REGULAR, 12, 14), ("group", BOLD, 16, 19), ("medium", REGULAR, 20, 24),
         ("big", BOLD, 28, 33), ("author", BOLD, 14, 17), ("font", REGULAR, 18, 22), ("title", REGULAR, 40, 48),
     ],
     "portrait": [
@@ -208,7 +209,7 @@ FONTS = {
     ],
 }
 # Russian element names run longer: a smaller caption.
-RUSSIAN_ELEMENT = {"landscape": (12, 14), "portrait": (9, 11)}
+RUSSIAN_ELEMENT = {"landscape": (11, 13), "portrait": (9, 11)}
 # Resolution folder -> (aspect, pixel scale).
 FONT_FOLDERS = {"1024x768": ("landscape", 1), "2048x1536": ("landscape", 2), "640x1136": ("portrait", 2)}
 

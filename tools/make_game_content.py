@@ -748,10 +748,10 @@ def style_picture(size, height, kind, colour):
         draw.rounded_rectangle(box, radius=size // 6, outline=ink, width=edge * 4)
         if height > size:
             # A taller picture holds the name in its lower part (the phone's
-            # tiles): the frame, drawn over the name, is a thin line there.
-            inner = (edge * 5, height - 1 - edge * 5, size - 1 - edge * 5, height - 1)
-            draw.rectangle(inner, fill=(0, 0, 0, 0))
-            draw.rectangle((inner[0], height - edge, inner[2], height - 1), fill=ink)
+            # tiles), and the frame is drawn over the name: it rims the
+            # picture's upper part and leaves the band the name's lines take,
+            # up to three of them, clear across the whole width.
+            draw.rectangle((0, size * 3 // 4, size - 1, height - 1), fill=(0, 0, 0, 0))
     elif kind == "fill":
         draw.rounded_rectangle(box, radius=size // 6, fill=ink)
     elif kind == "shadow":

@@ -475,19 +475,20 @@ INDEX_CELL = 40
 
 
 # The phone's encyclopedia list: the letters' rows it shows, and the height of
-# one (its heading and a row of tiles).
+# one (its heading and a row of tiles); a row whose names wrap below their
+# tiles is up to 9 units taller, and the list has room for that.
 PHONE_LIST_ROWS = 3
-PHONE_LETTER_ROW = 26 + 64
-
-# The room below a row of element pictures that their names take.
-CAPTION_ROOM = 44
+PHONE_HEADING = 22
+PHONE_LETTER_ROW = PHONE_HEADING + 64
+PHONE_WRAP_ROOM = 12
 
 
 def alphabet_panel(name, w, h, indent, command="", clip=False):
     """A panel holding the alphabetical list and, on its right, the index tabs.
     A clipped list ("clip" 1) draws its rows plainly and nothing of them
-    outside its frame, not even the names that hang below a row's pictures;
-    its "y_offset" leaves room for the last row's names at the end."""
+    outside its frame; a row is as tall as the names below its pictures. The
+    list shows no arrow at its foot, where it would lie over the names of the
+    row there: the index tabs name the letters further down."""
     list_w = w - INDEX_CELL - 8
     step = min(INDEX_CELL + 4, h // INDEX_BUTTONS)
     tab_h = min(INDEX_CELL, step - 2)
@@ -495,9 +496,8 @@ def alphabet_panel(name, w, h, indent, command="", clip=False):
     label = "alphabet/index_label.xml" if tab_h == INDEX_CELL else "alphabet/index_label_%d.xml" % tab_h
     text = ('%s<LayoutAlphabetView name="%s" width="%d" height="%d">\n' % (indent, name, w, h) +
             '%s\t<AlphabetWidget name="search" x="0" y="0" width="%d" height="%d" header_xml="alphabet/alphabet_header.xml" '
-            'header_label="letters" index_label_xml="%s" sound="1"%s>\n' % (indent, list_w, h, label,
-                                                                            ' clip="1" y_offset="%d"' % CAPTION_ROOM
-                                                                            if clip else ""))
+            'header_label="letters" index_label_xml="%s" sound="1" arrow_vertical_show="0"%s>\n'
+            % (indent, list_w, h, label, ' clip="1"' if clip else ""))
     if command:
         text += '%s\t\t<Command cmd="selectElement" handler="cur_layout"/>\n' % indent
     text += '%s\t</AlphabetWidget>\n' % indent
@@ -510,15 +510,16 @@ def alphabet_panel(name, w, h, indent, command="", clip=False):
 
 def alphabet_header(landscape):
     """A letter's heading in the alphabetical lists. On the tablet the names
-    hang below their row's pictures, so the heading keeps room above its
-    letters: a name stays nearer its own picture than the next letter. The
-    phone's names stand inside their tiles: a low heading lets its list show
-    three letters' rows."""
-    height, letters_y = (76, 46) if landscape else (26, 2)
+    hang below their row's pictures, in the row's room, up to 14 units below
+    the picture: the heading keeps as much room above its letters, so that a
+    name stays nearer its own picture than the next letter. The phone's names
+    stand inside their tiles: a low heading lets its list show three letters'
+    rows."""
+    height, letters_y, letters_h = (46, 16, 24) if landscape else (PHONE_HEADING, 0, PHONE_HEADING)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<Widget name="alphabet_header" width="200" height="%d">\n' % height +
-            '\t<Text name="letters" x="8" y="%d" width="192" height="24" font="medium" align="W" color="FFF4E6B0"/>\n'
-            % letters_y +
+            '\t<Text name="letters" x="8" y="%d" width="192" height="%d" font="medium" align="W" color="FFF4E6B0"/>\n'
+            % (letters_y, letters_h) +
             '</Widget>\n')
 
 
@@ -537,7 +538,7 @@ def encyclopedia_screen(width, height):
     # The phone's list shows three letters' rows (a heading and a row of
     # tiles, which hold their names, each); the element's information under
     # it ends at the band.
-    list_h = height * 7 // 8 - top - 8 if landscape else PHONE_LIST_ROWS * PHONE_LETTER_ROW
+    list_h = height * 7 // 8 - top - 8 if landscape else PHONE_LIST_ROWS * PHONE_LETTER_ROW + PHONE_WRAP_ROOM
     info_x, info_y = (left_w + 32, top) if landscape else (8, top + list_h + 4)
     info_w = width - info_x - 16 if landscape else width - 16
     info_h = height - top - 80 if landscape else height * 7 // 8 - info_y

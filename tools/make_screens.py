@@ -1627,11 +1627,14 @@ def options_content(width, height, landscape):
 # tablet the list in the middle, the element pictures and the grid on its
 # left, the score, the spinner and the offers on its right, the gallery and
 # its row below it; on the phone the list under the title, the gallery below
-# it between the two element pictures, the rest in the bottom band.
+# it between the two element pictures, the rest in the bottom band. An
+# element picture is drawn at the larger of its frame's scales: the tablet's
+# frames are square like its tiles, so that a tile and its name stand inside
+# their frame's sides.
 CREDITS_PLACES = {
     True: {
         "gallery": (352, 496), "row_y": 664, "decoration": (16, 8, 848),
-        "elements": ((16, 190), (116, 190), 80, 100),
+        "elements": ((16, 190), (116, 190), 80, 80),
         "grid": (34, 390, SPARKLE_SIZE), "offers": (838, 440, BLINK_SIZE, 16),
         "spinner": (918, 330), "score": (822, 180, 192), "bar_y": 722, "blink": (944, 688),
     },

@@ -8,6 +8,7 @@
 #include "types/ofRectangle.h"
 
 #include <algorithm>
+#include <cmath>
 
 AlphabetLine::AlphabetLine() = default;
 
@@ -40,6 +41,11 @@ bool AlphabetLine::fitToChildren(bool)
         child->setPosition(x, 0.0f);
         x += child->getFrame().width;
         height = std::max(height, child->getFrame().height);
+        // A name that hangs below its picture, or wraps past its tile's
+        // foot, takes its room in the row: the next row starts below it.
+        ofRectangle caption;
+        if (auto* image = dynamic_cast<ElementImage*>(child); image != nullptr && image->getCaptionBlock(caption))
+            height = std::max(height, std::ceil(caption.y + caption.height));
     }
     setFrame(ofRectangle(0.0f, 0.0f, x, height));
     return true;

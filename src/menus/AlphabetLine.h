@@ -21,7 +21,9 @@ public:
     // while the row has room for one more border width; false otherwise.
     bool tryAddElement(LogicElementInfo* element, std::vector<ElementImage*>& images);
 
-    // Places the children left to right without gaps and sizes the row to them.
+    // Places the children left to right without gaps and sizes the row to
+    // them: as wide as they are together, as tall as the tallest picture or
+    // the lowest name below one.
     bool fitToChildren(bool visibleOnly) override;
     void didDisappear() override;
 

@@ -4,13 +4,14 @@
 #include "core/Device.h"
 #include "core/XmlUtils.h"
 #include "graphics/ElementImagesManager2.h"
+#include "graphics/FontManager.h"
 #include "graphics/ScalingFont.h"
 #include "graphics/ScalingImage.h"
-#include "graphics/ScreenScaler.h"
 #include "graphics/ofGraphics.h"
 #include "model/Game.h"
 #include "resources/GroupImagesManager.h"
 #include "ui/Flip.h"
+#include "ui/SyllableBreaks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,6 @@ void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
     captionRunsValid_ = false;
 
     captionFontLevel_ = 0;
-    captionScale_ = 1.0f;
     ScalingFont* font = getCaptionFont();
     if (font == nullptr) {
         captionText_ = key.source;
@@ -151,33 +151,35 @@ void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
             captionText_ = wrapCaption(*smallest, key.source, wrapWidth, wrappedHeight);
         }
     }
-    if (captionBrokenWords_ > 0 && wrapWidth > 0)
-        shrinkCaptionToFit(*captionDrawFont(), key.source, static_cast<float>(wrapWidth));
-}
-
-void ElementImage::shrinkCaptionToFit(ScalingFont& font, const std::string& source, float width)
-{
-    // The widest piece the wrap cannot break: the text between spaces,
-    // underscores, line ends and soft-hyphen marks.
-    float widest = 0.0f;
-    size_t start = 0;
-    while (start < source.size()) {
-        size_t end = source.find_first_of(" _\n|", start);
-        if (end == std::string::npos)
-            end = source.size();
-        if (end > start)
-            widest = std::max(widest, font.getSpanWidth(source.data() + start, source.data() + end, false));
-        start = end + 1;
-    }
-    const float wide = std::ceil(widest);
-    if (!(wide > width) || wide > 1.0e9f)
-        return;
-    int height = 0;
-    captionText_ = wrapCaption(font, source, static_cast<int>(wide), height);
-    captionScale_ = width / wide;
 }
 
 std::string ElementImage::wrapCaption(ScalingFont& font, const std::string& source, int width, int& height)
+{
+    std::string wrapped = wrapCaptionPlain(font, source, width, height);
+    if (captionBrokenWords_ == 0)
+        return wrapped;
+    // A word wider than the caption: the words that do not fit are marked
+    // between their syllables, where the wrap breaks them with a hyphen.
+    std::string marked;
+    size_t start = 0;
+    while (start <= source.size()) {
+        size_t end = source.find_first_of(" _\n", start);
+        if (end == std::string::npos)
+            end = source.size();
+        const std::string word = source.substr(start, end - start);
+        const bool wide = word.find('|') == std::string::npos &&
+                          font.getSpanWidth(word.data(), word.data() + word.size(), false) > static_cast<float>(width);
+        marked += wide ? markSyllableBreaks(word) : word;
+        if (end < source.size())
+            marked += source[end];
+        start = end + 1;
+    }
+    if (marked == source)
+        return wrapped;
+    return wrapCaptionPlain(font, marked, width, height);
+}
+
+std::string ElementImage::wrapCaptionPlain(ScalingFont& font, const std::string& source, int width, int& height)
 {
     int wrappedWidth = 0;
     height = 0;
@@ -263,25 +265,13 @@ void ElementImage::drawCaption()
     ScalingFont* font = captionDrawFont();
     if (font == nullptr)
         return;
-    // A shrunk caption is laid out in its rectangle enlarged by the inverse of
-    // the scale and drawn scaled down onto it.
-    const bool scaled = captionScale_ != 1.0f && captionScale_ > 0.0f;
-    ofRectangle rect = captionRect_;
-    if (scaled) {
-        ofPushMatrix();
-        ScreenScaler::instance().translate(captionRect_.x, captionRect_.y, 0.0f);
-        ofScale(captionScale_, captionScale_, 1.0f);
-        rect = ofRectangle(0.0f, 0.0f, captionRect_.width / captionScale_, captionRect_.height / captionScale_);
-    }
     if (!captionRunsValid_) {
         // Laying out draws the runs once.
-        captionRuns_ = layoutTextRuns(*font, rect, captionText_, false, captionColor_, 0, kCaptionAlign);
+        captionRuns_ = layoutTextRuns(*font, captionRect_, captionText_, false, captionColor_, 0, kCaptionAlign);
         captionRunsValid_ = true;
     } else {
         drawTextRuns(*font, captionRuns_, captionColor_, 0);
     }
-    if (scaled)
-        ofPopMatrix();
 }
 
 void ElementImage::describe(std::string& out) const
@@ -293,8 +283,7 @@ void ElementImage::describe(std::string& out) const
         auto whole = [](float value) { return std::to_string(static_cast<long>(std::lround(value))); };
         out += " caption=" + whole(block.x) + "," + whole(block.y) + "," + whole(block.width) + "," +
                whole(block.height);
-        if (captionBrokenWords_ > 0)
-            out += " broken=" + std::to_string(captionBrokenWords_);
+        out += describeCaptionLines();
     }
     // The selection frame is drawn over the picture and its caption.
     if (isSelected())
@@ -309,8 +298,37 @@ bool ElementImage::getCaptionBlock(ofRectangle& block) const
         return false;
     const ofRectangle frame = getFrame();
     const float scale = std::max(frame.width / bw, frame.height / bh);
-    const ofRectangle lines = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_) * captionScale_,
-                                               static_cast<float>(captionHeight_) * captionScale_, kCaptionAlign);
+    const ofRectangle lines = alignedTextBlock(captionRect_, static_cast<float>(captionWidth_),
+                                               static_cast<float>(captionHeight_), kCaptionAlign);
     block = ofRectangle(lines.x * scale, lines.y * scale, lines.width * scale, lines.height * scale);
     return true;
+}
+
+std::string ElementImage::describeCaptionLines() const
+{
+    std::string out;
+    if (captionBrokenWords_ > 0)
+        out += " broken=" + std::to_string(captionBrokenWords_);
+    return out + " lines=" + std::to_string(getCaptionLineCount()) + " captionfont=" + getCaptionFontName();
+}
+
+int ElementImage::getCaptionLineCount() const
+{
+    if (captionText_.empty())
+        return 0;
+    return 1 + static_cast<int>(std::count(captionText_.begin(), captionText_.end(), '\n'));
+}
+
+std::string ElementImage::getCaptionFontName() const
+{
+    const ScalingFont* font = captionDrawFont();
+    if (font == nullptr)
+        return "";
+    if (font == getSmallestCaptionFont())
+        return "veryverysmall";
+    if (font == getSmallCaptionFont())
+        return "verysmall";
+    ScreenServices* services = ScreenServices::instance();
+    FontManager* fonts = services != nullptr ? services->getFontManager() : nullptr;
+    return fonts != nullptr && fonts->getFont("element") == font ? "element" : "small";
 }

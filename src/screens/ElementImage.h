@@ -48,9 +48,13 @@ public:
     uint32_t getCaptionColor() const { return captionColor_; }
     // 0 the caption font, 1 the smaller, 2 the smallest.
     int getCaptionFontLevel() const { return captionFontLevel_; }
-    // The size the caption's lines are drawn at, as a fraction of their
-    // font's: below 1 when a word of the name is wider than the caption.
-    float getCaptionScale() const { return captionScale_; }
+    // The number of lines of the caption and the name of the font they are
+    // drawn in ("" without a font).
+    int getCaptionLineCount() const;
+    std::string getCaptionFontName() const;
+    // The dump fields of the caption's lines: " broken=N" when the wrap broke
+    // N words where they have no break, " lines=N captionfont=NAME".
+    std::string describeCaptionLines() const;
     bool isSubstrateShown() const { return substrateShown_; }
     const ImageRegion& getBorderRegion() const { return border_; }
 
@@ -58,11 +62,11 @@ private:
     // Places the caption under the picture and wraps its text.
     void layoutCaption(float bw, float bh, float pw, float ph);
     // The wrapped text of `source` in the font to the width; its height in
-    // `height`.
+    // `height`. A word wider than the width is hyphenated between its
+    // syllables.
     std::string wrapCaption(ScalingFont& font, const std::string& source, int width, int& height);
-    // A word the wrap had to break: the caption is wrapped again as wide as
-    // its widest word and drawn scaled down to the caption's width.
-    void shrinkCaptionToFit(ScalingFont& font, const std::string& source, float width);
+    // The wrap as it is, without hyphenation.
+    std::string wrapCaptionPlain(ScalingFont& font, const std::string& source, int width, int& height);
     void drawRegion(const ImageRegion& region, float x, float y);
     // The font the caption level asks for, falling back to larger ones.
     ScalingFont* captionDrawFont() const;
@@ -83,7 +87,6 @@ private:
     int captionWidth_ = 0;
     int captionHeight_ = 0;
     int captionBrokenWords_ = 0;
-    float captionScale_ = 1.0f;
     ElementBorderStyle borderStyle_ = ElementBorderStyle::Solid;
     int captionFontLevel_ = 0;
     bool substrateShown_ = false;

@@ -117,11 +117,16 @@ std::vector<ofRectangle> offscreen(int n, const ofRectangle& field, const ofRect
     return out;
 }
 
-PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, float cellH)
+PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, float cellH, float reach)
 {
     PaneFrames out;
     int shown = std::min(count, 6);
-    int colH = static_cast<int>(cellH * static_cast<float>(shown));
+    // A name that wraps below its tile takes the room under it, as far as
+    // the field has it for the column.
+    float step = cellH;
+    if (reach > cellH && shown > 0)
+        step = std::max(cellH, std::min(std::ceil(reach), std::floor(field.height / static_cast<float>(shown))));
+    int colH = static_cast<int>(step * static_cast<float>(shown));
     int top = static_cast<int>(field.y + (field.height - static_cast<float>(colH)) * 0.5f);
     float headerX = left ? static_cast<float>(static_cast<int>(field.x - cellW))
                          : static_cast<float>(static_cast<int>(field.x + field.width - cellW));
@@ -129,12 +134,12 @@ PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, flo
     out.header = ofRectangle(headerX, static_cast<float>(headerY), 2.0f * cellW, 2.0f * cellH);
     float columnX = left ? static_cast<float>(static_cast<int>(field.x)) + cellW : headerX - cellW;
     float headerColumnX = left ? static_cast<float>(static_cast<int>(field.x)) : headerX;
-    const float extraY[4] = {0.0f, cellH, 4.0f * cellH, 5.0f * cellH};
+    const float extraY[4] = {0.0f, step, 4.0f * step, 5.0f * step};
     for (int k = 0; k < count; ++k) {
         ofRectangle frame(0.0f, 0.0f, cellW, cellH);
         if (k < 6) {
             frame.x = columnX;
-            frame.y = static_cast<float>(top) + cellH * static_cast<float>(k);
+            frame.y = static_cast<float>(top) + step * static_cast<float>(k);
         } else if (k < 10) {
             frame.x = headerColumnX;
             frame.y = static_cast<float>(top) + extraY[k - 6];

@@ -34,7 +34,10 @@ struct PaneFrames {
     ofRectangle header;
     std::vector<ofRectangle> pictures;
 };
-// A pane of `count` pictures at the left or right of the field.
-PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, float cellH);
+// A pane of `count` pictures at the left or right of the field. `reach` is
+// how far below a picture's top its lowest name reaches: the pictures of a
+// column stand a cell apart, or as far apart as the names reach, as far as
+// the field's height takes that column.
+PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, float cellH, float reach);
 
 } // namespace groups_arrangement

@@ -554,6 +554,8 @@ void LayoutGroups::buildPane(ElementPane& pane, bool left, float alpha, float sc
     ofPoint cell = cellSize();
     std::vector<Game::ElementInfo*> elements;
     game->elementsOfGroup(group, false, elements);
+    // How far below a picture's top the lowest name reaches.
+    float reach = cell.y;
     for (Game::ElementInfo* element : elements) {
         if (element == nullptr || element->getCount() == 0)
             continue;
@@ -562,10 +564,13 @@ void LayoutGroups::buildPane(ElementPane& pane, bool left, float alpha, float sc
         picture->setAlpha(alpha);
         picture->setScale(scale);
         picture->willAppear();
+        ofRectangle caption;
+        if (picture->getCaptionBlock(caption))
+            reach = std::max(reach, caption.y + caption.height);
         pane.entries().push_back({element->getName(), std::move(picture)});
     }
     groups_arrangement::PaneFrames frames =
-        groups_arrangement::pane(static_cast<int>(pane.entries().size()), fieldRect_, left, cell.x, cell.y);
+        groups_arrangement::pane(static_cast<int>(pane.entries().size()), fieldRect_, left, cell.x, cell.y, reach);
     GroupImage& header = pane.header();
     header.setFrame(frames.header);
     header.setScale(1.0f);
@@ -1370,7 +1375,7 @@ void LayoutGroups::dumpState(std::string& out) const
                    " alpha=" + dumpNumber(entry.picture->getAlpha());
             ofRectangle caption;
             if (entry.picture->getCaptionBlock(caption))
-                out += " caption=" + dumpRect(caption);
+                out += " caption=" + dumpRect(caption) + entry.picture->describeCaptionLines();
             out += "\n";
         }
     }

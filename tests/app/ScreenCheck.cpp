@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -476,16 +477,17 @@ std::string rectText(const Rect& r)
     return whole(r.x) + "," + whole(r.y) + " " + whole(r.w) + "x" + whole(r.h);
 }
 
-// The selection frame's picture of the dump's resolution (its "window=" size),
-// read once.
-const PngImage& selectionFrame(const std::string& dump)
+// A frame picture of the sample's element tiles ("border_select" the
+// selection frame, "border_solid" a tile's own) of the dump's resolution (its
+// "window=" size), read once.
+const PngImage& elementFrame(const std::string& dump, const std::string& name)
 {
     static std::map<std::string, PngImage> pictures;
     const std::string window = headField(dump, "scaler ", "window");
-    auto found = pictures.find(window);
+    auto found = pictures.find(window + "/" + name);
     if (found == pictures.end()) {
-        found = pictures.emplace(window, PngImage()).first;
-        const std::string path = kBundle + "/resolution/" + window + "/elements/border_select.png";
+        found = pictures.emplace(window + "/" + name, PngImage()).first;
+        const std::string path = kBundle + "/resolution/" + window + "/elements/" + name + ".png";
         EXPECT_TRUE(found->second.load(path)) << path;
     }
     return found->second;
@@ -495,7 +497,7 @@ const PngImage& selectionFrame(const std::string& dump)
 // puts ink on the caption block (`caption`, in the tile's units).
 bool selectionFrameMeets(const std::string& dump, const Rect& frame, const Rect& caption)
 {
-    const PngImage& picture = selectionFrame(dump);
+    const PngImage& picture = elementFrame(dump, "border_select");
     if (picture.width == 0 || frame.w <= 0 || frame.h <= 0)
         return false;
     auto column = [&](float x) {
@@ -511,6 +513,169 @@ bool selectionFrameMeets(const std::string& dump, const Rect& frame, const Rect&
             if (picture.rgba[(static_cast<size_t>(y) * picture.width + static_cast<size_t>(x)) * 4 + 3] >= 64)
                 return true;
     return false;
+}
+
+// The line height of the smallest font an element's name may be drawn in on
+// the dump's resolution, in design units: of the caption fonts of the
+// folder's fontconfig.xml in any language ("element" where it has one, else
+// "small", "verysmall" and "veryverysmall"). The smallest of them is held to
+// the guide's floor of 9 units.
+float smallestCaptionLine(const std::string& dump)
+{
+    static std::map<std::string, float> lines;
+    const std::string window = headField(dump, "scaler ", "window");
+    auto found = lines.find(window);
+    if (found != lines.end())
+        return found->second;
+    float scale = 1;
+    std::sscanf(headField(dump, "scaler ", "pixel_scale").c_str(), "%f", &scale);
+    const std::string path = kBundle + "/resolution/" + window + "/fontconfig.xml";
+    // The smallest size and line height of each font name.
+    std::map<std::string, std::pair<float, float>> fonts;
+    TiXmlDocument document;
+    if (document.LoadFile(path.c_str()) && document.RootElement() != nullptr) {
+        auto read = [&](const TiXmlElement* parent) {
+            for (const TiXmlElement* e = parent->FirstChildElement("Font"); e != nullptr;
+                 e = e->NextSiblingElement("Font")) {
+                double size = 0, line = 0;
+                if (e->Attribute("name") == nullptr || e->Attribute("size", &size) == nullptr ||
+                    e->Attribute("line_height", &line) == nullptr)
+                    continue;
+                auto [at, fresh] = fonts.emplace(e->Attribute("name"),
+                                                 std::pair<float, float>(static_cast<float>(size), static_cast<float>(line)));
+                at->second.first = std::min(at->second.first, static_cast<float>(size));
+                at->second.second = std::min(at->second.second, static_cast<float>(line));
+            }
+        };
+        read(document.RootElement());
+        for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Language"); e != nullptr;
+             e = e->NextSiblingElement("Language"))
+            read(e);
+    }
+    const std::vector<std::string> names = fonts.count("element") != 0
+                                               ? std::vector<std::string>{"element"}
+                                               : std::vector<std::string>{"small", "verysmall", "veryverysmall"};
+    float size = 0, line = 0;
+    for (const std::string& name : names) {
+        auto font = fonts.find(name);
+        if (font == fonts.end())
+            continue;
+        size = size == 0 ? font->second.first : std::min(size, font->second.first);
+        line = line == 0 ? font->second.second : std::min(line, font->second.second);
+    }
+    EXPECT_GT(line, 0.0f) << path << ": no caption font";
+    EXPECT_GE(size / scale, 9.0f) << path << ": the smallest caption font is below 9 units";
+    return lines.emplace(window, line / scale).first->second;
+}
+
+// What is wrong with an element's name as drawn: its lines (`caption`, in the
+// tile's units, `lines` of them) lower than the smallest caption font's line,
+// or standing past the sides of its tile (`width` wide).
+std::vector<std::string> captionSizeFindings(const std::string& dump, const std::string& element, const Rect& caption,
+                                             const std::string& lines, float width)
+{
+    std::vector<std::string> found;
+    const int count = lines.empty() ? 1 : std::atoi(lines.c_str());
+    const float smallest = smallestCaptionLine(dump);
+    auto tenths = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+        return std::string(text);
+    };
+    if (count > 0 && caption.h / static_cast<float>(count) + 0.05f < smallest)
+        found.push_back("caption of " + element + " is drawn " + tenths(caption.h / static_cast<float>(count)) +
+                        " units a line, below the smallest caption font's " + tenths(smallest));
+    if (caption.x < -kInkSlack || caption.x + caption.w > width + kInkSlack)
+        found.push_back("caption of " + element + " stands past the sides of its tile (x " + tenths(caption.x) + ".." +
+                        tenths(caption.x + caption.w) + " of " + tenths(width) + ")");
+    return found;
+}
+
+// Where a tile (`tile`, on the screen) draws its frame: inside its rectangle,
+// as far as the frame picture of the dump's resolution has ink.
+Rect tileInk(const std::string& dump, const Rect& tile)
+{
+    const PngImage& picture = elementFrame(dump, "border_solid");
+    uint32_t left = picture.width, top = picture.height, right = 0, bottom = 0;
+    for (uint32_t y = 0; y < picture.height; ++y)
+        for (uint32_t x = 0; x < picture.width; ++x)
+            if (picture.rgba[(static_cast<size_t>(y) * picture.width + x) * 4 + 3] >= 64) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left || bottom <= top)
+        return tile;
+    const float kx = tile.w / static_cast<float>(picture.width), ky = tile.h / static_cast<float>(picture.height);
+    return Rect{tile.x + kx * static_cast<float>(left), tile.y + ky * static_cast<float>(top),
+                kx * static_cast<float>(right - left), ky * static_cast<float>(bottom - top)};
+}
+
+// The element pictures of the portrait groups screen's panes, drawn by the
+// screen itself: their lines in the dump's "groups" section. Besides its size,
+// a name's lines run no more than the ink slack onto another tile's ink, nor
+// onto another name.
+std::vector<std::pair<std::string, std::string>> paneCaptionFindings(const std::string& dump)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    struct Tile {
+        std::string element;
+        Rect picture, caption;
+    };
+    std::vector<Tile> tiles;
+    bool inGroups = false;
+    for (const std::string& line : lines(dump)) {
+        if (!line.empty() && line[0] != ' ')
+            inGroups = line.rfind("groups ", 0) == 0;
+        if (!inGroups || line.rfind("    element name=", 0) != 0 || dumpField(line, "caption").empty() ||
+            dumpField(line, "alpha") == "0")
+            continue;
+        const std::string element = dumpField(line, "name");
+        const std::string where = "Groups/game/groupsdrawer/" + element;
+        const Rect picture = parseRect(dumpField(line, "screen"));
+        Rect caption = parseRect(dumpField(line, "caption"));
+        if (!dumpField(line, "broken").empty())
+            found.emplace_back(where, "caption of " + element + " is broken inside a word");
+        for (const std::string& what :
+             captionSizeFindings(dump, element, caption, dumpField(line, "lines"), picture.w))
+            found.emplace_back(where, what);
+        caption.x += picture.x;
+        caption.y += picture.y;
+        tiles.push_back({element, tileInk(dump, picture), caption});
+    }
+    auto meets = [](const Rect& a, const Rect& b) {
+        const Rect both = a.meet(b);
+        return both.w > kInkSlack && both.h > kInkSlack;
+    };
+    for (const Tile& tile : tiles)
+        for (const Tile& other : tiles) {
+            if (&tile == &other)
+                continue;
+            const std::string where = "Groups/game/groupsdrawer/" + tile.element;
+            if (meets(tile.caption, other.picture))
+                found.emplace_back(where, "caption of " + tile.element + " runs onto the picture of " + other.element +
+                                              " (" + rectText(tile.caption) + ")");
+            else if (meets(tile.caption, other.caption))
+                found.emplace_back(where, "caption of " + tile.element + " meets the caption of " + other.element);
+        }
+    return found;
+}
+
+// Where an element picture's name (its `caption`, in the picture's own
+// units) is drawn on the screen: with its picture where it stands, squeezed
+// with its row when a scroll view squeezes that, and cut to the scroll views
+// that clip their rows.
+Rect captionOnScreen(const std::vector<Item>& items, const Item& item, const Rect& caption)
+{
+    const float sx = item.frame.w > 0 ? item.place.w / item.frame.w : 1.0f;
+    const float sy = item.frame.h > 0 ? item.place.h / item.frame.h : 1.0f;
+    Rect area = item.squeeze.apply(
+        Rect{item.place.x + caption.x * sx, item.place.y + caption.y * sy, caption.w * sx, caption.h * sy});
+    for (long v = item.view; v >= 0; v = items[static_cast<size_t>(v)].view)
+        if (dumpField(items[static_cast<size_t>(v)].line, "clip") == "1")
+            area = area.meet(items[static_cast<size_t>(v)].screen);
+    return area;
 }
 
 // The room a button's caption leaves at each side of the button.
@@ -561,9 +726,11 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             const std::string element = dumpField(item.line, "element");
             if (!dumpField(item.line, "broken").empty())
                 add(item, "caption of " + element + " is broken inside a word");
-            Rect area = parseRect(caption);
-            area.x += item.screen.x;
-            area.y += item.screen.y;
+            if (!item.unplaced && !item.turned)
+                for (const std::string& what :
+                     captionSizeFindings(dump, element, parseRect(caption), dumpField(item.line, "lines"), item.frame.w))
+                    add(item, what);
+            const Rect area = captionOnScreen(items, item, parseRect(caption));
             for (size_t j = i + 1; j < items.size(); ++j) {
                 const Item& above = items[j];
                 if (drawnOver(items, i, j) && canCover(item, above) &&
@@ -783,6 +950,10 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     for (const Item& item : items)
         if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
             add(item, "the box lies partly outside the screen");
+    if (screen == "Groups") {
+        const auto panes = paneCaptionFindings(dump);
+        found.insert(found.end(), panes.begin(), panes.end());
+    }
     return found;
 }
 

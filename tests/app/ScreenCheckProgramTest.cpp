@@ -25,6 +25,8 @@
 //      grows) is held to the screen, its box and the still texts at each end
 //      of its motion, not only where the dump caught it;
 //  11. a selected tile's frame, drawn over the tile, leaves its name clear;
+//      every element's name is drawn in one of its caption fonts, never
+//      lower than the smallest, and inside its tile's sides;
 //  12. a scroll view whose content is taller than the view scrolls, its
 //      arrow stands clear of the texts in sight, and nothing in it is drawn
 //      outside it.
@@ -40,12 +42,16 @@
 // reason it is not. The tutorial walk (ScreenCheckTutorial.h) brings about
 // every step of the first game's tutorial on both profiles, in English and in
 // Russian, and holds each arrow to the screen, its plate, the target the step
-// names and the tap it asks for.
+// names and the tap it asks for. The late-game walk (ScreenCheckLateGame.h)
+// walks the groups panes and the encyclopedia of a game the automatic player
+// has played to its end, on both profiles, in English and in Russian, and
+// chooses the encyclopedia's widest name.
 // After each walk in English the tap walk (ScreenCheckTaps.h) taps every
 // widget the walk found, one at a time, and wants an effect of each tap and
 // something drawn on every screen and pane.
 #include "ScreenCheck.h"
 #include "ScreenCheckBoxes.h"
+#include "ScreenCheckLateGame.h"
 #include "ScreenCheckTaps.h"
 #include "ScreenCheckTutorial.h"
 #include "ScreenCheckWalk.h"
@@ -319,6 +325,26 @@ TEST(ScreenCheck, PhoneGameBoxes)
 TEST(ScreenCheck, PhoneGameBoxesRussian)
 {
     walkGameBoxes("phone", kRussian);
+}
+
+TEST(ScreenCheck, TabletLateGame)
+{
+    walkLateGame("tablet", "");
+}
+
+TEST(ScreenCheck, TabletLateGameRussian)
+{
+    walkLateGame("tablet", kRussian);
+}
+
+TEST(ScreenCheck, PhoneLateGame)
+{
+    walkLateGame("phone", "");
+}
+
+TEST(ScreenCheck, PhoneLateGameRussian)
+{
+    walkLateGame("phone", kRussian);
 }
 
 TEST(ScreenCheck, TabletTutorial)

@@ -67,7 +67,7 @@ std::vector<Screen> tabletScreens()
 {
     const char* const sub = "a sub-screen of the play menu, whose back is checked with it";
     return menuScreens({"Options", "language", "Options", "options.xml:tab_language", "", "a pane of the same screen"},
-                       Point{40, 216},
+                       Point{40, 142},
                        {{"PlayMenu", "MainGameMenu", "MainMenu", "main_menu.xml:play", "back", ""},
                         {"PlayMenu", "QuestsMenu", "PlayMenu", "play_menu.xml:item_QuestsMenu", "", sub},
                         {"PlayMenu", "PuzzlesMenu", "PlayMenu", "play_menu.xml:item_PuzzlesMenu", "", sub},
@@ -77,7 +77,7 @@ std::vector<Screen> tabletScreens()
 std::vector<Screen> phoneScreens()
 {
     return menuScreens({"Language", "", "Options", "options.xml:tab_general;options.xml:language", "back", ""},
-                       Point{32, 110},
+                       Point{32, 106},
                        {{"PlayMenu", "", "MainMenu", "main_menu.xml:play", "back", ""},
                         {"MainGameMenu", "", "PlayMenu", "play_menu.xml:main_game", "back", ""},
                         {"QuestsMenu", "", "PlayMenu", "play_menu.xml:quests", "back", ""},
@@ -168,7 +168,7 @@ struct Walk {
 };
 
 // The walk's script; with `shots` (a path and the start of a file name) a
-// screenshot of each reached row too.
+// screenshot of each reached row too, named by the row's number and screen.
 Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, const TempDir& dir,
               const std::string& tag, const std::string& shots)
 {
@@ -207,7 +207,8 @@ Walk makeWalk(const std::string& aspect, const std::vector<Screen>& screens, con
         d.reached = base + "_a.txt";
         walk.script += "dump " + d.reached + "\n";
         if (!shots.empty())
-            walk.script += "screenshot " + shots + s.name + (s.sub.empty() ? "" : "_" + s.sub) + ".png\n";
+            walk.script += "screenshot " + shots + (i < 10 ? "0" : "") + std::to_string(i) + "_" + s.name +
+                           (s.sub.empty() ? "" : "_" + s.sub) + ".png\n";
         if (!s.from.empty() && s.why.empty()) {
             // Back by the key, there again, and back by the button.
             d.key = base + "_k.txt";
@@ -271,22 +272,29 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
 }
 
 std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
-                                      const std::string& env)
+                                      const std::string& env, const std::string& player)
 {
     TempDir dir;
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
     const std::string documents = dir.file("D");
     std::filesystem::create_directories(documents);
-    // The introduction seen (Play opens the play menu); no offer or invitation
-    // pops up by itself over the walk.
-    dir.write("D/config.txt", "showed_intro 1\nauto_offers_enabled 0\nauto_action_enable 0\n"
-                              "social_net_messagebox_game_progress_next_show 1000000\n"
-                              "config_should_suggest_rate_and_review 1\n"
-                              "config_when_suggest_rate_and_review {5}\n");
-    // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at.
+    // A new player has seen the introduction (Play opens the play menu); no
+    // offer or invitation pops up by itself over the walk.
+    if (!player.empty())
+        std::filesystem::copy(player, documents, std::filesystem::copy_options::recursive);
+    else
+        dir.write("D/config.txt", "showed_intro 1\nauto_offers_enabled 0\nauto_action_enable 0\n"
+                                  "social_net_messagebox_game_progress_next_show 1000000\n"
+                                  "config_should_suggest_rate_and_review 1\n"
+                                  "config_when_suggest_rate_and_review {5}\n");
+    // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at, under the name of the
+    // walk's test: the walks of a profile and language reach some screens alike, and a walk some screen
+    // more than once.
     const char* shots = std::getenv("ZEMBLE_SCREEN_SHOTS");
-    Walk walk = makeWalk(aspect, screens, dir, profile,
-                         shots != nullptr ? std::string(shots) + "/" + profile + (env.empty() ? "_en_" : "_ru_") : "");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string walkName = test != nullptr ? test->name() : profile + (env.empty() ? "_en" : "_ru");
+    Walk walk =
+        makeWalk(aspect, screens, dir, profile, shots != nullptr ? std::string(shots) + "/" + walkName + "_" : "");
     dir.write("s.txt", walk.script);
     const auto start = std::chrono::steady_clock::now();
     ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +

@@ -45,9 +45,10 @@ Shown shownOf(const std::vector<Screen>& screens, const std::vector<std::string>
 
 // Walks the screens on the profile (with `env`, "" for the sample's own
 // language) in one program start and checks every row; the dump of each
-// reached row.
+// reached row. A new player's walk, or with `documents` the player of that
+// documents folder (a copy of it).
 std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
-                                      const std::string& env);
+                                      const std::string& env, const std::string& documents = "");
 
 // Every screen the profile declares is walked (as a screen or as a sub-screen
 // shown in one) or listed as not walked with its reason; every entry of that

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +229,34 @@ TEST_F(AlphabetListTest, RowsTakeWhatTheWidthAllowsAndIndexTapsScroll)
         list.update(JTime::fromMilliseconds(20));
     // The toolkit eases toward the header; it ends within a unit of it.
     EXPECT_NEAR(list.getContent()->getPosition().y, -headerWidgets[2]->getFrame().y, 1.0f);
+}
+
+// A name that wraps below its picture takes its room in its row: the rows of
+// a letter stack one below the other's lowest name, not over it.
+TEST_F(AlphabetListTest, ARowIsAsTallAsTheLowestNameBelowItsPictures)
+{
+    useLanguage(true);
+    // The caption is 80 wide, eight characters: the long name takes a line a
+    // word, seven lines of 20, which reach past the picture's 100.
+    bench.env.addFont("element", 20);
+    setElements({"Aa", "Ab cccccc cccccc cccccc cccccc cccccc cccccc", "Ac"});
+    AlphabetWidget& list = makeList(80, 3, 600);
+    std::vector<AlphabetLine*> rows;
+    for (Widget* child : list.getChildren())
+        if (auto* row = dynamic_cast<AlphabetLine*>(child))
+            rows.push_back(row);
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ofRectangle row = rows[i]->getFrame();
+        ofRectangle caption;
+        ASSERT_EQ(rows[i]->getChildren().size(), 1u);
+        ASSERT_TRUE(static_cast<ElementImage*>(rows[i]->getChildren().front())->getCaptionBlock(caption));
+        EXPECT_LE(caption.y + caption.height, row.height) << i;
+        EXPECT_FLOAT_EQ(row.height, i == 1 ? std::ceil(caption.y + caption.height) : 100.0f) << i;
+        if (i + 1 < rows.size()) {
+            EXPECT_FLOAT_EQ(rows[i + 1]->getFrame().y, row.y + row.height) << i;
+        }
+    }
 }
 
 TEST_F(AlphabetListTest, NotLexicalIsOneSortedGroupWithoutHeadersOrIndex)

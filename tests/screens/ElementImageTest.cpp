@@ -271,10 +271,10 @@ TEST(ElementImage, CaptionFontLevels)
     EXPECT_EQ(one.getCaptionFontLevel(), 0);
 }
 
-// A name with a word wider than the caption is not broken inside the word:
-// the caption is wrapped as wide as its widest word and drawn scaled down
-// onto its rectangle.
-TEST(ElementImage, AWordWiderThanTheCaptionShrinksItInsteadOfBreaking)
+// A name with a word wider than the caption is hyphenated between its
+// syllables, in its caption font: never drawn smaller, never broken where a
+// word has no syllable break.
+TEST(ElementImage, AWordWiderThanTheCaptionBreaksBetweenSyllables)
 {
     ScreensEnvironment env;
     env.addFont("element", 20);
@@ -283,19 +283,20 @@ TEST(ElementImage, AWordWiderThanTheCaptionShrinksItInsteadOfBreaking)
     struct Case {
         const char* name;
         const char* text;
-        float scale;
+        const char* dump;
     };
-    for (const Case& c : {Case{"Big fire", "Big fire", 1.0f}, Case{"Big old fire", "Big old\nfire", 1.0f},
-                          Case{"Electricity", "Electricity", 80.0f / 110.0f},
-                          Case{"Philosophers stone", "Philosophers\nstone", 80.0f / 120.0f}}) {
+    for (const Case& c : {Case{"Big fire", "Big fire", " lines=1 captionfont=element"},
+                          Case{"Big old fire", "Big old\nfire", " lines=2 captionfont=element"},
+                          Case{"Electricity", "Elec-\ntricity", " lines=2 captionfont=element"},
+                          Case{"Philosophers stone", "Philo-\nsophers\nstone", " lines=3 captionfont=element"},
+                          Case{"Xxxxxxxxxxx", "Xxxxxxxx\nxxx", " broken=1 lines=2 captionfont=element"}}) {
         ElementImage image(c.name, "");
         EXPECT_EQ(image.getCaptionText(), c.text) << c.name;
-        EXPECT_FLOAT_EQ(image.getCaptionScale(), c.scale) << c.name;
         std::string dump;
         image.describe(dump);
-        EXPECT_EQ(dump.find(" broken="), std::string::npos) << c.name << ": " << dump;
+        EXPECT_NE(dump.find(c.dump), std::string::npos) << c.name << ": " << dump;
 
-        // Every line lands inside the caption rectangle, at the caption's scale.
+        // Every line is drawn at the font's own size, inside the caption's width.
         DrawRecorder recorder;
         image.draw();
         image.draw();
@@ -307,11 +308,10 @@ TEST(ElementImage, AWordWiderThanTheCaptionShrinksItInsteadOfBreaking)
             const float width = static_cast<float>(line.text.size()) * FixedAdvanceFont::kAdvance;
             DrawRecorder::transformPoint(line.matrix, line.rect.x, line.rect.y, left, top);
             DrawRecorder::transformPoint(line.matrix, line.rect.x + width, line.rect.y, right, bottom);
-            EXPECT_FLOAT_EQ(right - left, width * c.scale) << c.name << ": " << line.text;
+            EXPECT_FLOAT_EQ(right - left, width) << c.name << ": " << line.text;
             EXPECT_GE(left, rect.x - 0.01f) << c.name << ": " << line.text;
             EXPECT_LE(right, rect.x + rect.width + 0.01f) << c.name << ": " << line.text;
         }
-        EXPECT_EQ(recorder.ofKind(Kind::PushMatrix).size(), recorder.ofKind(Kind::PopMatrix).size());
     }
 }
 

@@ -56,7 +56,7 @@ TEST(GroupsArrangement, GridFillsColumnsAndCentresTheLastOne)
 TEST(GroupsArrangement, PanesPlaceSixInTheColumnAndTheRestAroundTheHeader)
 {
     const ofRectangle field(48, 72, 224, 424);
-    ga::PaneFrames eight = ga::pane(8, field, true, 48, 48);
+    ga::PaneFrames eight = ga::pane(8, field, true, 48, 48, 48);
     const int top = static_cast<int>(72 + (424 - 6 * 48) * 0.5f);
     EXPECT_EQ(eight.header, ofRectangle(0, top + (6 * 48 - 96) / 2, 96, 96));
     for (int k = 0; k < 6; ++k)
@@ -64,13 +64,37 @@ TEST(GroupsArrangement, PanesPlaceSixInTheColumnAndTheRestAroundTheHeader)
     // The seventh and eighth stand above the header, in its column.
     EXPECT_EQ(eight.pictures[6], ofRectangle(48, top, 48, 48));
     EXPECT_EQ(eight.pictures[7], ofRectangle(48, top + 48, 48, 48));
-    ga::PaneFrames twelve = ga::pane(12, field, false, 48, 48);
+    ga::PaneFrames twelve = ga::pane(12, field, false, 48, 48, 48);
     EXPECT_FLOAT_EQ(twelve.header.x, 48 + 224 - 48);
     EXPECT_FLOAT_EQ(twelve.pictures[0].x, 48 + 224 - 48 - 48);
     EXPECT_FLOAT_EQ(twelve.pictures[8].y, top + 4 * 48);
     EXPECT_FLOAT_EQ(twelve.pictures[10].y, 0);
     EXPECT_FLOAT_EQ(twelve.pictures[11].y, 0);
     EXPECT_FLOAT_EQ(twelve.pictures[11].x, twelve.header.x);
+}
+
+// Names that wrap below their tiles: the column's pictures stand as far
+// apart as the lowest name reaches, as far as the field's height takes the
+// column; the header stays centred beside it.
+TEST(GroupsArrangement, APaneColumnMakesRoomForNamesBelowItsTiles)
+{
+    const ofRectangle field(48, 72, 224, 384);
+    struct Case {
+        int count;
+        float reach;
+        float step;
+    };
+    // Three pictures take a reach of 72.5 whole; six fill the field's 384 at
+    // 64 a picture, so no name gets more room there; a reach within the
+    // tile changes nothing.
+    for (const Case& c : {Case{3, 72.5f, 73.0f}, Case{5, 90.0f, 76.0f}, Case{6, 73.0f, 64.0f}, Case{3, 60.0f, 64.0f}}) {
+        ga::PaneFrames frames = ga::pane(c.count, field, true, 48, 64, c.reach);
+        const float colH = c.step * static_cast<float>(c.count);
+        const int top = static_cast<int>(72 + (384 - colH) * 0.5f);
+        for (int k = 0; k < c.count; ++k)
+            EXPECT_EQ(frames.pictures[k], ofRectangle(96, top + c.step * k, 48, 64)) << c.count << " " << k;
+        EXPECT_EQ(frames.header, ofRectangle(0, top + (static_cast<int>(colH) - 128) / 2, 96, 128)) << c.count;
+    }
 }
 
 TEST(GroupsArrangement, OffscreenSplitsTheIconsLeftAndRight)

@@ -167,7 +167,7 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
             ASSERT_NE(font, nullptr) << name;
             EXPECT_NE(font->getLineHeight(), 777.0f) << name << " was not replaced";
         }
-        EXPECT_FLOAT_EQ(fonts->getFont("element")->getSize() / fonts->getGlyphScale(), 13.0f) << "the common element";
+        EXPECT_FLOAT_EQ(fonts->getFont("element")->getSize() / fonts->getGlyphScale(), 12.0f) << "the common element";
     }();
     std::string text = log.finish();
     EXPECT_EQ(text.find("OF_FATAL_ERROR"), std::string::npos);
