@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -130,6 +131,69 @@ TEST(BankProgram, BuyingThroughTheTestStore)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos);
     EXPECT_EQ(configValue(TempDir::read(dir.file("D/config.txt")), "initgame_params_mana_buy"), "1000");
+}
+
+// The test store's window in the player's language and inside the screen: on
+// the phone in Russian its band wraps within the window, which keeps a margin
+// from the screen's edges, and the product's title and the buttons speak
+// Russian; on the tablet in English the band keeps one line.
+TEST(BankProgram, TheTestStoreWindowSpeaksThePlayersLanguageInsideTheScreen)
+{
+    const struct {
+        const char* profile;
+        const char* locale;
+        float screenWidth;
+        const char* title;
+        const char* buy;
+        const char* cancel;
+        size_t bandLines;
+    } cases[] = {
+        {"phone", "LC_ALL=ru_RU.UTF-8", 320, "1000 маны", "Купить", "Отмена", 2},
+        {"tablet", "LC_ALL=C LANG=C", 1024, "1000 mana", "Buy", "Cancel", 1},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("s.txt", "wait 12\ncmd - show_bank\nwait 40\ncmd - buy_energy inapp3\nwait 30\ndump " +
+                               dir.file("D/w.txt") + "\nquit\n");
+        const ProgramRun run = runProgram(
+            dir, std::string("--profile ") + c.profile + " " + bankArgs(dir, "D", "s.txt", "t.txt"), kStore + c.locale);
+        ASSERT_EQ(run.code, 0) << run.err;
+        std::string window;
+        for (const std::string& line : lines(TempDir::read(dir.file("D/w.txt"))))
+            if (line.rfind("  teststore ", 0) == 0)
+                window = line;
+        ASSERT_FALSE(window.empty()) << c.profile << ": no test store window";
+        auto quoted = [&](const std::string& key) {
+            const size_t at = window.find(" " + key + "=\"");
+            const size_t from = at + key.size() + 3;
+            return at == std::string::npos ? std::string() : window.substr(from, window.find('"', from) - from);
+        };
+        EXPECT_EQ(quoted("title"), c.title) << window;
+        EXPECT_EQ(quoted("buy_text"), c.buy) << window;
+        EXPECT_EQ(quoted("cancel_text"), c.cancel) << window;
+        float x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(dumpField(window, "window").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h), 4) << window;
+        EXPECT_GE(x, HostTestStoreWindow::kMargin) << window;
+        EXPECT_LE(x + w, c.screenWidth - HostTestStoreWindow::kMargin) << window;
+        // Each line of the band between the window's margins.
+        std::vector<float> widths;
+        std::string each = dumpField(window, "bandw");
+        for (size_t at = 0; at < each.size();) {
+            const size_t comma = std::min(each.find(',', at), each.size());
+            widths.push_back(std::stof(each.substr(at, comma - at)));
+            at = comma + 1;
+        }
+        EXPECT_EQ(widths.size(), c.bandLines) << window;
+        for (float lineWidth : widths)
+            EXPECT_LE(lineWidth, w - 2 * HostTestStoreWindow::kMargin) << window;
+        // The buttons side by side inside the window.
+        float bx = 0, by = 0, bw = 0, bh = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+        ASSERT_EQ(std::sscanf(dumpField(window, "buy").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh), 4);
+        ASSERT_EQ(std::sscanf(dumpField(window, "cancel").c_str(), "%f,%f,%f,%f", &cx, &cy, &cw, &ch), 4);
+        EXPECT_GE(bx, x) << window;
+        EXPECT_LT(bx + bw, cx) << window;
+        EXPECT_LE(cx + cw, x + w) << window;
+    }
 }
 
 // A payment the store defers while the game runs and approves while the game
