@@ -186,7 +186,9 @@ ASPECTS = {
         "present": 64, "row": 24, "icon": 20, "font": "medium", "small": "small", "small_line": 17,
         "amount": 56, "shop_amount": 72, "title_font": "big",
         "title": (48, 12, 704, 72), "desc": (60, 372, 680, 56), "tomorrow": (60, 540, 680, 40),
-        "content": (200, 352, 400, 170), "pos": 36, "portrait_pos": 48,
+        # The goods area spans the box but its margins: a good's description
+        # (the small hint's, in Russian the longest) takes two lines.
+        "content": (120, 352, 560, 170), "pos": 36, "portrait_pos": 48,
         "open": (140, 520, 160, 56), "get": (500, 520, 160, 56), "left": (140, 520, 160, 56),
         "thanks": (752, 8, 40, 40),
         "shop": (272, 144, 480, 480), "shop_middle": (160, 404, 160, 56), "shop_close": (432, 8, 40, 40),
