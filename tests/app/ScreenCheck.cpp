@@ -23,6 +23,15 @@ const std::vector<KnownFinding> kKnown = {
      ".* is covered by ShopMoney/.*/cross_out"},
     {"* inapp_bonus MainMenu/cloud_control/cloud", "the cloud's badge sits on the button's corner, as a badge does",
      "is covered by MainMenu/cloud_control/badge"},
+    {"tablet * MainMenu/mana/value", "the mana counter's glow is a halo drawn behind its amount on purpose",
+     "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"phone inapp_bonus MainMenu/mana/value",
+     "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
+     "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"phone * ShopMoney/*/old_price",
+     "the sale star's disc, on the card's corner, reaches a unit or two into the top of a long old price "
+     "(\"$29.99\" and longer); left to the bank's layout",
+     "ink of .* lies across the picture of ShopMoney/.*/stars/star .*"},
     {"* supersale /supersale_box/content_blue/mana_old",
      "the old amount is struck through on purpose: its line \"cross_out\" is drawn across it",
      ".* is covered by /supersale_box/content_blue/cross_out"},
@@ -518,6 +527,76 @@ const float kCaptionMargin = 4.0f;
 // The room a text's ink leaves to a button drawn beside it.
 const float kInkClearance = 3.0f;
 
+// A text drawn over a picture under it that neither carries it (a button's
+// caption, a label on its image) nor holds all its ink (a plate, a panel, a
+// background): its lines cross the picture's edge, as a line written across
+// a bar. `inked` are the texts with ink.
+// The bundle's picture `image` (as a dump names it) of the dump's resolution
+// (its "window=" size), read once; an empty one when there is none.
+const PngImage& bundlePicture(const std::string& dump, const std::string& image)
+{
+    static std::map<std::string, PngImage> pictures;
+    const std::string path = kBundle + "/resolution/" + headField(dump, "scaler ", "window") + "/" + image;
+    auto found = pictures.find(path);
+    if (found == pictures.end()) {
+        found = pictures.emplace(path, PngImage()).first;
+        if (!found->second.load(path))
+            found->second = PngImage();
+    }
+    return found->second;
+}
+
+// Whether the picture of `item` (drawn stretched over its place on the
+// screen) has ink under `area`: a pixel at least a quarter opaque. A widget
+// whose picture is not a file of the bundle counts as ink all over.
+bool pictureInkUnder(const std::string& dump, const Item& item, const Rect& area)
+{
+    const Rect met = item.screen.meet(area);
+    if (met.area() <= 0.0f)
+        return false;
+    const std::string image = dumpField(item.line, "image");
+    if (image.empty())
+        return true;
+    const PngImage& picture = bundlePicture(dump, image);
+    if (picture.width == 0 || picture.height == 0 || item.screen.w <= 0 || item.screen.h <= 0)
+        return true;
+    auto column = [&](float x) {
+        return std::clamp(static_cast<long>((x - item.screen.x) / item.screen.w * static_cast<float>(picture.width)),
+                          0L, static_cast<long>(picture.width) - 1);
+    };
+    auto row = [&](float y) {
+        return std::clamp(static_cast<long>((y - item.screen.y) / item.screen.h * static_cast<float>(picture.height)),
+                          0L, static_cast<long>(picture.height) - 1);
+    };
+    for (long y = row(met.y); y <= row(met.y + met.h - 0.01f); ++y)
+        for (long x = column(met.x); x <= column(met.x + met.w - 0.01f); ++x)
+            if (picture.rgba[(static_cast<size_t>(y) * picture.width + static_cast<size_t>(x)) * 4 + 3] >= 64)
+                return true;
+    return false;
+}
+
+void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, const std::vector<size_t>& inked,
+                       std::vector<std::pair<std::string, std::string>>& found)
+{
+    for (size_t i : inked) {
+        const Item& item = items[i];
+        if (item.moved || onArrow(items, i))
+            continue;
+        const Rect ink = inkOf(item);
+        for (size_t j = 0; j < i; ++j) {
+            const Item& picture = items[j];
+            if (i < picture.end || !picture.shown || !drawsPicture(picture) || picture.unplaced || picture.turned ||
+                picture.moved || picture.overlay != item.overlay || onArrow(items, j))
+                continue;
+            const Rect under = picture.screen;
+            if (ink.meet(under).area() > 4.0f && ink.meet(grown(under, kInkSlack)).area() + 1.0f < ink.area() &&
+                pictureInkUnder(dump, picture, grown(ink, -kInkSlack)))
+                found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across the picture of " +
+                                                  picture.path + " at " + rectText(under));
+        }
+    }
+}
+
 // Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
                                                           const std::set<std::string>& keys)
@@ -637,6 +716,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
                 add(item, "ink of \"" + text + "\" runs out of its box " + items[static_cast<size_t>(box)].path);
         }
     }
+    inkAcrossPictures(dump, items, inked, found);
     for (size_t a = 0; a < inked.size(); ++a)
         for (size_t c = a + 1; c < inked.size(); ++c) {
             const Item& first = items[inked[a]];
