@@ -518,12 +518,16 @@ def menu_counters(width, top):
     mana_x = width - TOOLBAR - 16 - 8 - mana_w if landscape else GALLERY_BOX[False][2] + 4
     mana_y = 16 if landscape else 4
     bank_x, bank_y, bank_w = (mana_x - 100, 12, 96) if landscape else (mana_x - 2, mana_y + 42, 50)
+    # The badge on the options button's left end: on the tablet at its top
+    # corner; on the phone, where the showcase entry stands just above the
+    # button, halfway down its edge, on that button only.
+    badge_y = top - BADGE // 2 if landscape else top + (MENU_BUTTON[1] - BADGE) // 2
     return ('\t<GameProgressWidget name="progress" game="main_game_1" x="%d" y="%d" width="%d" height="32">\n'
             '\t\t<Text name="value" width="%d" height="32" font="medium" align="C" color="%s"/>\n'
             '\t</GameProgressWidget>\n'
             % ((width - progress_w) // 2, progress_y, progress_w, progress_w, TITLE_COLOR) +
             '\t<QuestProgressBadge name="progress_badge" x="%d" y="%d" z="200">\n'
-            % (left - BADGE // 2, top - BADGE // 2) + badge_files("progress_badge") +
+            % (left - BADGE // 2, badge_y) + badge_files("progress_badge") +
             '\t</QuestProgressBadge>\n'
             '\t<ManaWidget name="mana" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Image name="glow" image="/menus/mana_glow.png" x="0" y="0" width="%d" height="%d" z="90"/>\n'

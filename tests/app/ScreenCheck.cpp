@@ -25,6 +25,15 @@ const std::vector<KnownFinding> kKnown = {
      "is covered by MainMenu/cloud_control/badge"},
     {"tablet * MainMenu/mana/value", "the mana counter's glow is a halo drawn behind its amount on purpose",
      "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"* late_menu MainMenu/cloud_control/cloud", "the cloud's badge sits on the button's corner, as a badge does",
+     "is covered by MainMenu/cloud_control/badge"},
+    {"phone late_menu MainMenu/mana/value",
+     "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
+     "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"phone * MainMenu/quest_badge",
+     "the quest's badge, on the quest button's corner, reaches 2 units into the Play button's bottom edge above "
+     "it; left to the main menu's layout",
+     "lies over MainMenu/play and MainMenu/quest_1"},
     {"phone inapp_bonus MainMenu/mana/value",
      "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
      "ink of .* lies across the picture of MainMenu/mana/glow .*"},
@@ -575,6 +584,30 @@ bool pictureInkUnder(const std::string& dump, const Item& item, const Rect& area
     return false;
 }
 
+// A badge marks one button: its picture lies over no other widget that
+// takes taps.
+void badgesOnOneButton(const std::vector<Item>& items, std::vector<std::pair<std::string, std::string>>& found)
+{
+    for (size_t b = 0; b < items.size(); ++b) {
+        const Item& badge = items[b];
+        if (!badge.shown || badge.unplaced || badge.cls.find("Badge") == std::string::npos || badge.frame.area() <= 0)
+            continue;
+        std::string under;
+        size_t counted = 0; // one past the subtree of the last button counted
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Item& button = items[k];
+            const bool carries = k < b && b < button.end;
+            if (k != b && k >= counted && !carries && button.shown && !button.unplaced && takesTaps(button) &&
+                button.frame.area() > 0 && button.screen.meet(badge.screen).area() > 1.0f) {
+                under += (under.empty() ? "" : " and ") + button.path;
+                counted = button.end;
+            }
+        }
+        if (under.find(" and ") != std::string::npos)
+            found.emplace_back(badge.path, "lies over " + under);
+    }
+}
+
 void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, const std::vector<size_t>& inked,
                        std::vector<std::pair<std::string, std::string>>& found)
 {
@@ -717,6 +750,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
         }
     }
     inkAcrossPictures(dump, items, inked, found);
+    badgesOnOneButton(items, found);
     for (size_t a = 0; a < inked.size(); ++a)
         for (size_t c = a + 1; c < inked.size(); ++c) {
             const Item& first = items[inked[a]];

@@ -242,6 +242,9 @@ std::vector<BoxRow> rewardRows()
          "=react main_game_1 Air Air;=cmd - layout ShopMoney none;shop_money.xml:buy_btn;"
          "message_box/message_box.xml:left;=wait 100;=dismiss;=cmd - layout MainMenu none",
          "inapp_bonus_box", "message_box_inapp_bonus.xml"},
+        // The main menu of a player with fifteen elements, which shows the
+        // progress badge.
+        {"late_menu", "MainMenu", "=dismiss;=cmd - layout Options none;=cmd - layout MainMenu none", "-", ""},
         // With the starter kit bought its place offers the first product,
         // whose buy request (confirmed) the supersale answers with its box.
         {"supersale", "ShopMoney",
