@@ -2143,8 +2143,11 @@ def quest_unlock_button(width, height):
     "locked" (a key beside the caption) offers it for mana; once unlocked
     "play" asks the main menu to play it (which asks first, once the quest is
     completed, whether to play it again). The quest badge on its top right
-    corner counts the quests marked new."""
+    corner counts the quests marked new; on the phone, where the Play button
+    ends 10 units above the button, it hangs lower, 4 units over the edge, so
+    it lies over this button only."""
     x, y = (width - 216, height // 2 + 64) if width > height else (112, height - 56)
+    badge_y = y - BADGE // 2 if width > height else y - 4
     caption = ('\t\t\t<Text name="%s" x="%d" width="%d" height="48" font="small" align="C" color="FF302010" '
                'text="QUEST_1_BUTTON"/>\n')
     return ('\t<EpisodeButton name="quest_1" x="%d" y="%d" width="96" height="48">\n' % (x, y) +
@@ -2159,7 +2162,7 @@ def quest_unlock_button(width, height):
             '\t\t</Button>\n'
             '\t</EpisodeButton>\n'
             '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked,e_change_flag_new" x="%d" y="%d" z="200">\n'
-            % (x + 96 - BADGE - 2, y - BADGE // 2) + badge_files("badge") +
+            % (x + 96 - BADGE - 2, badge_y) + badge_files("badge") +
             '\t</EpisodeBadge>\n')
 
 

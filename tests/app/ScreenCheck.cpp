@@ -30,10 +30,6 @@ const std::vector<KnownFinding> kKnown = {
     {"phone late_menu MainMenu/mana/value",
      "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
      "ink of .* lies across the picture of MainMenu/mana/glow .*"},
-    {"phone * MainMenu/quest_badge",
-     "the quest's badge, on the quest button's corner, reaches 2 units into the Play button's bottom edge above "
-     "it; left to the main menu's layout",
-     "lies over MainMenu/play and MainMenu/quest_1"},
     {"phone inapp_bonus MainMenu/mana/value",
      "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
      "ink of .* lies across the picture of MainMenu/mana/glow .*"},
