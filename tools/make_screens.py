@@ -2658,12 +2658,16 @@ BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
 # end above the background's bottom band.
 BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 96)}
 BANK_TEXT = "FF302010"
+# Aspect landscape -> (the sale star's side, its top in the card). The phone's
+# star stands in the card's top corner, its disc ending above the line of the
+# old price, which a long old price ("$29.99") fills to below the star.
+BANK_STAR = {True: (56, 2), False: (36, 0)}
 
 
 def bank_card(key, x, y, w, h, landscape):
     big = landscape
     amount_font, price_font = ("big", "big") if big else ("medium", "medium")
-    star = 56 if big else 40
+    star, star_y = BANK_STAR[landscape]
     buy_h = 40 if big else 26
     price_y = 80 if big else 30
     # The phone's card keeps the old price on the price's line, at its right.
@@ -2683,7 +2687,8 @@ def bank_card(key, x, y, w, h, landscape):
     else:
         lines.append('\t\t<Text name="manna" x="6" y="4" width="%d" height="%d" font="%s" align="W" color="%s"/>'
                      % (w - star - 12, 40 if big else 24, amount_font, BANK_TEXT))
-        lines.append('\t\t<Widget name="stars" x="%d" y="2" width="%d" height="%d">' % (w - star - 2, star, star))
+        lines.append('\t\t<Widget name="stars" x="%d" y="%d" width="%d" height="%d">'
+                     % (w - star - 2, star_y, star, star))
         lines.append('\t\t\t<Image name="star" image="/shop/sale_star.png" x="0" y="0" width="%d" height="%d"/>'
                      % (star, star))
         # The sale text carries its own percent sign ("SHOP_BONUS_SALE_PERCENTS").
@@ -2830,7 +2835,7 @@ def write_bank_pictures():
         landscape = width > height
         _, w, h, _, _ = BANK_GRID[landscape]
         write(base + "card.png", card_picture(w * scale, h * scale))
-        write(base + "sale_star.png", sale_star((56 if landscape else 40) * scale))
+        write(base + "sale_star.png", sale_star(BANK_STAR[landscape][0] * scale))
         write(base + "cross_out.png", flat(112 * scale, 2 * scale, (200, 40, 40)))
 
 

@@ -33,10 +33,6 @@ const std::vector<KnownFinding> kKnown = {
     {"phone inapp_bonus MainMenu/mana/value",
      "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
      "ink of .* lies across the picture of MainMenu/mana/glow .*"},
-    {"phone * ShopMoney/*/old_price",
-     "the sale star's disc, on the card's corner, reaches a unit or two into the top of a long old price "
-     "(\"$29.99\" and longer); left to the bank's layout",
-     "ink of .* lies across the picture of ShopMoney/.*/stars/star .*"},
     {"* supersale /supersale_box/content_blue/mana_old",
      "the old amount is struck through on purpose: its line \"cross_out\" is drawn across it",
      ".* is covered by /supersale_box/content_blue/cross_out"},
