@@ -352,12 +352,13 @@ bool meantToCover(const Item& item)
 }
 
 // Whether a picture drawn above a widget hides it: shown, placed where the
-// widget's own position is known, and not something meant to sit over the
-// screen (unless the widget is itself in the overlay).
+// widget's own position is known (neither of them turned, whose frames are
+// not where they are drawn: the wheel's turned slots), and not something
+// meant to sit over the screen (unless the widget is itself in the overlay).
 bool canCover(const Item& item, const Item& above)
 {
-    return above.shown && drawsPicture(above) && !above.unplaced && !item.unplaced &&
-           !(meantToCover(above) && !item.overlay);
+    return above.shown && drawsPicture(above) && !above.unplaced && !item.unplaced && !above.turned &&
+           !item.turned && !(meantToCover(above) && !item.overlay);
 }
 
 // Where the lines of a text land on the screen (its ink): its text box moved
