@@ -250,6 +250,11 @@ def notification_popup(width, height):
     after it appears."""
     x, y, w, h = (236, 20, 384, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
+    # The message keeps 12 units from the panel's right edge, clear of its
+    # rim: on the phone the panel, lower than its picture's corners, is drawn
+    # stretched whole, its rim 7.5 units wide. The longest message ("Открыт
+    # новый эпизод: Остров сокровищ") takes two lines.
+    msg_w = w - side - 24
     # On the phone it is drawn over the logo.
     z = 90 if width > height else 160
     return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="%d" visible="0">\n'
@@ -258,7 +263,7 @@ def notification_popup(width, height):
             '\t\t<Button name="clicker" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Image name="icon" x="4" y="4" width="%d" height="%d" visible="0"/>\n' % (side, side) +
             '\t\t<Text name="msg" x="%d" y="0" width="%d" height="%d" font="small" align="W" color="FFF4E6B0"/>\n'
-            % (side + 12, w - side - 16, h) +
+            % (side + 12, msg_w, h) +
             '\t\t<AnimController name="notification_show" autoPlay="0" events="show_achi">\n'
             '\t\t\t<ActionChain>\n'
             '\t\t\t\t<EfxVisible path=".." visible="1"/>\n'
