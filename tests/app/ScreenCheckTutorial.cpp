@@ -120,6 +120,8 @@ struct ArrowParts {
     bool sideways = false;
     Rect plate, picture, text, ink;
     bool hasPlate = false, hasPicture = false, hasText = false;
+    // The picture's widget, for its pixels.
+    size_t pictureItem = 0;
 };
 
 ArrowParts partsOf(const std::vector<Item>& items, size_t i)
@@ -141,6 +143,7 @@ ArrowParts partsOf(const std::vector<Item>& items, size_t i)
         } else if (part.name == "arrow") {
             parts.picture = at;
             parts.hasPicture = part.shown;
+            parts.pictureItem = k;
             const std::string image = dumpField(part.line, "image");
             parts.sideways = image.find("_left") != std::string::npos || image.find("_right") != std::string::npos;
         } else if (part.name == "text" && isLabel(part) && !dumpText(part.line).empty()) {
@@ -248,6 +251,22 @@ std::vector<std::pair<std::string, std::string>> arrowFindings(const std::string
             for (const auto& [place, rect] : places)
                 if (reachesInto(plate, rect))
                     add("its plate at " + where(parts.plate) + " lies over " + place + " at " + where(rect));
+        }
+        // Its picture (its opaque pixels), at each end of the swing, points
+        // into its target only: it lies more than kPlateReach units into no
+        // other place a player may tap (its tip's own place aside), which it
+        // would hide and whose taps it would take.
+        if (parts.hasPicture) {
+            Item picture = items[parts.pictureItem];
+            for (const auto& [place, rect] : places) {
+                bool over = false;
+                for (const float swing : {-kArrowSwing, kArrowSwing}) {
+                    picture.screen = parts.sideways ? moved(parts.picture, swing, 0) : moved(parts.picture, 0, swing);
+                    over = over || pictureInkUnder(dump, picture, grown(rect, -kPlateReach));
+                }
+                if (over && !inside(grown(rect, 1.0f), parts.tip))
+                    add("its picture at " + where(parts.picture) + " lies over " + place + " at " + where(rect));
+            }
         }
         if (item.name != arrow)
             continue;
