@@ -177,6 +177,9 @@ WHEEL_PLACES = {
                 "title": 16, "font": "small", "small": "verysmall"},
 }
 
+# The height of a wheel slot's caption.
+WHEEL_CAPTION = 20
+
 # Sizes in design units of each aspect folder.
 ASPECTS = {
     "1024x768": {
@@ -186,7 +189,9 @@ ASPECTS = {
         "present": 64, "row": 24, "icon": 20, "font": "medium", "small": "small", "small_line": 17,
         "amount": 56, "shop_amount": 72, "title_font": "big",
         "title": (48, 12, 704, 72), "desc": (60, 372, 680, 56), "tomorrow": (60, 540, 680, 40),
-        "content": (200, 352, 400, 170), "pos": 36, "portrait_pos": 48,
+        # The goods area spans the box but its margins: a good's description
+        # (the small hint's, in Russian the longest) takes two lines.
+        "content": (120, 352, 560, 170), "pos": 36, "portrait_pos": 48,
         "open": (140, 520, 160, 56), "get": (500, 520, 160, 56), "left": (140, 520, 160, 56),
         "thanks": (752, 8, 40, 40),
         "shop": (272, 144, 480, 480), "shop_middle": (160, 404, 160, 56), "shop_close": (432, 8, 40, 40),
@@ -610,15 +615,17 @@ def fortune_screen(folder):
         out += '\t\t<Widget name="slot_%d" width="%d" height="%d">\n' % (position, side, side)
         for kind, picture, caption in WHEEL_KINDS:
             out += '\t\t\t<Widget name="%s" width="%d" height="%d" visible="0">\n' % (kind, side, side)
-            out += '\t\t\t\t<Image name="icon" image="/%s" x="%d" y="%d" width="%d" height="%d"/>\n' % (
-                picture, (side - icon) // 2, side // 14, icon, icon)
-            label = caption if caption else ""
-            out += '\t\t\t\t<Text name="txt" x="%d" y="%d" width="%d" height="24" font="%s" align="C" color="%s"%s/>\n' % (
-                (side - 2 * icon) // 2, side // 14 + icon, 2 * icon, p["small"], DARK,
-                "" if not label else "")
+            # A caption stands outermost, where the slot is widest ("Без
+            # повторов" on the phone's wheel keeps to its slot), the icon
+            # below it.
+            icon_y = side // 14 + (WHEEL_CAPTION if caption else 0)
             if caption:
-                out += '\t\t\t\t<Text name="caption" x="%d" y="%d" width="%d" height="20" font="%s" align="C" color="%s" text="%s"/>\n' % (
-                    (side - 3 * icon) // 2, side // 14 + icon + 16, 3 * icon, p["small"], DARK, caption)
+                out += '\t\t\t\t<Text name="caption" x="%d" y="%d" width="%d" height="%d" font="%s" align="C" color="%s" text="%s"/>\n' % (
+                    (side - 3 * icon) // 2, side // 14, 3 * icon, WHEEL_CAPTION, p["small"], DARK, caption)
+            out += '\t\t\t\t<Image name="icon" image="/%s" x="%d" y="%d" width="%d" height="%d"/>\n' % (
+                picture, (side - icon) // 2, icon_y, icon, icon)
+            out += '\t\t\t\t<Text name="txt" x="%d" y="%d" width="%d" height="24" font="%s" align="C" color="%s"/>\n' % (
+                (side - 2 * icon) // 2, icon_y + icon, 2 * icon, p["small"], DARK)
             out += "\t\t\t</Widget>\n"
         out += ('\t\t\t<AnimController name="win_anim" autoPlay="0">\n'
                 '\t\t\t\t<EfxWait duration="0.5"/>\n'

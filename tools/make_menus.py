@@ -405,9 +405,10 @@ def stage_panel(w, h, landscape):
 # Where the credits show's parts stand among the screen's widget showcase:
 # the stage between the scrolling list and the gallery; the feedback button
 # and the banners in free corners; the product label, one long line, along
-# the bottom edge (on the phone in two lines, broken after a slash).
+# the bottom edge, below the progress bar (on the phone in two lines, broken
+# after a slash).
 STAGE_PLACES = {
-    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (128, 728, 800, 24),
+    True: {"stage": (212, 336, 600, 152), "feedback": (760, 508, 128, 40), "product": (128, 748, 800, 20),
            "banners": (752, 600, 264, 20)},
     False: {"stage": (10, 224, 300, 100), "feedback": (216, 4, 96, 32), "product": (4, 545, 312, 22),
             "banners": (120, 530, 196, 14)},

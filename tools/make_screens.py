@@ -250,6 +250,11 @@ def notification_popup(width, height):
     after it appears."""
     x, y, w, h = (236, 20, 384, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
+    # The message keeps 12 units from the panel's right edge, clear of its
+    # rim: on the phone the panel, lower than its picture's corners, is drawn
+    # stretched whole, its rim 7.5 units wide. The longest message ("Открыт
+    # новый эпизод: Остров сокровищ") takes two lines.
+    msg_w = w - side - 24
     # On the phone it is drawn over the logo.
     z = 90 if width > height else 160
     return ('\t<Notification name="notification" x="%d" y="%d" width="%d" height="%d" z="%d" visible="0">\n'
@@ -258,7 +263,7 @@ def notification_popup(width, height):
             '\t\t<Button name="clicker" width="%d" height="%d"/>\n' % (w, h) +
             '\t\t<Image name="icon" x="4" y="4" width="%d" height="%d" visible="0"/>\n' % (side, side) +
             '\t\t<Text name="msg" x="%d" y="0" width="%d" height="%d" font="small" align="W" color="FFF4E6B0"/>\n'
-            % (side + 12, w - side - 16, h) +
+            % (side + 12, msg_w, h) +
             '\t\t<AnimController name="notification_show" autoPlay="0" events="show_achi">\n'
             '\t\t\t<ActionChain>\n'
             '\t\t\t\t<EfxVisible path=".." visible="1"/>\n'
@@ -518,12 +523,16 @@ def menu_counters(width, top):
     mana_x = width - TOOLBAR - 16 - 8 - mana_w if landscape else GALLERY_BOX[False][2] + 4
     mana_y = 16 if landscape else 4
     bank_x, bank_y, bank_w = (mana_x - 100, 12, 96) if landscape else (mana_x - 2, mana_y + 42, 50)
+    # The badge on the options button's left end: on the tablet at its top
+    # corner; on the phone, where the showcase entry stands just above the
+    # button, halfway down its edge, on that button only.
+    badge_y = top - BADGE // 2 if landscape else top + (MENU_BUTTON[1] - BADGE) // 2
     return ('\t<GameProgressWidget name="progress" game="main_game_1" x="%d" y="%d" width="%d" height="32">\n'
             '\t\t<Text name="value" width="%d" height="32" font="medium" align="C" color="%s"/>\n'
             '\t</GameProgressWidget>\n'
             % ((width - progress_w) // 2, progress_y, progress_w, progress_w, TITLE_COLOR) +
             '\t<QuestProgressBadge name="progress_badge" x="%d" y="%d" z="200">\n'
-            % (left - BADGE // 2, top - BADGE // 2) + badge_files("progress_badge") +
+            % (left - BADGE // 2, badge_y) + badge_files("progress_badge") +
             '\t</QuestProgressBadge>\n'
             '\t<ManaWidget name="mana" x="%d" y="%d" width="%d" height="%d">\n'
             '\t\t<Image name="glow" image="/menus/mana_glow.png" x="0" y="0" width="%d" height="%d" z="90"/>\n'
@@ -2142,8 +2151,11 @@ def quest_unlock_button(width, height):
     "locked" (a key beside the caption) offers it for mana; once unlocked
     "play" asks the main menu to play it (which asks first, once the quest is
     completed, whether to play it again). The quest badge on its top right
-    corner counts the quests marked new."""
+    corner counts the quests marked new; on the phone, where the Play button
+    ends 10 units above the button, it hangs lower, 4 units over the edge, so
+    it lies over this button only."""
     x, y = (width - 216, height // 2 + 64) if width > height else (112, height - 56)
+    badge_y = y - BADGE // 2 if width > height else y - 4
     caption = ('\t\t\t<Text name="%s" x="%d" width="%d" height="48" font="small" align="C" color="FF302010" '
                'text="QUEST_1_BUTTON"/>\n')
     return ('\t<EpisodeButton name="quest_1" x="%d" y="%d" width="96" height="48">\n' % (x, y) +
@@ -2158,7 +2170,7 @@ def quest_unlock_button(width, height):
             '\t\t</Button>\n'
             '\t</EpisodeButton>\n'
             '\t<EpisodeBadge name="quest_badge" game_type="quest" events="e_game_unlocked,e_change_flag_new" x="%d" y="%d" z="200">\n'
-            % (x + 96 - BADGE - 2, y - BADGE // 2) + badge_files("badge") +
+            % (x + 96 - BADGE - 2, badge_y) + badge_files("badge") +
             '\t</EpisodeBadge>\n')
 
 
@@ -2654,12 +2666,16 @@ BANK_PRODUCTS = ["inapp%d" % n for n in range(1, 8)] + ["inappNoAds"]
 # end above the background's bottom band.
 BANK_GRID = {True: (4, 224, 200, 16, 160), False: (2, 150, 88, 4, 96)}
 BANK_TEXT = "FF302010"
+# Aspect landscape -> (the sale star's side, its top in the card). The phone's
+# star stands in the card's top corner, its disc ending above the line of the
+# old price, which a long old price ("$29.99") fills to below the star.
+BANK_STAR = {True: (56, 2), False: (36, 0)}
 
 
 def bank_card(key, x, y, w, h, landscape):
     big = landscape
     amount_font, price_font = ("big", "big") if big else ("medium", "medium")
-    star = 56 if big else 40
+    star, star_y = BANK_STAR[landscape]
     buy_h = 40 if big else 26
     price_y = 80 if big else 30
     # The phone's card keeps the old price on the price's line, at its right.
@@ -2679,7 +2695,8 @@ def bank_card(key, x, y, w, h, landscape):
     else:
         lines.append('\t\t<Text name="manna" x="6" y="4" width="%d" height="%d" font="%s" align="W" color="%s"/>'
                      % (w - star - 12, 40 if big else 24, amount_font, BANK_TEXT))
-        lines.append('\t\t<Widget name="stars" x="%d" y="2" width="%d" height="%d">' % (w - star - 2, star, star))
+        lines.append('\t\t<Widget name="stars" x="%d" y="%d" width="%d" height="%d">'
+                     % (w - star - 2, star_y, star, star))
         lines.append('\t\t\t<Image name="star" image="/shop/sale_star.png" x="0" y="0" width="%d" height="%d"/>'
                      % (star, star))
         # The sale text carries its own percent sign ("SHOP_BONUS_SALE_PERCENTS").
@@ -2826,7 +2843,7 @@ def write_bank_pictures():
         landscape = width > height
         _, w, h, _, _ = BANK_GRID[landscape]
         write(base + "card.png", card_picture(w * scale, h * scale))
-        write(base + "sale_star.png", sale_star((56 if landscape else 40) * scale))
+        write(base + "sale_star.png", sale_star(BANK_STAR[landscape][0] * scale))
         write(base + "cross_out.png", flat(112 * scale, 2 * scale, (200, 40, 40)))
 
 

@@ -118,6 +118,22 @@ STORE = [
     ("mana3000_x2", "6000 mana", True, "$9.99", "379 руб.", "9,99 €"),
 ]
 
+# The test store's product titles in Russian, by key: the window names the
+# product in the player's language, as the bank does ("1000" under "Mana").
+STORE_TITLES_RU = {
+    "mana200": "200 маны", "mana450": "450 маны", "mana1000": "1000 маны", "mana3000": "3000 маны",
+    "mana10000": "10000 маны", "mana30000": "30000 маны", "mana_unlimited": "Безлимитная мана",
+    "mana_unlimited_sale": "Безлимитная мана (скидка)", "inappStarterKit": "Стартовый набор",
+    "noads": "Без рекламы", "bonus_mana1000": "1200 маны", "bonus_mana3000": "3600 маны",
+    "inapp_pentagram": "Вечный свет", "inapp_bonuspack": "Набор-сюрприз", "inapp_hint3": "Три большие подсказки",
+    "inappHint3": "Три большие подсказки", "mana1000_x2": "2000 маны", "mana3000_x2": "6000 маны",
+}
+
+
+def store_title_key(key):
+    return "TEST_STORE_PRODUCT_" + key.upper()
+
+
 # The price points of each currency folder (as the store writes them, without currency).
 PRICE_POINTS = {
     "EN": ["0.99", "1.99", "2.99", "3.99", "4.99", "6.99", "9.99", "14.99", "19.99", "29.99", "49.99",
@@ -281,7 +297,8 @@ def commodities():
 def test_store():
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<TestStore>"]
     for key, title, consumable, dollars, roubles, euros in STORE:
-        lines.append('\t<Product key="%s" title="%s" consumable="%d">' % (key, title, 1 if consumable else 0))
+        lines.append('\t<Product key="%s" title="%s" title_key="%s" consumable="%d">'
+                     % (key, title, store_title_key(key), 1 if consumable else 0))
         lines.append("\t\t<Price>%s</Price>" % dollars)
         lines.append('\t\t<Price region="RU">%s</Price>' % roubles)
         lines.append('\t\t<Price region="DE">%s</Price>' % euros)
@@ -318,6 +335,8 @@ def texts(language):
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
     for key, en, ru_text in BANK_TEXTS + SCREEN_TEXTS + EXTRA_TEXTS:
         lines.append('\t<String name="%s">%s</String>' % (key, ru_text if ru else en))
+    for key, title, *_ in STORE:
+        lines.append('\t<String name="%s">%s</String>' % (store_title_key(key), STORE_TITLES_RU[key] if ru else title))
     lines.append("</Localization>")
     return "\n".join(lines) + "\n"
 

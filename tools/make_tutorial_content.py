@@ -6,7 +6,8 @@
                           "TutorialArrow" whose picture "arrow" points its way
                           with the tip at the origin, and a "Text" "text" on a
                           dark plate "plate" beyond the arrow's tail (above a
-                          sideways arrow, past its tip)
+                          sideways arrow, past its tip, clear of the target's
+                          neighbours)
   resolution/<folder>/tutorial/tutorial_arrow_<up|left|right|down>.png
                           the arrow pictures, 48 design units square, in one
                           colour (ARROW) that program tests look for
@@ -33,6 +34,14 @@ FOLDERS = {"1024x768": 1, "2048x1536": 2, "640x1136": 2}
 # three lines: narrow enough that a sideways arrow at the groups' column in
 # the middle of the screen keeps its plate, swing included, on the screen.
 ASPECTS = {"1024x768": (212, 44), "320x568": (124, 48)}
+# Aspect folder -> where a sideways arrow's plate keeps clear of what stands
+# beside the target: (from the tip along the arrow, above the tip). On the
+# tablet an element's arrow points along the row under its group's picture,
+# which reaches 40 units past the element's edge (48 with the arrow's swing);
+# on the phone a group's arrow points across the column of group icons and
+# the open panes' group pictures, which reach 66 units above and below the
+# middle of the field.
+SIDEWAYS_CLEARANCE = {"1024x768": (48, 0), "320x568": (8, 68)}
 ARROW = (255, 64, 200)
 PLATE = (24, 20, 40)
 ARROW_SIDE = 48
@@ -111,19 +120,20 @@ def help_frame(side):
     return png(side, side, pixel, alpha=True)
 
 
-def arrow_layout(name, plate_size):
+def arrow_layout(name, plate_size, clearance):
     """A sideways arrow carries its plate above it (below when it leans down),
-    starting just past its tip, so that the plate covers neither the target
-    nor its neighbours in a row or a column; an upright arrow carries it
-    beyond its tail, leaning left or right."""
+    starting past its tip, so that the plate covers neither the target nor
+    its neighbours in a row or a column (`clearance`, SIDEWAYS_CLEARANCE); an
+    upright arrow carries it beyond its tail, leaning left or right."""
     way, lean = DIRECTIONS[name]
     pw, ph = plate_size
+    along, rise = clearance
     a = ARROW_SIDE
     # The arrow picture with its tip on the origin.
     ax, ay = {"left": (0, -a // 2), "right": (-a, -a // 2), "up": (-a // 2, 0), "down": (-a // 2, -a)}[way]
     # The plate, then leaning.
-    above, below = -a // 2 - GAP - ph, a // 2 + GAP
-    px, py = {"left": (2 * GAP, above), "right": (-2 * GAP - pw, above),
+    above, below = -max(a // 2 + GAP, rise) - ph, max(a // 2 + GAP, rise)
+    px, py = {"left": (along, above), "right": (-along - pw, above),
               "up": (-pw // 2, a + GAP), "down": (-pw // 2, -a - GAP - ph)}[way]
     if lean == "left":
         px -= pw // 2 - a // 2
@@ -147,7 +157,8 @@ def texts(language):
 def main():
     for aspect, plate_size in ASPECTS.items():
         for name in DIRECTIONS:
-            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name), arrow_layout(name, plate_size))
+            write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name),
+                  arrow_layout(name, plate_size, SIDEWAYS_CLEARANCE[aspect]))
     for folder, scale in FOLDERS.items():
         for way in ("up", "left", "right", "down"):
             write("resolution/%s/tutorial/tutorial_arrow_%s.png" % (folder, way), arrow_picture(way, ARROW_SIDE * scale))

@@ -205,12 +205,13 @@ void TutorialCreateLava::stepPortrait()
         if (Widget* picture = pane.findPicture(element))
             showAtFrame(*screen, "arrow_element", "TUTORIAL_TAP_ELEMENT", TutorialPopup::kUp, picture->getFrame());
     } else {
+        // A pane closes by a tap on its group picture: the arrow points down
+        // at it from above, its plate leaning towards the middle, so that
+        // neither lies over the elements the panes show beside the middle.
         const bool closeB = nameA == firstGroup_ || (nameB != firstGroup_ && nameA.empty());
-        const ofRectangle field = screen->getFieldRect();
-        const ofRectangle frame(closeB ? field.x + field.width * 0.5f : field.x, field.y, field.width * 0.5f,
-                                field.height);
+        const ElementPane& pane = closeB ? paneB : paneA;
         showAtFrame(*screen, "arrow_group_collapse", closeB ? text.collapseRight : text.collapseLeft,
-                    closeB ? TutorialPopup::kRight : TutorialPopup::kLeft, frame);
+                    closeB ? TutorialPopup::kDownRight : TutorialPopup::kDownLeft, pane.header().getFrame());
     }
 }
 

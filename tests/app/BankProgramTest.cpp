@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -130,6 +133,170 @@ TEST(BankProgram, BuyingThroughTheTestStore)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos);
     EXPECT_EQ(configValue(TempDir::read(dir.file("D/config.txt")), "initgame_params_mana_buy"), "1000");
+}
+
+namespace {
+
+// What a screenshot shows in an area (whole pixels of the shot): the pixels
+// that pass `ink`, cut to their bounding box, to compare between two shots.
+struct StoreWindowInk {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> bits;
+    bool operator==(const StoreWindowInk& o) const { return width == o.width && height == o.height && bits == o.bits; }
+};
+
+StoreWindowInk storeWindowInk(const PngImage& shot, int x0, int y0, int x1, int y1, const std::function<bool(const uint8_t*)>& ink)
+{
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, static_cast<int>(shot.width));
+    y1 = std::min(y1, static_cast<int>(shot.height));
+    auto at = [&](int x, int y) { return ink(&shot.rgba[(static_cast<size_t>(y) * shot.width + static_cast<size_t>(x)) * 4]); };
+    int left = x1, top = y1, right = x0 - 1, bottom = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (at(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    StoreWindowInk patch;
+    if (right < left)
+        return patch;
+    patch.width = right - left + 1;
+    patch.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            patch.bits.push_back(at(x, y));
+    return patch;
+}
+
+} // namespace
+
+// The test store's window in the player's language and inside the screen, as
+// a player sees it: in the screenshot its amber band keeps a margin from the
+// screen's edges and the band's words stay on the band, and the product's
+// title and the buttons' words differ between English and Russian. The dump
+// says the same in words: on the phone in Russian the band wraps onto a second
+// line within the window.
+TEST(BankProgram, TheTestStoreWindowSpeaksThePlayersLanguageInsideTheScreen)
+{
+    const struct {
+        const char* profile;
+        float screenWidth;
+        float screenHeight;
+    } profiles[] = {{"phone", 320, 568}, {"tablet", 1024, 768}};
+    const struct {
+        const char* locale;
+        const char* title;
+        const char* buy;
+        const char* cancel;
+    } languages[] = {
+        {"LC_ALL=ru_RU.UTF-8", "1000 маны", "Купить", "Отмена"},
+        {"LC_ALL=C LANG=C", "1000 mana", "Buy", "Cancel"},
+    };
+    auto amber = [](const uint8_t* p) { return p[0] > 230 && p[1] > 160 && p[1] < 210 && p[2] < 70; };
+    auto dark = [](const uint8_t* p) { return p[0] < 100 && p[1] < 100 && p[2] < 100; };
+    auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    for (const auto& screen : profiles) {
+        // The title's, the Buy button's and the Cancel button's words, by language.
+        std::vector<std::vector<StoreWindowInk>> words;
+        for (const auto& language : languages) {
+            const std::string where = std::string(screen.profile) + " " + language.locale;
+            TempDir dir;
+            dir.write("s.txt", "wait 12\ncmd - show_bank\nwait 40\ncmd - buy_energy inapp3\nwait 30\ndump " +
+                                   dir.file("D/w.txt") + "\nscreenshot " + dir.file("D/w.png") + "\nquit\n");
+            const ProgramRun run =
+                runProgram(dir, std::string("--profile ") + screen.profile + " " + bankArgs(dir, "D", "s.txt", "t.txt"),
+                           kStore + language.locale);
+            ASSERT_EQ(run.code, 0) << run.err;
+            std::string window;
+            for (const std::string& line : lines(TempDir::read(dir.file("D/w.txt"))))
+                if (line.rfind("  teststore ", 0) == 0)
+                    window = line;
+            ASSERT_FALSE(window.empty()) << where << ": no test store window";
+            PngImage shot;
+            ASSERT_TRUE(shot.load(dir.file("D/w.png"))) << where;
+            const float scale = static_cast<float>(shot.width) / screen.screenWidth;
+            auto px = [&](float points) { return static_cast<int>(std::lround(points * scale)); };
+
+            // The band: amber across the window's top, a margin left to the
+            // screen's edges, its words (dark) on it, clear of its ends.
+            const float top = (screen.screenHeight - HostTestStoreWindow::kHeight) / 2;
+            int bandLeft = static_cast<int>(shot.width), bandRight = -1, bandBottom = -1;
+            for (int y = px(top); y < px(top + HostTestStoreWindow::kHeight); ++y)
+                for (int x = 0; x < static_cast<int>(shot.width); ++x)
+                    if (amber(&shot.rgba[(static_cast<size_t>(y) * shot.width + static_cast<size_t>(x)) * 4])) {
+                        bandLeft = std::min(bandLeft, x);
+                        bandRight = std::max(bandRight, x);
+                        bandBottom = std::max(bandBottom, y);
+                    }
+            ASSERT_GE(bandRight, bandLeft) << where << ": no amber band";
+            EXPECT_GE(bandLeft, px(HostTestStoreWindow::kMargin) - 1) << where << ": the band reaches the screen's edge";
+            EXPECT_LE(bandRight, static_cast<int>(shot.width) - px(HostTestStoreWindow::kMargin))
+                << where << ": the band reaches the screen's edge";
+            EXPECT_GT(storeWindowInk(shot, bandLeft, px(top), bandRight + 1, bandBottom, dark).width, 0)
+                << where << ": no words on the band";
+            EXPECT_EQ(storeWindowInk(shot, bandLeft, px(top), bandLeft + px(4), bandBottom, dark).width, 0)
+                << where << ": the band's words run to its left end";
+            EXPECT_EQ(storeWindowInk(shot, bandRight + 1 - px(4), px(top), bandRight + 1, bandBottom, dark).width, 0)
+                << where << ": the band's words run to its right end";
+
+            // The words a player reads: the title under the band, the
+            // buttons' captions.
+            float bx = 0, by = 0, bw = 0, bh = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+            ASSERT_EQ(std::sscanf(dumpField(window, "buy").c_str(), "%f,%f,%f,%f", &bx, &by, &bw, &bh), 4) << window;
+            ASSERT_EQ(std::sscanf(dumpField(window, "cancel").c_str(), "%f,%f,%f,%f", &cx, &cy, &cw, &ch), 4)
+                << window;
+            words.push_back({storeWindowInk(shot, bandLeft, bandBottom + 1, bandRight + 1, bandBottom + px(44), dark),
+                             storeWindowInk(shot, px(bx), px(by), px(bx + bw), px(by + bh), white),
+                             storeWindowInk(shot, px(cx), px(cy), px(cx + cw), px(cy + ch), dark)});
+            for (const StoreWindowInk& patch : words.back())
+                EXPECT_GT(patch.width, 0) << where << ": a word missing";
+            // The buttons side by side inside the window.
+            EXPECT_GE(px(bx), bandLeft) << window;
+            EXPECT_LT(bx + bw, cx) << window;
+            EXPECT_LE(px(cx + cw), bandRight + 1) << window;
+
+            // The dump in words.
+            auto quoted = [&](const std::string& key) {
+                const size_t at = window.find(" " + key + "=\"");
+                const size_t from = at + key.size() + 3;
+                return at == std::string::npos ? std::string() : window.substr(from, window.find('"', from) - from);
+            };
+            EXPECT_EQ(quoted("title"), language.title) << window;
+            EXPECT_EQ(quoted("buy_text"), language.buy) << window;
+            EXPECT_EQ(quoted("cancel_text"), language.cancel) << window;
+            float x = 0, y = 0, w = 0, h = 0;
+            const bool placed =
+                std::sscanf(dumpField(window, "window").c_str(), "%f,%f,%f,%f", &x, &y, &w, &h) == 4;
+            EXPECT_TRUE(placed) << window;
+            if (!placed)
+                continue;
+            EXPECT_GE(x, HostTestStoreWindow::kMargin) << window;
+            EXPECT_LE(x + w, screen.screenWidth - HostTestStoreWindow::kMargin) << window;
+            // Each line of the band between the window's margins; the phone's
+            // Russian band in two lines.
+            std::vector<float> widths;
+            std::string each = dumpField(window, "bandw");
+            for (size_t at = 0; at < each.size();) {
+                const size_t comma = std::min(each.find(',', at), each.size());
+                widths.push_back(std::stof(each.substr(at, comma - at)));
+                at = comma + 1;
+            }
+            EXPECT_EQ(widths.size(), std::string(screen.profile) == "phone" && &language == &languages[0] ? 2u : 1u)
+                << window;
+            for (float lineWidth : widths)
+                EXPECT_LE(lineWidth, w - 2 * HostTestStoreWindow::kMargin) << window;
+        }
+        ASSERT_EQ(words.size(), 2u);
+        for (size_t k = 0; k < words[0].size(); ++k)
+            EXPECT_FALSE(words[0][k] == words[1][k])
+                << screen.profile << ": the " << (k == 0 ? "title" : k == 1 ? "Buy button" : "Cancel button")
+                << " reads the same in Russian as in English";
+    }
 }
 
 // A payment the store defers while the game runs and approves while the game

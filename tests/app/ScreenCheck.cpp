@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,19 @@ const std::vector<KnownFinding> kKnown = {
      ".* is covered by ShopMoney/.*/cross_out"},
     {"* inapp_bonus MainMenu/cloud_control/cloud", "the cloud's badge sits on the button's corner, as a badge does",
      "is covered by MainMenu/cloud_control/badge"},
+    {"tablet * MainMenu/mana/value", "the mana counter's glow is a halo drawn behind its amount on purpose",
+     "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"* late_menu MainMenu/cloud_control/cloud", "the cloud's badge sits on the button's corner, as a badge does",
+     "is covered by MainMenu/cloud_control/badge"},
+    {"phone late_menu MainMenu/mana/value",
+     "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
+     "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"phone inapp_bonus MainMenu/mana/value",
+     "the mana counter's glow is a halo drawn behind its amount on purpose (a four-figure amount reaches it)",
+     "ink of .* lies across the picture of MainMenu/mana/glow .*"},
+    {"tablet * ReactionResult/title_element",
+     "the element's name stands on the rainbow's arcs on purpose, light on their middle tones",
+     "ink of .* lies across an edge inside the picture of ReactionResult/rainbow .*"},
     {"* supersale /supersale_box/content_blue/mana_old",
      "the old amount is struck through on purpose: its line \"cross_out\" is drawn across it",
      ".* is covered by /supersale_box/content_blue/cross_out"},
@@ -343,12 +357,13 @@ bool meantToCover(const Item& item)
 }
 
 // Whether a picture drawn above a widget hides it: shown, placed where the
-// widget's own position is known, and not something meant to sit over the
-// screen (unless the widget is itself in the overlay).
+// widget's own position is known (neither of them turned, whose frames are
+// not where they are drawn: the wheel's turned slots), and not something
+// meant to sit over the screen (unless the widget is itself in the overlay).
 bool canCover(const Item& item, const Item& above)
 {
-    return above.shown && drawsPicture(above) && !above.unplaced && !item.unplaced &&
-           !(meantToCover(above) && !item.overlay);
+    return above.shown && drawsPicture(above) && !above.unplaced && !item.unplaced && !above.turned &&
+           !item.turned && !(meantToCover(above) && !item.overlay);
 }
 
 // Where the lines of a text land on the screen (its ink): its text box moved
@@ -683,6 +698,191 @@ const float kCaptionMargin = 4.0f;
 // The room a text's ink leaves to a button drawn beside it.
 const float kInkClearance = 3.0f;
 
+// The bundle's picture `image` (as a dump names it) of the dump's resolution
+// (its "window=" size), read once; an empty one when there is none.
+const PngImage& bundlePicture(const std::string& dump, const std::string& image)
+{
+    static std::map<std::string, PngImage> pictures;
+    const std::string path = kBundle + "/resolution/" + headField(dump, "scaler ", "window") + "/" + image;
+    auto found = pictures.find(path);
+    if (found == pictures.end()) {
+        found = pictures.emplace(path, PngImage()).first;
+        if (!found->second.load(path))
+            found->second = PngImage();
+    }
+    return found->second;
+}
+
+// Whether the picture of `item` (drawn stretched over its place on the
+// screen) has ink under `area`: a pixel at least a quarter opaque. A widget
+// whose picture is not a file of the bundle counts as ink all over.
+bool pictureInkUnder(const std::string& dump, const Item& item, const Rect& area)
+{
+    const Rect met = item.screen.meet(area);
+    if (met.area() <= 0.0f)
+        return false;
+    const std::string image = dumpField(item.line, "image");
+    if (image.empty())
+        return true;
+    const PngImage& picture = bundlePicture(dump, image);
+    if (picture.width == 0 || picture.height == 0 || item.screen.w <= 0 || item.screen.h <= 0)
+        return true;
+    auto column = [&](float x) {
+        return std::clamp(static_cast<long>((x - item.screen.x) / item.screen.w * static_cast<float>(picture.width)),
+                          0L, static_cast<long>(picture.width) - 1);
+    };
+    auto row = [&](float y) {
+        return std::clamp(static_cast<long>((y - item.screen.y) / item.screen.h * static_cast<float>(picture.height)),
+                          0L, static_cast<long>(picture.height) - 1);
+    };
+    for (long y = row(met.y); y <= row(met.y + met.h - 0.01f); ++y)
+        for (long x = column(met.x); x <= column(met.x + met.w - 0.01f); ++x)
+            if (picture.rgba[(static_cast<size_t>(y) * picture.width + static_cast<size_t>(x)) * 4 + 3] >= 64)
+                return true;
+    return false;
+}
+
+// A badge marks one button: its picture lies over no other widget that
+// takes taps.
+void badgesOnOneButton(const std::vector<Item>& items, std::vector<std::pair<std::string, std::string>>& found)
+{
+    for (size_t b = 0; b < items.size(); ++b) {
+        const Item& badge = items[b];
+        if (!badge.shown || badge.unplaced || badge.cls.find("Badge") == std::string::npos || badge.frame.area() <= 0)
+            continue;
+        std::string under;
+        size_t counted = 0; // one past the subtree of the last button counted
+        for (size_t k = 0; k < items.size(); ++k) {
+            const Item& button = items[k];
+            const bool carries = k < b && b < button.end;
+            if (k != b && k >= counted && !carries && button.shown && !button.unplaced && takesTaps(button) &&
+                button.frame.area() > 0 && button.screen.meet(badge.screen).area() > 1.0f) {
+                under += (under.empty() ? "" : " and ") + button.path;
+                counted = button.end;
+            }
+        }
+        if (under.find(" and ") != std::string::npos)
+            found.emplace_back(badge.path, "lies over " + under);
+    }
+}
+
+// The pixel of `picture`, the picture of `item`, drawn at the design point
+// (x, y): stretched over the widget, or cut in nine as a scale-9 image cuts it
+// when the widget has room for its corners (a third of the picture each
+// way), the corners kept and the middles stretched. -1 off the widget.
+// `scale` is the picture's pixels per design unit.
+long picturePixelAt(const Item& item, const PngImage& picture, float scale, float x, float y)
+{
+    const Rect& at = item.screen;
+    if (x < at.x || y < at.y || x >= at.x + at.w || y >= at.y + at.h || picture.width == 0 || picture.height == 0)
+        return -1;
+    const float sw = static_cast<float>(picture.width) / scale;
+    const float sh = static_cast<float>(picture.height) / scale;
+    const bool nine = item.cls == "JImageScale9" && at.w >= 2.0f * sw / 3.0f && at.h >= 2.0f * sh / 3.0f;
+    // Along one side: the point `u` of a widget `size` long, in the picture's units.
+    auto along = [&](float u, float size, float side) {
+        const float corner = side / 3.0f;
+        if (!nine)
+            return u / size * side;
+        if (u < corner)
+            return u;
+        if (u > size - corner)
+            return side - (size - u);
+        return corner + (u - corner) / (size - 2.0f * corner) * corner;
+    };
+    const long column = std::clamp(static_cast<long>(along(x - at.x, at.w, sw) * scale), 0L,
+                                   static_cast<long>(picture.width) - 1);
+    const long row = std::clamp(static_cast<long>(along(y - at.y, at.h, sh) * scale), 0L,
+                                static_cast<long>(picture.height) - 1);
+    return row * static_cast<long>(picture.width) + column;
+}
+
+// The least difference of two colours (the sum over red, green and blue)
+// that counts as an edge drawn in a picture, well above the shades of a
+// gradient or a smoothed outline.
+constexpr int kEdgeContrast = 96;
+// The least part of a text's ink, in square design units, over the other
+// side of such an edge that counts.
+constexpr float kEdgeArea = 2.0f;
+
+// Whether the picture of `item`, which holds all of `ink`, shows an edge
+// inside it under the ink: the ink lies over two colours of it that differ
+// as a plate's body and its rim do, where the letters would fade into the
+// rim or be cut by it. The colour under the ink's middle is the plate's;
+// only the middle half of the ink's height counts, where the letters are
+// (the corners of a text's box are mostly empty: a rounded corner of a card
+// may pass through them), and pixels less than a quarter opaque are left to
+// the other rules.
+bool edgeUnderInk(const std::string& dump, const Item& item, const Rect& ink)
+{
+    const std::string image = dumpField(item.line, "image");
+    if (image.empty())
+        return false;
+    const PngImage& picture = bundlePicture(dump, image);
+    float scale = std::strtof(headField(dump, "scaler ", "pixel_scale").c_str(), nullptr);
+    if (scale <= 0.0f)
+        scale = 1.0f;
+    const long middle = picturePixelAt(item, picture, scale, ink.x + ink.w / 2, ink.y + ink.h / 2);
+    if (middle < 0 || picture.rgba[static_cast<size_t>(middle) * 4 + 3] < 64)
+        return false;
+    const uint8_t* body = &picture.rgba[static_cast<size_t>(middle) * 4];
+    const Rect area{ink.x + kInkSlack, ink.y + ink.h / 4, ink.w - 2 * kInkSlack, ink.h / 2};
+    const float step = 0.5f;
+    float across = 0.0f;
+    for (float y = area.y + step / 2; y < area.y + area.h; y += step)
+        for (float x = area.x + step / 2; x < area.x + area.w; x += step) {
+            const long at = picturePixelAt(item, picture, scale, x, y);
+            if (at < 0)
+                continue;
+            const uint8_t* pixel = &picture.rgba[static_cast<size_t>(at) * 4];
+            if (pixel[3] >= 64 && std::abs(pixel[0] - body[0]) + std::abs(pixel[1] - body[1]) +
+                                          std::abs(pixel[2] - body[2]) > kEdgeContrast)
+                across += step * step;
+        }
+    return across > kEdgeArea;
+}
+
+// A text drawn over a picture under it that neither carries it (a button's
+// caption, a label on its image) nor holds all its ink (a plate, a panel, a
+// background): its lines cross the picture's edge, as a line written across
+// a bar. A text on the picture right under it that holds all its ink keeps to
+// one colour of it (edgeUnderInk): a panel's rim is an edge too. `inked` are
+// the texts with ink.
+void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, const std::vector<size_t>& inked,
+                       std::vector<std::pair<std::string, std::string>>& found)
+{
+    for (size_t i : inked) {
+        const Item& item = items[i];
+        if (item.moved || onArrow(items, i))
+            continue;
+        const Rect ink = inkOf(item);
+        // The picture drawn right under the ink's middle, carrier or not.
+        for (size_t j = i; j-- > 0;) {
+            const Item& picture = items[j];
+            if (!picture.shown || !drawsPicture(picture) || picture.over >= 0 || picture.overlay != item.overlay ||
+                picture.screen.meet(Rect{ink.x + ink.w / 2, ink.y + ink.h / 2, 0.01f, 0.01f}).area() <= 0.0f)
+                continue;
+            if (!picture.unplaced && !picture.turned && !picture.moved && !onArrow(items, j) &&
+                grown(picture.screen, kInkSlack).meet(ink).area() + 1.0f >= ink.area() &&
+                edgeUnderInk(dump, picture, ink))
+                found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across an edge inside the "
+                                                  "picture of " + picture.path + " at " + rectText(picture.screen));
+            break;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            const Item& picture = items[j];
+            if (i < picture.end || !picture.shown || !drawsPicture(picture) || picture.unplaced || picture.turned ||
+                picture.moved || picture.overlay != item.overlay || onArrow(items, j))
+                continue;
+            const Rect under = picture.screen;
+            if (ink.meet(under).area() > 4.0f && ink.meet(grown(under, kInkSlack)).area() + 1.0f < ink.area() &&
+                pictureInkUnder(dump, picture, grown(ink, -kInkSlack)))
+                found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across the picture of " +
+                                                  picture.path + " at " + rectText(under));
+        }
+    }
+}
+
 // Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
                                                           const std::set<std::string>& keys)
@@ -804,6 +1004,8 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
                 add(item, "ink of \"" + text + "\" runs out of its box " + items[static_cast<size_t>(box)].path);
         }
     }
+    inkAcrossPictures(dump, items, inked, found);
+    badgesOnOneButton(items, found);
     for (size_t a = 0; a < inked.size(); ++a)
         for (size_t c = a + 1; c < inked.size(); ++c) {
             const Item& first = items[inked[a]];

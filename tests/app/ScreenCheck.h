@@ -95,6 +95,10 @@ bool isLabel(const Item& item);
 bool takesTaps(const Item& item);
 // Whether the widget draws a picture of its own.
 bool drawsPicture(const Item& item);
+// Whether the picture of `item`, drawn stretched over its `screen` place, has
+// a pixel at least a quarter opaque under `area`; a picture that is not a
+// file of the bundle counts as opaque all over.
+bool pictureInkUnder(const std::string& dump, const Item& item, const Rect& area);
 
 struct Design {
     float w = 0, h = 0;

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace screen_check {
@@ -42,14 +44,31 @@ struct BoxRow {
     std::string layout;
 };
 
+// The daily box's plan of the box walk, one pack per day: between them the
+// packs hold every good a daily pack can hold, alone and beside another.
+const std::vector<std::string> kDailyPlan = {"day1_mana", "day2_hints", "day3_mana", "day4_hints", "day5_hints"};
+
+// The box walk's documents hold that plan, day 1 due.
+const char* const kDailyPlanDue = "db_first 1699990000\ndb_next 1699999990\ndb_current_day 1\n";
+
 std::vector<BoxRow> boxRows()
 {
     const std::string daily = "message_box/message_box_daily_bonus.xml";
     const std::string box = "message_box/message_box.xml";
     const std::string rate = "message_box/message_box_rate_new.xml";
-    return {
+    std::vector<BoxRow> rows = {
         {"daily_closed", "MainMenu", "", "daily_bonus_box", "message_box_daily_bonus.xml"},
         {"daily_opened", "MainMenu", daily + ":open_bonus;=wait 40", "daily_bonus_box", "message_box_daily_bonus.xml"},
+    };
+    // The next days' boxes, each due a day after the last was opened, shown
+    // as the player changes screens and opened.
+    for (size_t day = 2; day <= kDailyPlan.size(); ++day) {
+        const std::string screen = day % 2 == 0 ? "Options" : "MainMenu";
+        rows.push_back({"daily_opened_" + kDailyPlan[day - 1], screen,
+                        "=dismiss;=clock +72000;=cmd - layout " + screen + " none;" + daily + ":open_bonus;=wait 40",
+                        "daily_bonus_box", "message_box_daily_bonus.xml"});
+    }
+    const std::vector<BoxRow> more = {
         {"wheel_before", "Fortune", "=dismiss;=cmd - layout Fortune none", "-", ""},
         {"wheel_spinning", "Fortune", "fortune.xml:spin_free", "-", ""},
         {"wheel_prize", "Fortune", "=wait 800", "shop_bonus_box", "message_box_shop_bonus.xml"},
@@ -84,6 +103,41 @@ std::vector<BoxRow> boxRows()
         {"art_share", "Artifacts", "artifacts/art_complete_dlg.xml:share_facebook", "share_box",
          "message_box_share_artifact.xml"},
     };
+    rows.insert(rows.end(), more.begin(), more.end());
+    return rows;
+}
+
+// Every good a daily pack of the bundle can hold is in a pack of the walk's
+// plan.
+void checkDailyPlanHoldsEveryGood()
+{
+    TiXmlDocument document;
+    const std::string path = kBundle + "/shop/commodities.xml";
+    ASSERT_TRUE(document.LoadFile(path.c_str()) && document.RootElement() != nullptr) << path;
+    std::set<std::string> daily, planned;
+    for (const TiXmlElement* pack = document.RootElement()->FirstChildElement("BonusPack"); pack != nullptr;
+         pack = pack->NextSiblingElement("BonusPack")) {
+        const char* day = pack->Attribute("day");
+        const bool inPlan = std::find(kDailyPlan.begin(), kDailyPlan.end(), pack->Attribute("name")) != kDailyPlan.end();
+        for (const TiXmlElement* good = pack->FirstChildElement("Commodity"); good != nullptr;
+             good = good->NextSiblingElement("Commodity")) {
+            if (day != nullptr && std::atoi(day) > 0)
+                daily.insert(good->Attribute("name"));
+            if (inPlan)
+                planned.insert(good->Attribute("name"));
+        }
+    }
+    EXPECT_FALSE(daily.empty());
+    for (const std::string& good : daily)
+        EXPECT_NE(planned.count(good), 0u) << "no pack of the box walk's daily plan holds " << good;
+}
+
+std::string dailyPlanFile()
+{
+    std::string plan = "<?xml version=\"1.0\"?>\n<DailyBonusPlan>\n";
+    for (const std::string& pack : kDailyPlan)
+        plan += "\t<Bonus id=\"" + pack + "\"/>\n";
+    return plan + "</DailyBonusPlan>\n";
 }
 
 // One program start of the box walk: its rows, the documents' settings and
@@ -100,8 +154,9 @@ BoxWalk menuBoxWalk(TempDir& dir)
 {
     // The bank buys from the local test store, whose payments go through at once.
     dir.write("D/host/test_store.txt", "* approve\n");
+    dir.write("D/daily_bonus_plan.xml", dailyPlanFile());
     return {boxRows(),
-            "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
+            std::string(kDailyPlanDue) + "showed_intro 1\nsocial_net_daily_bonus_requirement none\nauto_offers_enabled 0\n"
             "auto_action_enable 0\nfirst_visit_shop 1\nfacebook_login_enable 0\n"
             "social_net_messagebox_game_progress_next_show 1000000\n"
             "config_should_suggest_rate_and_review 1\nconfig_when_suggest_rate_and_review {5}\n"
@@ -187,6 +242,9 @@ std::vector<BoxRow> rewardRows()
          "=react main_game_1 Air Air;=cmd - layout ShopMoney none;shop_money.xml:buy_btn;"
          "message_box/message_box.xml:left;=wait 100;=dismiss;=cmd - layout MainMenu none",
          "inapp_bonus_box", "message_box_inapp_bonus.xml"},
+        // The main menu of a player with fifteen elements, which shows the
+        // progress badge.
+        {"late_menu", "MainMenu", "=dismiss;=cmd - layout Options none;=cmd - layout MainMenu none", "-", ""},
         // With the starter kit bought its place offers the first product,
         // whose buy request (confirmed) the supersale answers with its box.
         {"supersale", "ShopMoney",
@@ -412,6 +470,7 @@ void runBoxWalk(const std::string& profile, const std::string& env, const std::s
 // The cloud run has a services stub of its own, with no copy stored yet.
 void walkBoxes(const std::string& profile, const std::string& env)
 {
+    checkDailyPlanHoldsEveryGood();
     Shown shown;
     {
         TempDir dir;

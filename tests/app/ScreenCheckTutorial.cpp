@@ -40,6 +40,12 @@ Rect placeIn(const std::string& dump, const std::string& place)
         const float half = designOf(dump).w / 2;
         return header.area() > 0 ? Rect{name == "first" ? 0.0f : half, header.y, half, header.h} : Rect{};
     }
+    // The right quarter of a place: a tap there on a portrait group icon
+    // opens its group in the right half.
+    if (kind == "east") {
+        const Rect r = placeIn(dump, place.substr(colon + 1));
+        return Rect{r.x + r.w * 0.75f, r.y, r.w * 0.25f, r.h};
+    }
     // An element picture of the landscape panes, by its element.
     if (kind == "element" && dump.find("\ngroups mode=") == std::string::npos) {
         for (const Item& item : readItems(dump, currentOf(dump)))
@@ -114,6 +120,8 @@ struct ArrowParts {
     bool sideways = false;
     Rect plate, picture, text, ink;
     bool hasPlate = false, hasPicture = false, hasText = false;
+    // The picture's widget, for its pixels.
+    size_t pictureItem = 0;
 };
 
 ArrowParts partsOf(const std::vector<Item>& items, size_t i)
@@ -135,6 +143,7 @@ ArrowParts partsOf(const std::vector<Item>& items, size_t i)
         } else if (part.name == "arrow") {
             parts.picture = at;
             parts.hasPicture = part.shown;
+            parts.pictureItem = k;
             const std::string image = dumpField(part.line, "image");
             parts.sideways = image.find("_left") != std::string::npos || image.find("_right") != std::string::npos;
         } else if (part.name == "text" && isLabel(part) && !dumpText(part.line).empty()) {
@@ -146,6 +155,54 @@ ArrowParts partsOf(const std::vector<Item>& items, size_t i)
         }
     }
     return parts;
+}
+
+// How far, each way, a plate may reach into a place a player taps before it
+// counts as covering it.
+constexpr float kPlateReach = 4.0f;
+
+// The places a player may tap on the dump's screen (not what a tutorial arrow
+// carries): its buttons, group and element pictures, and on the portrait
+// groups screen the group icons, the open panes' group pictures and their
+// elements. Each with its name.
+std::vector<std::pair<std::string, Rect>> tapPlaces(const std::string& dump, const std::vector<Item>& items)
+{
+    std::vector<std::pair<std::string, Rect>> places;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        bool carried = false;
+        for (size_t k = 0; k < i && !carried; ++k)
+            carried = items[k].cls == "TutorialArrow" && i < items[k].end;
+        if (item.shown && !item.unplaced && !carried && item.frame.area() > 0 &&
+            (takesTaps(item) || item.cls == "ElementImage"))
+            places.emplace_back(item.path, item.screen);
+    }
+    bool groups = false;
+    for (const std::string& line : lines(dump)) {
+        if (line.rfind("groups mode=", 0) == 0) {
+            groups = true;
+            continue;
+        }
+        if (!groups || line.empty() || line[0] != ' ') {
+            groups = false;
+            continue;
+        }
+        if (line.rfind("  icon group=", 0) == 0)
+            places.emplace_back("the icon of " + dumpField(line, "group"), parseRect(dumpField(line, "screen")));
+        else if (line.rfind("  pane ", 0) == 0)
+            places.emplace_back("the picture of the open group " + dumpField(line, "group"),
+                                parseRect(dumpField(line, "header")));
+        else if (line.rfind("    element name=", 0) == 0)
+            places.emplace_back("the element " + dumpField(line, "name"), parseRect(dumpField(line, "screen")));
+    }
+    return places;
+}
+
+// Whether `part` reaches more than kPlateReach units each way into `place`.
+bool reachesInto(const Rect& part, const Rect& place)
+{
+    const Rect met = part.meet(place);
+    return met.w > kPlateReach && met.h > kPlateReach;
 }
 
 } // namespace
@@ -160,6 +217,7 @@ std::vector<std::pair<std::string, std::string>> arrowFindings(const std::string
     const bool aimed = target.area() > 0;
     const Point centre{target.x + target.w / 2, target.y + target.h / 2};
     bool shown = false;
+    const std::vector<std::pair<std::string, Rect>> places = tapPlaces(dump, items);
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.cls != "TutorialArrow" || !item.shown)
@@ -184,6 +242,32 @@ std::vector<std::pair<std::string, std::string>> arrowFindings(const std::string
                     add(std::string("its ") + part + " lies over the centre of the target at " + where(target) +
                         ": the tap the step asks for is swallowed");
         }
+        // Its plate, through the swing, leaves the target and every place a
+        // player may tap next in sight.
+        if (parts.hasPlate) {
+            const Rect plate = swung(parts.plate, parts.sideways);
+            if (aimed && reachesInto(plate, target))
+                add("its plate at " + where(parts.plate) + " lies over its target at " + where(target));
+            for (const auto& [place, rect] : places)
+                if (reachesInto(plate, rect))
+                    add("its plate at " + where(parts.plate) + " lies over " + place + " at " + where(rect));
+        }
+        // Its picture (its opaque pixels), at each end of the swing, points
+        // into its target only: it lies more than kPlateReach units into no
+        // other place a player may tap (its tip's own place aside), which it
+        // would hide and whose taps it would take.
+        if (parts.hasPicture) {
+            Item picture = items[parts.pictureItem];
+            for (const auto& [place, rect] : places) {
+                bool over = false;
+                for (const float swing : {-kArrowSwing, kArrowSwing}) {
+                    picture.screen = parts.sideways ? moved(parts.picture, swing, 0) : moved(parts.picture, 0, swing);
+                    over = over || pictureInkUnder(dump, picture, grown(rect, -kPlateReach));
+                }
+                if (over && !inside(grown(rect, 1.0f), parts.tip))
+                    add("its picture at " + where(parts.picture) + " lies over " + place + " at " + where(rect));
+            }
+        }
         if (item.name != arrow)
             continue;
         shown = true;
@@ -205,12 +289,7 @@ std::vector<std::pair<std::string, std::string>> arrowFindings(const std::string
 namespace {
 
 // Findings of the tutorial walk it knows of and leaves, as kKnown's.
-const std::vector<KnownFinding> kTutorialKnown = {
-    {"tablet Groups Groups/game/left/game/elements/group_placeholder/group",
-     "the first element's arrow points from the right along the row under the group's picture, its plate above it "
-     "reaching over the picture's lower corner; the picture's centre, which closes the group, stays clear",
-     "is covered by Groups/arrow_element/plate"},
-};
+const std::vector<KnownFinding> kTutorialKnown = {};
 
 // One step of the tutorial walk. `reach` are steps as a Screen's (stepLines)
 // with one more kind: "@PLACE@ROW" taps the centre of that place (placeIn)
@@ -274,15 +353,24 @@ std::vector<TutorialRow> phoneRows()
         arrowRow(first, "Groups", kPlay, "arrow_group_expand", "TUTORIAL_TAP_GROUP_TO_EXPAND_L", "icon:Fire"),
         arrowRow(other, "Groups", "@icon:Air@" + first, "arrow_group_collapse", "TUTORIAL_TAP_GROUP_TO_COLLAPSE_L",
          "half:first"),
+        // The other group closed and opened again by a tap on its icon's
+        // right part: it opens in the right half, the icons move left.
+        arrowRow("lava_other_group_right", "Groups", "@header:first@" + other + ";@east:icon:Air@" + first,
+                 "arrow_group_collapse", "TUTORIAL_TAP_GROUP_TO_COLLAPSE_R", "half:second"),
         // Ten changes of the groups without an element chosen: the search
         // step's turn; the phone's groups screen has no search button to
         // point at.
-        {"search", "Groups", tapPairs("@header:first@" + other, "@icon:Air@" + first, 4) + ";@header:first@" + other,
-         "", "", "", "-", "tutorial step tut_2_search 1"},
+        {"search", "Groups",
+         "@header:second@lava_other_group_right;" + tapPairs("@icon:Air@" + first, "@header:first@" + other, 3), "",
+         "", "", "-", "tutorial step tut_2_search 1"},
         arrowRow("lava_second_group", "Groups", "@icon:Fire@" + first, "arrow_group_expand",
          "TUTORIAL_TAP_GROUP_TO_EXPAND_R", "icon:Earth"),
-        arrowRow("lava_first_element", "Groups", "@icon:Earth@" + other, "arrow_element", "TUTORIAL_TAP_ELEMENT",
-         "element:Fire"),
+        // Another group than the second opened beside the first: the arrow
+        // asks to close it, the icons standing in the left column.
+        arrowRow("lava_close_right", "Groups", "@icon:Air@lava_second_group", "arrow_group_collapse",
+                 "TUTORIAL_TAP_GROUP_TO_COLLAPSE_R", "half:second"),
+        arrowRow("lava_first_element", "Groups", "@header:second@lava_close_right;@icon:Earth@" + other,
+                 "arrow_element", "TUTORIAL_TAP_ELEMENT", "element:Fire"),
     };
     const std::vector<TutorialRow> reaction = reactionRows();
     rows.insert(rows.end(), reaction.begin(), reaction.end());
@@ -503,7 +591,7 @@ void walkTutorial(const std::string& profile, const std::string& env)
     // language: the elements of a group stand in the order of their names).
     std::map<std::string, std::string> dumps;
     TutorialRun run;
-    for (int start = 0; start < 8; ++start) {
+    for (int start = 0; start < 10; ++start) {
         run = runRows(profile, rows, dumps, env);
         if (::testing::Test::HasFailure() && run.rows == 0)
             return;

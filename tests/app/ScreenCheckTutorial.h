@@ -25,6 +25,7 @@ std::vector<std::pair<std::string, std::string>> arrowFindings(const std::string
 // icon), "element:NAME#N" (the N-th picture of that element in the open
 // panes),
 // "header:first|second" (an open portrait pane's group picture),
+// "east:PLACE" (the right quarter of that place),
 // "half:first|second" (the half of the portrait field that pane fills),
 // "CLASS:NAME#N" (the N-th shown widget of that class and name, left side
 // first) or "path:A/B#N" (the N-th shown widget whose path ends with A/B).

@@ -9,6 +9,7 @@
 #include "graphics/ScreenScaler.h"
 #include "model/LogicCondition.h"
 #include "screens/ElementImage.h"
+#include "screens/ElementPane.h"
 #include "screens/GroupImage.h"
 #include "screens/LayoutGroups.h"
 #include "shop/Commodity.h"
@@ -376,11 +377,11 @@ TEST(TutorialCreateLava, PortraitPairsAndTexts)
     };
     const Case cases[] = {
         {"two other groups: close the left", "Water", "Air", true, "arrow_group_collapse",
-         "TUTORIAL_TAP_GROUP_TO_COLLAPSE_L", "tutorial/tutorial_arrow_left.xml"},
+         "TUTORIAL_TAP_GROUP_TO_COLLAPSE_L", "tutorial/tutorial_arrow_down_left.xml"},
         {"Fire and another: close the right", "Fire", "Water", true, "arrow_group_collapse",
-         "TUTORIAL_TAP_GROUP_TO_COLLAPSE_R", "tutorial/tutorial_arrow_right.xml"},
+         "TUTORIAL_TAP_GROUP_TO_COLLAPSE_R", "tutorial/tutorial_arrow_down_right.xml"},
         {"plain texts without the sided keys", "Water", "Air", false, "arrow_group_collapse",
-         "TUTORIAL_TAP_GROUP_TO_COLLAPSE", "tutorial/tutorial_arrow_left.xml"},
+         "TUTORIAL_TAP_GROUP_TO_COLLAPSE", "tutorial/tutorial_arrow_down_left.xml"},
         {"both closed, plain texts", nullptr, nullptr, false, "arrow_group_expand", "TUTORIAL_TAP_GROUP_TO_EXPAND",
          "tutorial/tutorial_arrow_left.xml"},
     };
@@ -407,6 +408,13 @@ TEST(TutorialCreateLava, PortraitPairsAndTexts)
         ASSERT_NE(arrow, nullptr);
         EXPECT_EQ(arrow->getTextKey(), c.text);
         EXPECT_EQ(arrow->getXmlFile(), c.file);
+        // A collapse arrow points down into the group picture of the pane it
+        // closes, clear of the elements beside the middle.
+        if (c.first != nullptr) {
+            const ElementPane& pane =
+                std::string(c.first) == "Fire" ? w.screen.getSecondPane() : w.screen.getFirstPane();
+            expectNear(arrow->getBasePosition(), w.centreOf(pane.header().getFrame(), 0, -1));
+        }
         w.services.localization = nullptr;
     }
 }

@@ -82,6 +82,7 @@ bool HostTestStore::parseCatalogue(const std::string& xml, std::vector<Item>& ou
         if (item.key.empty() && item.id.empty())
             continue;
         item.title = attribute(product, "title");
+        item.titleKey = attribute(product, "title_key");
         item.consumable = attribute(product, "consumable") != "0";
         for (const TiXmlElement* price = product->FirstChildElement("Price"); price != nullptr;
              price = price->NextSiblingElement("Price")) {
@@ -349,7 +350,7 @@ std::string HostTestStore::startPayment(const std::string& product)
     Outcome outcome = outcomeFor(item->key, product);
     std::weak_ptr<bool> alive = alive_;
     HostOverlay::instance().push(std::make_unique<HostTestStoreWindow>(
-        product, item->title, priceOf(*item), outcome.kind != "ask",
+        product, HostTestStoreWindow::localised(item->titleKey, item->title), priceOf(*item), outcome.kind != "ask",
         [this, alive, id](HostTestStoreWindow::Choice choice) {
             if (alive.lock())
                 windowClosed(id, static_cast<int>(choice));

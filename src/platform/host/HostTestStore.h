@@ -29,6 +29,7 @@ public:
         std::string key;       // the product key; the store id is the prefix + key
         std::string id;        // an exact store id instead ("" for none)
         std::string title;
+        std::string titleKey;  // the text key of the title in the player's language ("" for none)
         bool consumable = true;
         std::string price;     // the unmarked price
         std::map<std::string, std::string> regionPrices;  // by upper-case region
