@@ -59,8 +59,9 @@ bool iOSDevice::readResource(const std::string& path, std::string& out)
 
 bool iOSDevice::readFile(const std::string& path, std::string& out)
 {
-    // A folder, a FIFO, a device or an oversized file is refused (and logged)
-    // by the read: its reader finds no file, as for a missing one.
+    // A folder, a FIFO, a device, an oversized file or one that cannot be read
+    // is refused (moved aside and logged) by the read: its reader finds no
+    // file, as for a missing one.
     JMutexLock lock(fileLock_);
     return HostFiles::readAll(path, out);
 }
