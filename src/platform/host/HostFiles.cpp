@@ -432,6 +432,12 @@ bool HostFiles::readAll(const std::string& path, std::string& out, std::string* 
     return read(path, out, limit, error) == ReadResult::Read;
 }
 
+bool HostFiles::refuse(const std::string& path, const std::string& why)
+{
+    std::string outcome;
+    return hostfiles_detail::keepAside(path, "refused: " + why, outcome);
+}
+
 std::string HostFiles::sizeText(uint64_t bytes)
 {
     if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)

@@ -48,6 +48,12 @@ public:
     // A bound as the log says it ("64 MiB", "4 KiB", "100 bytes").
     static std::string sizeText(uint64_t bytes);
 
+    // Moves the item at `path` aside as a refused read does (replacing an
+    // earlier item kept there), with its log line "File PATH refused: WHY;
+    // kept as NAME.unreadable": for a writer that finds in a file's place
+    // something it cannot replace. True when it was moved.
+    static bool refuse(const std::string& path, const std::string& why);
+
     // The documents folder: a refused read below it moves the item aside, and
     // a write (or makeFolders) that finds the folder itself gone makes it again
     // (owner-only) and then calls `remade` (once per loss, on the writing
