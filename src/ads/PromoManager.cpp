@@ -104,8 +104,9 @@ std::string PromoManager::readSettings() const
 {
     std::string text;
     Device* device = Device::instance();
-    if (device != nullptr && device->fileExists(documentsPath(kSettingsFile)) &&
-        !device->readFile(documentsPath(kSettingsFile), text)) {
+    // One that cannot be read was moved aside (and logged) by the read.
+    if (device != nullptr && !device->readFile(documentsPath(kSettingsFile), text) &&
+        device->fileExists(documentsPath(kSettingsFile))) {
         HostLog::line("promotions: the saved list cannot be read; none is used");
         text.clear();
     }

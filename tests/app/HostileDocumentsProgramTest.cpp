@@ -1,9 +1,11 @@
 // The game over a documents folder that turns hostile: a FIFO, a link to an
-// endless device, a folder or an oversized file in the place of a save, and the
-// whole folder deleted while the game plays. The game reaches its first screen,
-// refuses each such file with one log line (kept aside), keeps the other
-// files' state, and after a deletion writes every store's state again.
+// endless device, a folder or an oversized file in the place of a save, a save
+// that cannot be read, and the whole folder deleted while the game plays. The
+// game reaches its first screen, refuses each such file with one log line
+// (kept aside as it is), keeps the other files' state, and after a deletion
+// writes every store's state again.
 #include "ProgramSupport.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -92,15 +94,10 @@ void hostileItem(const std::string& kind, const std::string& path, uint64_t boun
     }
 }
 
-} // namespace
-
-// Four starts over copies of one played folder; in each, the settings, a
-// package save, the purchases and the test store's ledger are hostile, each
-// kind once per file across the starts.
-TEST(HostileDocumentsProgram, AFileThatIsNoRegularFileIsRefusedAndTheGamePlays)
+// Plays into the documents folder `played`: two discoveries (Steam, Lava,
+// achievements done) and a purchase of 10,000 mana from the test store.
+void hostilePlay(const TempDir& dir, const std::string& played)
 {
-    TempDir dir;
-    const std::string played = dir.file("played");
     quietBonuses(played);
     dir.write("played/host/test_store.txt", "* approve\n");
     dir.write("play.txt", "wait 12\n"
@@ -114,8 +111,20 @@ TEST(HostileDocumentsProgram, AFileThatIsNoRegularFileIsRefusedAndTheGamePlays)
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_NE(TempDir::read(played + "/purchases.xml").find("mana10000"), std::string::npos);
     ASSERT_NE(TempDir::read(played + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos);
+    ASSERT_GT(hostileCount(TempDir::read(played + "/achievements_save.xml"), "done=\"1\""), 0u);
+}
+
+} // namespace
+
+// Four starts over copies of one played folder; in each, the settings, a
+// package save, the purchases and the test store's ledger are hostile, each
+// kind once per file across the starts.
+TEST(HostileDocumentsProgram, AFileThatIsNoRegularFileIsRefusedAndTheGamePlays)
+{
+    TempDir dir;
+    const std::string played = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, played));
     const size_t achieved = hostileCount(TempDir::read(played + "/achievements_save.xml"), "done=\"1\"");
-    ASSERT_GT(achieved, 0u);
 
     struct Target {
         const char* file;
@@ -150,6 +159,82 @@ TEST(HostileDocumentsProgram, AFileThatIsNoRegularFileIsRefusedAndTheGamePlays)
         EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "auto_offers_enabled"), "0");
         // A package starts again: its save is the package's fresh one.
         EXPECT_EQ(TempDir::read(docs + "/main_game_1_save.xml").find("\"Lava\""), std::string::npos);
+    }
+}
+
+// Two starts over copies of one played folder; in each, the settings, a
+// package save, the purchases, the achievements and the test store's ledger
+// cannot be read: mode 000 under a user without rights to them (as one run
+// under another user can leave them; the preload stands in for the rights,
+// which root does not lack), failing with "permission denied" in the first
+// start and with an I/O error in the second, or a symbolic link loop in their
+// place. Each is kept as it is, with one log line, and the game plays on
+// without it.
+TEST(HostileDocumentsProgram, AFileThatCannotBeReadIsKeptAsItIsAndTheGamePlays)
+{
+    TempDir dir;
+    const std::string played = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, played));
+
+    const char* targets[] = {"config.txt", "main_game_1_save.xml", "purchases.xml", "achievements_save.xml",
+                             "host/test_store.xml"};
+    struct Round {
+        const char* error;
+        const char* why;
+        int firstLoop; // the targets from here to the next ones in turn are loops
+    };
+    const Round rounds[] = {{"EACCES", "Permission denied", 3}, {"EIO", "Input/output error", 0}};
+    const std::string loopWhy = "Too many levels of symbolic links";
+    dir.write("look.txt", "wait 10\nreact main_game_1 Water Water\nwait 10\nquit\n");
+    for (int round = 0; round < 2; ++round) {
+        const std::string docs = dir.file("U" + std::to_string(round));
+        std::filesystem::copy(played, docs, std::filesystem::copy_options::recursive);
+        std::vector<std::string> bytes;
+        auto isLoop = [&](int i) { return (i - rounds[round].firstLoop + 5) % 5 < 2; };
+        for (int i = 0; i < 5; ++i) {
+            const std::string path = docs + "/" + targets[i];
+            bytes.push_back(TempDir::read(path));
+            ASSERT_FALSE(bytes.back().empty()) << path;
+            if (isLoop(i)) {
+                std::filesystem::remove(path);
+                const std::string name = std::filesystem::path(path).filename().string();
+                ASSERT_EQ(::symlink(name.c_str(), path.c_str()), 0) << path;
+            } else {
+                ASSERT_EQ(::chmod(path.c_str(), 0), 0) << path;
+            }
+        }
+        const std::string trace = dir.file("u" + std::to_string(round) + ".txt");
+        const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_reads.so ZEMBLE_FAIL_READS_BELOW=" +
+                                docs + " ZEMBLE_FAIL_READS_ERROR=" + rounds[round].error + " " + kPreloadAsan + " " +
+                                kHostileStore;
+        const int code = hostileRun(dir, hostileArgs(docs, dir.file("look.txt"), trace), env, 120);
+        const std::string log = TempDir::read(dir.file("stderr.txt"));
+        ASSERT_EQ(code, 0) << "round " << round << "\n" << log.substr(0, 4000);
+        EXPECT_EQ(missingInOrder(TempDir::read(trace), {"layout MainMenu", "react main_game_1 Water Water made Sea"}),
+                  "")
+            << "the game plays";
+        for (int i = 0; i < 5; ++i) {
+            const std::string path = docs + "/" + targets[i];
+            const std::string name = std::filesystem::path(path).filename().string();
+            const std::string why = isLoop(i) ? loopWhy : rounds[round].why;
+            SCOPED_TRACE(std::string(targets[i]) + " " + why);
+            EXPECT_EQ(hostileCount(log, "File " + path + " cannot be read: " + why + "; kept as " + name +
+                                            ".unreadable\n"),
+                      1u)
+                << log;
+            EXPECT_EQ(hostileCount(log, path), 1u) << "one line" << log;
+            struct stat aside;
+            ASSERT_EQ(::lstat((path + ".unreadable").c_str(), &aside), 0) << "kept aside";
+            if (isLoop(i)) {
+                EXPECT_TRUE(S_ISLNK(aside.st_mode));
+            } else {
+                EXPECT_EQ(aside.st_mode & 07777, 0u);
+                EXPECT_TRUE(TempDir::read(path + ".unreadable") == bytes[i]) << "its bytes as they were";
+            }
+        }
+        // The other files keep their state; the settings are their backup's.
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find("\"Lava\""), std::string::npos);
+        EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "auto_offers_enabled"), "0");
     }
 }
 

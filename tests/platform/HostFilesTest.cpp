@@ -331,6 +331,63 @@ TEST_F(HostFilesTest, ReadsRefuseWhatIsNoRegularFileWithinTheBound)
     EXPECT_EQ(HostFiles::read(dir.file("none.txt"), out, 100), HostFiles::ReadResult::Missing);
 }
 
+// A file that is there but cannot be read (a symbolic link loop in its place,
+// a read the system fails) is no missing file: below the documents folder it
+// is moved aside as it is, with one log line, so that the next write loses
+// nothing; a link to nothing is a missing file.
+TEST_F(HostFilesTest, AFileThatCannotBeReadIsKeptAsideBelowTheDocumentsFolder)
+{
+    struct Case {
+        const char* what;
+        const char* target; // of the symbolic link in the file's place ("" for itself)
+        HostFiles::ReadResult result;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"loop", "", HostFiles::ReadResult::Failed, "Too many levels of symbolic links"},
+        // Read at its start, the process's memory fails with an I/O error.
+        {"io", "/proc/self/mem", HostFiles::ReadResult::Failed, "Input/output error"},
+        {"dangling", "nothing-here", HostFiles::ReadResult::Missing, "No such file or directory"},
+    };
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    for (bool below : {false, true}) {
+        HostFiles::setDocumentsFolder(below ? documents : std::string());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (below ? " below the documents folder" : ""));
+            const std::string name = std::string(c.what) + ".xml";
+            const std::string path = (below ? documents : dir.path()) + "/" + name;
+            ASSERT_EQ(symlink(*c.target != '\0' ? c.target : name.c_str(), path.c_str()), 0);
+            ASSERT_TRUE(HostFiles::writeAtomic(path + ".unreadable", "earlier"));
+            struct stat before;
+            ASSERT_EQ(lstat(path.c_str(), &before), 0);
+            std::string out = "left over";
+            std::string why;
+            StderrCapture log;
+            EXPECT_EQ(HostFiles::read(path, out, HostFiles::kReadLimit, &why), c.result);
+            const std::string logged = log.finish();
+            EXPECT_TRUE(out.empty());
+            struct stat info;
+            if (!below || c.result == HostFiles::ReadResult::Missing) {
+                EXPECT_EQ(why, c.why);
+                EXPECT_EQ(logged, "");
+                EXPECT_EQ(lstat(path.c_str(), &info), 0) << "left where it is";
+                EXPECT_EQ(TempDir::read(path + ".unreadable"), "earlier");
+                continue;
+            }
+            EXPECT_EQ(why, std::string(c.why) + "; kept as " + name + ".unreadable");
+            EXPECT_EQ(logged, "File " + path + " cannot be read: " + why + "\n");
+            EXPECT_NE(lstat(path.c_str(), &info), 0) << "moved aside";
+            ASSERT_EQ(lstat((path + ".unreadable").c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "in the place of the earlier one";
+            EXPECT_EQ(info.st_ino, before.st_ino);
+            ASSERT_TRUE(HostFiles::writeAtomic(path, "new"));
+            EXPECT_EQ(TempDir::read(path), "new");
+        }
+    }
+    HostFiles::setDocumentsFolder(std::string());
+}
+
 namespace {
 
 std::atomic<int> documentsRemade{0};

@@ -184,6 +184,44 @@ TEST(SettingsFileOnDevice, DamagedFileGivesWayToItsBackup)
     }
 }
 
+// A folder in the place of the settings' backup takes no copy: the first save
+// that meets it keeps it aside with one log line and writes the backup, so
+// that a later damaged file has one to fall back on.
+TEST(SettingsFileOnDevice, AFolderInTheBackupsPlaceIsKeptAsideAndTheBackupWritten)
+{
+    TempDir documents;
+    auto* device = new iOSDevice(documents.path());
+    Device::setInstance(device);
+    const std::string path = documents.write("config.txt", "initgame_params_mana 2050\n");
+    const std::string backup = documents.file("config_bk.txt");
+    documents.write("config_bk.txt/inner/file", "x");
+    Config config;
+    config.setUserFileProvider([path](Device*) { return path; });
+    config.load();
+    StatListener listener;
+    config.setUInt("initgame_params_mana", 2100);
+    StderrCapture log;
+    ASSERT_TRUE(config.save());
+    EXPECT_EQ(log.finish(), "File " + backup + " refused: a folder, not a regular file; kept as "
+                                               "config_bk.txt.unreadable\n");
+    EXPECT_EQ(TempDir::read(backup), "initgame_params_mana 2050\n");
+    EXPECT_EQ(TempDir::read(backup + ".unreadable/inner/file"), "x");
+    EXPECT_TRUE(listener.stats.empty());
+
+    config.setUInt("initgame_params_mana", 2200);
+    StderrCapture again;
+    ASSERT_TRUE(config.save());
+    EXPECT_EQ(again.finish(), "");
+    EXPECT_EQ(TempDir::read(backup), "initgame_params_mana 2100\n");
+    // A damaged file now reads its backup.
+    documents.write("config.txt", "initgame_params_mana 9");
+    Config reloaded;
+    reloaded.setUserFileProvider([path](Device*) { return path; });
+    reloaded.load();
+    EXPECT_EQ(reloaded.getUInt("initgame_params_mana"), 2100u);
+    Device::setInstance(nullptr);
+}
+
 TEST_F(iOSDeviceFilesTest, OnlyTheConfigurationFileItselfGetsABackup)
 {
     StatListener listener;

@@ -284,6 +284,19 @@ bool moveAside(const std::string& path, std::string& error)
     return true;
 }
 
+// Moves the item at `path` aside with one log line, "File PATH WHAT; kept as
+// NAME.unreadable" (or why it could not be moved); `outcome` is what the line
+// adds to WHAT.
+bool keepAside(const std::string& path, const std::string& what, std::string& outcome)
+{
+    std::string moveError;
+    const bool moved = moveAside(path, moveError);
+    outcome = moved ? "; kept as " + lastComponent(path) + kAsideSuffix
+                    : "; it could not be moved aside (" + moveError + ")";
+    HostLog::write("File %s %s%s", path.c_str(), what.c_str(), outcome.c_str());
+    return moved;
+}
+
 // makeFolders, noting whether it made the documents folder again.
 bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
 {
@@ -396,13 +409,14 @@ HostFiles::ReadResult HostFiles::read(const std::string& path, std::string& out,
     out.clear();
     std::string why;
     ReadResult result = hostfiles_detail::readBounded(path, out, limit, why);
-    if (result == ReadResult::Refused && hostfiles_detail::belowDocuments(path)) {
-        // Out of the way of the next write, and kept for a look.
-        std::string moveError;
-        why += hostfiles_detail::moveAside(path, moveError)
-                   ? "; kept as " + hostfiles_detail::lastComponent(path) + hostfiles_detail::kAsideSuffix
-                   : "; it could not be moved aside (" + moveError + ")";
-        HostLog::write("File %s refused: %s", path.c_str(), why.c_str());
+    const bool notRead = result == ReadResult::Refused || result == ReadResult::Failed;
+    if (notRead && hostfiles_detail::belowDocuments(path)) {
+        // Out of the way of the next write, which would otherwise take it for
+        // a missing file and replace it, and kept as it is for a look.
+        std::string outcome;
+        hostfiles_detail::keepAside(path, (result == ReadResult::Refused ? "refused: " : "cannot be read: ") + why,
+                                    outcome);
+        why += outcome;
     }
     if (result != ReadResult::Read) {
         out.clear();
@@ -416,6 +430,12 @@ HostFiles::ReadResult HostFiles::read(const std::string& path, std::string& out,
 bool HostFiles::readAll(const std::string& path, std::string& out, std::string* error, uint64_t limit)
 {
     return read(path, out, limit, error) == ReadResult::Read;
+}
+
+bool HostFiles::refuse(const std::string& path, const std::string& why)
+{
+    std::string outcome;
+    return hostfiles_detail::keepAside(path, "refused: " + why, outcome);
 }
 
 std::string HostFiles::sizeText(uint64_t bytes)

@@ -21,18 +21,25 @@ public:
     // archive takes no larger entry either).
     static constexpr uint64_t kReadLimit = 64ull * 1024 * 1024;
 
+    // Read: the whole file is in `out`. Missing: nothing is at the path (or a
+    // folder on the way is missing or a file). Refused: the path names no
+    // regular file within the bound. Failed: something is there that cannot
+    // be read (the system refuses to open or read it, a symbolic link loop).
     enum class ReadResult { Read, Missing, Refused, Failed };
 
     // Reads the whole file (zero bytes kept). Only a regular file (or a
     // symbolic link to one) of at most `limit` bytes is read: a folder, a FIFO,
     // a device, a socket or a larger file is refused without reading it (the
     // open never waits for a FIFO's writer, and a file that grows meanwhile is
-    // refused once it passes the bound). A refused item below the documents
-    // folder is moved aside, as its name followed by ".unreadable", so that the
-    // next write can put a file in its place, with one line of the platform log
-    // ("File PATH refused: WHY; kept as NAME.unreadable"): its reader reads it
-    // as a missing file and logs nothing more. `error` holds the reason (the
-    // system's text for a failure). On any failure `out` is emptied.
+    // refused once it passes the bound). A refused item, or one that cannot be
+    // read, below the documents folder is moved aside as it is, as its name
+    // followed by ".unreadable", so that the next write puts a file in its
+    // place and loses nothing, with one line of the platform log ("File PATH
+    // refused: WHY; kept as NAME.unreadable", or "File PATH cannot be read:
+    // ERROR; kept as ..."): its reader reads it as a missing file and logs
+    // nothing more. `error` holds the reason (the system's text for a failure),
+    // below the documents folder followed by what became of the item. On any
+    // failure `out` is emptied.
     static ReadResult read(const std::string& path, std::string& out, uint64_t limit = kReadLimit,
                            std::string* error = nullptr);
     // `read`, true when the file was read.
@@ -40,6 +47,12 @@ public:
                         uint64_t limit = kReadLimit);
     // A bound as the log says it ("64 MiB", "4 KiB", "100 bytes").
     static std::string sizeText(uint64_t bytes);
+
+    // Moves the item at `path` aside as a refused read does (replacing an
+    // earlier item kept there), with its log line "File PATH refused: WHY;
+    // kept as NAME.unreadable": for a writer that finds in a file's place
+    // something it cannot replace. True when it was moved.
+    static bool refuse(const std::string& path, const std::string& why);
 
     // The documents folder: a refused read below it moves the item aside, and
     // a write (or makeFolders) that finds the folder itself gone makes it again

@@ -30,7 +30,7 @@ HostNotifications::HostNotifications(const std::string& documentsFolder, int64_t
                                                    },
                                                    [this] { save(); }});
     std::string text;
-    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text, nullptr, kFileLimit))
+    if (!HostFiles::readAll(path_, text, nullptr, kFileLimit))
         return;
     std::vector<Entry> read;
     if (text.size() > kFileLimit || !parse(text, read)) {

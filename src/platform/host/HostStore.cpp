@@ -60,7 +60,7 @@ HostStore::HostStore(const std::string& documentsFolder, const std::string& serv
                                            },
                                            [this] { save(); }});
     std::string text;
-    if (!HostFiles::exists(path_) || !HostFiles::readAll(path_, text, nullptr, kStoreRecordLimit))
+    if (!HostFiles::readAll(path_, text, nullptr, kStoreRecordLimit))
         return;
     std::vector<Record> read;
     if (text.size() > kStoreRecordLimit || !parseRecords(text, read)) {

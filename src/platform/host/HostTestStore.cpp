@@ -204,7 +204,7 @@ void HostTestStore::loadCatalogue()
 
 void HostTestStore::loadLedger()
 {
-    if (ledgerPath_.empty() || !HostFiles::exists(ledgerPath_))
+    if (ledgerPath_.empty())
         return;
     std::string text;
     std::string why;
@@ -212,16 +212,17 @@ void HostTestStore::loadLedger()
     if (read == HostFiles::ReadResult::Read && parseLedger(text, ledger_))
         return;
     ledger_.clear();
-    // A folder, a FIFO or an oversized file of the documents folder was moved
-    // aside (and logged) by the read.
-    if (read == HostFiles::ReadResult::Missing ||
-        (read == HostFiles::ReadResult::Refused && !HostFiles::exists(ledgerPath_)))
+    // A folder, a FIFO, an oversized file or one that cannot be read, of the
+    // documents folder, was moved aside as it is (and logged) by the read.
+    if (read == HostFiles::ReadResult::Missing)
         return;
-    if (read == HostFiles::ReadResult::Refused) {
-        HostLog::line("test store: host/test_store.xml is " + why + "; starting with no payments");
+    if (read != HostFiles::ReadResult::Read) {
+        if (HostFiles::exists(ledgerPath_))
+            HostLog::line("test store: host/test_store.xml is " + why + "; starting with no payments");
         return;
     }
-    // Kept aside, owner-only like the ledger, so that the next write loses nothing.
+    // Damaged: its text kept aside, owner-only like the ledger, so that the
+    // next write loses nothing.
     std::string aside = ledgerPath_ + ".unreadable";
     bool kept = HostFiles::writeAtomic(aside, text, nullptr, 0600);
     HostLog::line("test store: host/test_store.xml is " + (why.empty() ? "unreadable" : why) +
@@ -245,12 +246,13 @@ void HostTestStore::readOutcomes()
     std::string text;
     std::string why;
     std::string problem;
-    if (outcomesPath_.empty() || !HostFiles::exists(outcomesPath_)) {
+    const HostFiles::ReadResult result =
+        outcomesPath_.empty() ? HostFiles::ReadResult::Missing : readBounded(outcomesPath_, text, why);
+    if (result == HostFiles::ReadResult::Missing) {
         // No file: every payment asks.
-    } else if (const HostFiles::ReadResult result = readBounded(outcomesPath_, text, why);
-               result != HostFiles::ReadResult::Read || !parseOutcomes(text, read)) {
+    } else if (result != HostFiles::ReadResult::Read || !parseOutcomes(text, read)) {
         // One moved aside by the read was logged there.
-        if (result != HostFiles::ReadResult::Refused || HostFiles::exists(outcomesPath_))
+        if (result == HostFiles::ReadResult::Read || HostFiles::exists(outcomesPath_))
             problem = why.empty() ? "unreadable" : why;
         read = outcomes_;
     }

@@ -55,7 +55,8 @@ void HouseAdSettings::refresh()
     std::string text;
     std::string why;
     const HostFiles::ReadResult read = HostFiles::read(path_, text, kMaxBytes, &why);
-    if (read == HostFiles::ReadResult::Failed)
+    // One of the documents folder was moved aside (and logged) by the read.
+    if (read == HostFiles::ReadResult::Failed && HostFiles::exists(path_))
         ofLog(OF_LOG_WARNING, "house ads: %s cannot be read (%s); defaults apply", path_.c_str(), why.c_str());
     if (read != HostFiles::ReadResult::Read)
         return;

@@ -45,6 +45,19 @@ bool removeItem(const std::string& path, const char* kind)
     return false;
 }
 
+// Writes the configuration's backup. A folder in its place takes no file: it
+// is kept aside, once, and the backup written, or every write after would go
+// without one.
+bool writeConfigBackup(const std::string& backup, const std::string& previous, std::string& error)
+{
+    if (HostFiles::writeAtomic(backup, previous, &error))
+        return true;
+    if (!HostFiles::isFolder(backup) || !HostFiles::refuse(backup, "a folder, not a regular file"))
+        return false;
+    error.clear();
+    return HostFiles::writeAtomic(backup, previous, &error);
+}
+
 } // namespace iosdevicefiles_detail
 
 bool iOSDevice::fileExists(const std::string& path)
@@ -59,8 +72,9 @@ bool iOSDevice::readResource(const std::string& path, std::string& out)
 
 bool iOSDevice::readFile(const std::string& path, std::string& out)
 {
-    // A folder, a FIFO, a device or an oversized file is refused (and logged)
-    // by the read: its reader finds no file, as for a missing one.
+    // A folder, a FIFO, a device, an oversized file or one that cannot be read
+    // is refused (moved aside and logged) by the read: its reader finds no
+    // file, as for a missing one.
     JMutexLock lock(fileLock_);
     return HostFiles::readAll(path, out);
 }
@@ -112,7 +126,7 @@ bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data
         if (!HostFiles::readAll(path, previous, &error))
             stats.push_back({"ios_stat_config_fail_1", error});
         else if (!previous.empty() && ConfigText::readsCleanly(previous) &&
-                 !HostFiles::writeAtomic(backup, previous, &error))
+                 !iosdevicefiles_detail::writeConfigBackup(backup, previous, error))
             stats.push_back({"ios_stat_config_fail_1", error});
     }
     error.clear();
