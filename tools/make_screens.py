@@ -2710,8 +2710,10 @@ def bank_card(key, x, y, w, h, landscape):
                  'color="FF6A4028" visible="0"/>' % (old_x, old_y, old_w, 24 if big else 20))
     lines.append('\t\t<Image name="cross_out" image="/shop/cross_out.png" x="%d" y="%d" width="%d" height="%d" '
                  'visible="0"/>' % (old_x, old_y + (14 if big else 12) - 1, old_w - 8, 2))
-    button_w = w - 12 if not big else w - 24
-    button_x = (w - button_w) // 2
+    # The phone's buy button leaves the card's right part to the countdowns.
+    phone_timer_w = 56
+    button_w = w - 24 if big else w - 12 - phone_timer_w - 2
+    button_x = (w - button_w) // 2 if big else 6
     click = ('<Click cmd="msg_box_buy_inapp" handler="msg_box_buy_inapp" param="BUY_INAPP_CONFIRM">'
              '<Param value="\'cmd_buy\':\'buy_energy\'"/><Param value="\'param_buy\':\'%s\'"/>'
              '<Param value="\'param_type\':\'\'"/></Click>' % key)
@@ -2728,10 +2730,12 @@ def bank_card(key, x, y, w, h, landscape):
                      'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
         lines.append('\t\t</Widget>')
     if key not in ("inapp7", "inappNoAds"):
-        # The product's extra pack ("+90" of a timed action) or a doubled
-        # offer's extra mana: right of the old price on the tablet, between the
-        # price and the old price on the phone (room for "+40" on one line).
-        ax, ay, aw = (130, 124, w - 136) if big else (52, 30, 28)
+        # The product's extra pack ("+40" of a timed action) or a doubled
+        # offer's extra mana ("+3000"): right of the old price on the tablet;
+        # on the phone, whose price line is full with a long price and old
+        # price ("229 p.", "11 250 p."), beside the amount of four figures it
+        # adds to, up to the sale star: a number of four figures on one line.
+        ax, ay, aw = (130, 124, w - 136) if big else (52, 4, w - star - 2 - 52)
         lines.append('\t\t<BonusPackWidget name="abox" x="%d" y="%d" width="%d" height="24" visible="0">'
                      % (ax, ay, aw))
         lines.append('\t\t\t<Widget name="small" width="%d" height="24">' % aw)
@@ -2744,8 +2748,9 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t\t</Widget>')
         lines.append('\t\t</BonusPackWidget>')
     # The countdown of an offer on the product (shown while one runs): above
-    # the price on the tablet, left of the sale star on the phone.
-    tx, ty, tw = (w // 2, price_y - 20, w // 2 - 6) if big else (w - star - 64, 8, 60)
+    # the price on the tablet, right of the buy button on the phone.
+    tx, ty, tw = ((w // 2, price_y - 20, w // 2 - 6) if big
+                  else (w - 6 - phone_timer_w, h - buy_h - 6 + (buy_h - 20) // 2, phone_timer_w))
     lines.append('\t\t<InappTimer name="timer" x="%d" y="%d" width="%d" height="20" visible="0">' % (tx, ty, tw))
     lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
                  % tw)
