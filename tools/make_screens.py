@@ -248,13 +248,14 @@ def notification_popup(width, height):
     Hidden until "show_achi" plays it: it shows for three seconds, then
     reports the end of its animation; the screen allows popups half a second
     after it appears."""
-    x, y, w, h = (204, 20, 416, 80) if width > height else (16, 150, 240, 36)
+    x, y, w, h = (188, 20, 432, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
     # The message keeps 12 units from the panel's right edge, clear of its
     # rim: on the phone the panel, lower than its picture's corners, is drawn
     # stretched whole, its rim 7.5 units wide. The longest message ("Открыт
-    # новый эпизод: Остров сокровищ") takes two lines on the phone and one
-    # on the tablet, where no message ends a few units past the line's end.
+    # новый эпизод: Остров сокровищ") takes two lines on the phone; on the
+    # tablet it and the present's ("Подарок: 10 подсказок за ваши открытия!",
+    # 323 units) each stay on one line within the message's width.
     msg_w = w - side - 24
     # On the phone it is drawn over the logo.
     z = 90 if width > height else 160
@@ -4171,9 +4172,9 @@ def cloud_dialog_button(name, x, y, w, key, gray=False):
 def cloud_dialog(width, height, counts, upload, download, facebook):
     """Local progress on the left, the cloud's on the right (a question when
     unknown), upload and download under them, close in the corner. On the
-    tablet each half holds the longest line of a count ("78 элементов в
-    основной игре") and of the question in the small font."""
-    w, h = (600, 360) if width > height else (300, 440)
+    tablet each half is 264 units wide: the question's first line in Russian
+    ("Войдите, чтобы увидеть сохранение", 259 units) stands inside it."""
+    w, h = (576, 360) if width > height else (300, 440)
     x, y = (width - w) // 2, (height - h) // 2
     half = (w - 48) // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
