@@ -54,7 +54,7 @@ ACHIEVEMENTS = [
     ("605852", "Bartender", "Бармен", "Create seven drinks.", "Создайте семь напитков."),
     ("605832", "Dark side", "Тёмная сторона", "Create Chaos, Death and Darkness in the fourth package.",
      "Создайте Хаос, Смерть и Тьму в четвёртом пакете."),
-    ("605912", "Alchemist", "Алхимик", "Make every reaction of the Philosophers stone.",
+    ("605912", "Alchemist", "Алхимик", "Make every reaction of the Philosopher's Stone.",
      "Проведите все реакции философского камня."),
     ("605842", "Perfectionist", "Перфекционист", "Make every reaction of the main packages.",
      "Проведите все реакции основных пакетов."),

@@ -248,12 +248,14 @@ def notification_popup(width, height):
     Hidden until "show_achi" plays it: it shows for three seconds, then
     reports the end of its animation; the screen allows popups half a second
     after it appears."""
-    x, y, w, h = (236, 20, 384, 80) if width > height else (16, 150, 240, 36)
+    x, y, w, h = (188, 20, 432, 80) if width > height else (16, 150, 240, 36)
     side = h - 8
     # The message keeps 12 units from the panel's right edge, clear of its
     # rim: on the phone the panel, lower than its picture's corners, is drawn
     # stretched whole, its rim 7.5 units wide. The longest message ("Открыт
-    # новый эпизод: Остров сокровищ") takes two lines.
+    # новый эпизод: Остров сокровищ") takes two lines on the phone; on the
+    # tablet it and the present's ("Подарок: 10 подсказок за ваши открытия!",
+    # 323 units) each stay on one line within the message's width.
     msg_w = w - side - 24
     # On the phone it is drawn over the logo.
     z = 90 if width > height else 160
@@ -2709,8 +2711,10 @@ def bank_card(key, x, y, w, h, landscape):
                  'color="FF6A4028" visible="0"/>' % (old_x, old_y, old_w, 24 if big else 20))
     lines.append('\t\t<Image name="cross_out" image="/shop/cross_out.png" x="%d" y="%d" width="%d" height="%d" '
                  'visible="0"/>' % (old_x, old_y + (14 if big else 12) - 1, old_w - 8, 2))
-    button_w = w - 12 if not big else w - 24
-    button_x = (w - button_w) // 2
+    # The phone's buy button leaves the card's right part to the countdowns.
+    phone_timer_w = 56
+    button_w = w - 24 if big else w - 12 - phone_timer_w - 2
+    button_x = (w - button_w) // 2 if big else 6
     click = ('<Click cmd="msg_box_buy_inapp" handler="msg_box_buy_inapp" param="BUY_INAPP_CONFIRM">'
              '<Param value="\'cmd_buy\':\'buy_energy\'"/><Param value="\'param_buy\':\'%s\'"/>'
              '<Param value="\'param_type\':\'\'"/></Click>' % key)
@@ -2727,10 +2731,12 @@ def bank_card(key, x, y, w, h, landscape):
                      'text="SHOP_BOUGHT"/>' % (button_w, buy_h, BANK_TEXT))
         lines.append('\t\t</Widget>')
     if key not in ("inapp7", "inappNoAds"):
-        # The product's extra pack ("+90" of a timed action) or a doubled
-        # offer's extra mana: right of the old price on the tablet, between the
-        # price and the old price on the phone (room for "+40" on one line).
-        ax, ay, aw = (130, 124, w - 136) if big else (52, 30, 28)
+        # The product's extra pack ("+40" of a timed action) or a doubled
+        # offer's extra mana ("+3000"): right of the old price on the tablet;
+        # on the phone, whose price line is full with a long price and old
+        # price ("229 p.", "11 250 p."), beside the amount of four figures it
+        # adds to, up to the sale star: a number of four figures on one line.
+        ax, ay, aw = (130, 124, w - 136) if big else (52, 4, w - star - 2 - 52)
         lines.append('\t\t<BonusPackWidget name="abox" x="%d" y="%d" width="%d" height="24" visible="0">'
                      % (ax, ay, aw))
         lines.append('\t\t\t<Widget name="small" width="%d" height="24">' % aw)
@@ -2743,8 +2749,9 @@ def bank_card(key, x, y, w, h, landscape):
         lines.append('\t\t\t</Widget>')
         lines.append('\t\t</BonusPackWidget>')
     # The countdown of an offer on the product (shown while one runs): above
-    # the price on the tablet, left of the sale star on the phone.
-    tx, ty, tw = (w // 2, price_y - 20, w // 2 - 6) if big else (w - star - 64, 8, 60)
+    # the price on the tablet, right of the buy button on the phone.
+    tx, ty, tw = ((w // 2, price_y - 20, w // 2 - 6) if big
+                  else (w - 6 - phone_timer_w, h - buy_h - 6 + (buy_h - 20) // 2, phone_timer_w))
     lines.append('\t\t<InappTimer name="timer" x="%d" y="%d" width="%d" height="20" visible="0">' % (tx, ty, tw))
     lines.append('\t\t\t<Text name="time" width="%d" height="20" font="verysmall" align="E" color="FFC03020"/>'
                  % tw)
@@ -4164,8 +4171,10 @@ def cloud_dialog_button(name, x, y, w, key, gray=False):
 
 def cloud_dialog(width, height, counts, upload, download, facebook):
     """Local progress on the left, the cloud's on the right (a question when
-    unknown), upload and download under them, close in the corner."""
-    w, h = (560, 360) if width > height else (300, 440)
+    unknown), upload and download under them, close in the corner. On the
+    tablet each half is 264 units wide: the question's first line in Russian
+    ("Войдите, чтобы увидеть сохранение", 259 units) stands inside it."""
+    w, h = (576, 360) if width > height else (300, 440)
     x, y = (width - w) // 2, (height - h) // 2
     half = (w - 48) // 2
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'

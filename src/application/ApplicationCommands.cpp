@@ -253,6 +253,11 @@ bool Application::wordGameLayout(const Params& p)
         // leading into the next intro teaser plays the new script in place.
         pendingLayoutParams_.erase(layout);
         teaser->replaceScript(show.param);
+    } else if (layout == layoutSwitcher_.getCurrentName() && dynamic_cast<LayoutTeaser*>(getCurrentLayout()) == nullptr) {
+        // The screen of the package is on show for the one played before
+        // (the next package from a game screen): it is shown again for this
+        // one, as a switch to it would show it.
+        layoutSwitcher_.showAgain(layout);
     } else {
         changeLayout(layout, secondParam(p));
     }

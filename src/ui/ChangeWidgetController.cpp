@@ -69,6 +69,14 @@ void ChangeWidgetController::requestOnMainThread(const std::string& name, const 
     requests_.push_back(Request{name, transition});
 }
 
+void ChangeWidgetController::showAgain(const std::string& name)
+{
+    if (name.empty() || name == kBack || schedulePreload(name) == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(mutex_);
+    requests_.push_back(Request{name, std::string(), true});
+}
+
 void ChangeWidgetController::goBack(const std::string& transition)
 {
     if (backEnabled_)
@@ -335,11 +343,16 @@ bool ChangeWidgetController::stateSwitch(JTime)
     }
 
     if (target.empty() || target == currentName_) {
+        const bool notify = request.again && delegate_ != nullptr && !currentName_.empty();
         if (Widget* current = screen(currentName_)) {
             current->didDisappear();
+            if (notify)
+                delegate_->layoutWillChange(this, currentName_);
             current->willAppear();
             current->didAppear();
         }
+        if (notify)
+            delegate_->layoutDidChange(this, currentName_);
         setState(0);
         return false;
     }

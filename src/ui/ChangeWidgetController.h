@@ -38,6 +38,8 @@ public:
     struct Request {
         std::string name;
         std::string transition;
+        // The screen is shown again even when it is the current one.
+        bool again = false;
     };
     // Milliseconds of a clock that the preload budget is measured on.
     using Clock = std::function<uint64_t()>;
@@ -57,6 +59,12 @@ public:
     // Requests a switch to the named screen with the named transition. An
     // unknown screen, or the one shown or being entered, is not requested.
     void changeWidget(const std::string& name, const std::string& transition);
+    // Requests the named screen shown again, also when it is on show or
+    // being entered: what it shows has changed under it (the game it plays).
+    // When it is the current screen as the request's turn comes, it
+    // disappears and appears again in place, the delegate told as of a
+    // switch; no transition and no history entry.
+    void showAgain(const std::string& name);
     // A back request, when the history is enabled.
     void goBack(const std::string& transition);
     // Switches at once: no request, transition, history entry, notification or event.

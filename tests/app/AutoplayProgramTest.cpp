@@ -9,7 +9,8 @@
 // the package opens, no touch, the main menu last. A gate that needs an element
 // not discovered yet ends the run there with one line and exit 1. The last
 // episode of the finished sample, chosen again on the episode tree, opens its
-// game screen at the first Yes.
+// game screen at the first Yes; the first, played again, goes on to the
+// second's game screen by its "Next".
 #include "ProgramSupport.h"
 
 #include "support/BuildPaths.h"
@@ -217,6 +218,8 @@ TEST(AutoplayProgramTest, AGateOfAnUndiscoveredElementStopsTheRun)
 // again on the episode tree by taps: Yes to its question opens its game
 // screen at once, on both profiles. So it does in a save whose player closed
 // the game on the episode's end teaser, the way to the main menu pending.
+// The first episode, chosen again and answered Yes, shows its "Next", which
+// shows the second episode's game screen.
 TEST(AutoplayProgramTest, AFinishedEpisodeAnsweredYesOnTheTreeOpensItsGameScreen)
 {
     TempDir dir;
@@ -257,6 +260,7 @@ TEST(AutoplayProgramTest, AFinishedEpisodeAnsweredYesOnTheTreeOpensItsGameScreen
             run(probe, way + "dump " + probe + "/tree.txt\n");
             tree = TempDir::read(probe + "/tree.txt");
         }
+        const std::string toTree = way;
         Point play;
         ASSERT_TRUE(treePlayCentre(tree, "main_game_4", play)) << tree;
         way += "tap " + at(play) + "\nwait 40\n";
@@ -294,5 +298,41 @@ TEST(AutoplayProgramTest, AFinishedEpisodeAnsweredYesOnTheTreeOpensItsGameScreen
                       std::string::npos)
                 << replayed;
         }
+
+        // The first episode played again: its "Next" shows the second's game
+        // screen, with the counter of the chain up to it and the group it
+        // adds (Mythic, of Snowman).
+        SCOPED_TRACE("next");
+        Point first;
+        ASSERT_TRUE(treePlayCentre(tree, "main_game_1", first)) << tree;
+        const std::string documents = dir.file(profile + "_next");
+        runCommand("rm -rf " + documents + " && cp -r " + finished + " " + documents + " && rm " + documents +
+                       "/t.txt",
+                   ignored);
+        quietBonuses(documents);
+        const Point next = layoutCentre(aspect, "groups.xml", "next_episode");
+        run(documents, toTree + "tap " + at(first) + "\nwait 40\ntap " +
+                           at(layoutCentre(aspect, "message_box/message_box.xml", "left")) + "\nwait 200\ndump " +
+                           documents + "/first.txt\nevent next_tapped\ntap " + at(next) + "\nwait 200\ndump " +
+                           documents + "/second.txt\n");
+        const std::string before = TempDir::read(documents + "/first.txt");
+        const std::string after = TempDir::read(documents + "/second.txt");
+        EXPECT_TRUE(dumpCentreIs(before, "next_episode", next));
+        const std::string counter = profile == "phone" ? "elements" : "status_bar_elements";
+        auto counted = [&](const std::string& dump) {
+            const std::string line = widgetLine(dump, counter);
+            return dumpField(line, "opened") + "/" + dumpField(line, "total");
+        };
+        EXPECT_EQ(counted(before), "25/78");
+        EXPECT_EQ(before.find("group=Mythic "), std::string::npos);
+        const std::string trace = TempDir::read(documents + "/t.txt");
+        const size_t tapped = trace.find("\nevent next_tapped\n");
+        ASSERT_NE(tapped, std::string::npos) << trace;
+        EXPECT_EQ(missingInOrder(trace.substr(tapped), {"event event_element_opened main_game_2 ", "layout Groups"}),
+                  "")
+            << trace.substr(tapped);
+        EXPECT_NE(after.find("\nswitcher state=0 current=Groups "), std::string::npos) << after;
+        EXPECT_EQ(counted(after), "46/78");
+        EXPECT_NE(after.find("group=Mythic "), std::string::npos) << after;
     }
 }

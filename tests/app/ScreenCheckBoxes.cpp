@@ -203,8 +203,8 @@ BoxWalk cloudBoxWalk(const CloudServicesStub& services)
 // appears, the chest of the main menu and its prize after the video, an
 // achievement's box, the puzzle's win, the share box of a reaction's result
 // (its Google+ button: the only network both profiles' result screens offer
-// here), the main menu's box of a purchase's timed bonus and the bank's
-// supersale.
+// here), the main menu's box of a purchase's timed bonus, the bank with that
+// bonus and the bank's supersale.
 std::vector<BoxRow> rewardRows()
 {
     const std::string steam = R"(=cmd - add_message REACTION_RESULT "{\"game\":\"main_game_1\",\"results\":)"
@@ -245,6 +245,8 @@ std::vector<BoxRow> rewardRows()
         // The main menu of a player with fifteen elements, which shows the
         // progress badge.
         {"late_menu", "MainMenu", "=dismiss;=cmd - layout Options none;=cmd - layout MainMenu none", "-", ""},
+        // The bank after the purchase: the next product's timed bonus.
+        {"bank_bonus", "ShopMoney", "=dismiss;=cmd - layout ShopMoney none", "-", ""},
         // With the starter kit bought its place offers the first product,
         // whose buy request (confirmed) the supersale answers with its box.
         {"supersale", "ShopMoney",
@@ -255,17 +257,21 @@ std::vector<BoxRow> rewardRows()
 
 // The light edition's boxes, in a start of their own on the sample bundle
 // made the free-to-play edition: a player low on mana gets the X2 offer on
-// the main menu, and one whose light has run out the light box as the game
-// opens.
+// the main menu, whose doubled products the bank then shows with their extra
+// mana, and one whose light has run out the light box as the game opens.
 std::vector<BoxRow> lightRows()
 {
     return {
         {"x2_offer", "MainMenu", "=wait 300", "x2_box", "message_box_inapp_bonus2.xml"},
+        // The bank during the offer: its doubled products' extra mana.
+        {"bank_x2", "ShopMoney", "=dismiss;=cmd - layout ShopMoney none", "-", ""},
         {"pentagram", "Groups", "=dismiss;=cmd - play_episode main_game_1;=wait 30;=cmd - game_layout;=wait 60",
          "pentagram_box", "message_box_pentagram.xml"},
     };
 }
 
+// The bank lists the local test store's products, the doubled ones among
+// them.
 BoxWalk lightBoxWalk(const std::string& bundle)
 {
     return {lightRows(),
@@ -273,7 +279,7 @@ BoxWalk lightBoxWalk(const std::string& bundle)
             "first_visit_shop 1\nconfig_should_suggest_rate_and_review 0\nfacebook_login_enable 0\n"
             "social_net_messagebox_game_progress_next_show 1000000\ninitgame_params_mana 50\n"
             "initgame_params_light_power 1\ninitgame_params_light_type 2\nlight_timer 1700000000\n",
-            "", "--bundle " + bundle};
+            "ZEMBLE_ORIN_STORE= ZEMBLE_ORIN_STORE_URL=", "--bundle " + bundle};
 }
 
 // The promotions list the services stub serves: one full-screen promotion

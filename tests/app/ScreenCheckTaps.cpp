@@ -42,6 +42,9 @@ const int kReturnSettle = 40;
 // elsewhere: "PROFILE SCREEN WIDGET" as in kKnown, the reason, and the finding
 // ("no effect" or "draws nothing").
 const std::vector<KnownFinding> kTapWalkKnown = {
+    {"* MainMenu MainMenu/notification/clicker",
+     "the log's entry on show (the present of the first discoveries) names no screen to open: it only tells",
+     "no effect"},
     {"* MainMenu MainMenu/gallery_box/gallery",
      "the carousel's centred planet is a picture with no button, so a tap on it presses nothing (a side planet "
      "glides to the centre, the arrows turn the row)",

@@ -279,14 +279,22 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
     const std::string documents = dir.file("D");
     std::filesystem::create_directories(documents);
     // A new player has seen the introduction (Play opens the play menu); no
-    // offer or invitation pops up by itself over the walk.
-    if (!player.empty())
+    // offer or invitation pops up by itself over the walk. The log holds the
+    // present of the first discoveries, not shown yet: the main menu's
+    // notification shows it as the walk starts.
+    if (!player.empty()) {
         std::filesystem::copy(player, documents, std::filesystem::copy_options::recursive);
-    else
+    } else {
         dir.write("D/config.txt", "showed_intro 1\nauto_offers_enabled 0\nauto_action_enable 0\n"
                                   "social_net_messagebox_game_progress_next_show 1000000\n"
                                   "config_should_suggest_rate_and_review 1\n"
                                   "config_when_suggest_rate_and_review {5}\n");
+        dir.write("D/notifications_save.xml",
+                  "<Notifications>\n\t<NewInLogCount>1</NewInLogCount>\n\t<Notification3>\n"
+                  "\t\t<Val1>PRESENT_HINTS_TITLE</Val1>\n\t\t<Val2>PRESENT_HINTS_NAME</Val2>\n"
+                  "\t\t<Msg>PRESENT_HINTS</Msg>\n\t\t<Icon>/shop/icon_hint1.png</Icon>\n\t\t<Shown>0</Shown>\n"
+                  "\t</Notification3>\n</Notifications>\n");
+    }
     // ZEMBLE_SCREEN_SHOTS=FOLDER keeps a screenshot of each row there, to look at, under the name of the
     // walk's test: the walks of a profile and language reach some screens alike, and a walk some screen
     // more than once.

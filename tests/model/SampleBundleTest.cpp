@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -318,4 +319,39 @@ TEST_F(SampleBundleTest, EveryElementAndGroupHasARussianName)
             named.insert(xmlAttrString(e, "name", ""));
     for (const std::string& name : names)
         EXPECT_EQ(named.count(name), 1u) << name << " has no Russian name";
+}
+
+// Every element is named in English as the content table names it ("White
+// Russian", not its internal name "White russian"); a name's break marks
+// ("Hu|man") are not shown.
+TEST_F(SampleBundleTest, EveryElementHasTheEnglishNameOfTheContentTable)
+{
+    TiXmlDocument document;
+    ASSERT_TRUE(xmlParseDocument(document, readBundleFile("localization/EN/interface.xml")));
+    std::map<std::string, std::string> shown;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("String"); e != nullptr;
+         e = e->NextSiblingElement("String")) {
+        std::string text = e->GetText() != nullptr ? e->GetText() : "";
+        text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+        shown[xmlAttrString(e, "name", "")] = text;
+    }
+    std::ifstream table(BuildPaths::sourceDir() + "/tools/content/elements.csv");
+    std::string line;
+    ASSERT_TRUE(std::getline(table, line)) << "no content table";
+    ASSERT_EQ(line.rfind("name,group,packages,flags,en,", 0), 0u) << line;
+    size_t rows = 0;
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells(1);
+        for (char c : line) {
+            if (c == ',')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        ASSERT_GE(cells.size(), 5u) << line;
+        auto found = shown.find(cells[0]);
+        EXPECT_EQ(found != shown.end() ? found->second : cells[0], cells[4]) << cells[0];
+        ++rows;
+    }
+    EXPECT_GT(rows, 70u);
 }
