@@ -2351,11 +2351,17 @@ def log_screen(width, height):
 LOG_SIGN_GAP = 16
 
 
+# The room a log entry keeps below its slots. The log makes an entry taller
+# where a tile or its name reaches lower, keeping this room below them: a
+# name stays nearer its own tile than the next entry's.
+LOG_ROW_GAP = 12
+
+
 def log_reaction_item():
     """Slots "1" to "5": sources, then results, with "+" and "=" between."""
     step = 48 + LOG_SIGN_GAP
-    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="%d" height="76">\n'
-            % (4 * step + 48))
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="%d" height="%d">\n'
+            % (4 * step + 48, 4 + 48 + LOG_ROW_GAP))
     x = 0
     for k in range(1, 6):
         text += '\t<Widget name="%d" x="%d" y="4" width="48" height="48" visible="0"/>\n' % (k, x)
