@@ -165,6 +165,12 @@ void walkLateGame(const std::string& profile, const std::string& env)
     ProgramRun run = runProgram(dir, "--headless --profile " + profile +
                                          " --autoplay --fixed-step 1000 --frames 20000 --documents " + documents);
     ASSERT_EQ(run.code, 0) << "the automatic player did not finish the game: " << run.out << run.err;
+    // Every element of the last package made: its groups' panes full, every
+    // long name among them.
+    dir.write("all.txt", "wait " + std::to_string(kSettle) + "\n" + allReactions(2) + "wait 10\nquit\n");
+    run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +
+                              " --script " + dir.file("all.txt"));
+    ASSERT_EQ(run.code, 0) << "the last package's elements were not made: " << run.err;
 
     // Where the groups and the widest name are, read from the screens first.
     const std::string groups = probe(profile, env, documents, kToGroups);
