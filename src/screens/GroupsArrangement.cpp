@@ -121,8 +121,8 @@ namespace {
 
 // How far a name may reach into the next cell of its column: the tiles'
 // frames leave their top rim clear, where a name of two lines has always
-// hung.
-constexpr float kNameRim = 2.0f;
+// hung, touching the frame at most.
+constexpr float kNameRim = 3.0f;
 
 // The header's place beside a column of `colH` from `top`, and the columns'
 // left edges.

@@ -86,9 +86,9 @@ TEST(GroupsArrangement, APaneColumnMakesRoomForNamesBelowItsTiles)
         float step;
     };
     // Three pictures take a reach of 72.5 whole, five a reach of 76, less the
-    // 2 units of the next tile's rim a name may reach into; a reach within
+    // 3 units of the next tile's rim a name may reach into; a reach within
     // the tile changes nothing.
-    for (const Case& c : {Case{3, 72.5f, 71.0f}, Case{5, 76.0f, 74.0f}, Case{3, 60.0f, 64.0f}}) {
+    for (const Case& c : {Case{3, 72.5f, 70.0f}, Case{5, 76.0f, 73.0f}, Case{3, 60.0f, 64.0f}}) {
         ga::PaneFrames frames = ga::pane(std::vector<float>(c.count, c.reach), field, true, 48, 64);
         const float colH = c.step * static_cast<float>(c.count);
         const int top = static_cast<int>(72 + (384 - colH) * 0.5f);
@@ -112,22 +112,22 @@ TEST(GroupsArrangement, AFullPaneGivesEachNameItsRoomAndTheRestStandBesideTheHea
         std::vector<ofRectangle> expected;
     };
     const std::vector<Case> cases = {
-        // Six, one of them three lines long (a name reaching 73, 2 of them
-        // into the next tile's rim): 391 units of column in 384.
+        // Six, one of them three lines long (a name reaching 73, 3 of them
+        // into the next tile's rim): 390 units of column in 384.
         {"six",
          {64, 64, 73, 64, 64, 64},
-         {{176, 72, 48, 64}, {176, 136, 48, 64}, {176, 200, 48, 64}, {176, 271, 48, 64}, {176, 335, 48, 64},
+         {{176, 72, 48, 64}, {176, 136, 48, 64}, {176, 200, 48, 64}, {176, 270, 48, 64}, {176, 334, 48, 64},
           {224, 72, 48, 64}}},
-        // Five whose names reach 90: four in the column 88 apart, one above
+        // Five whose names reach 90: four in the column 87 apart, one above
         // the header.
         {"five",
          {90, 90, 90, 90, 90},
-         {{176, 72, 48, 64}, {176, 160, 48, 64}, {176, 248, 48, 64}, {176, 336, 48, 64}, {224, 72, 48, 64}}},
+         {{176, 72, 48, 64}, {176, 159, 48, 64}, {176, 246, 48, 64}, {176, 333, 48, 64}, {224, 72, 48, 64}}},
         // Eight, two of them long: the column holds five, the header's column
         // two above the header and one below.
         {"eight",
          {64, 80, 64, 80, 64, 64, 64, 70},
-         {{176, 72, 48, 64}, {176, 136, 48, 64}, {176, 214, 48, 64}, {176, 278, 48, 64}, {176, 356, 48, 64},
+         {{176, 72, 48, 64}, {176, 136, 48, 64}, {176, 213, 48, 64}, {176, 277, 48, 64}, {176, 354, 48, 64},
           {224, 72, 48, 64}, {224, 136, 48, 64}, {224, 328, 48, 64}}},
         // Nine: the column full of one-line names, a long one above the header
         // and two below it, the last name hanging below the field's foot as
