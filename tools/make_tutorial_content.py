@@ -160,8 +160,8 @@ def arrow_layout(name, plate_size, clearance):
 # that column's outer half. Its plate stands across the column below the
 # column's first picture and above the pane's header (64 units apart), its
 # swing included: clear of every tile of a full pane of seven. The arrow is
-# drawn as long as the way down to the plate. The plate's x and y from the
-# tip, its width and height, in design units.
+# drawn as long as the way down to the plate, short of its text's lines. The
+# plate's x and y from the tip, its width and height, in design units.
 PHONE_HINT_PLATE = (-72, 82, 100, 59)
 
 
@@ -173,7 +173,7 @@ def phone_hint_arrow_layout():
             '\t<Image name="plate" image="/tutorial/tutorial_plate.png" x="%d" y="%d" width="%d" height="%d"/>\n'
             '\t<Text name="text" x="%d" y="%d" width="%d" height="%d" font="small" align="C" color="FFF4E6B0"/>\n'
             '\t<Image name="arrow" image="/tutorial/tutorial_arrow_up.png" x="%d" y="0" width="%d" height="%d"/>\n'
-            '</TutorialArrow>\n' % (px, py, pw, ph, px + 4, py, pw - 8, ph, -a // 2, a, py))
+            '</TutorialArrow>\n' % (px, py, pw, ph, px + 4, py, pw - 8, ph, -a // 2, a, py - GAP // 2))
 
 
 def texts(language):
