@@ -931,6 +931,12 @@ def small_button(name, x, y, key, click, width=96, inset=0, properties=()):
 # units lower) with the plate below, leaning left, away from the screen's
 # right edge.
 TOP_EDGE_HINT_ARROW = (("tutorial_file", "tutorial/tutorial_arrow_up_right.xml"), ("tut_offset", "0,42"))
+# On the phone the button stands in the top right corner above the right
+# pane's header column: the arrow points up from 28 units right of the
+# button's middle, over that column's outer half, clear of the column's first
+# picture, its plate below that picture (tutorial/tutorial_arrow_hint.xml,
+# written by tools/make_tutorial_content.py).
+PHONE_HINT_ARROW = (("tutorial_file", "tutorial/tutorial_arrow_hint.xml"), ("tut_offset", "28,42"))
 
 
 # The phone's game screen keeps its element panes (six rows of the phone's
@@ -972,7 +978,7 @@ def groups_toolbar(width, height):
     those of the top row and the bottom row."""
     portrait = width < height
     hints = small_button("hints", width - 104, 12, "HINTS_TITLE", '<Click cmd="show_hints" handler="cur_layout"/>',
-                         properties=TOP_EDGE_HINT_ARROW if portrait else ())
+                         properties=PHONE_HINT_ARROW if portrait else ())
     row = height - 120
     top = 0 if portrait else row
     inner = row - top
@@ -2353,11 +2359,17 @@ def log_screen(width, height):
 LOG_SIGN_GAP = 16
 
 
+# The room a log entry keeps below its slots. The log makes an entry taller
+# where a tile or its name reaches lower, keeping this room below them: a
+# name stays nearer its own tile than the next entry's.
+LOG_ROW_GAP = 12
+
+
 def log_reaction_item():
     """Slots "1" to "5": sources, then results, with "+" and "=" between."""
     step = 48 + LOG_SIGN_GAP
-    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="%d" height="76">\n'
-            % (4 * step + 48))
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n<Widget name="reaction_item" width="%d" height="%d">\n'
+            % (4 * step + 48, 4 + 48 + LOG_ROW_GAP))
     x = 0
     for k in range(1, 6):
         text += '\t<Widget name="%d" x="%d" y="4" width="48" height="48" visible="0"/>\n' % (k, x)

@@ -8,6 +8,11 @@
                           dark plate "plate" beyond the arrow's tail (above a
                           sideways arrow, past its tip, clear of the target's
                           neighbours)
+  aspect/320x568/tutorial/tutorial_arrow_hint.xml
+                          the phone's hint arrow, up at the hints button in
+                          the top right corner, its plate in the right pane's
+                          header column between its first picture and the
+                          header
   resolution/<folder>/tutorial/tutorial_arrow_<up|left|right|down>.png
                           the arrow pictures, 48 design units square, in one
                           colour (ARROW) that program tests look for
@@ -150,6 +155,27 @@ def arrow_layout(name, plate_size, clearance):
             '</TutorialArrow>\n' % (speed, px, py, pw, ph, px + 4, py, pw - 8, ph, way, ax, ay, a, a))
 
 
+# The phone's hint arrow: the hints button stands at the top right corner,
+# above the right pane's header column, and the arrow points up at it over
+# that column's outer half. Its plate stands across the column below the
+# column's first picture and above the pane's header (64 units apart), its
+# swing included: clear of every tile of a full pane of seven. The arrow is
+# drawn as long as the way down to the plate, short of its text's lines. The
+# plate's x and y from the tip, its width and height, in design units.
+PHONE_HINT_PLATE = (-72, 82, 100, 59)
+
+
+def phone_hint_arrow_layout():
+    px, py, pw, ph = PHONE_HINT_PLATE
+    a = ARROW_SIDE
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<TutorialArrow speed="0 1 0" amp="6">\n'
+            '\t<Image name="plate" image="/tutorial/tutorial_plate.png" x="%d" y="%d" width="%d" height="%d"/>\n'
+            '\t<Text name="text" x="%d" y="%d" width="%d" height="%d" font="small" align="C" color="FFF4E6B0"/>\n'
+            '\t<Image name="arrow" image="/tutorial/tutorial_arrow_up.png" x="%d" y="0" width="%d" height="%d"/>\n'
+            '</TutorialArrow>\n' % (px, py, pw, ph, px + 4, py, pw - 8, ph, -a // 2, a, py - GAP // 2))
+
+
 def texts(language):
     return localization_file(TEXTS, language)
 
@@ -159,6 +185,7 @@ def main():
         for name in DIRECTIONS:
             write("aspect/%s/tutorial/tutorial_arrow_%s.xml" % (aspect, name),
                   arrow_layout(name, plate_size, SIDEWAYS_CLEARANCE[aspect]))
+    write("aspect/320x568/tutorial/tutorial_arrow_hint.xml", phone_hint_arrow_layout())
     for folder, scale in FOLDERS.items():
         for way in ("up", "left", "right", "down"):
             write("resolution/%s/tutorial/tutorial_arrow_%s.png" % (folder, way), arrow_picture(way, ARROW_SIDE * scale))

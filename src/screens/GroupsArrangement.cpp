@@ -117,39 +117,121 @@ std::vector<ofRectangle> offscreen(int n, const ofRectangle& field, const ofRect
     return out;
 }
 
-PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, float cellH, float reach)
+namespace {
+
+// How far a name may reach into the next cell of its column: the tiles'
+// frames leave their top rim clear, where a name of two lines has always
+// hung, touching the frame at most.
+constexpr float kNameRim = 3.0f;
+
+// The header's place beside a column of `colH` from `top`, and the columns'
+// left edges.
+struct PaneColumns {
+    float headerX = 0.0f;
+    float columnX = 0.0f;
+    float headerColumnX = 0.0f;
+};
+
+PaneColumns paneColumns(const ofRectangle& field, bool left, float cellW)
+{
+    PaneColumns out;
+    out.headerX = left ? static_cast<float>(static_cast<int>(field.x - cellW))
+                       : static_cast<float>(static_cast<int>(field.x + field.width - cellW));
+    out.columnX = left ? static_cast<float>(static_cast<int>(field.x)) + cellW : out.headerX - cellW;
+    out.headerColumnX = left ? static_cast<float>(static_cast<int>(field.x)) : out.headerX;
+    return out;
+}
+
+// Six pictures in a column `step` apart, centred in the field, the header
+// centred beside it, the next four in the header's column above and below
+// the header.
+PaneFrames evenPane(int count, const ofRectangle& field, bool left, float cellW, float cellH, float step)
 {
     PaneFrames out;
+    const PaneColumns columns = paneColumns(field, left, cellW);
     int shown = std::min(count, 6);
-    // A name that wraps below its tile takes the room under it, as far as
-    // the field has it for the column.
-    float step = cellH;
-    if (reach > cellH && shown > 0)
-        step = std::max(cellH, std::min(std::ceil(reach), std::floor(field.height / static_cast<float>(shown))));
     int colH = static_cast<int>(step * static_cast<float>(shown));
     int top = static_cast<int>(field.y + (field.height - static_cast<float>(colH)) * 0.5f);
-    float headerX = left ? static_cast<float>(static_cast<int>(field.x - cellW))
-                         : static_cast<float>(static_cast<int>(field.x + field.width - cellW));
     int headerY = top + (colH - static_cast<int>(2.0f * cellH)) / 2;
-    out.header = ofRectangle(headerX, static_cast<float>(headerY), 2.0f * cellW, 2.0f * cellH);
-    float columnX = left ? static_cast<float>(static_cast<int>(field.x)) + cellW : headerX - cellW;
-    float headerColumnX = left ? static_cast<float>(static_cast<int>(field.x)) : headerX;
+    out.header = ofRectangle(columns.headerX, static_cast<float>(headerY), 2.0f * cellW, 2.0f * cellH);
     const float extraY[4] = {0.0f, step, 4.0f * step, 5.0f * step};
     for (int k = 0; k < count; ++k) {
         ofRectangle frame(0.0f, 0.0f, cellW, cellH);
         if (k < 6) {
-            frame.x = columnX;
+            frame.x = columns.columnX;
             frame.y = static_cast<float>(top) + step * static_cast<float>(k);
         } else if (k < 10) {
-            frame.x = headerColumnX;
+            frame.x = columns.headerColumnX;
             frame.y = static_cast<float>(top) + extraY[k - 6];
         } else {
-            frame.x = headerColumnX;
+            frame.x = columns.headerColumnX;
             frame.y = 0.0f;
         }
         out.pictures.push_back(frame);
     }
     return out;
+}
+
+// Each picture as far below the last as its name reaches: the column from the
+// field's top, then the header's column above the header, then below it. The
+// last name of a column may hang below the field's foot, as in a column a
+// tile apart; above the header it stays clear of it. False when they do not
+// all fit.
+bool packedPane(const std::vector<float>& steps, const ofRectangle& field, bool left, float cellW, float cellH,
+                PaneFrames& out)
+{
+    const PaneColumns columns = paneColumns(field, left, cellW);
+    const float top = static_cast<float>(static_cast<int>(field.y));
+    const float bottom = field.y + field.height;
+    const float headerY =
+        static_cast<float>(static_cast<int>(field.y + (field.height - 2.0f * cellH) * 0.5f));
+    out.header = ofRectangle(columns.headerX, headerY, 2.0f * cellW, 2.0f * cellH);
+    out.pictures.clear();
+    struct Room {
+        float x, from, to;
+        // Whether the last name may hang below `to`.
+        bool foot;
+    };
+    const Room rooms[3] = {{columns.columnX, top, bottom, true},
+                           {columns.headerColumnX, top, headerY, false},
+                           {columns.headerColumnX, headerY + 2.0f * cellH, bottom, true}};
+    size_t room = 0;
+    float y = rooms[0].from;
+    for (float step : steps) {
+        while (room < 3 && y + (rooms[room].foot ? cellH : step) > rooms[room].to) {
+            ++room;
+            if (room < 3)
+                y = rooms[room].from;
+        }
+        if (room == 3)
+            return false;
+        out.pictures.push_back(ofRectangle(rooms[room].x, y, cellW, cellH));
+        y += step;
+    }
+    return true;
+}
+
+} // namespace
+
+PaneFrames pane(const std::vector<float>& reaches, const ofRectangle& field, bool left, float cellW, float cellH)
+{
+    const int count = static_cast<int>(reaches.size());
+    // The room each picture takes in its column: its tile, or down to the
+    // foot of its name, which may reach into the rim the next tile's frame
+    // leaves clear at its top.
+    std::vector<float> steps;
+    float step = cellH;
+    for (float reach : reaches) {
+        steps.push_back(std::max(cellH, std::ceil(reach) - kNameRim));
+        step = std::max(step, steps.back());
+    }
+    const int shown = std::min(count, 6);
+    if (step * static_cast<float>(shown) <= field.height)
+        return evenPane(count, field, left, cellW, cellH, step);
+    PaneFrames packed;
+    if (packedPane(steps, field, left, cellW, cellH, packed))
+        return packed;
+    return evenPane(count, field, left, cellW, cellH, cellH);
 }
 
 } // namespace groups_arrangement

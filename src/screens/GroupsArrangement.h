@@ -34,10 +34,14 @@ struct PaneFrames {
     ofRectangle header;
     std::vector<ofRectangle> pictures;
 };
-// A pane of `count` pictures at the left or right of the field. `reach` is
-// how far below a picture's top its lowest name reaches: the pictures of a
-// column stand a cell apart, or as far apart as the names reach, as far as
-// the field's height takes that column.
-PaneFrames pane(int count, const ofRectangle& field, bool left, float cellW, float cellH, float reach);
+// A pane of pictures at the left or right of the field, one a `reaches`
+// entry: how far below that picture's top its name reaches (a cell when it
+// stays inside the tile). The pictures of a column stand a cell apart, or as
+// far apart as the lowest name reaches where the field's height takes the
+// column so; where it does not, each picture takes the room its own name
+// needs, the column from the field's top and the pictures it has no room for
+// in the header's column above and below the header. Only where even that
+// has no room do they stand a cell apart as the column takes them.
+PaneFrames pane(const std::vector<float>& reaches, const ofRectangle& field, bool left, float cellW, float cellH);
 
 } // namespace groups_arrangement

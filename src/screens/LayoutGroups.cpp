@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <vector>
 
 namespace {
 
@@ -554,8 +555,8 @@ void LayoutGroups::buildPane(ElementPane& pane, bool left, float alpha, float sc
     ofPoint cell = cellSize();
     std::vector<Game::ElementInfo*> elements;
     game->elementsOfGroup(group, false, elements);
-    // How far below a picture's top the lowest name reaches.
-    float reach = cell.y;
+    // How far below each picture's top its name reaches.
+    std::vector<float> reaches;
     for (Game::ElementInfo* element : elements) {
         if (element == nullptr || element->getCount() == 0)
             continue;
@@ -565,12 +566,10 @@ void LayoutGroups::buildPane(ElementPane& pane, bool left, float alpha, float sc
         picture->setScale(scale);
         picture->willAppear();
         ofRectangle caption;
-        if (picture->getCaptionBlock(caption))
-            reach = std::max(reach, caption.y + caption.height);
+        reaches.push_back(picture->getCaptionBlock(caption) ? std::max(cell.y, caption.y + caption.height) : cell.y);
         pane.entries().push_back({element->getName(), std::move(picture)});
     }
-    groups_arrangement::PaneFrames frames =
-        groups_arrangement::pane(static_cast<int>(pane.entries().size()), fieldRect_, left, cell.x, cell.y, reach);
+    groups_arrangement::PaneFrames frames = groups_arrangement::pane(reaches, fieldRect_, left, cell.x, cell.y);
     GroupImage& header = pane.header();
     header.setFrame(frames.header);
     header.setScale(1.0f);

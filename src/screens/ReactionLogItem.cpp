@@ -1,7 +1,10 @@
 #include "screens/ReactionLogItem.h"
 
 #include "screens/ElementImage.h"
+#include "ui/Widget.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -46,8 +49,42 @@ void ReactionLogItem::setReaction(const LogicReactionInfo& reaction)
     }
     willAppear();
     ofRectangle frame = getFrame();
+    if (layoutHeight_ < 0.0f)
+        layoutHeight_ = frame.height;
     frame.width = right;
+    frame.height = rowHeight();
     setFrame(frame);
+}
+
+float ReactionLogItem::rowHeight()
+{
+    // The room the layout leaves below its slots stays below the lowest tile
+    // or name: a name that hangs below its tile or wraps makes the row
+    // taller, so that it stays beside its own tile, clear of the next row.
+    float slotsBottom = 0.0f;
+    float lowest = 0.0f;
+    for (int k = 1; k <= 5; ++k) {
+        Widget* slot = findChild(std::to_string(k), true);
+        if (slot == nullptr)
+            continue;
+        const ofRectangle at = slot->getFrame();
+        slotsBottom = std::max(slotsBottom, at.y + at.height);
+        if (!slot->isVisible())
+            continue;
+        for (const Widget* child : slot->getChildren()) {
+            const auto* picture = dynamic_cast<const ElementImage*>(child);
+            if (picture == nullptr)
+                continue;
+            const ofRectangle tile = picture->getFrame();
+            lowest = std::max(lowest, at.y + tile.y + tile.height);
+            ofRectangle caption;
+            if (picture->getCaptionBlock(caption))
+                lowest = std::max(lowest, at.y + tile.y + caption.y + caption.height);
+        }
+    }
+    if (lowest <= slotsBottom)
+        return layoutHeight_;
+    return std::ceil(lowest + std::max(0.0f, layoutHeight_ - slotsBottom));
 }
 
 void ReactionLogItem::setElementImage(Widget* slot, const std::string& element)

@@ -677,6 +677,83 @@ std::vector<std::pair<std::string, std::string>> paneCaptionFindings(const std::
     return found;
 }
 
+// The gap between two rectangles (0 where they meet).
+float gapBetween(const Rect& a, const Rect& b)
+{
+    const float dx = std::max({0.0f, a.x - (b.x + b.w), b.x - (a.x + a.w)});
+    const float dy = std::max({0.0f, a.y - (b.y + b.h), b.y - (a.y + a.h)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The element pictures of a log's rows (the widgets below a ReactionLogItem):
+// each name stands nearer its own tile's ink than any other tile's of its
+// list, and runs no more than the ink slack onto another tile's ink; where
+// the list stands its rows, before its view squeezes one, the rows scrolled
+// out of sight included.
+std::vector<std::pair<std::string, std::string>> logRowCaptionFindings(const std::string& dump,
+                                                                       const std::vector<Item>& items)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    struct Tile {
+        size_t item;
+        Rect ink, caption;
+    };
+    std::vector<Tile> tiles;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.cls != "ElementImage" || item.frame.w <= 0 || item.frame.h <= 0 ||
+            dumpField(item.line, "visible") != "1")
+            continue;
+        // Below a row, it and every widget between them shown.
+        bool inRow = false, drawn = true;
+        for (size_t k = 0; k < i; ++k)
+            if (i < items[k].end) {
+                inRow = inRow || items[k].cls == "ReactionLogItem";
+                if (inRow)
+                    drawn = drawn && dumpField(items[k].line, "visible") == "1";
+            }
+        if (!inRow || !drawn)
+            continue;
+        Tile tile{i, tileInk(dump, item.place), Rect{}};
+        const std::string caption = dumpField(item.line, "caption");
+        if (!caption.empty()) {
+            const Rect c = parseRect(caption);
+            const float sx = item.place.w / item.frame.w, sy = item.place.h / item.frame.h;
+            tile.caption = Rect{item.place.x + c.x * sx, item.place.y + c.y * sy, c.w * sx, c.h * sy};
+        }
+        tiles.push_back(tile);
+    }
+    auto tenths = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+        return std::string(text);
+    };
+    for (const Tile& tile : tiles) {
+        if (tile.caption.area() <= 0)
+            continue;
+        const Item& item = items[tile.item];
+        const std::string element = dumpField(item.line, "element");
+        const float own = gapBetween(tile.caption, tile.ink);
+        for (const Tile& other : tiles) {
+            const Item& next = items[other.item];
+            if (&tile == &other || next.view != item.view)
+                continue;
+            const Rect met = tile.caption.meet(other.ink);
+            const std::string name = dumpField(next.line, "element");
+            if (met.w > kInkSlack && met.h > kInkSlack)
+                found.emplace_back(item.path, "caption of " + element + " runs " + tenths(met.h) +
+                                                  " units onto the picture of " + name + " (" +
+                                                  rectText(tile.caption) + ")");
+            else if (gapBetween(tile.caption, other.ink) <= own)
+                found.emplace_back(item.path, "caption of " + element + " stands " +
+                                                  tenths(gapBetween(tile.caption, other.ink)) +
+                                                  " from the picture of " + name + ", " + tenths(own) +
+                                                  " from its own");
+        }
+    }
+    return found;
+}
+
 // Where an element picture's name (its `caption`, in the picture's own
 // units) is drawn on the screen: with its picture where it stands, squeezed
 // with its row when a scroll view squeezes that, and cut to the scroll views
@@ -1152,6 +1229,8 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     for (const Item& item : items)
         if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
             add(item, "the box lies partly outside the screen");
+    const auto logRows = logRowCaptionFindings(dump, items);
+    found.insert(found.end(), logRows.begin(), logRows.end());
     if (screen == "Groups") {
         const auto panes = paneCaptionFindings(dump);
         found.insert(found.end(), panes.begin(), panes.end());

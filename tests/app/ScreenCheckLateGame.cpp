@@ -3,6 +3,7 @@
 #include "ScreenCheckWalk.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +29,26 @@ Point centreOf(const Rect& r)
 std::string tapAt(const Rect& r)
 {
     return "=tap " + at(centreOf(r));
+}
+
+// The script lines that make every element of the last package the
+// automatic player left unmade: each of its reactions in the order the
+// package lists them (a reaction's sources come from those before it),
+// `passes` times.
+std::string allReactions(int passes)
+{
+    std::string lines;
+    TiXmlDocument document;
+    const std::string path = kBundle + "/data/" + kLastPackage + "/reactions.xml";
+    EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
+    if (document.RootElement() == nullptr)
+        return lines;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const TiXmlElement* e = document.RootElement()->FirstChildElement("Reaction"); e != nullptr;
+             e = e->NextSiblingElement("Reaction"))
+            if (e->Attribute("e0") != nullptr && e->Attribute("e1") != nullptr)
+                lines += "react " + kLastPackage + " " + e->Attribute("e0") + " " + e->Attribute("e1") + "\nwait 2\n";
+    return lines;
 }
 
 // One program start on a copy of the documents folder: the steps, then a
@@ -144,6 +165,12 @@ void walkLateGame(const std::string& profile, const std::string& env)
     ProgramRun run = runProgram(dir, "--headless --profile " + profile +
                                          " --autoplay --fixed-step 1000 --frames 20000 --documents " + documents);
     ASSERT_EQ(run.code, 0) << "the automatic player did not finish the game: " << run.out << run.err;
+    // Every element of the last package made: its groups' panes full, every
+    // long name among them.
+    dir.write("all.txt", "wait " + std::to_string(kSettle) + "\n" + allReactions(2) + "wait 10\nquit\n");
+    run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +
+                              " --script " + dir.file("all.txt"));
+    ASSERT_EQ(run.code, 0) << "the last package's elements were not made: " << run.err;
 
     // Where the groups and the widest name are, read from the screens first.
     const std::string groups = probe(profile, env, documents, kToGroups);
@@ -174,6 +201,14 @@ void walkLateGame(const std::string& profile, const std::string& env)
                                                  tapAt(places[i].at),
                            "", kLateGameRow, holds});
     }
+    // The log with every reaction of the last package made again (a log
+    // lists the reactions of the program's run): the tablet's side pane and
+    // the log screen.
+    std::string again = allReactions(1);
+    again = "=" + again.substr(0, again.size() - 1);
+    if (!portrait)
+        screens.push_back({"Groups", "log_panel", "", kToGroups + ";" + again + ";groups.xml:log", "", kLateGameRow});
+    screens.push_back({"Log", "", "", (portrait ? again + ";" : std::string()) + "=cmd - layout Log", "", kLateGameRow});
     screens.push_back({"Encyclopedia", "", "", "=cmd - layout Encyclopedia", "", kLateGameRow});
     screens.push_back({"Encyclopedia", "", "", choose, "", kLateGameRow, widest + ":selected=1"});
     const std::vector<std::string> reached = walkAndCheck(profile, screens, env, documents);

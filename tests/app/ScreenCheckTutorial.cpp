@@ -344,6 +344,32 @@ std::vector<TutorialRow> reactionRows()
     };
 }
 
+// After the hint's box: the first game's Earth elements all made (a box
+// they bring up closed) and the groups screen shown again.
+const std::string kMakeEarth =
+    "=dismiss;=react main_game_1 Water Water;=react main_game_1 Fire Sea;=react main_game_1 Earth Water;"
+    "=react main_game_1 Air Lava;=react main_game_1 Air Stone;=react main_game_1 Air Earth;"
+    "=react main_game_1 Air Steam;=react main_game_1 Cloud Water;=react main_game_1 Earth Rain;"
+    "=react main_game_1 Mud Plant;=dismiss;=cmd - layout Planet;=wait 60;=cmd - layout Groups;=wait 60";
+
+// The hint step's second turn with Earth's pane full: after the hint's box,
+// every Earth element made, Earth opened in the right pane and Fire in the
+// left by `open` (rows of steps, the last one's dump giving the next's
+// places), then five reactions of Fire and Dust,
+// which make nothing. The plate stands clear of every tile of the panes.
+std::vector<TutorialRow> fullPaneHintRows(const std::vector<std::string>& open, const std::string& target)
+{
+    std::vector<TutorialRow> rows = {{"hint_full_panes_made", "Groups", kMakeEarth, "", "", "", "-", ""}};
+    for (const std::string& steps : open)
+        rows.push_back({"hint_full_panes_" + std::to_string(rows.size()), "Groups", steps + "@" + rows.back().name,
+                        "", "", "", "-", ""});
+    const std::string last = rows.back().name;
+    rows.push_back(arrowRow("hint_full_panes", "Groups",
+                            tapPairs("@element:Fire@" + last, "@element:Dust@" + last, 5), "tutorial_arrow_hint",
+                            "HINT_DLG_USE_HINT", target));
+    return rows;
+}
+
 // The first game's steps on the phone (the portrait groups screen).
 std::vector<TutorialRow> phoneRows()
 {
@@ -388,6 +414,9 @@ std::vector<TutorialRow> phoneRows()
         {"hint_dialog", "Groups", "groups.xml:hints", "", "MESSAGEBOX_TUTORIAL_HINT_DIALOG_F2P", "", "message_box",
          ""},
     });
+    const std::vector<TutorialRow> full =
+        fullPaneHintRows({"@icon:Fire", "@icon:Earth"}, "path:next_panel/hints");
+    rows.insert(rows.end(), full.begin(), full.end());
     return rows;
 }
 
@@ -591,7 +620,7 @@ void walkTutorial(const std::string& profile, const std::string& env)
     // language: the elements of a group stand in the order of their names).
     std::map<std::string, std::string> dumps;
     TutorialRun run;
-    for (int start = 0; start < 10; ++start) {
+    for (int start = 0; start < 16; ++start) {
         run = runRows(profile, rows, dumps, env);
         if (::testing::Test::HasFailure() && run.rows == 0)
             return;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,50 @@ TEST_F(ReactionLogTest, ReactionSlotsTakeSourcesThenResultsAndTheWidthEndsAtTheL
     // Sharing is hidden by default: a click does nothing.
     log->buttonClicked(dynamic_cast<JButton*>(shown[0]));
     EXPECT_EQ(env.application().getDialogManager()->getQueuedCount(), 0u);
+}
+
+// A name that hangs below its tile or wraps makes its row taller: the row
+// keeps the room its layout leaves below the slots below its lowest tile or
+// name, so that each name stays beside its own tile, clear of the next row.
+TEST_F(ReactionLogTest, ARowIsAsTallAsItsTilesAndNamesReachWithTheLayoutsRoomBelow)
+{
+    env.addFont("element", 20);
+    // Slots 40 high from 4, the row 6 below them; the pictures are 100 high.
+    std::string slots;
+    for (int k = 1; k <= 5; ++k)
+        slots += "<Widget name=\"" + std::to_string(k) + "\" x=\"" + std::to_string((k - 1) * 90) +
+                 "\" y=\"4\" width=\"40\" height=\"40\" visible=\"0\"/>";
+    env.writeLayout("log/reaction_item.xml", "<Widget width=\"440\" height=\"50\">" + slots + "</Widget>");
+    addReactionAt(10, {"Fire", "Water"}, {"Steam"});
+    addReactionAt(20, {"Fire", "One two three"}, {"Sea"});
+    addReactionAt(30, {"Air", "Fire"}, {});
+    show();
+    const std::vector<Widget*> shown = items();
+    ASSERT_EQ(shown.size(), 3u);
+    std::vector<float> lowest;
+    for (Widget* item : shown) {
+        float bottom = 0;
+        for (int k = 1; k <= 5; ++k) {
+            Widget* slot = item->findChild(std::to_string(k), false);
+            if (slot == nullptr || slot->getChildren().empty())
+                continue;
+            auto* picture = dynamic_cast<ElementImage*>(slot->getChildren()[0]);
+            ASSERT_NE(picture, nullptr);
+            ofRectangle caption;
+            ASSERT_TRUE(picture->getCaptionBlock(caption));
+            bottom = std::max({bottom, 4 + picture->getFrame().height, 4 + caption.y + caption.height});
+        }
+        lowest.push_back(bottom);
+    }
+    // One line stays inside the 100-unit tile; three hang below it.
+    EXPECT_FLOAT_EQ(lowest[0], 104.0f);
+    EXPECT_GT(lowest[1], 104.0f + 5.0f);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(shown[i]->getFrame().height, std::ceil(lowest[i] + 6.0f)) << i;
+    // Stacked by their heights, each row below the last one's names.
+    EXPECT_FLOAT_EQ(shown[1]->getFrame().y, shown[0]->getFrame().y + shown[0]->getFrame().height);
+    EXPECT_FLOAT_EQ(shown[2]->getFrame().y, shown[1]->getFrame().y + shown[1]->getFrame().height);
+    EXPECT_GT(shown[1]->getFrame().height, shown[0]->getFrame().height);
 }
 
 TEST_F(ReactionLogTest, IconsAreFittedAndAMissingOneGivesItsPlaceToTheText)
