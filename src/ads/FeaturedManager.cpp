@@ -64,6 +64,27 @@ float pixelScale()
 
 } // namespace
 
+FeaturedManager::FeaturedManager()
+{
+    // Only a list kept in the documents file is written again: the packaged
+    // one stands where it is.
+    writes_ = WriteRegistry::add("featured banners", {[this](bool ending) {
+                                                          if (saveRetry_.writeAgain(ending))
+                                                              save();
+                                                      },
+                                                      [this] {
+                                                          ServiceHooks* hooks = ServiceHooks::instance();
+                                                          if (hooks != nullptr &&
+                                                              filePath_ == hooks->getDocumentsPath(kFileName))
+                                                              save();
+                                                      }});
+}
+
+FeaturedManager::~FeaturedManager()
+{
+    writes_.reset();
+}
+
 void FeaturedManager::load()
 {
     Device* device = Device::instance();
@@ -121,7 +142,7 @@ void FeaturedManager::parse(const std::string& text, bool withClicks)
     cursor_ = order_.size();
 }
 
-void FeaturedManager::save() const
+void FeaturedManager::save()
 {
     std::string text;
     for (const std::string& id : order_) {
@@ -134,7 +155,7 @@ void FeaturedManager::save() const
                 std::to_string(banner.reward) + "\" click=\"" + std::to_string(banner.clickTime) + "\"/>\n";
     }
     if (Device* device = Device::instance())
-        device->writeFile(filePath_, text);
+        saveRetry_.record(filePath_, device->writeFile(filePath_, text));
 }
 
 const FeaturedBanner* FeaturedManager::find(const std::string& id) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ads/FeaturedBanner.h"
+#include "core/WriteRegistry.h"
+#include "core/WriteRetry.h"
 #include "resources/ofxHttpEventListener.h"
 
 #include <cstddef>
@@ -21,8 +23,8 @@ public:
     static constexpr const char* kFileName = "feature.xml";
     static constexpr uint64_t kRestSeconds = 86400;
 
-    FeaturedManager() = default;
-    virtual ~FeaturedManager() = default;
+    FeaturedManager();
+    virtual ~FeaturedManager();
 
     void setFilePath(const std::string& path) { filePath_ = path; }
     const std::string& getFilePath() const { return filePath_; }
@@ -30,8 +32,9 @@ public:
     void load();
     // The "banner" elements inside "Banners", inside "result" or at the top level.
     void parse(const std::string& text, bool withClicks);
-    // One line per banner in show order; attribute values escaped.
-    void save() const;
+    // One line per banner in show order; attribute values escaped. A failed
+    // write is tried again through the write registry.
+    void save();
     bool isEmpty() const { return order_.empty(); }
 
     // The next banner not tapped within a day and not broken, its picture as
@@ -68,4 +71,6 @@ private:
     mutable std::mutex pendingLock_;
     FeaturedBanner* handedOut_ = nullptr;
     std::function<void(const std::string&)> sink_;
+    WriteRetry saveRetry_{"featured banners"};
+    WriteRegistry::Registration writes_;
 };

@@ -56,6 +56,11 @@ FullscreenPromoOperator& FullscreenPromoOperator::instance()
 
 FullscreenPromoOperator::FullscreenPromoOperator()
 {
+    writes_ = WriteRegistry::add("fullscreen promotion", {[this](bool ending) {
+                                                              if (playlistRetry_.writeAgain(ending))
+                                                                  writePlaylist();
+                                                          },
+                                                          [this] { writePlaylist(); }});
     PromoManager::instance().registerOperator(this);
     refresh();
     subscribe(kEventReturnToGameFromReaction);
@@ -63,6 +68,7 @@ FullscreenPromoOperator::FullscreenPromoOperator()
 
 FullscreenPromoOperator::~FullscreenPromoOperator()
 {
+    writes_.reset();
     unsubscribeAll();
     clearItems();
 }
@@ -170,7 +176,7 @@ void FullscreenPromoOperator::shuffleItems()
         lastId_ = items_.back()->entryId();
 }
 
-void FullscreenPromoOperator::writePlaylist() const
+void FullscreenPromoOperator::writePlaylist()
 {
     Device* device = Device::instance();
     if (device == nullptr)
@@ -183,7 +189,8 @@ void FullscreenPromoOperator::writePlaylist() const
         element->SetAttribute("verticalPriority", item->verticalPriority);
         element->SetAttribute("horizontalPriority", item->horizontalPriority);
     }
-    device->writeFile(documentsPath(kPlaylistFile), xmlPrint(document));
+    const std::string path = documentsPath(kPlaylistFile);
+    playlistRetry_.record(path, device->writeFile(path, xmlPrint(document)));
 }
 
 FullscreenPromoItem* FullscreenPromoOperator::nextItem()

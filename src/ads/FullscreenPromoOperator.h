@@ -3,6 +3,8 @@
 #include "ads/FullscreenPromoItem.h"
 #include "ads/PromoOperator.h"
 #include "ads/VideoPlaybackDelegate.h"
+#include "core/WriteRegistry.h"
+#include "core/WriteRetry.h"
 #include "ui/DialogDelegate.h"
 
 #include <cstdint>
@@ -61,7 +63,7 @@ private:
     bool playlistMatches() const;
     void applyPlaylist();
     void shuffleItems();
-    void writePlaylist() const;
+    void writePlaylist();
     void finishItem();
     void sendStat(const std::string& event) const;
 
@@ -70,4 +72,6 @@ private:
     FullscreenPromoItem* current_ = nullptr;
     // The list lock taken by `show`, given back when the box closes.
     bool locked_ = false;
+    WriteRetry playlistRetry_{"fullscreen promotion"};
+    WriteRegistry::Registration writes_;
 };

@@ -46,6 +46,14 @@ PromoManager& PromoManager::instance()
 
 PromoManager::PromoManager() : requestUrl_(buildRequestUrl())
 {
+    writes_ = WriteRegistry::add("promotions", {[this](bool ending) {
+                                                    if (settingsRetry_.writeAgain(ending))
+                                                        writeSettings();
+                                                },
+                                                [this] {
+                                                    if (hasPromoArray(jsonText_))
+                                                        writeSettings();
+                                                }});
     refresh();
 }
 
@@ -113,10 +121,13 @@ std::string PromoManager::readSettings() const
     return text;
 }
 
-void PromoManager::writeSettings() const
+void PromoManager::writeSettings()
 {
-    if (Device* device = Device::instance())
-        device->writeFile(documentsPath(kSettingsFile), jsonText_);
+    Device* device = Device::instance();
+    if (device == nullptr)
+        return;
+    const std::string path = documentsPath(kSettingsFile);
+    settingsRetry_.record(path, device->writeFile(path, jsonText_));
 }
 
 bool PromoManager::hasPromoArray(const std::string& text)

@@ -2,6 +2,8 @@
 
 #include "ads/PromoEntry.h"
 #include "ads/PromoLinkTarget.h"
+#include "core/WriteRegistry.h"
+#include "core/WriteRetry.h"
 #include "resources/DownloadManagerDelegate.h"
 #include "resources/ofxHttpEventListener.h"
 
@@ -102,7 +104,7 @@ private:
     std::string buildRequestUrl() const;
     void queueRequest();
     std::string readSettings() const;
-    void writeSettings() const;
+    void writeSettings();
     void parseEntries();
     void parseFiles(PromoEntry& entry) const;
     void downloadResources();
@@ -115,6 +117,10 @@ private:
 
     std::string requestUrl_;
     std::string jsonText_;
+    // The saved list's writes: one that failed is tried again, and a folder
+    // made again gets the list back.
+    WriteRetry settingsRetry_{"promotions"};
+    WriteRegistry::Registration writes_;
     std::string deferredText_;
     bool deferred_ = false;
     bool requestPending_ = false;

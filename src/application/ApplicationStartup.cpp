@@ -11,6 +11,7 @@
 #include "animation/EffectorClasses.h"
 #include "bonus/AutoAction.h"
 #include "bonus/AutoOffers.h"
+#include "bonus/DailyBonus.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -500,6 +501,9 @@ void Application::startOffersAndPromotions()
     if (bonusChecker_ == nullptr)
         bonusChecker_ = std::make_unique<BonusChecker>();
     bonusChecker_->startListening();
+    // The daily plan of an earlier session joins the stores written again
+    // when the documents folder is made again.
+    loadDailyBonusPlan();
 }
 void Application::purgeCaches()
 {

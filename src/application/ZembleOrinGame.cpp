@@ -96,6 +96,14 @@ void ZembleOrinGame::init()
     subscribe(kEventWidgetDidChange);
     subscribe(kEventGameReset);
     startTutorials();
+    // The planet and its missions are made now, not at the first reaction, so
+    // that their saves are in the write registry for the whole session (the
+    // planet only over a game flow whose packages exist).
+    Application* application = Application::instance();
+    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    if (flow != nullptr && flow->getGame(flow->getLogicGame().getFirstPackageName()) != nullptr)
+        PlanetLogic::instance();
+    PlanetMissionMng::instance();
     // The episode lists' and the artifacts menu's promotion slots: made now,
     // so that they follow every promotion list from the start.
     EpisodePromoOperator::instance();

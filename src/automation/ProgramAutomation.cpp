@@ -10,6 +10,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/Json.h"
+#include "core/WriteRegistry.h"
 #include "automation/ScreenDump.h"
 #include "automation/ScriptDevice.h"
 #include "automation/ScriptDialogs.h"
@@ -74,6 +75,11 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
             sections += purchases->dumpSection();
         if (PromoManager* promotions = PromoManager::peek())
             sections += promotions->dumpSection();
+        // The stores that write a documents file whole.
+        const std::vector<std::string> stores = WriteRegistry::names();
+        sections += "writes stores=" + std::to_string(stores.size()) + "\n";
+        for (const std::string& store : stores)
+            sections += "  store " + store + "\n";
         if (Layout* current = app->getCurrentLayout())
             current->dumpState(sections);
         sections += dumpScreenSections(*app);

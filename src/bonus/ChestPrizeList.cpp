@@ -1,5 +1,6 @@
 #include "bonus/ChestPrizeList.h"
 
+#include "core/BalanceAmount.h"
 #include "math/ofMath.h"
 
 #include <cerrno>
@@ -8,6 +9,19 @@
 #include <sstream>
 
 namespace {
+
+// A prize's amount reaches a balance: it follows the amount rule, or the prize
+// is left out with one log line.
+bool readAmount(const std::string& word, const char* key, int64_t& value)
+{
+    uint64_t amount = 0;
+    if (!BalanceAmount::readCredit(word, amount)) {
+        BalanceAmount::logRefusal("chest", (std::string("the amount of a prize in ") + key).c_str(), false);
+        return false;
+    }
+    value = static_cast<int64_t>(amount);
+    return true;
+}
 
 // A whole decimal number making up the whole word.
 bool readNumber(const std::string& word, int64_t& value)
@@ -31,7 +45,7 @@ ChestPrizeList::Prize ChestPrizeList::readSingle(const std::string& text)
     Prize prize;
     std::string name;
     std::string amount;
-    if (words >> name >> amount && readNumber(amount, prize.amount))
+    if (words >> name >> amount && readAmount(amount, "chest_first_time_bonus", prize.amount))
         prize.name = name;
     else
         prize.amount = 0;
@@ -51,8 +65,10 @@ ChestPrizeList ChestPrizeList::read(const std::string& text)
         int64_t amount = 0;
         if (!(words >> weightWord) || !readNumber(weightWord, weight))
             break;
-        if (!(words >> amountWord) || !readNumber(amountWord, amount))
+        if (!(words >> amountWord))
             break;
+        if (!readAmount(amountWord, "chest_bonuses", amount))
+            continue;
         // Weights past the 64-bit range hold at its end.
         if (__builtin_add_overflow(total, weight, &total))
             total = weight > 0 ? INT64_MAX : INT64_MIN;

@@ -6,7 +6,9 @@
 
 // The chest's prizes as the configuration writes them: "chest_first_time_bonus"
 // a good's name and an amount, "chest_bonuses" triples of a name, a weight and
-// an amount, all separated by white space of any length.
+// an amount, all separated by white space of any length. An amount is a
+// credit by the one amount rule (a whole number from 1 to the balance limit,
+// digits only): any other is refused with one log line and its prize left out.
 class ChestPrizeList {
 public:
     struct Prize {
@@ -16,10 +18,12 @@ public:
         int64_t cumulativeWeight = 0;
     };
 
-    // A name followed by an amount; an empty prize when either is missing.
+    // A name followed by an amount; an empty prize when either is missing or
+    // the amount is refused.
     static Prize readSingle(const std::string& text);
     // The triples in order, up to the text's end or the first triple that
-    // lacks its weight or its amount.
+    // lacks its weight or its amount; a triple whose amount is refused is
+    // left out.
     static ChestPrizeList read(const std::string& text);
 
     // The prize for a draw r: the first with previous total < r <= its own,

@@ -147,6 +147,21 @@ bool readDailyBonusPlan(std::string& text)
     return device->readFile(path, text);
 }
 
+void loadDailyBonusPlan()
+{
+    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+    Device* device = Device::instance();
+    ScreenServices* services = ScreenServices::instance();
+    std::string text;
+    if (device == nullptr || services == nullptr)
+        return;
+    const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
+    if (!device->fileExists(path) || !device->readFile(path, text))
+        return;
+    std::lock_guard<std::mutex> guard(unsaved.lock);
+    unsaved.last = text;
+}
+
 void saveDailyBonusPlanIfUnsaved(bool ending)
 {
     UnsavedDailyPlan& unsaved = unsavedDailyPlan();

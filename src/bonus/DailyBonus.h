@@ -29,6 +29,11 @@ void makeDailyBonusPlan();
 // drawn anew once when there is neither. False when none can be had.
 bool readDailyBonusPlan(std::string& text);
 
+// Takes in the plan file of an earlier session, if any, at start-up: the plan
+// joins the write registry then, so that a documents folder made again gets it
+// back although no box read it yet. Draws nothing.
+void loadDailyBonusPlan();
+
 // Writes the plan again when its last write failed and the pause after that
 // is over, or at once when the game ends or loses focus.
 void saveDailyBonusPlanIfUnsaved(bool ending = false);

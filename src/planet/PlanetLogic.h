@@ -23,7 +23,8 @@ class ofPoint;
 // of the main package chain is a planet element, opened when the player has
 // it in the unlocked packages up to the current one and shown once its
 // appearance was played. The shown times are kept in "planet_save.xml".
-// Made on first use, after the game flow has loaded; main thread only.
+// Made by the game at start-up, after the game flow has loaded (else on first
+// use); main thread only.
 class PlanetLogic : public Singleton<PlanetLogic> {
 public:
     // Values as the C library's rand() gives them, 0 … 2^31 − 1.

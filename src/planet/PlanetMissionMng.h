@@ -15,7 +15,8 @@
 // The planet missions: every step of six counted main-game reactions offers a
 // target a few reaction passes away (at most four listed, four incomplete);
 // opening the target completes it, timed ones expire. Kept in
-// "mission_save.xml". Made (and loaded) on first use; main thread only.
+// "mission_save.xml". Made (and loaded) by the game at start-up, so that its
+// save is written again with every store's; main thread only.
 class PlanetMissionMng : public Singleton<PlanetMissionMng>, public IReload {
 public:
     static constexpr const char* kSaveFile = "mission_save.xml";

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +152,80 @@ bool treePlayCentre(const std::string& dump, const std::string& package, Point& 
     return false;
 }
 
+// The store of the write registry that writes each documents file, by name.
+// Every file a finished game writes must be listed here with a store that is
+// registered: a store missing from the registry is neither written again after
+// a failed write or a folder made again, nor at the game's end.
+// The test store stands in for the device's store only when a run asks for it.
+const std::pair<const char*, const char*> kStoreOfFile[] = {
+    {"achievements_save.xml", "achievements"},
+    {"artifacts_save.xml", "artifacts"},
+    {"auto_offers.xml", "offers"},
+    {"config.txt", "configuration"},
+    {"config_bk.txt", "configuration"},
+    {"daily_bonus_plan.xml", "daily bonus"},
+    {"download_manager_settings.xml", "download queue"},
+    {"feature.xml", "featured banners"},
+    {"fullscreen_promo_playlist.xml", "fullscreen promotion"},
+    {"host/game_network.json", "game network"},
+    {"host/house_walls.json", "house walls nativex"},
+    {"host/notifications.json", "notifications"},
+    {"host/rewards_account.json", "house rewards"},
+    {"host/store.xml", "store"},
+    {"host/test_store.xml", "test store"},
+    {"mission_save.xml", "planet missions"},
+    {"notifications_save.xml", "notification log"},
+    {"opened_elements_save.xml", "packages"},
+    {"planet_save.xml", "planet"},
+    {"promo_manager_settings.json", "promotions"},
+    {"purchases.xml", "in-app purchases"},
+    {"quest_opened_elements_save.xml", "packages"},
+    {"statistics.xml", "statistics"},
+    {"tutorials_save.xml", "tutorials"},
+    {"user_defaults.plist", "settings"},
+};
+
+// Every file of a finished game's documents folder is held to a store of the
+// registry the dump lists: a package's save to the packages, any other to its
+// store in the table; and every store of the table is registered.
+void expectEveryFileHeldToTheRegistry(const std::string& documents, const ChainGame& game, const std::string& dump)
+{
+    std::vector<std::string> stores;
+    const std::vector<std::string> all = lines(dump);
+    size_t at = findLine(all, "writes stores=");
+    ASSERT_LT(at, all.size()) << "no registry in the dump";
+    for (++at; at < all.size() && startsWith(all[at], "  store "); ++at)
+        stores.push_back(all[at].substr(8));
+    auto registered = [&](const std::string& store) {
+        return std::find(stores.begin(), stores.end(), store) != stores.end();
+    };
+    for (const auto& [file, store] : kStoreOfFile)
+        EXPECT_TRUE(registered(store) || std::string(store) == "test store")
+            << store << " (" << file << ") is not in the registry";
+
+    const std::string packageSave = "_save.xml";
+    size_t files = 0;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(documents)) {
+        if (!item.is_regular_file())
+            continue;
+        ++files;
+        const std::string file = std::filesystem::relative(item.path(), documents).string();
+        std::string store;
+        for (const auto& [listed, owner] : kStoreOfFile)
+            if (file == listed)
+                store = owner;
+        // A package's save, of the main chain or any other package the game played.
+        const bool package = file.find('/') == std::string::npos && file.size() > packageSave.size() &&
+                             file.compare(file.size() - packageSave.size(), packageSave.size(), packageSave) == 0 &&
+                             TempDir::read(item.path().string()).rfind("<Save ", 0) == 0;
+        if (store.empty() && package)
+            store = "packages";
+        EXPECT_FALSE(store.empty()) << file << ": a file of the finished game that no store of the registry writes";
+        EXPECT_TRUE(store.empty() || registered(store)) << file << ": its store " << store << " is not registered";
+    }
+    EXPECT_GE(files, game.saves.size());
+}
+
 } // namespace
 
 TEST(AutoplayProgramTest, TheSamplePlaysToItsEndOnTheTablet)
@@ -253,6 +329,8 @@ TEST(AutoplayProgramTest, AFinishedEpisodeAnsweredYesOnTheTreeOpensItsGameScreen
         std::string way = "wait 12\ntap " + at(buttonCentre(aspect, "main_menu.xml", "play")) + "\nwait 60\n";
         run(probe, way + "dump " + probe + "/menu.txt\n");
         std::string tree = TempDir::read(probe + "/menu.txt");
+        if (profile == "phone")
+            expectEveryFileHeldToTheRegistry(finished, kSample, tree);
         if (profile == "phone") {
             float x = 0, y = 0;
             ASSERT_TRUE(dumpCentre(tree, "main_game", x, y)) << tree;

@@ -256,47 +256,74 @@ TEST(HostileDocumentsProgram, ALaunchPushFileThatIsNoRegularFileIsRefused)
     }
 }
 
-// The documents folder deleted while the game plays (by a desktop tool the
-// game started, while the script waits for it): the next write makes it again
-// and every store writes its whole state, so that a restart finds the
-// achievements, the missions, the purchases and the store's ledger.
+// The documents folder, or only its folder host/, deleted while the game plays
+// (by a desktop tool the game started, while the script waits for it): the
+// next write that has to make a folder again makes every store write its whole
+// state, so that a restart finds the achievements, the missions, the daily
+// bonus plan, the purchases, the store's ledger and the game network's record.
+// So it is when the folder of a played game goes before the session's first
+// reaction, while its missions and its daily plan have not been written yet.
 TEST(HostileDocumentsProgram, ADocumentsFolderDeletedWhilePlayingIsWrittenAgainWhole)
 {
-    TempDir dir;
-    const std::string docs = dir.file("D");
-    quietBonuses(docs);
-    dir.write("D/host/test_store.txt", "* approve\n");
-    // The stand-in for the browser removes the documents folder.
-    dir.write("bin/xdg-open", "#!/bin/sh\nfor i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done\n");
-    ASSERT_EQ(::chmod(dir.file("bin/xdg-open").c_str(), 0700), 0);
-    dir.write("play.txt", "wait 12\n"
-                          "react main_game_1 Water Fire\n"
-                          "react main_game_1 Fire Earth\n"
-                          "react main_game_1 Air Fire\n"
-                          "cmd - buy_energy inapp5\n"
-                          "wait 60\n"
-                          "device open https://a.example/\n"
-                          "wait until tools\n"
-                          "react main_game_1 Water Water\n"
-                          "wait 10\n"
-                          "quit\n");
-    const char* path = std::getenv("PATH");
-    const std::string env = kHostileStore + "PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") +
-                            " REMOVE_FOLDER=" + docs + " ";
-    ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("play.txt"), dir.file("t.txt")), env);
-    ASSERT_EQ(run.code, 0) << run.err;
-    ASSERT_NE(traceLine(TempDir::read(dir.file("t.txt")), "device open https://a.example/"), std::string::npos);
-    EXPECT_EQ(::access(docs.c_str(), F_OK), 0) << "made again";
+    const std::string reactions = "react main_game_1 Water Fire\n"
+                                  "react main_game_1 Fire Earth\n"
+                                  "react main_game_1 Air Fire\n";
+    const std::string purchase = "cmd - buy_energy inapp5\nwait 60\n";
+    const std::string removal = "device open https://a.example/\nwait until tools\n";
+    const std::string missions = "<Planet>\n\t<Mission reactionCount=\"9\" missionCreatedNumber=\"9\" enabled=\"1\" "
+                                 "missionCount=\"1\">\n\t\t<Mission id=\"Sand\" complete=\"0\" reaction_number=\"8\">\n"
+                                 "\t\t\t<LastShowTime>0</LastShowTime>\n\t\t\t<EndTime>0</EndTime>\n\t\t</Mission>\n"
+                                 "\t</Mission>\n</Planet>\n";
+    const std::string plan = "<DailyBonusPlan>\n\t<Bonus id=\"db_day_1\" />\n\t<Bonus id=\"db_day_2\" />\n</DailyBonusPlan>\n";
+    const struct {
+        const char* removed;
+        std::string play;
+        bool played; // the missions and the daily plan of an earlier session
+    } rows[] = {
+        {"", reactions + purchase + removal + "react main_game_1 Water Water\n", false},
+        {"/host", reactions + purchase + removal + "react main_game_1 Water Water\nreact main_game_1 Fire Fire\n",
+         false},
+        {"", purchase + removal + reactions + "react main_game_1 Water Water\n", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("removed D") + row.removed + "; " + row.play);
+        TempDir dir;
+        const std::string docs = dir.file("D");
+        quietBonuses(docs);
+        dir.write("D/host/test_store.txt", "* approve\n");
+        if (row.played) {
+            dir.write("D/mission_save.xml", missions);
+            dir.write("D/daily_bonus_plan.xml", plan);
+        }
+        // The stand-in for the browser removes the folder.
+        dir.write("bin/xdg-open", "#!/bin/sh\nfor i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done\n");
+        ASSERT_EQ(::chmod(dir.file("bin/xdg-open").c_str(), 0700), 0);
+        dir.write("play.txt", "wait 12\n" + row.play + "wait 10\nquit\n");
+        const char* path = std::getenv("PATH");
+        const std::string env = kHostileStore + "PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") +
+                                " REMOVE_FOLDER=" + docs + row.removed + " ";
+        ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("play.txt"), dir.file("t.txt")), env);
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_NE(traceLine(TempDir::read(dir.file("t.txt")), "device open https://a.example/"), std::string::npos);
+        EXPECT_EQ(::access((docs + row.removed).c_str(), F_OK), 0) << "made again";
 
-    dir.write("again.txt", "wait 10\nquit\n");
-    run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
-    ASSERT_EQ(run.code, 0) << run.err;
-    const std::string achievements = TempDir::read(docs + "/achievements_save.xml");
-    EXPECT_NE(achievements.find("done=\"1\""), std::string::npos) << achievements;
-    EXPECT_FALSE(TempDir::read(docs + "/mission_save.xml").empty());
-    EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
-    EXPECT_NE(TempDir::read(docs + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos);
-    for (const char* element : {"\"Steam\"", "\"Lava\"", "\"Sea\""})
-        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
-    EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
+        dir.write("again.txt", "wait 10\nquit\n");
+        run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string achievements = TempDir::read(docs + "/achievements_save.xml");
+        EXPECT_NE(achievements.find("done=\"1\""), std::string::npos) << achievements;
+        EXPECT_FALSE(TempDir::read(docs + "/mission_save.xml").empty());
+        if (row.played) {
+            EXPECT_NE(TempDir::read(docs + "/mission_save.xml").find("<Mission id=\"Sand\""), std::string::npos)
+                << TempDir::read(docs + "/mission_save.xml");
+            EXPECT_EQ(TempDir::read(docs + "/daily_bonus_plan.xml"), plan);
+        }
+        EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
+        EXPECT_NE(TempDir::read(docs + "/host/test_store.xml").find("zo_free_universal_mana10000"),
+                  std::string::npos);
+        EXPECT_FALSE(TempDir::read(docs + "/host/game_network.json").empty());
+        for (const char* element : {"\"Steam\"", "\"Lava\"", "\"Sea\""})
+            EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+        EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
+    }
 }

@@ -84,15 +84,18 @@ TEST(OverlayProgram, ClipsDrawAndDump)
     EXPECT_EQ(lines[4], "dialogs state=0 current=- queued=0");
     EXPECT_EQ(lines[5], "host items=0");
     EXPECT_EQ(lines[6], "goods");
-    // The goods' and packs' lines, the purchases' and promotions' sections,
-    // then the overlay.
+    // The goods' and packs' lines, the planet's, the missions', the
+    // purchases', the promotions' and the write registry's sections, then the
+    // overlay.
     size_t overlay = static_cast<size_t>(std::find(lines.begin(), lines.end(), "overlay") - lines.begin());
     ASSERT_LT(overlay + 1, lines.size()) << run.dump;
-    for (size_t i = 7; i < overlay; ++i)
-        EXPECT_TRUE(lines[i].rfind("  good ", 0) == 0 || lines[i].rfind("  pack ", 0) == 0 ||
-                    lines[i].rfind("inapp ", 0) == 0 || lines[i].rfind("promo ", 0) == 0 ||
-                    lines[i].rfind("  entry ", 0) == 0)
-            << lines[i];
+    for (size_t i = 7; i < overlay; ++i) {
+        bool known = false;
+        for (const char* start : {"  good ", "  pack ", "planet ", "missions ", "  mission ", "inapp ", "promo ",
+                                  "  entry ", "writes ", "  store "})
+            known = known || lines[i].rfind(start, 0) == 0;
+        EXPECT_TRUE(known) << lines[i];
+    }
     EXPECT_EQ(lines[overlay + 1].rfind("  Widget name=\"\" frame=0,0,1024,768 visible=1 alpha=255 z=0", 0), 0u)
         << lines[overlay + 1];
     EXPECT_EQ(widgetLine(run.dump, "clip_test").rfind("    Widget ", 0), 0u) << run.dump;

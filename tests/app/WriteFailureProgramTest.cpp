@@ -182,3 +182,33 @@ TEST(WriteFailureProgram, WhatCouldNotBeWrittenIsWrittenAsTheGameEnds)
         EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
     }
 }
+
+// The offer wall holds a balance while no file under host/ can be written:
+// the balance cannot be cleared, so it is not paid; a restart with working
+// writes pays it once and clears it.
+TEST(WriteFailureProgram, AnOfferWallBalanceIsPaidOnceItsClearingIsWritten)
+{
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    const std::string trigger = dir.file("writes-fail");
+    quietBonuses(docs);
+    dir.write("D/host/house_walls.json", "{\"nativex\":\"100\"}");
+    dir.write("writes-fail", "");
+    dir.write("s.txt", "wait 30\nfocus lost\nwait 5\nfocus gained\nwait 30\nquit\n");
+    const std::string failing = "LD_PRELOAD=" + BuildPaths::binaryDir() +
+                                "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" + docs +
+                                "/host ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kPreloadAsan;
+    const std::string args = "--headless --fixed-step 20 --documents " + docs + " --script " + dir.file("s.txt");
+    ProgramRun run = runProgram(dir, args + " --trace " + dir.file("t1.txt"), failing);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(occurrences(TempDir::read(dir.file("t1.txt")), "ad reward nativex"), 0u)
+        << "paid although its clearing could not be written";
+    EXPECT_EQ(TempDir::read(docs + "/host/house_walls.json"), "{\"nativex\":\"100\"}");
+
+    ProgramRun again = runProgram(dir, args + " --trace " + dir.file("t2.txt"));
+    ASSERT_EQ(again.code, 0) << again.err;
+    const std::string trace = TempDir::read(dir.file("t2.txt"));
+    EXPECT_EQ(occurrences(trace, "ad reward nativex"), 1u) << trace;
+    EXPECT_EQ(occurrences(trace, "ad reward nativex 100"), 1u);
+    EXPECT_EQ(TempDir::read(docs + "/host/house_walls.json"), "{ \"nativex\" : \"0\" }");
+}

@@ -41,7 +41,12 @@ TEST(ChestPrizeListTest, ReadsTriplesUntilOneIsIncomplete)
         {"", {}, 0},
         {"mana 1 5 hint1 2", {"mana"}, 1},
         {"mana 1 5 hint1 x 3 mana 4 4", {"mana"}, 1},
-        {"mana 3 -20\nhint1\t2 7", {"mana", "hint1"}, 5},
+        // An amount follows the one amount rule: a refused one leaves its
+        // prize out (and its weight), the later prizes stay.
+        {"mana 3 -20\nhint1\t2 7", {"hint1"}, 2},
+        {"mana 3 +50 hint1 2 7 mana 4 99999999999 mana 1 2147483647", {"hint1", "mana"}, 3},
+        {"mana 3 0 hint2 2 1.5 hint1 5 12abc mana 6 0050", {"mana"}, 6},
+        {"mana 3 2147483648", {}, 0},
     };
     for (const Case& c : cases) {
         ChestPrizeList list = ChestPrizeList::read(c.text);
@@ -55,6 +60,11 @@ TEST(ChestPrizeListTest, ReadsTriplesUntilOneIsIncomplete)
     EXPECT_EQ(single.name, "mana");
     EXPECT_EQ(single.amount, 100);
     EXPECT_EQ(ChestPrizeList::readSingle("mana").name, "");
+    for (const char* refused : {"mana +50", "mana 99999999999", "mana 0", "mana -5", "mana 2147483648", "mana 1e3"}) {
+        EXPECT_EQ(ChestPrizeList::readSingle(refused).name, "") << refused;
+        EXPECT_EQ(ChestPrizeList::readSingle(refused).amount, 0) << refused;
+    }
+    EXPECT_EQ(ChestPrizeList::readSingle("mana 2147483647").amount, 2147483647);
 }
 
 TEST(ChestPrizeListTest, SeededDrawsFollowTheWeights)

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -429,4 +430,36 @@ TEST_F(HostFilesTest, AWriteMakesTheRemovedDocumentsFolderAgainAndSaysSoOnce)
     ASSERT_TRUE(HostFiles::removeTree(documents));
     EXPECT_FALSE(HostFiles::writeAtomic(documents + "/a.xml", "a"));
     EXPECT_EQ(documentsRemade.load(), 2);
+}
+
+// A folder below the documents folder that held the game's files (there when
+// the folder was set, or written into since), removed under the running game
+// and made again by a writer, says so as the documents folder does; a folder
+// made for the first time, one no file was written into, and one the game
+// removed itself do not.
+TEST_F(HostFilesTest, AKnownFolderBelowTheDocumentsMadeAgainSaysSo)
+{
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/old"));
+    documentsRemade = 0;
+    HostFiles::setDocumentsFolder(documents, &countRemade);
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    ASSERT_TRUE(HostFiles::writeAtomic(documents + "/host/a.json", "a"));
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/temp/part"));
+    EXPECT_EQ(documentsRemade.load(), 0);
+
+    std::filesystem::remove_all(documents + "/host");
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    EXPECT_EQ(documentsRemade.load(), 1);
+    std::filesystem::remove_all(documents + "/old");
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/old/deeper"));
+    EXPECT_EQ(documentsRemade.load(), 2);
+
+    std::filesystem::remove_all(documents + "/temp");
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/temp/part"));
+    ASSERT_TRUE(HostFiles::writeAtomic(documents + "/host/a.json", "a"));
+    ASSERT_TRUE(HostFiles::removeTree(documents + "/host/"));
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    EXPECT_EQ(documentsRemade.load(), 2);
+    HostFiles::setDocumentsFolder(std::string());
 }

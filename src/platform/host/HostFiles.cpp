@@ -8,11 +8,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace hostfiles_detail {
 
@@ -53,6 +55,11 @@ constexpr char kAsideSuffix[] = ".unreadable";
 struct DocumentsFolder {
     std::string folder;
     void (*remade)() = nullptr;
+    // The folders below it known to hold the game's files: those there when
+    // it was set and those a file was written into since, less those removed
+    // through this layer. One of them a write has to make again was deleted
+    // under the running game.
+    std::set<std::string> known;
 };
 
 std::mutex& documentsMutex()
@@ -78,6 +85,43 @@ bool belowDocuments(const std::string& path)
     const std::string folder = documentsFolder();
     return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
            path[folder.size()] == '/';
+}
+
+// Whether the folder is the documents folder or below it.
+bool watchedFolder(const std::string& folder, const std::string& watched)
+{
+    return !watched.empty() && folder.compare(0, watched.size(), watched) == 0 &&
+           (folder.size() == watched.size() || folder[watched.size()] == '/');
+}
+
+// Notes a folder that a file was written into.
+void noteFolder(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(documentsMutex());
+    DocumentsFolder& documentsFolder = documents();
+    if (watchedFolder(folder, documentsFolder.folder) && folder != documentsFolder.folder)
+        documentsFolder.known.insert(folder);
+}
+
+// Whether a folder just made is the documents folder or a known folder below
+// it, that is a folder made again.
+bool madeAgain(const std::string& folder)
+{
+    std::lock_guard<std::mutex> lock(documentsMutex());
+    const DocumentsFolder& documentsFolder = documents();
+    return watchedFolder(folder, documentsFolder.folder) &&
+           (folder == documentsFolder.folder || documentsFolder.known.count(folder) != 0);
+}
+
+// Forgets the known folders at and below a path removed on purpose.
+void forgetFolders(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    std::lock_guard<std::mutex> lock(documentsMutex());
+    std::set<std::string>& known = documents().known;
+    for (auto item = known.lower_bound(path); item != known.end() && item->compare(0, path.size(), path) == 0;)
+        item = item->size() == path.size() || (*item)[path.size()] == '/' ? known.erase(item) : std::next(item);
 }
 
 void reportRemade()
@@ -297,12 +341,12 @@ bool keepAside(const std::string& path, const std::string& what, std::string& ou
     return moved;
 }
 
-// makeFolders, noting whether it made the documents folder again.
+// makeFolders, noting whether it made the documents folder, or a folder below
+// it that stood before, again.
 bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
 {
     if (path.empty())
         return false;
-    const std::string watched = documentsFolder();
     size_t position = 0;
     while (position != std::string::npos) {
         position = path.find('/', position + 1);
@@ -310,13 +354,32 @@ bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
         if (part.empty() || HostFiles::isFolder(part))
             continue;
         if (mkdir(part.c_str(), mode) == 0) {
-            if (part == watched)
+            if (madeAgain(part))
                 remade = true;
         } else if (errno != EEXIST) {
             return false;
         }
     }
     return HostFiles::isFolder(path);
+}
+
+// The folders directly in `folder` (symbolic links not followed).
+std::set<std::string> listFolders(const std::string& folder)
+{
+    std::set<std::string> found;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return found;
+    while (dirent* item = readdir(dir)) {
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0)
+            continue;
+        const std::string full = folder + "/" + item->d_name;
+        struct stat info;
+        if (lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            found.insert(full);
+    }
+    closedir(dir);
+    return found;
 }
 
 bool writeAtomicLocked(const std::string& path, const std::string& data, std::string* error, mode_t mode,
@@ -368,6 +431,7 @@ bool writeAtomicLocked(const std::string& path, const std::string& data, std::st
         return fail(errno);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return fail(errno);
+    noteFolder(folder);
     if (!syncFolder(folder)) {
         setError(error, errno);
         return false;
@@ -449,10 +513,15 @@ std::string HostFiles::sizeText(uint64_t bytes)
 
 void HostFiles::setDocumentsFolder(const std::string& folder, void (*remade)())
 {
+    std::string trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    std::set<std::string> known;
+    if (!trimmed.empty())
+        known = hostfiles_detail::listFolders(trimmed);
     std::lock_guard<std::mutex> lock(hostfiles_detail::documentsMutex());
-    hostfiles_detail::documents().folder = folder;
-    while (hostfiles_detail::documents().folder.size() > 1 && hostfiles_detail::documents().folder.back() == '/')
-        hostfiles_detail::documents().folder.pop_back();
+    hostfiles_detail::documents().folder = trimmed;
+    hostfiles_detail::documents().known = std::move(known);
     hostfiles_detail::documents().remade = folder.empty() ? nullptr : remade;
 }
 
@@ -503,6 +572,7 @@ bool HostFiles::removeTree(const std::string& path, std::string* error)
     struct stat info;
     if (path.empty() || lstat(path.c_str(), &info) != 0)
         return false;
+    hostfiles_detail::forgetFolders(path);
     hostfiles_detail::removeErrno = 0;
     int result = nftw(path.c_str(), hostfiles_detail::removeOne, 16, FTW_PHYS | FTW_DEPTH);
     if (result != 0) {

@@ -55,9 +55,13 @@ public:
     static bool refuse(const std::string& path, const std::string& why);
 
     // The documents folder: a refused read below it moves the item aside, and
-    // a write (or makeFolders) that finds the folder itself gone makes it again
-    // (owner-only) and then calls `remade` (once per loss, on the writing
-    // thread, with no lock held). An empty folder forgets it.
+    // a write that finds the folder itself gone makes it again (owner-only).
+    // Whenever a write (or makeFolders) has to make a folder again, the
+    // documents folder or a folder below it known to hold the game's files
+    // (one there when the folder was set, or one a file was written into
+    // since, unless removed through removeTree), it calls `remade` (once per
+    // loss, on the writing thread, with no lock held). An empty folder forgets
+    // it.
     static void setDocumentsFolder(const std::string& folder, void (*remade)() = nullptr);
 
     // Replaces the file atomically: a temporary file "<name>.XXXXXX" in the same
@@ -85,7 +89,10 @@ public:
     // order. The folder flag is stat(2) of `folder + name` (no separator added).
     static bool list(const std::string& folder, std::vector<Entry>& out, std::string* error = nullptr);
 
-    // Creates the folder and its missing parents with `mode`; true when it exists afterwards.
+    // Creates the folder and its missing parents with `mode`; true when it
+    // exists afterwards. Every writer below the documents folder makes its
+    // folders here, so that a folder deleted under the running game is seen
+    // when it is made again.
     static bool makeFolders(const std::string& path, mode_t mode = 0700);
 
     // Bytes available to this user on the file system holding the path.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <sstream>
 
 HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredit, const std::string& settingsPath,
@@ -20,10 +19,17 @@ HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredi
       balancesPath_(std::move(balancesPath)), offers_(std::move(offers)),
       self_(std::make_shared<HouseOfferWallClient*>(this))
 {
+    if (deviceCredit_ && !balancesPath_.empty())
+        writes_ = WriteRegistry::add("house walls " + network_, {[this](bool ending) { saveIfUnsaved(ending); },
+                                                                 [this] {
+                                                                     if (held_)
+                                                                         storeBalance(balance_);
+                                                                 }});
 }
 
 HouseOfferWallClient::~HouseOfferWallClient()
 {
+    writes_.reset();
     *self_ = nullptr;
     if (HouseAdPanel::isOnOverlay(panel_))
         panel_->close();
@@ -84,9 +90,16 @@ void HouseOfferWallClient::show(int placement)
             if (alive == nullptr || *alive == nullptr)
                 return;
             // The balance stops at the largest one a player's balance holds.
-            const int64_t balance = (*alive)->storedBalance();
+            HouseOfferWallClient& client = **alive;
+            const int64_t balance = client.storedBalance();
             const int64_t room = static_cast<int64_t>(kBalanceLimit) - balance;
-            (*alive)->storeBalance(balance + std::clamp<int64_t>(offer.credit, 0, room));
+            const int64_t credited = balance + std::clamp<int64_t>(offer.credit, 0, room);
+            if (!client.storeBalance(credited)) {
+                // Kept in memory, and written again later.
+                client.balance_ = credited;
+                client.held_ = true;
+                client.unsaved_ = true;
+            }
         };
     }
     auto panel = std::make_unique<HouseOfferWallPanel>(network_, offers_, completed, [weak] {
@@ -114,23 +127,26 @@ void HouseOfferWallClient::redeemCurrency()
         return;
     later([](HouseOfferWallClient& client) {
         std::vector<int64_t> balances;
+        // Paid only once its zero is written: a balance that cannot be
+        // cleared stays, unpaid, for the next redemption.
         const int64_t balance = client.storedBalance();
-        if (balance != 0) {
+        if (balance != 0 && client.storeBalance(0))
             balances.push_back(balance);
-            client.storeBalance(0);
-        }
         if (client.delegate_ != nullptr)
             client.delegate_->currencyRedeemed(balances);
     });
 }
 
-int64_t HouseOfferWallClient::storedBalance() const
+int64_t HouseOfferWallClient::storedBalance()
 {
     std::string text;
-    if (balancesPath_.empty() || !HostFiles::readAll(balancesPath_, text))
-        return 0;
+    // What could not be written, or a file gone under the running game,
+    // stands as memory holds it.
+    if (unsaved_ || balancesPath_.empty() || !HostFiles::readAll(balancesPath_, text))
+        return held_ ? balance_ : 0;
     Json document(text);
     JsonNode value = document.get(network_);
+    held_ = false;
     if (value.isNull())
         return 0;
     // A balance this file holds reaches the player's: one that is not a whole
@@ -142,25 +158,43 @@ int64_t HouseOfferWallClient::storedBalance() const
         BalanceAmount::logRefusal("house walls", ("the balance of " + network_ + " in " + balancesPath_).c_str(), true);
         return 0;
     }
-    return static_cast<int64_t>(balance);
+    balance_ = static_cast<int64_t>(balance);
+    held_ = true;
+    return balance_;
 }
 
-void HouseOfferWallClient::storeBalance(int64_t balance) const
+bool HouseOfferWallClient::storeBalance(int64_t balance)
 {
     if (balancesPath_.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(balancesPath_).parent_path(), ignored);
+        return false;
     std::string text;
     HostFiles::readAll(balancesPath_, text);
     Json document(text.empty() ? std::string("{}") : text);
+    std::string written;
     if (document.isEmpty() || !document.root().isObject()) {
         ofLog(OF_LOG_WARNING, "house walls: %s is not a JSON object; balances start again", balancesPath_.c_str());
         Json fresh("{}");
         fresh.add(network_, JSON_STRING).setString(std::to_string(balance));
-        HostFiles::writeAtomic(balancesPath_, fresh.toString(std::string()));
-        return;
+        written = fresh.toString(std::string());
+    } else {
+        document.add(network_, JSON_STRING).setString(std::to_string(balance));
+        written = document.toString(std::string());
     }
-    document.add(network_, JSON_STRING).setString(std::to_string(balance));
-    HostFiles::writeAtomic(balancesPath_, document.toString(std::string()));
+    const size_t slash = balancesPath_.rfind('/');
+    std::string error;
+    const bool stored = (slash == std::string::npos || HostFiles::makeFolders(balancesPath_.substr(0, slash), 0700)) &&
+                        HostFiles::writeAtomic(balancesPath_, written, &error, 0600);
+    retry_.record(balancesPath_, stored, error);
+    if (stored) {
+        balance_ = balance;
+        held_ = true;
+        unsaved_ = false;
+    }
+    return stored;
+}
+
+void HouseOfferWallClient::saveIfUnsaved(bool ending)
+{
+    if (unsaved_ && retry_.writeAgain(ending))
+        storeBalance(balance_);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/WriteRegistry.h"
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
 #include "platform/host/HouseAdSettings.h"
 #include "platform/host/HouseOfferWallPanel.h"
 #include "platform/host/OfferWallClient.h"
@@ -12,7 +15,11 @@
 // kind) it connects a frame after start (settings "nativex on|off|fail",
 // "nativex_placements 9,1"), its wall's "Complete" buttons add each offer's
 // credit to the player's balance in a small documents file (written
-// atomically, owner-only) and a redemption reports and clears that balance.
+// atomically, owner-only) and a redemption reports and clears that balance:
+// only once the cleared balance is written, so that a balance is never paid
+// twice; one that cannot be cleared stays for the next redemption. A balance
+// that cannot be written is kept in memory and written again through the
+// write registry.
 // Without device credit (the second kind, "supersonic on|off") the wall only
 // shows and closes. Nothing else of the player is recorded; nothing reaches a
 // network. Main thread only.
@@ -31,12 +38,15 @@ public:
     void redeemCurrency() override;
 
     HouseOfferWallPanel* getPanel() const { return panel_; }
-    // The balance kept for the network in the file; 0 when none, and when it
-    // is not a whole number from 0 to the balance limit (one log line).
-    int64_t storedBalance() const;
+    // The balance kept for the network: the file's (0 when none, and when it
+    // is not a whole number from 0 to the balance limit, with one log line),
+    // or the one held in memory while it cannot be written or the file is gone.
+    int64_t storedBalance();
 
 private:
-    void storeBalance(int64_t balance) const;
+    // Writes the network's balance into the file; true when written.
+    bool storeBalance(int64_t balance);
+    void saveIfUnsaved(bool ending);
     // Runs `fn` with the delegate in a later frame, unless the client is gone.
     template <typename Fn>
     void later(Fn fn);
@@ -45,6 +55,13 @@ private:
     bool deviceCredit_;
     mutable HouseAdSettings settings_;
     std::string balancesPath_;
+    // The balance last read from the file or given to it, and whether it
+    // stands for the file's (`held_`) and is still to be written (`unsaved_`).
+    int64_t balance_ = 0;
+    bool held_ = false;
+    bool unsaved_ = false;
+    WriteRetry retry_{"house walls", HostLog::line};
+    WriteRegistry::Registration writes_;
     std::vector<HouseOfferWallPanel::Offer> offers_;
     Delegate* delegate_ = nullptr;
     bool started_ = false;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 
 HouseRewardsClient::HouseRewardsClient(const std::string& catalogueText, std::string accountPath)
@@ -24,10 +23,17 @@ HouseRewardsClient::HouseRewardsClient(const std::string& catalogueText, std::st
     for (JsonNode item = achievements.isObject() ? achievements.firstChild() : JsonNode(); !item.isNull();
          item.next())
         achievements_.emplace_back(item.name(), std::max(item.asInt(), 0));
+    if (!accountPath_.empty())
+        writes_ = WriteRegistry::add("house rewards", {[this](bool ending) { saveIfUnsaved(ending); },
+                                                       [this] {
+                                                           if (held_)
+                                                               writeAccount(account_);
+                                                       }});
 }
 
 HouseRewardsClient::~HouseRewardsClient()
 {
+    writes_.reset();
     *self_ = nullptr;
     if (HouseAdPanel::isOnOverlay(page_))
         page_->finish();
@@ -47,9 +53,12 @@ HouseRewardsClient::Account HouseRewardsClient::readAccount() const
 {
     Account account;
     std::string text;
-    if (accountPath_.empty() || !HostFiles::readAll(accountPath_, text))
-        return account;
+    // What could not be written, or a file gone under the running game,
+    // stands as memory holds it.
+    if (unsaved_ || accountPath_.empty() || !HostFiles::readAll(accountPath_, text))
+        return held_ ? account_ : account;
     Json document(text);
+    held_ = false;
     if (document.isEmpty()) {
         ofLog(OF_LOG_WARNING, "house rewards: %s is not JSON; the account starts again", accountPath_.c_str());
         return account;
@@ -58,22 +67,37 @@ HouseRewardsClient::Account HouseRewardsClient::readAccount() const
     JsonNode credited = document.get("credited");
     for (int i = 0; credited.isArray() && i < credited.childCount(); ++i)
         account.credited.push_back(credited.at(i).asString());
+    account_ = account;
+    held_ = true;
     return account;
 }
 
-void HouseRewardsClient::writeAccount(const Account& account) const
+bool HouseRewardsClient::writeAccount(const Account& account)
 {
     if (accountPath_.empty())
-        return;
+        return false;
     Json document("{}");
     document.add("points", JSON_STRING).setString(std::to_string(account.points));
     document.add("email", JSON_STRING).setString(std::string());
     JsonNode credited = document.add("credited", JSON_ARRAY);
     for (const std::string& id : account.credited)
         credited.add(std::string(), JSON_STRING).setString(id);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(accountPath_).parent_path(), ignored);
-    HostFiles::writeAtomic(accountPath_, document.toString(std::string()));
+    const size_t slash = accountPath_.rfind('/');
+    std::string error;
+    const bool written =
+        (slash == std::string::npos || HostFiles::makeFolders(accountPath_.substr(0, slash), 0700)) &&
+        HostFiles::writeAtomic(accountPath_, document.toString(std::string()), &error, 0600);
+    retry_.record(accountPath_, written, error);
+    account_ = account;
+    held_ = true;
+    unsaved_ = !written;
+    return written;
+}
+
+void HouseRewardsClient::saveIfUnsaved(bool ending)
+{
+    if (unsaved_ && retry_.writeAgain(ending))
+        writeAccount(account_);
 }
 
 void HouseRewardsClient::reportAchievement(const std::string& id, const std::string&, std::function<void()> done)

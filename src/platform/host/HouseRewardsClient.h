@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/WriteRegistry.h"
+#include "core/WriteRetry.h"
+#include "platform/host/HostLog.h"
 #include "platform/host/RewardsClient.h"
 
 #include <memory>
@@ -13,7 +16,9 @@ class HouseRewardsPage;
 // bundle's "ads/house_rewards.json" ({"rewards": [...], "achievements":
 // {"ID": points, ...}}); the player's account (points, an empty e-mail) lives
 // in a documents file written atomically and owner-only, each achievement
-// credited once. Nothing reaches a network. Main thread only.
+// credited once, in the same write as its points. An account that cannot be
+// written is kept in memory, stands for the file's and is written again
+// through the write registry. Nothing reaches a network. Main thread only.
 class HouseRewardsClient : public RewardsClient {
 public:
     // `catalogueText`: the catalogue's JSON; `accountPath`: the account file.
@@ -36,11 +41,21 @@ private:
         std::vector<std::string> credited;
     };
     Account readAccount() const;
-    void writeAccount(const Account& account) const;
+    // True when written; otherwise the account is kept in memory to be
+    // written again.
+    bool writeAccount(const Account& account);
+    void saveIfUnsaved(bool ending);
 
     std::vector<std::string> rewards_;
     std::vector<std::pair<std::string, int64_t>> achievements_;
     std::string accountPath_;
+    // The account last read from the file or given to it (`held_`), which
+    // stands while it is still to be written (`unsaved_`) or the file is gone.
+    mutable Account account_;
+    mutable bool held_ = false;
+    bool unsaved_ = false;
+    WriteRetry retry_{"house rewards", HostLog::line};
+    WriteRegistry::Registration writes_;
     bool enabled_ = false;
     std::function<void()> redeemed_;
     std::function<void()> showPage_;
