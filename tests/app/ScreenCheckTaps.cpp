@@ -45,6 +45,10 @@ const std::vector<KnownFinding> kTapWalkKnown = {
     {"* MainMenu MainMenu/notification/clicker",
      "the log's entry on show (the present of the first discoveries) names no screen to open: it only tells",
      "no effect"},
+    {"* Log Log/log/notification_item/clicker",
+     "the same present in the log screen's list names no screen to open either", "no effect"},
+    {"tablet Groups Groups/game/right/log_panel/reaction_log/notification_item/clicker",
+     "the same present in the log pane's list names no screen to open either", "no effect"},
     {"* MainMenu MainMenu/gallery_box/gallery",
      "the carousel's centred planet is a picture with no button, so a tap on it presses nothing (a side planet "
      "glides to the centre, the arrows turn the row)",
