@@ -72,6 +72,21 @@ void writeDailyBonusPlan(const std::string& text)
     unsaved.retry.record(path, written);
 }
 
+// Reads the plan file of the documents folder; the text read is what a
+// folder made again gets written back.
+bool readPlanFile(std::string& text)
+{
+    Device* device = Device::instance();
+    ScreenServices* services = ScreenServices::instance();
+    if (device == nullptr || services == nullptr ||
+        !device->readFile(services->getDocumentsPath(kDailyBonusPlanFile), text))
+        return false;
+    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+    std::lock_guard<std::mutex> guard(unsaved.lock);
+    unsaved.last = text;
+    return true;
+}
+
 } // namespace
 
 int checkDailyBonus()
@@ -126,16 +141,8 @@ bool readDailyBonusPlan(std::string& text)
             return true;
         }
     }
-    Device* device = Device::instance();
-    ScreenServices* services = ScreenServices::instance();
-    if (device == nullptr || services == nullptr)
-        return false;
-    const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
-    if (device->readFile(path, text)) {
-        std::lock_guard<std::mutex> guard(unsaved.lock);
-        unsaved.last = text;
+    if (readPlanFile(text))
         return true;
-    }
     makeDailyBonusPlan();
     {
         std::lock_guard<std::mutex> guard(unsaved.lock);
@@ -144,22 +151,13 @@ bool readDailyBonusPlan(std::string& text)
             return true;
         }
     }
-    return device->readFile(path, text);
+    return readPlanFile(text);
 }
 
 void loadDailyBonusPlan()
 {
-    UnsavedDailyPlan& unsaved = unsavedDailyPlan();
-    Device* device = Device::instance();
-    ScreenServices* services = ScreenServices::instance();
     std::string text;
-    if (device == nullptr || services == nullptr)
-        return;
-    const std::string path = services->getDocumentsPath(kDailyBonusPlanFile);
-    if (!device->fileExists(path) || !device->readFile(path, text))
-        return;
-    std::lock_guard<std::mutex> guard(unsaved.lock);
-    unsaved.last = text;
+    readPlanFile(text);
 }
 
 void saveDailyBonusPlanIfUnsaved(bool ending)
