@@ -198,7 +198,7 @@ void HostTestStore::loadCatalogue()
     const HostFiles::ReadResult read = readBounded(cataloguePath_, text, why);
     if (read != HostFiles::ReadResult::Read || !parseCatalogue(text, catalogue_)) {
         catalogue_.clear();
-        // A sentence whatever the reason: "is missing", "is a directory, not
+        // A sentence whatever the reason: "is missing", "is a folder, not
         // a regular file", "cannot be read: Too many open files".
         const std::string state = read == HostFiles::ReadResult::Read     ? "is not a product catalogue"
                                   : read == HostFiles::ReadResult::Failed ? "cannot be read: " + why

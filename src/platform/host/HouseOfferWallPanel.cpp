@@ -53,8 +53,7 @@ void HouseOfferWallPanel::back()
     close();
 }
 
-void HouseOfferWallPanel::buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w,
-                                      float& h) const
+void HouseOfferWallPanel::buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w, float& h)
 {
     x = widthPoints * 0.6f;
     y = kTop + kRowHeight * static_cast<float>(index) + 4.0f;

@@ -38,7 +38,7 @@ public:
 
 private:
     // The "Complete" button of the offer at the index, in window points.
-    void buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w, float& h) const;
+    static void buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w, float& h);
 
     std::string network_;
     std::vector<Offer> offers_;
