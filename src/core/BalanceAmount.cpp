@@ -55,6 +55,14 @@ bool BalanceAmount::readCredit(const JsonNode& node, uint64_t& amount)
     return true;
 }
 
+bool BalanceAmount::readSetting(const std::string& key, const std::string& value, uint64_t& amount)
+{
+    if (readStored(value, amount))
+        return true;
+    logRefusal("settings", ("the value of " + key).c_str(), true);
+    return false;
+}
+
 bool BalanceAmount::readTotal(const std::string& text, uint64_t& total)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)

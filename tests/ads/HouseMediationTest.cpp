@@ -245,6 +245,14 @@ public:
     std::vector<std::string> reports;
 };
 
+// The client started with the log as its delegate, its connection open.
+void connect(HouseOfferWallClient& client, Redemptions& log)
+{
+    client.setDelegate(&log);
+    client.start("1", "player");
+    MainThreadQueue::instance().drain();
+}
+
 // The wall's report after a redemption, read in a later frame.
 std::string redeem(HouseOfferWallClient& client, Redemptions& log)
 {
@@ -266,9 +274,7 @@ TEST(HouseOfferWallClientTest, ABalanceGoesOnlyWithItsReceiptConfirmed)
     dir.write("host/walls.json", "{\"nativex\":\"40\"}");
     Redemptions log;
     HouseOfferWallClient client("nativex", true, dir.file("settings.json"), balances, {});
-    client.setDelegate(&log);
-    client.start("1", "player");
-    MainThreadQueue::instance().drain();
+    connect(client, log);
 
     EXPECT_EQ(redeem(client, log), "40 @40");
     EXPECT_EQ(redeem(client, log), "40 @40") << "reported again, not cleared";
@@ -295,9 +301,7 @@ TEST(HouseOfferWallClientTest, ABalanceGoesOnlyWithItsReceiptConfirmed)
     {
         Redemptions again;
         HouseOfferWallClient restarted("nativex", true, dir.file("settings.json"), balances, {});
-        restarted.setDelegate(&again);
-        restarted.start("1", "player");
-        MainThreadQueue::instance().drain();
+        connect(restarted, again);
         EXPECT_EQ(redeem(restarted, again), "15 @80");
     }
     HostFiles::clearFailingWrites();
