@@ -47,6 +47,7 @@ public:
     std::string socialHandlerAction(SocialHandler* handler) const override;
     void finishSocialHandler(SocialHandler* handler) override;
     bool isSocialNetworkConnected(const std::string& network) const override;
+    bool isRewardsPlatformActive() const override;
     std::shared_ptr<const bool> videoDelegateLiveness(VideoPlaybackDelegate* delegate) const override;
     void videoStarted(VideoPlaybackDelegate* delegate) override;
     void videoFinished(VideoPlaybackDelegate* delegate, bool closedByUser) override;
