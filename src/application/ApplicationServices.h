@@ -91,6 +91,7 @@ public:
     void consumeGood(const std::string& name, uint64_t amount) override;
     EventValue getGoodEventValue(const std::string& name) const override;
     void addNotification(const std::string& messageKey, const std::string& value, const std::string& icon) override;
+    void showFullscreenPromo() override;
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;
