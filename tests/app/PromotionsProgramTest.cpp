@@ -49,6 +49,14 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
+// The documents folder "D" of a player past the intro, the bonuses kept quiet.
+std::string quietDocuments(const TempDir& dir)
+{
+    dir.write("D/config.txt", "showed_intro 1\n");
+    quietBonuses(dir.file("D"));
+    return dir.file("D");
+}
+
 ProgramRun runPromotions(const TempDir& dir, const std::string& documents, const std::string& script,
                          const std::string& server, const std::string& profile = "tablet")
 {
@@ -101,9 +109,7 @@ bool near(const int rgb[3], const int want[3])
 TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
 {
     TempDir dir;
-    const std::string d = dir.file("D");
-    dir.write("D/config.txt", "showed_intro 1\n");
-    quietBonuses(d);
+    const std::string d = quietDocuments(dir);
 
     auto server = std::make_unique<HttpTestServer>("services_stub.py");
     ASSERT_TRUE(server->running());
@@ -219,9 +225,7 @@ TEST(PromotionsProgramTest, TheBannersPictureFitsItsFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
         TempDir dir;
-        const std::string d = dir.file("D");
-        dir.write("D/config.txt", "showed_intro 1\n");
-        quietBonuses(d);
+        const std::string d = quietDocuments(dir);
         HttpTestServer server("services_stub.py");
         ASSERT_TRUE(server.running());
         server.post("/control", R"({"server":{"get_promo":{"body":)" +
@@ -276,9 +280,7 @@ TEST(PromotionsProgramTest, TheBannersPictureFitsItsFrame)
 TEST(PromotionsProgramTest, ACompletedQuestShowsTheReadyFullscreenPromotion)
 {
     TempDir dir;
-    const std::string d = dir.file("D");
-    dir.write("D/config.txt", "showed_intro 1\n");
-    quietBonuses(d);
+    const std::string d = quietDocuments(dir);
     HttpTestServer server("services_stub.py");
     ASSERT_TRUE(server.running());
     const std::string files = server.url("/files/");
