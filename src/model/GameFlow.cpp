@@ -1089,8 +1089,8 @@ int GameFlow::runCommand(Command* command)
                                        store->getString(cfgkey::initgame_params_new_episode_reward), reward))
             goods->addGood("mana", reward, false);
         completeCurrentGame();
-        if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
-            ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());
+        if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted() && services != nullptr)
+            services->showFullscreenPromo();
         command->completed = true;
         return 1;
     }
