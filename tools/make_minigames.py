@@ -36,8 +36,11 @@ CAPTION = 20
 
 
 # Cell sides: the phone's board (six columns) fits 320 wide with its counters
-# above the bottom buttons.
-TABLET_CELL = 64
+# above the bottom buttons; its tiles' frames hold a band for the name under
+# the picture, which the board draws over the top of the tile below. The
+# tablet's tiles have no band: their names hang under them, so its rows stand
+# a name's line further apart than its tiles are tall.
+TABLET_CELL = 72
 PHONE_CELL = 56
 
 
@@ -46,12 +49,16 @@ def board_size(cell):
     return COLUMNS * pitch + 12, ROWS * pitch + 12 + 42
 
 
-def slot(name, x, y, size, extra=""):
+def slot(name, x, y, size, extra="", dx=0, dy=0):
+    """A slot whose picture stands at (x, y); `dx`, `dy` widen the slot to
+    the left and upwards for what `extra` puts there."""
+    at = ' x="%d" y="%d"' % (dx, dy) if dx or dy else ""
     return ('\t<ElementSlot name="%s" event="%s" x="%d" y="%d" width="%d" height="%d">\n'
-            '\t\t<Image name="frame" image="/minigames/slot.png" width="%d" height="%d"/>\n'
-            '\t\t<Widget name="element" x="4" y="4" width="%d" height="%d"/>\n'
+            '\t\t<Image name="frame" image="/minigames/slot.png"%s width="%d" height="%d"/>\n'
+            '\t\t<Widget name="element" x="%d" y="%d" width="%d" height="%d"/>\n'
             '%s'
-            '\t</ElementSlot>\n' % (name, name, x, y, size, size, size, size, size - 8, size - 8, extra))
+            '\t</ElementSlot>\n' % (name, name, x - dx, y - dy, size + dx, size + dy, at, size, size,
+                                     dx + 4, dy + 4, size - 8, size - 8, extra))
 
 
 def counter(name, event, x, y, width, two, caption):
@@ -81,7 +88,8 @@ def screen(width, height, landscape):
         # Room under each slot for its element's caption.
         slot_step = (0, slot_size + CAPTION + 8)
         bonus = (gx - 32 - 96, gy + 48, 96)
-        found_box = (bonus[0] - 32, bonus[1] + 160, 160)
+        # Under the longest name the target can have (four lines).
+        found_box = (bonus[0] - 32, bonus[1] + 190, 160)
         score_box = (found_box[0], found_box[1] + 80, 160)
         # Below the first help frame, which hangs under the queue; wide
         # enough for the longest caption ("Заменить").
@@ -124,12 +132,16 @@ def screen(width, height, landscape):
     for index in range(3):
         out += slot("e_mt_slot_%d" % index, slots_x + slot_step[0] * index, slots_y + slot_step[1] * index,
                     slot_size)
-    # The target's score under it; on the phone under the name that hangs
-    # below the tile.
-    score_y = bsize if landscape else bsize + 12
+    # The target's score where its name, of however many lines, never
+    # reaches: above the tile on the tablet, left of it on the phone (its
+    # top row has no room above).
+    if landscape:
+        score, dx, dy = (0, 0, bsize, 24), 0, 24
+    else:
+        score, dx, dy = (0, (bsize - 24) // 2, 52, 24), 56, 0
     out += slot("e_mt_bonus_ele", bx, by, bsize,
-                '\t\t<Text name="score" x="0" y="%d" width="%d" height="24" font="small" align="C" color="%s" '
-                'text="150"/>\n' % (score_y, bsize, TEXT))
+                '\t\t<Text name="score" x="%d" y="%d" width="%d" height="%d" font="small" align="C" color="%s" '
+                'text="150"/>\n' % (score + (TEXT,)), dx, dy)
     out += counter("mt_score", "e_mt_changed_score", score_box[0], score_box[1], score_box[2], False,
                    "MT_SCORE_TITLE")
     out += counter("mt_found", "e_mt_open_element", found_box[0], found_box[1], found_box[2], True,

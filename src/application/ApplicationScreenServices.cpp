@@ -141,6 +141,12 @@ void ApplicationServices::pushBackHistory(const std::string& name)
         history.push_back(name);
 }
 
+void ApplicationServices::goBackFrom(const std::string& name, const std::string& param)
+{
+    if (Application* application = Application::instance())
+        application->getLayoutSwitcher().goBackFrom(name, param);
+}
+
 InAppManager* ApplicationServices::getInAppManager() const
 {
     Application* application = Application::instance();

@@ -118,6 +118,7 @@ public:
     int64_t getOfferSecondsLeft() const override;
     int64_t getSaleSecondsLeft() const override;
     void pushBackHistory(const std::string& name) override;
+    void goBackFrom(const std::string& name, const std::string& param) override;
     InAppManager* getInAppManager() const override;
     AutoAction* getAutoAction() const override;
     void showWaitScreen() override;

@@ -84,6 +84,7 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
             sections += "  store " + store + "\n";
         if (Layout* current = app->getCurrentLayout())
             current->dumpState(sections);
+        sections += dumpBoardSection(*app);
         sections += dumpScreenSections(*app);
         std::string text = dumpDocument(window != nullptr ? window->getFrameNum() : 0, app->getOverlayRoot(), sections);
         return HostFiles::writeAtomic(command.args[0], text, &message, 0644);

@@ -1,6 +1,7 @@
 #include "automation/ScreenDump.h"
 
 #include "application/Application.h"
+#include "minigames/ZuzavErur.h"
 #include "platform/host/HostOverlay.h"
 #include "ui/ChangeWidgetController.h"
 #include "ui/Layout.h"
@@ -8,6 +9,9 @@
 #include "ui/WidgetDump.h"
 
 #include <fmt/format.h>
+
+#include <functional>
+#include <string>
 
 namespace screen_dump_detail {
 
@@ -61,6 +65,24 @@ std::string dumpScreenSections(Application& application)
     std::string out;
     screen_dump_detail::appendScreen(application, switcher.getPreviousName(), out);
     screen_dump_detail::appendScreen(application, switcher.getCurrentName(), out);
+    return out;
+}
+
+std::string dumpBoardSection(Application& application)
+{
+    std::function<const ZuzavErur*(const Widget&)> find = [&find](const Widget& widget) -> const ZuzavErur* {
+        if (auto* game = dynamic_cast<const ZuzavErur*>(&widget))
+            return game;
+        for (const Widget* child : widget.getChildren())
+            if (const ZuzavErur* game = child != nullptr ? find(*child) : nullptr)
+                return game;
+        return nullptr;
+    };
+    const Layout* current = application.getCurrentLayout();
+    const ZuzavErur* game = current != nullptr ? find(*current) : nullptr;
+    std::string out;
+    if (game != nullptr)
+        game->dumpBoard(out);
     return out;
 }
 

@@ -14,6 +14,10 @@ std::string dumpSwitcherSection(Application& application);
 std::string dumpLayoutsSection(Application& application);
 std::string dumpScreenSections(Application& application);
 
+// The falling-element game's board on the current screen
+// (`ZuzavErur::dumpBoard`), "" where it shows none.
+std::string dumpBoardSection(Application& application);
+
 // The host's items over the game (alert, web panel, movie), bottom first:
 // "host items=N", then one indented line per item.
 std::string dumpHostSection();

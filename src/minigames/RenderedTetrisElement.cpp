@@ -28,7 +28,17 @@ void RenderedTetrisElement::makeWidget()
     widget_ = new ElementWidget();
     widget_->setElementName(entry_->name());
     applyBorderStyle(widget_, 2);
+    widget_->setOneLineCaption(nameWidth_);
     widget_->willAppear();
+}
+
+void RenderedTetrisElement::setNameWidth(float width)
+{
+    nameWidth_ = width;
+    if (widget_ == nullptr)
+        return;
+    widget_->setOneLineCaption(width);
+    widget_->refresh();
 }
 
 void RenderedTetrisElement::setEntry(ElementEntry* entry)
@@ -43,6 +53,23 @@ const std::string& RenderedTetrisElement::getElementName() const
 {
     static const std::string none;
     return entry_ != nullptr ? entry_->name() : none;
+}
+
+bool RenderedTetrisElement::getPlaces(ofRectangle& tile, ofRectangle& caption, std::string& lines) const
+{
+    tile = caption = ofRectangle();
+    lines.clear();
+    if (widget_ == nullptr)
+        return false;
+    const ofRectangle bounds = widget_->getBounds();
+    const float w = bounds.width * getScaleX(), h = bounds.height * getScaleY();
+    tile = ofRectangle(getPosition().x - w / 2.0f, getPosition().y - h / 2.0f, w, h);
+    if (widget_->isShowName() && widget_->getCaptionBlock(caption)) {
+        caption = ofRectangle(caption.x * getScaleX(), caption.y * getScaleY(), caption.width * getScaleX(),
+                              caption.height * getScaleY());
+        lines = widget_->describeCaptionLines();
+    }
+    return true;
 }
 
 int RenderedTetrisElement::getWidth() const
@@ -79,10 +106,6 @@ void RenderedTetrisElement::drawSelf()
         widget_->setShowName(false);
         widget_->draw();
         widget_->setShowName(named);
-        break;
-    case Part::Name:
-        // The widget's frame is its border's size: its name is drawn at scale 1.
-        widget_->drawCaption();
         break;
     }
     ofPopMatrix();

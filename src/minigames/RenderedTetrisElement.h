@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/graphic/RenderedImage.h"
+#include "types/ofRectangle.h"
 
 #include <map>
 #include <string>
@@ -25,15 +26,26 @@ public:
     // draws nothing and measures 0 × 0).
     void setEntry(ElementEntry* entry);
     ElementEntry* getEntry() const { return entry_; }
+    // Keeps the name to one line of this width (the board's tiles, which
+    // have a line of room under their pictures; `ElementImage::
+    // setOneLineCaption`), also for an element set later; 0 wraps it.
+    void setNameWidth(float width);
     // The element's name; empty without an entry.
     const std::string& getElementName() const;
 
-    // The parts of the sprite a draw can be limited to: the board draws every
-    // tile first and every name after them, so that a tile below never covers
-    // the name hanging under the one above it.
-    enum class Part { Whole, Tile, Name };
+    // The parts of the sprite a draw can be limited to: the sprites on their
+    // way out (fading, dying) and the aim draw their tiles alone, so that no
+    // name is drawn twice over a cell.
+    enum class Part { Whole, Tile };
     // Draws the part at the sprite's place, as `draw` draws the whole.
     void drawPart(Part part);
+
+    // Where the sprite draws its tile and its name, in the game's units: the
+    // tile centred on the node's origin, at its scale (its turn left out);
+    // the name as `ElementImage::getCaptionBlock` gives it, in the tile's
+    // own units. False without a widget; `caption` empty (0 x 0) without a
+    // name. `lines` is `ElementImage::describeCaptionLines`.
+    bool getPlaces(ofRectangle& tile, ofRectangle& caption, std::string& lines) const;
 
     int getWidth() const override;
     int getHeight() const override;
@@ -59,5 +71,6 @@ private:
 
     ElementEntry* entry_ = nullptr;
     ElementWidget* widget_ = nullptr;
+    float nameWidth_ = 0.0f;
     Part part_ = Part::Whole;
 };

@@ -47,6 +47,8 @@ public:
     static constexpr const char* kRecordVersion = "1.6";
     static constexpr uint64_t kEndBoxTag = 1;
     static constexpr uint64_t kLevelUpBoxTag = 2;
+    // The room between the names of neighbouring tiles, in design units.
+    static constexpr int32_t kNameGap = 4;
 
     enum class State { Playing, LevelUpClearing, GameOverClearing, EndBox, Released };
     enum class DialogState { None, LevelUp, End };
@@ -68,6 +70,14 @@ public:
     void keyPressed(int key) override;
     // " state=… dialog=… level=… found=F/T score=S queue=… piece=… cells=N tutorial=0|1".
     void describe(std::string& out) const override;
+    // The board's section of the dump, in screen units: "board game=NAME
+    // tiles=N step=X,Y" (the step from a cell to the next), then a line for
+    // each tile drawn with its name, in the order they are drawn (the grid's
+    // rows from the bottom up, then the falling piece; none while the end
+    // box hides the board):
+    //   "  tile element=NAME cell=ROW,COLUMN|piece screen=X,Y,W,H alpha=A
+    //    [caption=X,Y,W,H lines=N captionfont=FONT]" (the name in the tile's units).
+    void dumpBoard(std::string& out) const;
 
     // ---- own slots
     virtual void initGame();
@@ -175,7 +185,10 @@ private:
     bool blastRows(int32_t row, int32_t column, const std::vector<std::pair<int32_t, int32_t>>& reactors);
     void playConversion(RenderedTetrisElement* copy, RenderedTetrisElement* old, RenderedTetrisElement* result,
                         int code, float duration);
+    // A board sprite of the element (null for none), its name kept to one
+    // line under its tile.
     RenderedTetrisElement* makeSprite(const std::string& name);
+    RenderedTetrisElement* makeSprite(ElementEntry* entry);
     graphic::Graphic* makeSmoke();
     void addLevelPoints(RenderedTetrisElement* old, RenderedTetrisElement* result);
     void addKind(int kind);

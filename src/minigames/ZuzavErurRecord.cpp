@@ -138,7 +138,7 @@ bool ZuzavErur::load()
             continue;
         const int32_t row = static_cast<int32_t>(k) / grid_.width;
         const int32_t column = static_cast<int32_t>(k) % grid_.width;
-        auto* sprite = new RenderedTetrisElement(entry);
+        RenderedTetrisElement* sprite = makeSprite(entry);
         sprite->setPosition(cellCentre(row, column));
         GridElement& cell = grid_.at(row, column);
         delete cell.sprite;

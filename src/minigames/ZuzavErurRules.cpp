@@ -133,8 +133,18 @@ bool ZuzavErur::isSettled(int32_t row, int32_t column) const
 
 RenderedTetrisElement* ZuzavErur::makeSprite(const std::string& name)
 {
-    ElementEntry* entry = findElement(name);
-    return entry != nullptr ? new RenderedTetrisElement(entry) : nullptr;
+    return makeSprite(findElement(name));
+}
+
+RenderedTetrisElement* ZuzavErur::makeSprite(ElementEntry* entry)
+{
+    if (entry == nullptr)
+        return nullptr;
+    auto* sprite = new RenderedTetrisElement(entry);
+    // A name has one line of room under its tile, as wide as a cell's step
+    // less a gap to the next name.
+    sprite->setNameWidth(static_cast<float>(pitchX() - kNameGap));
+    return sprite;
 }
 
 graphic::Graphic* ZuzavErur::makeSmoke()

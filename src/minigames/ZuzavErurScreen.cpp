@@ -21,6 +21,7 @@
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/ScreenServices.h"
+#include "ui/WidgetDump.h"
 #include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
 
@@ -264,10 +265,12 @@ void ZuzavErur::draw()
     if (appearPending_)
         return;
     if (dialogState_ == DialogState::None || dialogState_ == DialogState::LevelUp) {
-        // Tiles first, names after them: a tile never covers the name hanging
-        // under the tile above it. Only the board's tiles and the falling
-        // piece are named; the aim and the tiles fading or dying on a cell
-        // draw no name over the one of the tile that takes the cell.
+        // Neighbouring tiles overlap. The board is drawn from its bottom row
+        // up, each tile with its name: the band under a tile's picture, where
+        // its name stands, lies over the top of the tile below, never under
+        // it, and no name is drawn across another tile. The aim and the tiles
+        // fading or dying on a cell draw no name over the one of the tile
+        // that takes the cell.
         using Part = RenderedTetrisElement::Part;
         auto drawTile = [](graphic::Graphic* graphic) {
             if (auto* sprite = dynamic_cast<RenderedTetrisElement*>(graphic))
@@ -275,28 +278,22 @@ void ZuzavErur::draw()
             else
                 graphic->draw();
         };
-        auto drawBoard = [this](Part part) {
-            for (auto& row : grid_.rows) {
-                for (GridElement& cell : row) {
-                    if (cell.sprite != nullptr)
-                        cell.sprite->drawPart(part);
-                }
-            }
-        };
         for (graphic::Graphic* graphic : fading_)
             drawTile(graphic);
-        drawBoard(Part::Tile);
+        for (auto row = grid_.rows.rbegin(); row != grid_.rows.rend(); ++row) {
+            for (GridElement& cell : *row) {
+                if (cell.sprite != nullptr)
+                    cell.sprite->drawPart(Part::Whole);
+            }
+        }
         if (piece_ != nullptr)
-            piece_->drawPart(Part::Tile);
+            piece_->drawPart(Part::Whole);
         const bool startupShowing = tutorial_.isActive() && tutorial_.getCurrentStep() == ZuzavErurTut::kStartup;
         if (aim_ != nullptr && !startupShowing)
             aim_->drawPart(Part::Tile);
         ofSetColor(255, 255, 255, 255);
         for (graphic::Graphic* graphic : dying_)
             drawTile(graphic);
-        drawBoard(Part::Name);
-        if (piece_ != nullptr)
-            piece_->drawPart(Part::Name);
     }
     for (graphic::Graphic* graphic : hud_.graphics())
         graphic->draw();
@@ -402,6 +399,46 @@ ofPoint ZuzavErur::cellCentre(int32_t row, int32_t column) const
 {
     return ofPoint(originX_ + static_cast<float>(column * pitchX()) + static_cast<float>(cellWidth_) / 2.0f,
                    originY_ + static_cast<float>(row * pitchY()) + static_cast<float>(cellHeight_) / 2.0f);
+}
+
+void ZuzavErur::dumpBoard(std::string& out) const
+{
+    const Transform world = getWorldMatrix();
+    auto rect = [](const ofRectangle& r) {
+        return dumpNumber(r.x) + "," + dumpNumber(r.y) + "," + dumpNumber(r.width) + "," + dumpNumber(r.height);
+    };
+    std::string tiles;
+    int count = 0;
+    auto add = [&](const RenderedTetrisElement& sprite, const std::string& where) {
+        ofRectangle tile, caption;
+        std::string lines;
+        if (!sprite.getPlaces(tile, caption, lines))
+            return;
+        const ofPoint a = world.applyToPoint(ofPoint(tile.x, tile.y));
+        const ofPoint b = world.applyToPoint(ofPoint(tile.x + tile.width, tile.y + tile.height));
+        tiles += "  tile element=" + sprite.getElementName() + " " + where +
+                 " screen=" + rect(ofRectangle(a.x, a.y, b.x - a.x, b.y - a.y)) +
+                 " alpha=" + dumpNumber(sprite.getColor().a);
+        if (!lines.empty())
+            tiles += " caption=" + rect(caption) + lines;
+        tiles += "\n";
+        ++count;
+    };
+    // What `draw` draws, in its order.
+    const bool drawn = !appearPending_ && (dialogState_ == DialogState::None || dialogState_ == DialogState::LevelUp);
+    for (size_t row = grid_.rows.size(); drawn && row-- > 0;) {
+        for (size_t column = 0; column < grid_.rows[row].size(); ++column) {
+            if (const RenderedTetrisElement* sprite = grid_.rows[row][column].sprite)
+                add(*sprite, fmt::format("cell={},{}", row, column));
+        }
+    }
+    if (drawn && piece_ != nullptr)
+        add(*piece_, "piece");
+    const ofPoint origin = world.applyToPoint(ofPoint(0.0f, 0.0f));
+    const ofPoint step = world.applyToPoint(ofPoint(static_cast<float>(pitchX()), static_cast<float>(pitchY())));
+    out += fmt::format("board game={} tiles={} step={},{}\n", getName(), count, dumpNumber(step.x - origin.x),
+                       dumpNumber(step.y - origin.y)) +
+           tiles;
 }
 
 void ZuzavErur::describe(std::string& out) const

@@ -14,8 +14,11 @@
 #include "ui/JImage.h"
 #include "ui/JMessageBox.h"
 #include "ui/Label.h"
+#include "ui/Layout.h"
 
 #include <fmt/format.h>
+
+#include <string>
 
 namespace art_complete_detail {
 
@@ -61,6 +64,17 @@ void showChild(Widget* parent, const char* name, bool visible)
 {
     if (Widget* child = parent->findChild(name, true))
         child->setVisible(visible);
+}
+
+// The name of the screen the widget lies on: its outermost layout's (the
+// screen that hosts a sub-screen, where it lies on one); empty off a screen.
+std::string screenOf(const Widget& widget)
+{
+    const Widget* outermost = &widget;
+    while (outermost->getParent() != nullptr)
+        outermost = outermost->getParent();
+    auto* screen = dynamic_cast<const Layout*>(outermost);
+    return screen != nullptr ? screen->getLayoutName() : std::string();
 }
 
 void setIcon(Widget* box, Artifact& artifact)
@@ -259,8 +273,10 @@ void ArtCompleteWidget::handOn(JMessageBox* box)
     if (!artifactId_.empty())
         ScreenServices::addMessage("opened_artifact", artifactId_);
     ScreenServices::addMessage("show_right", box->getString("show_right", "1"));
+    // The box may close over a screen reached from this one (its queue let a
+    // box before it lead to the bank): the way back leaves that one too.
     if (ScreenServices* services = ScreenServices::instance())
-        services->changeLayout("back", std::string());
+        services->goBackFrom(art_complete_detail::screenOf(*this), std::string());
 }
 
 void ArtCompleteWidget::describe(std::string& out) const

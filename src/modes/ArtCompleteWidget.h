@@ -19,7 +19,8 @@ class JMessageBox;
 // "e_art_show_share_dlg" ([network, ..., artifact id]) or the command "share"
 // to "art_complete". Closing the
 // completion box, or a share started from it, hands the artifact to the
-// artifacts menu ("opened_artifact", "show_right") and goes back. Listens
+// artifacts menu ("opened_artifact", "show_right") and goes back from its
+// screen, also when the box closes over a screen reached from it. Listens
 // only while its screen is shown. Main thread only.
 class ArtCompleteWidget : public Widget,
                           public DialogDelegate,

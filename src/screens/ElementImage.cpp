@@ -41,7 +41,7 @@ constexpr unsigned kCaptionAlign = kAlignCentreH | kAlignCentreV | kAlignSnapped
 bool ElementImage::CaptionKey::operator==(const CaptionKey& other) const
 {
     return source == other.source && std::equal(std::begin(fonts), std::end(fonts), std::begin(other.fonts)) &&
-           rect == other.rect;
+           rect == other.rect && oneLine == other.oneLine;
 }
 
 ElementImage::ElementImage(const std::string& elementName, const std::string& widgetName)
@@ -103,9 +103,15 @@ void ElementImage::refresh()
 void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
 {
     const float edge = std::max(0.0f, (bw - pw) / 2.0f);
-    const float width = pw != 0.0f ? pw - 4.0f : bw;
+    const bool oneLine = oneLineWidth_ > 0.0f;
+    const float width = oneLine ? oneLineWidth_ : pw != 0.0f ? pw - 4.0f : bw;
     const float rest = bh - ph - 2.0f * edge;
-    const float height = rest != 0.0f ? rest + 4.0f : bh;
+    float height = rest != 0.0f ? rest + 4.0f : bh;
+    if (getCaptionFont() == nullptr)
+        loadCaptionFonts();
+    // One line with no band for it: the line hangs from where the name starts.
+    if (oneLine && rest == 0.0f && getCaptionFont() != nullptr)
+        height = getCaptionFont()->getLineHeight();
     captionRect_ = ofRectangle((bw - width) / 2.0f + 1.0f, ph + edge - 3.0f, width, height);
 
     ElementImagesManager2* images = getImagesManager();
@@ -120,12 +126,11 @@ void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
         key.source = ElementImagesManager2::getCaption(getElementName(), borderStyle_);
     else
         key.source = ElementImagesManager2::localizedText(getElementName());
-    if (getCaptionFont() == nullptr)
-        loadCaptionFonts();
     key.fonts[0] = getCaptionFont();
     key.fonts[1] = getSmallCaptionFont();
     key.fonts[2] = getSmallestCaptionFont();
     key.rect = captionRect_;
+    key.oneLine = oneLineWidth_;
     if (captionKeyValid_ && key == captionKey_)
         return;
     captionKey_ = key;
@@ -140,6 +145,10 @@ void ElementImage::layoutCaption(float bw, float bh, float pw, float ph)
     }
     const int wrapWidth = static_cast<int>(std::min(std::max(width, 0.0f), 1.0e9f));
     int wrappedHeight = 0;
+    if (oneLine) {
+        captionText_ = cutCaption(*font, key.source, wrapWidth, wrappedHeight);
+        return;
+    }
     captionText_ = wrapCaption(*font, key.source, wrapWidth, wrappedHeight);
     ScalingFont* small = getSmallCaptionFont();
     if (small != nullptr && static_cast<float>(wrappedHeight) > height) {
@@ -189,6 +198,35 @@ std::string ElementImage::wrapCaptionPlain(ScalingFont& font, const std::string&
     captionHeight_ = height;
     captionBrokenWords_ = measure.brokenWords;
     return wrapped;
+}
+
+std::string ElementImage::cutCaption(ScalingFont& font, const std::string& source, int width, int& height)
+{
+    static const std::string kCut = "...";
+    // One line: the breaks a name may carry are spaces here.
+    std::string line = source;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    auto widthOf = [&font](const std::string& text) {
+        return text.empty() ? 0.0f : font.getSpanWidth(text.data(), text.data() + text.size(), false);
+    };
+    const float room = static_cast<float>(width);
+    if (widthOf(line) > room) {
+        // The longest start of whole characters that fits with the mark.
+        size_t keep = line.size();
+        do {
+            do
+                --keep;
+            while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0u) == 0x80u);
+        } while (keep > 0 && widthOf(line.substr(0, keep) + kCut) > room);
+        while (keep > 0 && line[keep - 1] == ' ')
+            --keep;
+        line = line.substr(0, keep) + kCut;
+    }
+    captionWidth_ = static_cast<int>(std::ceil(widthOf(line)));
+    captionHeight_ = static_cast<int>(std::lround(font.getLineHeight()));
+    captionBrokenWords_ = 0;
+    height = captionHeight_;
+    return line;
 }
 
 void ElementImage::draw()

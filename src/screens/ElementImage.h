@@ -37,6 +37,14 @@ public:
     // Only stored: the next refresh uses it.
     virtual void setNameShown(bool shown) { nameShown_ = shown; }
     virtual void drawCaption();
+    // Keeps the name to one line `width` units wide, centred under the
+    // picture (the falling-element board, whose tiles have a line of room
+    // under their pictures): in the band the frame has under the picture, or
+    // where the frame has none, as one line from where the name starts. A
+    // name wider than the line is cut and ends with "...". 0 (the default)
+    // wraps the name as everywhere. Only stored: the next refresh uses it.
+    void setOneLineCaption(float width) { oneLineWidth_ = width; }
+    float getOneLineCaption() const { return oneLineWidth_; }
 
     // What the last refresh worked out, for the screens and tests.
     const ofPoint& getPictureOffset() const { return pictureOffset_; }
@@ -67,6 +75,9 @@ private:
     std::string wrapCaption(ScalingFont& font, const std::string& source, int width, int& height);
     // The wrap as it is, without hyphenation.
     std::string wrapCaptionPlain(ScalingFont& font, const std::string& source, int width, int& height);
+    // `source` on one line in the font, cut to the width with "..." where it
+    // is wider; its height (the font's line) in `height`.
+    std::string cutCaption(ScalingFont& font, const std::string& source, int width, int& height);
     void drawRegion(const ImageRegion& region, float x, float y);
     // The font the caption level asks for, falling back to larger ones.
     ScalingFont* captionDrawFont() const;
@@ -91,6 +102,7 @@ private:
     int captionFontLevel_ = 0;
     bool substrateShown_ = false;
     bool nameShown_ = true;
+    float oneLineWidth_ = 0.0f;
 
     // The inputs of the last caption wrap: a refresh that finds them unchanged
     // (a ghost element refreshes every frame) keeps the text and its runs.
@@ -98,6 +110,7 @@ private:
         std::string source;
         const ScalingFont* fonts[3] = {nullptr, nullptr, nullptr};
         ofRectangle rect;
+        float oneLine = 0.0f;
         bool operator==(const CaptionKey& other) const;
     };
     CaptionKey captionKey_;

@@ -144,6 +144,10 @@ public:
     // Appends the screen name to the screen switcher's back history unless the
     // history already ends with it; nothing without a program.
     virtual void pushBackHistory(const std::string& /*name*/) {}
+    // Goes back from the screen `name` to the one before it in the back
+    // history, also when a screen reached from it meanwhile is shown (the
+    // bank opened over it): that one goes with it. Nothing without a program.
+    virtual void goBackFrom(const std::string& /*name*/, const std::string& /*param*/) {}
 
     // The installed object (not owned); null before one is installed.
     // Installing it installs it as the layers' below too.

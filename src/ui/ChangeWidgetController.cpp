@@ -10,6 +10,7 @@
 #include "utils/ofUtils.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace change_widget_detail {
 
@@ -81,6 +82,14 @@ void ChangeWidgetController::goBack(const std::string& transition)
 {
     if (backEnabled_)
         changeWidget(kBack, transition);
+}
+
+void ChangeWidgetController::goBackFrom(const std::string& screen, const std::string& transition)
+{
+    if (!backEnabled_)
+        return;
+    std::lock_guard<std::mutex> guard(mutex_);
+    requests_.push_back(Request{kBack, transition, false, screen});
 }
 
 void ChangeWidgetController::takeIncoming()
@@ -334,11 +343,18 @@ bool ChangeWidgetController::stateSwitch(JTime)
 
     std::string target = request.name;
     if (request.name == kBack && backEnabled_) {
-        // A history holding only the screen being left is kept: the back
-        // request then refreshes that screen.
-        bool onlyTheCurrent = history_.size() == 1 && history_.back() == currentName_;
-        if (!leavingIntermediate && !hadMessage && !history_.empty() && !onlyTheCurrent)
-            history_.pop_back();
+        auto left = std::find(history_.rbegin(), history_.rend(), request.leaving);
+        if (!request.leaving.empty() && request.leaving != currentName_ && left != history_.rend()) {
+            // The screen shown was reached from the one the request leaves:
+            // both go, and whatever lies between them.
+            history_.erase(std::next(left).base(), history_.end());
+        } else {
+            // A history holding only the screen being left is kept: the back
+            // request then refreshes that screen.
+            bool onlyTheCurrent = history_.size() == 1 && history_.back() == currentName_;
+            if (!leavingIntermediate && !hadMessage && !history_.empty() && !onlyTheCurrent)
+                history_.pop_back();
+        }
         target = history_.empty() ? std::string() : history_.back();
     }
 

@@ -40,6 +40,8 @@ public:
         std::string transition;
         // The screen is shown again even when it is the current one.
         bool again = false;
+        // Of a back request: the screen it leaves (see `goBackFrom`).
+        std::string leaving{};
     };
     // Milliseconds of a clock that the preload budget is measured on.
     using Clock = std::function<uint64_t()>;
@@ -67,6 +69,13 @@ public:
     void showAgain(const std::string& name);
     // A back request, when the history is enabled.
     void goBack(const std::string& transition);
+    // A back request that leaves `screen`, when the history is enabled. When
+    // its turn comes and another screen is shown, reached from `screen` (the
+    // bank opened over it), the screens after the last `screen` of the
+    // history go with it and the back lands on the screen before it. While
+    // `screen` is shown, or when the history does not hold it, it is a plain
+    // back request. Main thread only.
+    void goBackFrom(const std::string& screen, const std::string& transition);
     // Switches at once: no request, transition, history entry, notification or event.
     void switchImmediately(const std::string& name);
     // Forgets the current screen, the history, the preload stack and every

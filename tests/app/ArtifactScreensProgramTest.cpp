@@ -1,8 +1,9 @@
 // End to end with the sample bundle: assembling the spring artifact on the
 // tablet (a miss, then the right elements), its completion box and the way
 // back to the menu with its description beside the list; on the phone the
-// description after the completion box as a screen of its own; the box of an
-// episode that needs the artifact, before and after it is opened.
+// description after the completion box as a screen of its own, also when the
+// box closes over the bank; the box of an episode that needs the artifact,
+// before and after it is opened.
 #include "ProgramSupport.h"
 #include "ScreenCheck.h"
 
@@ -245,6 +246,65 @@ TEST(ArtifactScreensProgramTest, OnThePhoneTheAssembledArtifactsDescriptionIsASc
             const size_t i = (py * shot.width + px) * 4;
             EXPECT_GT(shot.rgba[i] + shot.rgba[i + 1] + shot.rgba[i + 2], 90) << at(p);
         }
+    }
+}
+
+// The element hints assemble the spring artifact; with the doubled offers on,
+// the doubled-mana box comes before the completion box, and its "To the bank"
+// shows the bank, over which the completion box then shows. Its "Continue"
+// leads where it leads without that detour: to the artifact's description
+// (on the phone a screen of its own after the menu, on the tablet beside the
+// menu's list), the assembly and the bank gone from the way back.
+TEST(ArtifactScreensProgramTest, ContinueLeadsToTheDescriptionAlsoAfterTheBank)
+{
+    struct Case {
+        const char* profile;
+        bool bank;
+        const char* lands;
+        const char* history;
+    };
+    for (const Case& c : {Case{"phone", false, "ArtifactsDesc", "MainMenu,ArtifactsMenu,ArtifactsDesc"},
+                          Case{"phone", true, "ArtifactsDesc", "MainMenu,ArtifactsMenu,ArtifactsDesc"},
+                          Case{"tablet", true, "ArtifactsMenu", "MainMenu,ArtifactsMenu"}}) {
+        SCOPED_TRACE(std::string(c.profile) + (c.bank ? " over the bank" : " straight"));
+        const std::string aspect = aspectOf(c.profile);
+        const Point slot = layoutCentre(aspect, "artifacts_menu.xml", "slot_0");
+        const Point toBank = layoutCentre(aspect, "message_box/message_box_inapp_bonus2.xml", "middle");
+        const Point continued = layoutCentre(aspect, "artifacts/art_complete_dlg.xml", "middle");
+        TempDir dir;
+        const std::string d = dir.file("documents");
+        dir.write("documents/config.txt", std::string("auto_offers_enabled ") + (c.bank ? "1" : "0") +
+                                              "\nsocial_net_db_enabled 0\nauto_action_enable 0\nfirst_visit_shop 1\n"
+                                              "social_net_messagebox_game_progress_next_show 1000000\n"
+                                              "config_should_suggest_rate_and_review 0\nfacebook_login_enable 0\n");
+        std::string script = "wait 12\ncmd - layout ArtifactsMenu\nwait 40\ntap " + at(slot) + "\nwait 40\n";
+        for (int i = 0; i < 3; ++i)
+            script += "cmd cur_layout hint ha_show_ele\nwait 2\n";
+        script += "wait 10\ncmd cur_layout submit\nwait 30\ndump " + dir.file("a.txt") + "\n";
+        if (c.bank)
+            script += "tap " + at(toBank) + "\nwait 60\ndump " + dir.file("b.txt") + "\n";
+        script += "tap " + at(continued) + "\nwait 60\ndump " + dir.file("c.txt") + "\nquit\n";
+        dir.write("s.txt", script);
+        ProgramRun run = runProgram(dir, std::string("--headless --profile ") + c.profile +
+                                             " --fixed-step 20 --documents " + d + " --script " + dir.file("s.txt"));
+        ASSERT_EQ(run.code, 0) << run.err;
+
+        const std::string a = TempDir::read(dir.file("a.txt"));
+        EXPECT_EQ(screen_check::currentOf(a), "Artifacts") << a;
+        EXPECT_EQ(screen_check::shownBox(a), c.bank ? "x2_box" : "art_complete_dlg") << a;
+        if (c.bank) {
+            const std::string b = TempDir::read(dir.file("b.txt"));
+            EXPECT_EQ(screen_check::currentOf(b), "ShopMoney") << b;
+            EXPECT_EQ(screen_check::shownBox(b), "art_complete_dlg") << b;
+        }
+        const std::string dump = TempDir::read(dir.file("c.txt"));
+        EXPECT_EQ(screen_check::currentOf(dump), c.lands) << dump;
+        EXPECT_NE(dump.find(std::string(" history=") + c.history + " "), std::string::npos) << dump;
+        EXPECT_EQ(screen_check::shownBox(dump), "-") << dump;
+        if (std::string(c.lands) == "ArtifactsMenu") {
+            EXPECT_EQ(dumpField(widgetLine(dump, "ArtifactsMenu"), "sub"), "ArtifactsDesc") << dump;
+        }
+        EXPECT_EQ(dumpField(widgetLine(dump, "ArtifactsDesc"), "artifact"), "art_spring") << dump;
     }
 }
 

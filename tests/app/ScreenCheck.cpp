@@ -754,6 +754,74 @@ std::vector<std::pair<std::string, std::string>> logRowCaptionFindings(const std
     return found;
 }
 
+std::vector<std::pair<std::string, std::string>> boardCaptionFindings(const std::string& dump)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    struct Tile {
+        std::string element;
+        bool piece = false;
+        Rect ink, caption;
+    };
+    std::vector<Tile> tiles;
+    std::string where;
+    float stepX = 0, stepY = 0;
+    bool inBoard = false;
+    for (const std::string& line : lines(dump)) {
+        if (!line.empty() && line[0] != ' ') {
+            inBoard = line.rfind("board ", 0) == 0;
+            if (inBoard) {
+                where = currentOf(dump) + "/" + dumpField(line, "game") + "/";
+                std::sscanf(dumpField(line, "step").c_str(), "%f,%f", &stepX, &stepY);
+            }
+        }
+        if (!inBoard || line.rfind("  tile ", 0) != 0)
+            continue;
+        Tile tile;
+        const size_t from = line.find("element=") + 8;
+        tile.element = line.substr(from, line.find(" cell=", from) == std::string::npos
+                                             ? line.find(" piece ", from) - from
+                                             : line.find(" cell=", from) - from);
+        tile.piece = line.find(" piece ") != std::string::npos;
+        const Rect place = parseRect(dumpField(line, "screen"));
+        tile.ink = tileInk(dump, place);
+        const std::string caption = dumpField(line, "caption");
+        if (!caption.empty() && !tile.piece) {
+            const Rect c = parseRect(caption);
+            // Its room: the cell's step, centred on the tile.
+            const Rect inStep{c.x + (stepX - place.w) / 2, c.y, c.w, c.h};
+            for (const std::string& what :
+                 captionSizeFindings(dump, tile.element, inStep, dumpField(line, "lines"), stepX))
+                found.emplace_back(where + tile.element, what);
+            tile.caption = Rect{place.x + c.x, place.y + c.y, c.w, c.h};
+        }
+        tiles.push_back(tile);
+    }
+    auto meets = [](const Rect& a, const Rect& b) {
+        const Rect both = a.meet(b);
+        return both.w > kInkSlack && both.h > kInkSlack;
+    };
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const Tile& tile = tiles[i];
+        if (tile.caption.area() <= 0)
+            continue;
+        // On its own tile's ink the name hides what that tile covers.
+        const bool onOwnTile = grown(tile.ink, kInkSlack).meet(tile.caption).area() + 0.01f >= tile.caption.area();
+        for (size_t j = 0; j < tiles.size(); ++j) {
+            const Tile& other = tiles[j];
+            if (j == i || other.piece)
+                continue;
+            const char* how = j > i ? " is covered by the tile of " : " runs onto the tile of ";
+            if (meets(tile.caption, other.ink) && (j > i || !onOwnTile))
+                found.emplace_back(where + tile.element, "caption of " + tile.element + how + other.element + " (" +
+                                                             rectText(tile.caption) + ")");
+            if (j > i && other.caption.area() > 0 && meets(tile.caption, other.caption))
+                found.emplace_back(where + tile.element,
+                                   "caption of " + tile.element + " meets the caption of " + other.element);
+        }
+    }
+    return found;
+}
+
 // Where an element picture's name (its `caption`, in the picture's own
 // units) is drawn on the screen: with its picture where it stands, squeezed
 // with its row when a scroll view squeezes that, and cut to the scroll views
@@ -1131,6 +1199,26 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             selectionFrameMeets(dump, item.frame, parseRect(caption)))
             add(item, "caption of " + dumpField(item.line, "element") + " is covered by its selection frame");
     }
+    // 13. The texts an element slot holds beside its element (the target's
+    // score) keep clear of the element's name, of however many lines.
+    for (size_t slot = 0; slot < items.size(); ++slot) {
+        if (!items[slot].shown || items[slot].cls != "ElementSlot")
+            continue;
+        for (size_t e = slot + 1; e < items[slot].end; ++e) {
+            const Item& picture = items[e];
+            const std::string caption = dumpField(picture.line, "caption");
+            if (!picture.shown || picture.unplaced || caption.empty())
+                continue;
+            const Rect name = captionOnScreen(items, picture, parseRect(caption));
+            for (size_t t = slot + 1; t < items[slot].end; ++t) {
+                const Item& label = items[t];
+                if (label.shown && !label.unplaced && isLabel(label) && !dumpText(label.line).empty() &&
+                    !dumpField(label.line, "textbox").empty() && inkOf(label).meet(name).area() > 1.0f)
+                    add(label, "ink of \"" + dumpText(label.line) + "\" meets the caption of " +
+                                   dumpField(picture.line, "element"));
+            }
+        }
+    }
     // 12. Scroll views: one whose content is taller than the view scrolls
     // (its arrow is held above, as a picture over the rows in sight);
     // nothing in it is drawn outside it (a row crossing its edge is squeezed
@@ -1231,6 +1319,8 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
             add(item, "the box lies partly outside the screen");
     const auto logRows = logRowCaptionFindings(dump, items);
     found.insert(found.end(), logRows.begin(), logRows.end());
+    const auto board = boardCaptionFindings(dump);
+    found.insert(found.end(), board.begin(), board.end());
     if (screen == "Groups") {
         const auto panes = paneCaptionFindings(dump);
         found.insert(found.end(), panes.begin(), panes.end());

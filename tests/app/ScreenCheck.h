@@ -123,6 +123,15 @@ std::set<std::string> localisationKeys(const std::string& language);
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
                                                           const std::set<std::string>& keys);
 
+// The falling-element game's board (the dump's "board" section: its tiles in
+// the order they are drawn, each with its name): each name keeps to the
+// smallest caption font's line, stands whole within its cell's step and
+// lies on its own tile's ink or clear of every other tile's ink (no more
+// than the ink slack onto it), under no tile drawn after it, clear of every
+// other name. The falling piece, which grows in and moves through the board,
+// is left out. One text per finding ("WIDGET: what").
+std::vector<std::pair<std::string, std::string>> boardCaptionFindings(const std::string& dump);
+
 // Findings the check knows of and leaves for now: "PROFILE SCREEN WIDGET" (a
 // "*" matches any run of characters; "PROFILE:ru" for the walks in Russian
 // only), the reason, and what is found (a pattern, "" for anything). Each must

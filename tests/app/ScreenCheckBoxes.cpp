@@ -352,11 +352,16 @@ std::string dropsStep(const std::string& aspect, int count)
 // dropped in one column) to its next level's box and, played on, to its end
 // box; then the planet's mission: two reactions of the main game bring one,
 // whose box the planet's first slot opens, and making its target completes
-// it, which the planet tells with its congratulation box.
+// it, which the planet tells with its congratulation box; last, back in the
+// mini-game, pieces stacked on its board.
 std::vector<BoxRow> gameRows(const std::string& aspect)
 {
     const Point board = layoutCentre(aspect, "zuzaverur.xml", "zuzaverur");
     const std::string tap = "=tap " + at(board) + "\nwait 5";
+    // A target announced as the game announces it, whose name takes two
+    // lines on the tablet.
+    const std::string target = "=event e_mt_bonus_ele {\"element\":{\"name\":\"Volcano\",\"frame\":\"transparency\","
+                               "\"size\":{\"slotSize\":true}},\"text\":{\"id\":\"score\",\"msg\":\"150\"}}";
     return {
         {"minigame_level", "ZuzavErur",
          "=dismiss;=cmd - layout ZuzavErur;" + tap + "\n" + tap.substr(1) + "\n" + tap.substr(1) + ";" +
@@ -374,6 +379,10 @@ std::vector<BoxRow> gameRows(const std::string& aspect)
          "message_box/message_box_mission.xml:middle;planet_screen.xml:back;=react main_game_1 Air Fire;"
          "=react main_game_1 Water Water;=react main_game_1 Energy Sea;groups.xml:planet;=wait 1200",
          "message_box_mission_congratulation", "message_box_mission_congratulation.xml"},
+        // Back to the mini-game, last, so that the rows before keep their
+        // runs: its board with pieces stacked in its left part.
+        {"minigame_board", "ZuzavErur",
+         "=dismiss;=cmd - layout ZuzavErur;" + dropsStep(aspect, 8) + ";" + target + ";=wait 2", "-", ""},
     };
 }
 

@@ -4,6 +4,7 @@
 // places read from one run's dump serve the next run.
 #include "MiniGameProgramFixture.h"
 #include "ProgramSupport.h"
+#include "ScreenCheck.h"
 #include "platform/host/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -237,8 +238,8 @@ TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
 }
 
 // Tiles dropped into the phone's board stack up; the name under each tile
-// stays in sight over the tile below it (light caption pixels in the band
-// under the upper tile's picture, where the lower tile's top lies).
+// stays in sight: the band under the upper tile's picture, with its name
+// (light caption pixels), lies over the lower tile's top.
 TEST_F(ZuzavErurProgramTest, StackedTilesKeepTheNamesOfTheTilesAboveInSight)
 {
     stepMs_ = 20;
@@ -391,6 +392,73 @@ TEST_F(ZuzavErurProgramTest, ARestartedLevelBeginsWithTheScoreAndTheElementsOfIt
     const std::string save = file("R/zuzaverur_save.xml");
     EXPECT_EQ(restartRecordList(save, "openAtLevelStart"), found) << save;
     EXPECT_NE(save.find("scoresAtLevelStart = " + dumpField(atBox, "score") + ";"), std::string::npos) << save;
+}
+
+// A game saved with the longest names of the package stacked four high in
+// every column, the target one of four lines, on both profiles in both
+// languages: every name on the board keeps to one line under its own tile,
+// on no other tile and under none; the target's score stands clear of its
+// name.
+TEST_F(ZuzavErurProgramTest, TheBoardsNamesKeepToTheirOwnTiles)
+{
+    const std::vector<std::string> names = {
+        "Philosophers stone", "White russian", "Electricity", "Lightning", "Scientist", "Computer",
+        "Pressure",           "Snowman",       "Absinthe",    "Obsidian",  "Charcoal",  "Cocktail",
+        "Rainbow",            "Volcano",       "Lantern",     "Darkness",  "Library",   "Tornado",
+        "Meteor",             "Phoenix",       "Dragon",      "Surfer",    "Geyser",    "Tequila"};
+    // Row by row from the top, six cells a row; each column filled from the
+    // floor up, four high.
+    std::vector<std::string> cells(42);
+    for (size_t k = 0; k < names.size(); ++k)
+        cells[(6 - k % 4) * 6 + k / 4] = names[k];
+    std::string contents, flags;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        contents += (k > 0 ? "`" : "") + cells[k];
+        flags += (k > 0 ? "`" : "") + std::string(cells[k].empty() ? "" : "0");
+    }
+    const std::string save = "<Save completed=\"0\" save_version=\"2\" episode_version=\"1\" version=\"0.1.0\">\n"
+                             "\t<Properties>\n\t\t<Property key=\"userData\">contents = " + contents +
+                             ";flags = " + flags +
+                             ";foundElts = Air`Earth`Fire`Water;gridHeight = 7;gridWidth = 6;level = 1;"
+                             "openAtLevelStart = Air`Earth`Fire`Water;playedTime = 1;score = 0;scoresAtLevelStart = 0;"
+                             "survivalMode = 0;swapElement = ;tutorial = startup;version = 1.6;</Property>\n"
+                             "\t</Properties>\n</Save>\n";
+    const std::string target = "event e_mt_bonus_ele {\"element\":{\"name\":\"Philosophers stone\",\"frame\":"
+                               "\"transparency\",\"size\":{\"slotSize\":true}},"
+                               "\"text\":{\"id\":\"score\",\"msg\":\"150\"}}";
+    for (const char* profile : {"tablet", "phone"}) {
+        for (const std::string& env : {std::string(), screen_check::kRussian}) {
+            SCOPED_TRACE(std::string(profile) + (env.empty() ? " English" : " Russian"));
+            const std::string docs = std::string("N") + profile + (env.empty() ? "en" : "ru");
+            quietBonuses(dir_.file(docs));
+            dir_.write(docs + "/zuzaverur_save.xml", save);
+            dir_.write(docs + ".s.txt", "wait 12\ncmd - intro_showed\ncmd - layout ZuzavErur\nwait 40\n" + target +
+                                            "\nwait 5\ndump " + dir_.file(docs + "/a.txt") + "\nscreenshot " +
+                                            dir_.file(docs + "/a.png") + "\nquit\n");
+            ProgramRun program = runProgram(dir_, std::string("--headless --profile ") + profile +
+                                                      " --fixed-step 20 --documents " + dir_.file(docs) +
+                                                      " --script " + dir_.file(docs + ".s.txt"),
+                                            env);
+            ASSERT_EQ(program.code, 0) << program.err;
+            const std::string dump = file(docs + "/a.txt");
+            // Every tile of the record, then the falling piece.
+            size_t tiles = 0;
+            for (const std::string& line : lines(dump)) {
+                if (line.rfind("  tile ", 0) != 0)
+                    continue;
+                ++tiles;
+                EXPECT_EQ(dumpField(line, "lines"), "1") << line;
+            }
+            EXPECT_EQ(tiles, names.size() + 1) << dump;
+            for (const auto& [where, what] : screen_check::boardCaptionFindings(dump))
+                ADD_FAILURE() << where << ": " << what;
+            EXPECT_NE(widgetLine(dump, "e_mt_bonus_ele").find(" element=\"Philosophers stone\""), std::string::npos)
+                << dump;
+            for (const auto& [where, what] : screen_check::findings(dump, "ZuzavErur", {}))
+                if (what.find("meets the caption of") != std::string::npos)
+                    ADD_FAILURE() << where << ": " << what;
+        }
+    }
 }
 
 } // namespace

@@ -57,6 +57,10 @@ public:
     {
         calls.push_back("layout " + name + " " + param);
     }
+    void goBackFrom(const std::string& name, const std::string& param) override
+    {
+        calls.push_back("back from " + name + " " + param);
+    }
     // Recorded as "box TEXT TAG", then queued as the program would.
     JMessageBox* showMessageBox(DialogDelegate* delegate, uint64_t tag, const std::string& text,
                                 const std::string& first, const std::string& second) override

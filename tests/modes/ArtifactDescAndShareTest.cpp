@@ -218,6 +218,9 @@ TEST_F(ArtifactDescTest, TheShareBoxStartsFromTheRequestedNetworkAndTheConnected
     EXPECT_EQ(networks, (Lines{"facebook", "twitter"}));
     Lines calls = b.services.take();
     EXPECT_EQ(std::find(calls.begin(), calls.end(), "layout back "), calls.end());
+    EXPECT_EQ(std::find_if(calls.begin(), calls.end(),
+                           [](const std::string& call) { return call.rfind("back from ", 0) == 0; }),
+              calls.end());
     EXPECT_TRUE(b.messages("opened_artifact").empty());
 }
 
@@ -277,6 +280,7 @@ protected:
         b.bench.env.writeLayout("holder.xml", "<Layout width=\"600\" height=\"600\"/>");
         holder = std::make_unique<ArtifactsDesc>();
         holder->loadXmlFile("holder.xml");
+        holder->setLayoutName("ArtifactsDesc");
         holder->willAppear();
         holder->didAppear();
         b.manager->findArtifact("a")->open();
@@ -313,7 +317,7 @@ TEST_F(ArtCompleteFlowTest, AShareFromTheCompletionBoxStillHandsTheArtifactOn)
         // The share box's "show_right".
         EXPECT_EQ(b.messages("show_right"), Lines{"0"}) << answer;
         Lines calls = b.services.take();
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "layout back "), 1) << answer;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "back from ArtifactsDesc "), 1) << answer;
         ScreenServices::popMessage("opened_artifact");
         ScreenServices::popMessage("show_right");
         EXPECT_FALSE(widget().isCompletionPending());

@@ -68,6 +68,7 @@ protected:
             else
                 screen = std::make_unique<PortraitProbe>();
             screen->loadXmlFile(landscape ? "artifacts_land.xml" : "artifacts_port.xml");
+            screen->setLayoutName("Artifacts");
         }
         CommandDispatcher::instance().registerHandler("cur_layout", screen.get());
         screen->willAppear();
@@ -197,8 +198,9 @@ TEST_F(ArtifactsScreenTest, TheRightElementsOpenTheArtifactAndTheBoxHandsItOn)
     b.bench.answer("middle");
     EXPECT_EQ(b.messages("opened_artifact"), Lines{"a"});
     EXPECT_EQ(b.messages("show_right"), Lines{"1"});
+    // Back from the screen it lies on, whatever the box closed over.
     Lines calls = b.services.take();
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "layout back "), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "back from Artifacts "), calls.end());
 
     // Opened already: a second submission changes nothing.
     b.bench.clearTrace();

@@ -10,10 +10,12 @@
 #include "resources/Localization.h"
 #include "screens/ElementImage.h"
 #include "support/DrawRecorder.h"
+#include "support/SizedImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,67 @@ TEST(ElementImage, AWordWiderThanTheCaptionBreaksBetweenSyllables)
             EXPECT_LE(right, rect.x + rect.width + 0.01f) << c.name << ": " << line.text;
         }
     }
+}
+
+// Kept to one line (the falling-element board's tiles), a name that fits
+// stays whole and a wider one is cut between whole characters and ends with
+// "...", drawn at the caption font's own size inside the line's width; the
+// line stands in the band the frame has under the picture or, where it has
+// none, hangs from where the name starts. Back to 0, the name wraps again.
+TEST(ElementImage, AOneLineCaptionIsCutToItsWidth)
+{
+    {
+        ScreensEnvironment env;
+        env.addFont("element", 20);
+        // The border is 80 x 100, a picture 60 x 60 (none for a name the
+        // atlas lacks): a band of 20 under it.
+        struct Case {
+            const char* name;
+            float width;
+            const char* text;
+            float top;
+        };
+        for (const Case& c : {Case{"Fire", 56, "Fire", 67}, Case{"One two three", 80, "One t...", 67},
+                              Case{"Two words", 56, "Tw...", 67}, Case{"One two three", 70, "One...", 67},
+                              Case{"Огонь и вода", 56, "Ог...", 37}}) {
+            ElementImage image(c.name, "");
+            image.setOneLineCaption(c.width);
+            image.refresh();
+            EXPECT_EQ(image.getCaptionText(), c.text) << c.name;
+            EXPECT_EQ(image.getCaptionRect(), ofRectangle((80 - c.width) / 2 + 1, c.top, c.width, 24)) << c.name;
+            std::string dump;
+            image.describe(dump);
+            EXPECT_NE(dump.find(" lines=1 captionfont=element"), std::string::npos) << dump;
+            EXPECT_EQ(dump.find(" broken="), std::string::npos) << dump;
+            DrawRecorder recorder;
+            image.draw();
+            image.draw();
+            const std::vector<DrawRecorder::Op> lines = recorder.ofKind(Kind::String);
+            ASSERT_FALSE(lines.empty()) << c.name;
+            for (const DrawRecorder::Op& line : lines) {
+                float left = 0, top = 0, right = 0, bottom = 0;
+                const float width = FixedAdvanceFont::widestLine(line.text) * FixedAdvanceFont::kAdvance;
+                DrawRecorder::transformPoint(line.matrix, line.rect.x, line.rect.y, left, top);
+                DrawRecorder::transformPoint(line.matrix, line.rect.x + width, line.rect.y, right, bottom);
+                EXPECT_FLOAT_EQ(right - left, width) << c.name;
+                EXPECT_LE(right - left, c.width) << c.name;
+            }
+        }
+    }
+    // A frame as large as the picture has no band: the line hangs under it.
+    ScreensEnvironment env(true, [](const std::string& name, float width, float height) {
+        const bool frame = name == "elements/solid.png";
+        return std::make_unique<SizedImage>(frame ? 60.0f : width, frame ? 60.0f : height, name);
+    });
+    env.addFont("element", 20);
+    ElementImage hanging("Two words", "");
+    hanging.setOneLineCaption(56);
+    hanging.refresh();
+    EXPECT_EQ(hanging.getCaptionRect(), ofRectangle(3, 57, 56, 20));
+    EXPECT_EQ(hanging.getCaptionText(), "Tw...");
+    hanging.setOneLineCaption(0);
+    hanging.refresh();
+    EXPECT_EQ(hanging.getCaptionText(), "Two\nwords");
 }
 
 TEST(BaseElementImage, NamesRecordsAndDelegate)

@@ -200,6 +200,50 @@ TEST_F(SwitcherTest, BackWithNowhereToGoRefreshesAndKeepsTheHistory)
     EXPECT_EQ(history(), (Log{"A"}));
 }
 
+// A back request that leaves a screen lands on the screen before it, also
+// when a screen reached from it is shown by the time the request's turn
+// comes (one shown since, one intermediate, one whose switch was requested
+// before the back); while it is shown, or when the history does not hold it,
+// it is a plain back.
+TEST_F(SwitcherTest, ABackFromAScreenLeavesTheScreensReachedFromIt)
+{
+    struct Case {
+        const char* what;
+        Log shown;
+        // Requested right before the back, still waiting then.
+        const char* pending;
+        const char* leaving;
+        const char* lands;
+        Log history;
+    };
+    const Case cases[] = {
+        {"from the screen itself", {"A", "B"}, "", "B", "A", {"A"}},
+        {"over a screen reached from it", {"A", "B", "Shop"}, "", "B", "A", {"A"}},
+        {"over two screens", {"A", "B", "C", "Shop"}, "", "B", "A", {"A"}},
+        {"over an intermediate screen", {"A", "B", "I"}, "", "B", "A", {"A"}},
+        {"with the switch away still waiting", {"A", "B"}, "Shop", "B", "A", {"A"}},
+        {"from the last of two visits", {"A", "B", "C", "B", "Shop"}, "", "B", "C", {"A", "B", "C"}},
+        {"from a screen not in the history", {"A", "B", "Shop"}, "", "C", "B", {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        switcher.reset();
+        for (const std::string& name : c.shown)
+            show(name);
+        if (*c.pending != '\0')
+            switcher.changeWidget(c.pending, "");
+        switcher.goBackFrom(c.leaving, "");
+        step(3);
+        EXPECT_EQ(switcher.getCurrentName(), c.lands);
+        EXPECT_EQ(history(), c.history);
+        EXPECT_FALSE(switcher.isBusy());
+    }
+    // Back disabled: the request is dropped.
+    switcher.setBackEnabled(false);
+    switcher.goBackFrom("A", "");
+    EXPECT_FALSE(switcher.isBusy());
+}
+
 TEST_F(SwitcherTest, HistoryOperations)
 {
     show("A");
