@@ -210,14 +210,20 @@ TEST_F(GameSaveTest, LongLastReactionListIsReadWholeAndTrimmedByTheNextReaction)
 TEST_F(GameSaveTest, UnreadableSaveIsKeptAside)
 {
     const std::string kept = savePath("first_save.xml.unreadable");
-    for (const std::string garbage : {"garbage", "<Other completed=\"1\"/>"}) {
+    // Each kept beside the copies kept before, none replaced.
+    const struct {
+        std::string garbage;
+        std::string kept;
+    } rows[] = {{"garbage", kept}, {"<Other completed=\"1\"/>", kept + ".2"}};
+    for (const auto& [garbage, keptAs] : rows) {
         SCOPED_TRACE(garbage);
         writeSave("first_save.xml", garbage);
         StdoutCapture capture;
         std::unique_ptr<Game> game = loadAlone("first");
         std::string log = capture.finish();
-        EXPECT_NE(log.find(kept), std::string::npos) << log;
-        EXPECT_EQ(TempDir::read(kept), garbage);
+        EXPECT_NE(log.find("kept as " + keptAs + ","), std::string::npos) << log;
+        EXPECT_EQ(TempDir::read(keptAs), garbage);
+        EXPECT_EQ(TempDir::read(kept), "garbage");
         // The package starts again from its start elements.
         EXPECT_EQ(game->getOpenedElements().size(), 4u);
         EXPECT_FALSE(game->isCompleted());
@@ -227,6 +233,7 @@ TEST_F(GameSaveTest, UnreadableSaveIsKeptAside)
 
     // A missing file is normal: nothing kept, nothing logged.
     std::filesystem::remove(kept);
+    std::filesystem::remove(kept + ".2");
     std::filesystem::remove(savePath("first_save.xml"));
     StdoutCapture capture;
     loadAlone("first");
