@@ -375,6 +375,43 @@ TEST(HostileDocumentsProgram, ADocumentsFolderDeletedWhilePlayingIsWrittenAgainW
 }
 
 
+// The documents folder deleted while the main menu shows, at a start after a
+// session that made Steam and Lava and those that showed every entry of the
+// notification log since, so that nothing writes before "Play": "Play" loads
+// the package again, finds no save, and goes on from what it holds, so that
+// after a restart every discovery is in its package's save.
+TEST(HostileDocumentsProgram, ADocumentsFolderDeletedAtTheMainMenuKeepsEveryDiscoveryOfThePackage)
+{
+    TempDir dir;
+    const std::string docs = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, docs));
+    // The achievements' entries show over two starts.
+    dir.write("settle.txt", "wait 400\nquit\n");
+    ProgramRun run;
+    for (int start = 0; start < 2; ++start) {
+        run = runProgram(dir, hostileArgs(docs, dir.file("settle.txt"), dir.file("t0.txt")), kHostileStore);
+        ASSERT_EQ(run.code, 0) << run.err;
+    }
+    dir.write("menu.txt", "wait 12\ndevice open https://a.example/\nwait until tools\nwait 300\n"
+                          "cmd - main_menu_play\nwait 60\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("menu.txt"), dir.file("t1.txt")),
+                     kHostileStore + hostileRemover(dir, docs));
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(traceLine(TempDir::read(dir.file("t1.txt")), "device open https://a.example/"), std::string::npos);
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("main_game_1_save.xml is gone; the package goes on from memory"), std::string::npos)
+        << "nothing wrote the folder again before the package was loaded\n" << log;
+
+    dir.write("again.txt", "wait 10\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string save = TempDir::read(docs + "/main_game_1_save.xml");
+    for (const char* element : {"\"Steam\"", "\"Lava\""}) {
+        EXPECT_NE(save.find(element), std::string::npos) << element << "\n" << save;
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+    }
+}
+
 // A start whose reads of the documents files all fail for a cause of the
 // process (out of descriptors, or of memory, as the preload makes every open of
 // them fail): the game plays on without them, and no file is moved aside or
