@@ -33,12 +33,8 @@ std::string documentsPath(const std::string& relative)
     return hooks != nullptr ? hooks->getDocumentsPath(relative) : relative;
 }
 
-bool readPlaylist(TiXmlDocument& document)
+bool parsePlaylist(const std::string& text, TiXmlDocument& document)
 {
-    Device* device = Device::instance();
-    std::string text;
-    if (device == nullptr || !device->readFile(documentsPath(FullscreenPromoOperator::kPlaylistFile), text))
-        return false;
     if (!xmlParseDocument(document, text))
         return false;
     const TiXmlElement* root = document.RootElement();
@@ -83,12 +79,31 @@ void FullscreenPromoOperator::refresh()
 {
     clearItems();
     buildItems();
-    if (playlistMatches()) {
-        applyPlaylist();
+    // The playlist last read or written stands in for a file gone under the
+    // running game, which it then writes again.
+    TiXmlDocument document;
+    bool fromMemory = false;
+    if (readPlaylist(playlist_, document, fromMemory) && playlistMatches(document)) {
+        applyPlaylist(document);
+        if (fromMemory)
+            writePlaylist();
         return;
     }
     shuffleItems();
     writePlaylist();
+}
+
+bool FullscreenPromoOperator::readPlaylist(std::string& held, TiXmlDocument& document, bool& fromMemory)
+{
+    Device* device = Device::instance();
+    std::string text;
+    fromMemory = false;
+    if (device != nullptr && device->readFile(documentsPath(kPlaylistFile), text)) {
+        held = text;
+        return parsePlaylist(text, document);
+    }
+    fromMemory = !held.empty();
+    return fromMemory && parsePlaylist(held, document);
 }
 
 void FullscreenPromoOperator::buildItems()
@@ -122,11 +137,8 @@ void FullscreenPromoOperator::buildItems()
     }
 }
 
-bool FullscreenPromoOperator::playlistMatches() const
+bool FullscreenPromoOperator::playlistMatches(const TiXmlDocument& document) const
 {
-    TiXmlDocument document;
-    if (!readPlaylist(document))
-        return false;
     bool first = true;
     for (const TiXmlElement* element = document.RootElement()->FirstChildElement("PromoItem"); element != nullptr;
          element = element->NextSiblingElement("PromoItem")) {
@@ -150,11 +162,8 @@ bool FullscreenPromoOperator::playlistMatches() const
     return !first;
 }
 
-void FullscreenPromoOperator::applyPlaylist()
+void FullscreenPromoOperator::applyPlaylist(const TiXmlDocument& document)
 {
-    TiXmlDocument document;
-    if (!readPlaylist(document))
-        return;
     std::vector<std::unique_ptr<FullscreenPromoItem>> ordered;
     for (const TiXmlElement* element = document.RootElement()->FirstChildElement("PromoItem"); element != nullptr;
          element = element->NextSiblingElement("PromoItem")) {
@@ -176,11 +185,8 @@ void FullscreenPromoOperator::shuffleItems()
         lastId_ = items_.back()->entryId();
 }
 
-void FullscreenPromoOperator::writePlaylist()
+std::string FullscreenPromoOperator::playlistText() const
 {
-    Device* device = Device::instance();
-    if (device == nullptr)
-        return;
     TiXmlDocument document;
     TiXmlElement* root = xmlAppendElement(&document, "FullscreenPromoPlaylist");
     for (const auto& item : items_) {
@@ -189,8 +195,17 @@ void FullscreenPromoOperator::writePlaylist()
         element->SetAttribute("verticalPriority", item->verticalPriority);
         element->SetAttribute("horizontalPriority", item->horizontalPriority);
     }
+    return xmlPrint(document);
+}
+
+void FullscreenPromoOperator::writePlaylist()
+{
+    Device* device = Device::instance();
+    if (device == nullptr)
+        return;
     const std::string path = documentsPath(kPlaylistFile);
-    playlistRetry_.record(path, device->writeFile(path, xmlPrint(document)));
+    playlist_ = playlistText();
+    playlistRetry_.record(path, device->writeFile(path, playlist_));
 }
 
 FullscreenPromoItem* FullscreenPromoOperator::nextItem()

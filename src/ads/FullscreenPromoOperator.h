@@ -14,6 +14,7 @@
 
 class Dialog;
 class Event;
+class TiXmlDocument;
 
 // The full-screen promotion: a message box with a background, a logo, a text
 // and one button, after an optional movie, offered every N returns from the
@@ -60,9 +61,15 @@ private:
 
     void clearItems();
     void buildItems();
-    bool playlistMatches() const;
-    void applyPlaylist();
+    // The playlist file (its text then in `held`), or when it cannot be read
+    // `held` (the playlist last read or written, empty for none); false when
+    // neither is a playlist.
+    static bool readPlaylist(std::string& held, TiXmlDocument& document, bool& fromMemory);
+    bool playlistMatches(const TiXmlDocument& document) const;
+    void applyPlaylist(const TiXmlDocument& document);
     void shuffleItems();
+    // The playlist as writePlaylist writes it.
+    std::string playlistText() const;
     void writePlaylist();
     void finishItem();
     void sendStat(const std::string& event) const;
@@ -73,5 +80,7 @@ private:
     // The list lock taken by `show`, given back when the box closes.
     bool locked_ = false;
     WriteRetry playlistRetry_{"fullscreen promotion"};
+    // The playlist last read or written this run.
+    std::string playlist_;
     WriteRegistry::Registration writes_;
 };

@@ -62,6 +62,8 @@ std::string saveArchivePath(const std::string& folder, const std::string& name)
 
 bool readSave(const std::string& path, std::string& out)
 {
+    // A copy of what the stores own: their reads decide what is held.
+    HostFiles::Glance glance;
     Device* device = Device::instance();
     return device != nullptr ? device->readFile(path, out) : HostFiles::readAll(path, out);
 }
@@ -73,6 +75,7 @@ bool moveStagedFile(const std::string& folder, const std::string& name)
     const std::string target = saveArchivePath(folder, name);
     std::string error;
     if (name == kConfigFileName && HostFiles::exists(target)) {
+        HostFiles::Glance glance;
         std::string previous;
         if (!HostFiles::readAll(target, previous, &error) ||
             !HostFiles::writeAtomic(saveArchivePath(folder, kConfigBackupFileName), previous, &error))

@@ -143,6 +143,16 @@ bool readDailyBonusPlan(std::string& text)
     }
     if (readPlanFile(text))
         return true;
+    // The plan this run read or wrote, its file gone since: the same plan,
+    // written again, never a new one.
+    {
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        text = unsaved.last;
+    }
+    if (!text.empty()) {
+        writeDailyBonusPlan(text);
+        return true;
+    }
     makeDailyBonusPlan();
     {
         std::lock_guard<std::mutex> guard(unsaved.lock);
@@ -156,6 +166,12 @@ bool readDailyBonusPlan(std::string& text)
 
 void loadDailyBonusPlan()
 {
+    // What this session holds begins with the file, or with no plan.
+    {
+        UnsavedDailyPlan& unsaved = unsavedDailyPlan();
+        std::lock_guard<std::mutex> guard(unsaved.lock);
+        unsaved.last.clear();
+    }
     std::string text;
     readPlanFile(text);
 }

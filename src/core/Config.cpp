@@ -295,8 +295,8 @@ std::string Config::readUserFile(Device& device, const std::string& path, bool& 
     // A damaged file (overwritten, cut short, holding control bytes) is kept
     // for inspection, and the backup, when it reads cleanly, stands in for it.
     damaged = true;
-    const std::string aside = path + ".unreadable";
-    const std::string kept = device.writeFile(aside, text) ? "kept as " + aside : "could not keep it as " + aside;
+    const std::string aside = device.keepUnreadableCopy(path, text);
+    const std::string kept = !aside.empty() ? "kept as " + aside : "could not keep a copy of it";
     std::string backup;
     if (device.readFile(backupPath, backup) && !backup.empty() && ConfigText::readsCleanly(backup)) {
         ofLog(OF_LOG_ERROR, "Config: %s does not read cleanly; %s; read its backup %s", path.c_str(), kept.c_str(),

@@ -121,6 +121,12 @@ public:
     virtual bool readResource(const std::string& path, std::string& out) = 0;
     virtual bool readFile(const std::string& path, std::string& out) = 0;
     virtual bool writeFile(const std::string& path, const std::string& data) = 0;
+    // Writes `data` as a new file beside `path`, under the first free name of
+    // NAME.unreadable, NAME.unreadable.2 ..., never over a file kept before:
+    // the text of a documents file its reader could not make sense of, kept
+    // before the next write replaces the file. The path written, or the empty
+    // text when none was.
+    virtual std::string keepUnreadableCopy(const std::string& path, const std::string& data) = 0;
     virtual bool removeFile(const std::string& path) = 0;
     virtual bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) = 0;
     virtual std::vector<std::string> getPreferredLanguages() = 0;

@@ -1,5 +1,7 @@
 #include "core/WriteRetry.h"
 
+#include "core/HeldFiles.h"
+
 #include "utils/ofUtils.h"
 
 #include <utility>
@@ -34,15 +36,25 @@ bool WriteRetry::writeAgain(bool ending) const
 
 void WriteRetry::record(const std::string& path, bool written, const std::string& why)
 {
-    bool changed = false;
+    // A file left as it is this run was logged where its read failed: a
+    // streak of failures that begins on it is not logged, nor is its end.
+    const bool held = !written && HeldFiles::held(path);
+    bool logged = false;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        changed = failing_ == written;
+        if (written)
+            logged = failing_ && !quiet_;
+        else if (held)
+            quiet_ = quiet_ || !failing_;
+        else
+            logged = !failing_ || quiet_;
+        if (written || logged)
+            quiet_ = false;
         failing_ = !written;
         if (!written)
             failedAt_ = now();
     }
-    if (!changed)
+    if (!logged)
         return;
     const std::string line =
         written ? owner_ + ": " + path + " is written again"

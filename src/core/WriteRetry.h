@@ -24,7 +24,9 @@ public:
     // False while the pause after a failed write runs; true otherwise.
     bool due() const;
     // The outcome of a write of `path`; a failure starts a pause. `why` (the
-    // system's reason, when known) goes into the failure's line.
+    // system's reason, when known) goes into the failure's line. A file held
+    // as it is this run (`HeldFiles`) fails without a line, and the streak it
+    // began ends without one.
     void record(const std::string& path, bool written, const std::string& why = std::string());
     bool failing() const;
     // Whether the store writes its file again now: its last write failed and
@@ -40,5 +42,6 @@ private:
     const Sink sink_;
     mutable std::mutex mutex_;
     bool failing_ = false;
+    bool quiet_ = false; // the failing streak began on a held file
     uint64_t failedAt_ = 0;
 };

@@ -510,6 +510,10 @@ void Game::inheritProgressFrom(Game* other)
 
 void Game::load(int mode)
 {
+    // What the package holds since an earlier load of this run stands in for
+    // a save that cannot be read now.
+    const bool reading = mode == LOAD_OPEN || mode == LOAD_REENTER;
+    const std::string held = reading && loaded_ ? saveText() : std::string();
     for (auto& [name, element] : elements_) {
         const LogicElementInfo* record = episode_ != nullptr ? episode_->getElementList().findElement(name) : nullptr;
         element->setCount(record != nullptr ? record->getCount() : 0);
@@ -524,13 +528,10 @@ void Game::load(int mode)
     rememberedElement_.clear();
 
     if (mode == LOAD_OPEN) {
-        std::string text;
-        bool read = readSaveFile(text);
-        if (read && !load(text)) {
-            // Nothing was read: the package starts from its start elements.
-            keepUnreadableSave(text);
-            read = false;
-        }
+        const SaveRead how = readSave();
+        // Nothing was read: the package goes on from what it held, or starts
+        // from its start elements.
+        const bool read = how == SaveRead::Read || restoreHeldState(held, how);
         convertEpisode();
         size_t startCount = episode_ != nullptr ? episode_->getStartElements().size() : 0;
         if (getGameType() != GameTypes::kPuzzle) {
@@ -567,16 +568,16 @@ void Game::load(int mode)
             std::string key = (episode_ != nullptr ? episode_->getName() : std::string()) + "_reset_count";
             config->setUInt(key, config->getUInt(key) + 1);
         }
+        ownsState_ = true;
     } else if (mode == LOAD_REENTER) {
-        std::string text;
-        if (!readSaveFile(text))
+        const SaveRead how = readSave();
+        if (how != SaveRead::Read && !restoreHeldState(held, how) && how == SaveRead::None)
             openStartElements(false);
-        else if (!load(text))
-            keepUnreadableSave(text);
         if (episode_ != nullptr)
             resetConditions(episode_->getConditions(), true);
     }
 
+    loaded_ = true;
     updateElementMarks();
 }
 

@@ -92,6 +92,10 @@ public:
     // to the episode's version, opens the start elements when too few are
     // opened, and saves; reset opens the start, reset and inherited elements
     // again and saves; re-enter reads the save file. Marks are recomputed last.
+    // A package loaded before in this run whose save cannot be read now (gone
+    // with its folder, moved aside, damaged, or left as it is for a cause of
+    // the process) goes on from the state it holds, which its next write puts
+    // back; it is never read as a new package.
     virtual void load(int mode);
     // Reads the text of a save file over the state; false when it is no "Save"
     // document (nothing is read then).
@@ -259,6 +263,17 @@ protected:
     LogicReactionInfo nextHint(bool strict);
     // The save file's text, and whether a file was read.
     bool readSaveFile(std::string& text);
+    // How a load found the save file: read, not read (missing, moved aside or
+    // left as it is), or read but no save document (kept aside).
+    enum class SaveRead { Read, None, Damaged };
+    SaveRead readSave();
+    // The "Save" document that saveToFile writes.
+    std::string saveText();
+    // When `held` (the state before a reload) is not empty, reads it back in
+    // place of the save file that was not read (`how`), with a log line, and
+    // lets a file left as it is go when the state was the player's. False
+    // when there was nothing held.
+    bool restoreHeldState(const std::string& held, SaveRead how);
     // Keeps a save file that is no save document beside it, under the save
     // name followed by ".unreadable", before the package writes a new one.
     void keepUnreadableSave(const std::string& text);
@@ -287,6 +302,13 @@ protected:
     std::string rememberedElement_;
     // Whether the last write of the save file failed, and when to try again.
     bool unsaved_ = false;
+    // Whether the package was loaded in this run: its state is then the one
+    // a reload falls back on.
+    bool loaded_ = false;
+    // Whether that state is the player's: read from the save, started where
+    // there was none, or a reset; not when the save was left as it is for a
+    // cause of the process (then the file is).
+    bool ownsState_ = false;
     WriteRetry saveRetry_{"package save"};
     int saveVersion_ = -1;
     int episodeVersion_ = 0;

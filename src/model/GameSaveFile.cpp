@@ -5,6 +5,7 @@
 
 #include "core/Device.h"
 #include "core/Factory.h"
+#include "core/HeldFiles.h"
 #include "core/XmlUtils.h"
 #include "model/EpisodeConverter.h"
 #include "model/LogicCondition.h"
@@ -163,18 +164,24 @@ std::string Game::getSavePath() const
     return services->getSaveFilePath(episode_->getSaveName());
 }
 
+std::string Game::saveText()
+{
+    auto* root = new TiXmlElement("Save");
+    TiXmlDocument document;
+    document.LinkEndChild(root);
+    save(root);
+    Device* device = Device::instance();
+    root->SetAttribute("version", device != nullptr ? device->getVersion().c_str() : "");
+    return xmlPrint(document);
+}
+
 void Game::saveToFile()
 {
     std::string path = getSavePath();
     Device* device = Device::instance();
     if (path.empty() || device == nullptr)
         return;
-    auto* root = new TiXmlElement("Save");
-    TiXmlDocument document;
-    document.LinkEndChild(root);
-    save(root);
-    root->SetAttribute("version", device->getVersion().c_str());
-    const bool written = device->writeFile(path, xmlPrint(document));
+    const bool written = device->writeFile(path, saveText());
     unsaved_ = !written;
     saveRetry_.record(path, written);
 }
@@ -193,6 +200,46 @@ bool Game::readSaveFile(std::string& text)
     std::string path = getSavePath();
     Device* device = Device::instance();
     return !path.empty() && device != nullptr && device->readFile(path, text);
+}
+
+Game::SaveRead Game::readSave()
+{
+    std::string text;
+    SaveRead how = SaveRead::None;
+    if (readSaveFile(text)) {
+        how = load(text) ? SaveRead::Read : SaveRead::Damaged;
+        if (how == SaveRead::Damaged)
+            keepUnreadableSave(text);
+    }
+    // A package loaded before goes on from what it held (restoreHeldState);
+    // one that starts fresh owns that state, unless its file was left as it
+    // is this run for a cause of the process: the file then holds the
+    // player's state.
+    if (how == SaveRead::Read)
+        ownsState_ = true;
+    else if (!loaded_)
+        ownsState_ = how == SaveRead::Damaged || !HeldFiles::held(getSavePath());
+    return how;
+}
+
+bool Game::restoreHeldState(const std::string& held, SaveRead how)
+{
+    if (held.empty())
+        return false;
+    load(held);
+    const std::string path = getSavePath();
+    const std::string name = episode_ != nullptr ? episode_->getName() : std::string();
+    if (how == SaveRead::None && !HeldFiles::held(path))
+        ofLog(OF_LOG_WARNING,
+              "package %s: the save file %s is gone; the package goes on from memory and writes it again",
+              name.c_str(), path.c_str());
+    else if (how == SaveRead::Damaged)
+        ofLog(OF_LOG_WARNING, "package %s: the package goes on from memory and writes %s again", name.c_str(),
+              path.c_str());
+    if (ownsState_ && HeldFiles::release(path))
+        ofLog(OF_LOG_WARNING, "package %s: the package's state in memory is the player's; %s is written from it",
+              name.c_str(), path.c_str());
+    return true;
 }
 
 void Game::keepUnreadableSave(const std::string& text)

@@ -49,13 +49,13 @@ bool keepUnreadableFile(const std::string& owner, const std::string& path, const
     Device* device = Device::instance();
     if (path.empty() || device == nullptr)
         return false;
-    std::string aside = path + ".unreadable";
-    if (device->writeFile(aside, text)) {
+    const std::string kept = device->keepUnreadableCopy(path, text);
+    if (!kept.empty()) {
         ofLog(OF_LOG_WARNING, "%s: the file %s is unreadable; kept as %s, starting again", owner.c_str(),
-              path.c_str(), aside.c_str());
+              path.c_str(), kept.c_str());
         return true;
     }
-    ofLog(OF_LOG_ERROR, "%s: the file %s is unreadable and could not be kept as %s", owner.c_str(), path.c_str(),
-          aside.c_str());
+    ofLog(OF_LOG_ERROR, "%s: the file %s is unreadable and could not be kept beside it", owner.c_str(),
+          path.c_str());
     return false;
 }

@@ -19,8 +19,9 @@ bool readModelXml(const std::string& path, TiXmlDocument& document);
 int readLeadingIntAttr(const TiXmlElement* element, const char* name, int def);
 
 // Keeps the text of a state file of the documents folder that could not be read
-// beside it, under its path followed by ".unreadable", so that the next write
-// does not lose it; one log line says what happened. `owner` names who reads
+// beside it, under its path followed by ".unreadable" (".unreadable.2" ... when
+// copies kept before are there: none is replaced), so that the next write does
+// not lose it; one log line says what happened. `owner` names who reads
 // the file ("package main_game_1", "discovered elements"). False when the copy
 // could not be written.
 bool keepUnreadableFile(const std::string& owner, const std::string& path, const std::string& text);

@@ -103,6 +103,8 @@ protected:
 
     std::string readDoc(const std::string& name) const { return TempDir::read(docs.path() + "/" + name); }
     void removeDoc(const std::string& name) const { std::remove((docs.path() + "/" + name).c_str()); }
+    // A stored playlist of no item: the next list is drawn anew.
+    void noPlaylist() const { docs.write(FullscreenPromoOperator::kPlaylistFile, "<FullscreenPromoPlaylist/>"); }
 
     BoxServices boxServices;
     VideoDevice* video = nullptr;
@@ -168,14 +170,14 @@ TEST_F(FullscreenPromoTest, VerticalRunsComeFirstAndHorizontalZeroKeepsTheSorted
 {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         ofSeedRandom(seed);
-        removeDoc(FullscreenPromoOperator::kPlaylistFile);
+        noPlaylist();
         fullscreen({{1, 1, 3}, {2, 5, 1}, {3, 1, 3}, {4, 5, 1}});
         const std::vector<int> ids = order();
         ASSERT_EQ(ids.size(), 4u);
         EXPECT_TRUE((ids[0] == 2 || ids[0] == 4) && (ids[1] == 2 || ids[1] == 4)) << "seed " << seed;
         EXPECT_EQ(promo().getLastId(), ids.back());
     }
-    removeDoc(FullscreenPromoOperator::kPlaylistFile);
+    noPlaylist();
     fullscreen({{7, 2, 0}, {8, 2, 0}, {9, 2, 0}});
     EXPECT_EQ(order(), (std::vector<int>{7, 8, 9}));
 }
@@ -225,6 +227,26 @@ TEST_F(FullscreenPromoTest, PlaylistKeepsTheRotationAcrossARestart)
         promo().refresh();
         EXPECT_EQ(order().size(), 3u) << text;
         EXPECT_NE(readDoc(FullscreenPromoOperator::kPlaylistFile), text);
+    }
+}
+
+// The playlist file gone under the running game (deleted with the documents
+// folder): the next list keeps the order the game holds, whatever the draw,
+// and writes it again.
+TEST_F(FullscreenPromoTest, APlaylistGoneWhileTheGameRunsKeepsItsOrder)
+{
+    fullscreen({{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}});
+    promo().show();
+    closeBox();
+    const std::vector<int> held = order();
+    const std::string written = readDoc(FullscreenPromoOperator::kPlaylistFile);
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        ofSeedRandom(seed);
+        removeDoc(FullscreenPromoOperator::kPlaylistFile);
+        promo().refresh();
+        EXPECT_EQ(order(), held);
+        EXPECT_EQ(readDoc(FullscreenPromoOperator::kPlaylistFile), written);
     }
 }
 

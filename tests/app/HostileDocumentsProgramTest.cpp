@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -112,6 +114,55 @@ void hostilePlay(const TempDir& dir, const std::string& played)
     ASSERT_NE(TempDir::read(played + "/purchases.xml").find("mana10000"), std::string::npos);
     ASSERT_NE(TempDir::read(played + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos);
     ASSERT_GT(hostileCount(TempDir::read(played + "/achievements_save.xml"), "done=\"1\""), 0u);
+}
+
+// A stand-in for the browser (the desktop tool that "device open" starts, while
+// the script waits for it) that runs the shell's `commands`; the environment
+// that puts it first on the path.
+std::string hostileTool(const TempDir& dir, const std::string& commands)
+{
+    dir.write("bin/xdg-open", "#!/bin/sh\n" + commands + "\n");
+    EXPECT_EQ(::chmod(dir.file("bin/xdg-open").c_str(), 0700), 0);
+    const char* path = std::getenv("PATH");
+    return "PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") + " ";
+}
+
+// The stand-in that removes the folder.
+std::string hostileRemover(const TempDir& dir, const std::string& folder)
+{
+    return hostileTool(dir, "for i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done") +
+           "REMOVE_FOLDER=" + folder + " ";
+}
+
+// The regular files below a folder, by path, with their bytes.
+std::map<std::string, std::string> hostileFiles(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = TempDir::read(entry.path().string());
+    return files;
+}
+
+// The lines of a log that name the path (not a longer name it begins).
+size_t hostileLines(const std::string& log, const std::string& path)
+{
+    size_t lines = 0;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        for (size_t at = log.find(path, start); at != std::string::npos && at < end; at = log.find(path, at + 1)) {
+            const char next = at + path.size() < log.size() ? log[at + path.size()] : '\n';
+            if (!std::isalnum(static_cast<unsigned char>(next)) && next != '.' && next != '_' && next != '/') {
+                ++lines;
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -295,13 +346,8 @@ TEST(HostileDocumentsProgram, ADocumentsFolderDeletedWhilePlayingIsWrittenAgainW
             dir.write("D/mission_save.xml", missions);
             dir.write("D/daily_bonus_plan.xml", plan);
         }
-        // The stand-in for the browser removes the folder.
-        dir.write("bin/xdg-open", "#!/bin/sh\nfor i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done\n");
-        ASSERT_EQ(::chmod(dir.file("bin/xdg-open").c_str(), 0700), 0);
         dir.write("play.txt", "wait 12\n" + row.play + "wait 10\nquit\n");
-        const char* path = std::getenv("PATH");
-        const std::string env = kHostileStore + "PATH=" + dir.file("bin") + ":" + (path != nullptr ? path : "") +
-                                " REMOVE_FOLDER=" + docs + row.removed + " ";
+        const std::string env = kHostileStore + hostileRemover(dir, docs + row.removed);
         ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("play.txt"), dir.file("t.txt")), env);
         ASSERT_EQ(run.code, 0) << run.err;
         ASSERT_NE(traceLine(TempDir::read(dir.file("t.txt")), "device open https://a.example/"), std::string::npos);
@@ -326,4 +372,173 @@ TEST(HostileDocumentsProgram, ADocumentsFolderDeletedWhilePlayingIsWrittenAgainW
             EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
         EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
     }
+}
+
+
+// The documents folder deleted while the main menu shows, at a start after a
+// session that made Steam and Lava and those that showed every entry of the
+// notification log since, so that nothing writes before "Play": "Play" loads
+// the package again, finds no save, and goes on from what it holds, so that
+// after a restart every discovery is in its package's save.
+TEST(HostileDocumentsProgram, ADocumentsFolderDeletedAtTheMainMenuKeepsEveryDiscoveryOfThePackage)
+{
+    TempDir dir;
+    const std::string docs = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, docs));
+    // The achievements' entries show over two starts.
+    dir.write("settle.txt", "wait 400\nquit\n");
+    ProgramRun run;
+    for (int start = 0; start < 2; ++start) {
+        run = runProgram(dir, hostileArgs(docs, dir.file("settle.txt"), dir.file("t0.txt")), kHostileStore);
+        ASSERT_EQ(run.code, 0) << run.err;
+    }
+    dir.write("menu.txt", "wait 12\ndevice open https://a.example/\nwait until tools\nwait 300\n"
+                          "cmd - main_menu_play\nwait 60\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("menu.txt"), dir.file("t1.txt")),
+                     kHostileStore + hostileRemover(dir, docs));
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_NE(traceLine(TempDir::read(dir.file("t1.txt")), "device open https://a.example/"), std::string::npos);
+    const std::string log = run.out + run.err;
+    EXPECT_NE(log.find("main_game_1_save.xml is gone; the package goes on from memory"), std::string::npos)
+        << "nothing wrote the folder again before the package was loaded\n" << log;
+
+    dir.write("again.txt", "wait 10\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string save = TempDir::read(docs + "/main_game_1_save.xml");
+    for (const char* element : {"\"Steam\"", "\"Lava\""}) {
+        EXPECT_NE(save.find(element), std::string::npos) << element << "\n" << save;
+        EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+    }
+}
+
+// A start whose reads of the documents files all fail for a cause of the
+// process (out of descriptors, or of memory, as the preload makes every open of
+// them fail): the game plays on without them, and no file is moved aside or
+// written over, each saying so in one line; the next start reads them all.
+TEST(HostileDocumentsProgram, ReadsThatFailForACauseOfTheProcessLeaveEveryFileAsItIs)
+{
+    TempDir dir;
+    const std::string played = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, played));
+    const struct {
+        const char* error;
+        const char* why;
+    } rows[] = {{"EMFILE", "Too many open files"}, {"ENOMEM", "Cannot allocate memory"}};
+    dir.write("starved.txt", "wait 10\nreact main_game_1 Water Water\ncmd - buy_energy inapp5\nwait 60\nquit\n");
+    dir.write("again.txt", "wait 10\nquit\n");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        const std::string docs = dir.file(std::string("S") + row.error);
+        std::filesystem::copy(played, docs, std::filesystem::copy_options::recursive);
+        const std::map<std::string, std::string> files = hostileFiles(docs);
+        for (const auto& file : files)
+            ASSERT_EQ(::chmod(file.first.c_str(), 0), 0) << file.first;
+        const std::string trace = dir.file(std::string("s") + row.error + ".txt");
+        const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_reads.so ZEMBLE_FAIL_READS_BELOW=" +
+                                docs + " ZEMBLE_FAIL_READS_ERROR=" + row.error + " " + kPreloadAsan + " " +
+                                kHostileStore;
+        const int code = hostileRun(dir, hostileArgs(docs, dir.file("starved.txt"), trace), env, 120);
+        const std::string log = TempDir::read(dir.file("stderr.txt"));
+        ASSERT_EQ(code, 0) << log.substr(0, 4000);
+        EXPECT_NE(traceLine(TempDir::read(trace), "react main_game_1 Water Water made Sea"), std::string::npos)
+            << "the game plays";
+        for (const auto& file : files) {
+            SCOPED_TRACE(file.first);
+            struct stat info;
+            ASSERT_EQ(::stat(file.first.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0u) << "untouched";
+            EXPECT_TRUE(TempDir::read(file.first) == file.second) << "its bytes as they were";
+            EXPECT_LE(hostileLines(log, file.first), 1u) << log;
+        }
+        for (const char* name : {"config.txt", "main_game_1_save.xml", "purchases.xml", "achievements_save.xml",
+                                 "opened_elements_save.xml", "host/test_store.xml"})
+            EXPECT_EQ(hostileCount(log, "File " + docs + "/" + name + " cannot be read now: " + row.why +
+                                            "; left as it is and not written this run\n"),
+                      1u)
+                << name << "\n" << log;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(docs))
+            EXPECT_EQ(entry.path().string().find(".unreadable"), std::string::npos) << entry.path();
+
+        for (const auto& file : files)
+            ASSERT_EQ(::chmod(file.first.c_str(), 0600), 0) << file.first;
+        const ProgramRun run =
+            runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("again-trace.txt")), kHostileStore);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(TempDir::read(docs + "/main_game_1_save.xml").find("\"Lava\""), std::string::npos);
+        EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
+        EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "auto_offers_enabled"), "0");
+    }
+}
+
+// A save refused in two starts, and the settings with a folder in the place
+// of their first kept name: each copy is kept under a name of its own, the
+// folder with its content, and none is lost.
+TEST(HostileDocumentsProgram, AFileRefusedTwiceKeepsBothCopies)
+{
+    TempDir dir;
+    const std::string docs = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, docs));
+    dir.write("played/config.txt.unreadable/inner/kept", "a folder's content");
+    const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_reads.so ZEMBLE_FAIL_READS_BELOW=" +
+                            docs + " " + kPreloadAsan + " " + kHostileStore;
+    dir.write("look.txt", "wait 10\nquit\n");
+    std::vector<std::string> saves, configs;
+    const char* keptSave[] = {"/main_game_1_save.xml.unreadable", "/main_game_1_save.xml.unreadable.2"};
+    const char* keptConfig[] = {"/config.txt.unreadable.2", "/config.txt.unreadable.3"};
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        saves.push_back(TempDir::read(docs + "/main_game_1_save.xml"));
+        configs.push_back(TempDir::read(docs + "/config.txt"));
+        ASSERT_EQ(::chmod((docs + "/main_game_1_save.xml").c_str(), 0), 0);
+        ASSERT_EQ(::chmod((docs + "/config.txt").c_str(), 0), 0);
+        const int code =
+            hostileRun(dir, hostileArgs(docs, dir.file("look.txt"), dir.file("t" + std::to_string(start) + ".txt")),
+                       env, 120);
+        ASSERT_EQ(code, 0) << TempDir::read(dir.file("stderr.txt")).substr(0, 4000);
+        for (int i = 0; i <= start; ++i) {
+            EXPECT_TRUE(TempDir::read(docs + keptSave[i]) == saves[i]) << keptSave[i];
+            EXPECT_TRUE(TempDir::read(docs + keptConfig[i]) == configs[i]) << keptConfig[i];
+        }
+        EXPECT_EQ(TempDir::read(docs + "/config.txt.unreadable/inner/kept"), "a folder's content");
+        EXPECT_FALSE(TempDir::read(docs + "/main_game_1_save.xml").empty()) << "written again";
+    }
+}
+
+// A file named `host` in the documents folder, where the host's stores keep
+// their files: the first store that writes there (the reminders of the first
+// discovery) keeps it aside, once, and makes the folder; the test store's
+// ledger of a purchase then joins it (its outcomes put there by a desktop
+// tool the game starts, and read at the store's next look). After a restart
+// their state is there.
+TEST(HostileDocumentsProgram, AFileInThePlaceOfTheHostFolderIsKeptAside)
+{
+    TempDir dir;
+    const std::string docs = dir.file("D");
+    quietBonuses(docs);
+    dir.write("D/host", "not a folder");
+    const std::string env = kHostileStore + hostileTool(dir, "printf '* approve\\n' > \"$OUTCOMES\"") +
+                            "OUTCOMES=" + docs + "/host/test_store.txt ";
+    dir.write("play.txt", "wait 12\nreact main_game_1 Water Fire\nreact main_game_1 Fire Earth\nwait 10\n"
+                          "device open https://a.example/\nwait until tools\nwait 60\n"
+                          "cmd - buy_energy inapp5\nwait 60\nquit\n");
+    ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("play.txt"), dir.file("t1.txt")), env);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(hostileCount(run.err, "File " + docs + "/host refused: a file, not a folder; kept as host.unreadable\n"),
+              1u)
+        << run.err;
+    EXPECT_EQ(hostileCount(run.err, docs + "/host"), 1u) << "one line" << run.err;
+    EXPECT_EQ(TempDir::read(docs + "/host.unreadable"), "not a folder");
+    EXPECT_NE(TempDir::read(docs + "/host/notifications.json").find("\"body\""), std::string::npos)
+        << "the reminders";
+
+    dir.write("again.txt", "wait 10\nquit\n");
+    run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("t2.txt")), kHostileStore);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(TempDir::read(docs + "/host/test_store.xml").find("zo_free_universal_mana10000"), std::string::npos)
+        << TempDir::read(docs + "/host/test_store.xml");
+    EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
+    EXPECT_EQ(TempDir::read(dir.file("t2.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
+    EXPECT_FALSE(TempDir::read(docs + "/host/notifications.json").empty());
+    EXPECT_EQ(TempDir::read(docs + "/host.unreadable"), "not a folder");
 }

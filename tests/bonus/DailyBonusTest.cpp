@@ -291,6 +291,23 @@ TEST_F(DailyBonusTest, AMissingPlanIsDrawnOnce)
     EXPECT_EQ(env.device().planWrites, writes + 1);
 }
 
+// The plan of the session, its file gone since (deleted with the documents
+// folder): the same plan, written again, never a new draw.
+TEST_F(DailyBonusTest, APlanGoneWhileTheGameRunsIsWrittenAgain)
+{
+    writePlan({"day1_pack", "day2_pack", "day3_pack", "day1_pack", "day5_pack"});
+    const std::string plan = env.planText();
+    env.start();
+    std::shared_ptr<BonusPack> pack = MessageBoxDailyBonus::getPlannedBonusPack(4);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->name, "day1_pack");
+    std::remove(env.dir().file("documents/daily_bonus_plan.xml").c_str());
+    pack = MessageBoxDailyBonus::getPlannedBonusPack(4);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->name, "day1_pack") << "no new draw";
+    EXPECT_EQ(env.planText(), plan);
+}
+
 TEST_F(DailyBonusTest, TheQueuedBoxStaysTheOnlyOneAndKeepsItsPlan)
 {
     env.presets = {{"social_net_db_enabled", "1"}, {"social_net_daily_bonus_requirement", "none"}};

@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 
+#include "core/HeldFiles.h"
 #include "core/WriteRetry.h"
 #include "model/LogicCondition.h"
 #include "model/LogicEpisode.h"
@@ -210,14 +211,20 @@ TEST_F(GameSaveTest, LongLastReactionListIsReadWholeAndTrimmedByTheNextReaction)
 TEST_F(GameSaveTest, UnreadableSaveIsKeptAside)
 {
     const std::string kept = savePath("first_save.xml.unreadable");
-    for (const std::string garbage : {"garbage", "<Other completed=\"1\"/>"}) {
+    // Each kept beside the copies kept before, none replaced.
+    const struct {
+        std::string garbage;
+        std::string kept;
+    } rows[] = {{"garbage", kept}, {"<Other completed=\"1\"/>", kept + ".2"}};
+    for (const auto& [garbage, keptAs] : rows) {
         SCOPED_TRACE(garbage);
         writeSave("first_save.xml", garbage);
         StdoutCapture capture;
         std::unique_ptr<Game> game = loadAlone("first");
         std::string log = capture.finish();
-        EXPECT_NE(log.find(kept), std::string::npos) << log;
-        EXPECT_EQ(TempDir::read(kept), garbage);
+        EXPECT_NE(log.find("kept as " + keptAs + ","), std::string::npos) << log;
+        EXPECT_EQ(TempDir::read(keptAs), garbage);
+        EXPECT_EQ(TempDir::read(kept), "garbage");
         // The package starts again from its start elements.
         EXPECT_EQ(game->getOpenedElements().size(), 4u);
         EXPECT_FALSE(game->isCompleted());
@@ -227,11 +234,92 @@ TEST_F(GameSaveTest, UnreadableSaveIsKeptAside)
 
     // A missing file is normal: nothing kept, nothing logged.
     std::filesystem::remove(kept);
+    std::filesystem::remove(kept + ".2");
     std::filesystem::remove(savePath("first_save.xml"));
     StdoutCapture capture;
     loadAlone("first");
     EXPECT_EQ(capture.finish().find("unreadable"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+// A package loaded in this run whose save is gone (deleted with its folder),
+// or no save document any more, when it loads again (as it does when it
+// becomes current, or is entered again): it goes on from the state it holds,
+// never as a new package, and its save holds that state again.
+TEST_F(GameSaveTest, ASaveGoneWhileThePackageIsLoadedIsWrittenAgainFromMemory)
+{
+    const struct {
+        const char* name;
+        int mode;
+        bool damaged;
+    } rows[] = {
+        {"gone, loaded again", Game::LOAD_OPEN, false},
+        {"gone, entered again", Game::LOAD_REENTER, false},
+        {"damaged, loaded again", Game::LOAD_OPEN, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Game> game = loadAlone("first");
+        game->react(pair("Fire", "Water"));
+        game->react(pair("Water", "Water"));
+        const std::string before = snapshot(*game);
+        if (row.damaged)
+            writeSave("first_save.xml", "garbage");
+        else
+            std::filesystem::remove(savePath("first_save.xml"));
+        StdoutCapture capture;
+        game->load(row.mode);
+        if (row.mode == Game::LOAD_REENTER)
+            game->saveToFile(); // its caller's save
+        const std::string log = capture.finish();
+        EXPECT_EQ(snapshot(*game), before);
+        SaveView save(readSave("first_save.xml"));
+        EXPECT_NE(save.element("Steam"), nullptr);
+        EXPECT_NE(save.element("Sea"), nullptr);
+        EXPECT_NE(log.find("goes on from memory"), std::string::npos) << log;
+        std::filesystem::remove(savePath("first_save.xml"));
+        std::filesystem::remove(savePath("first_save.xml.unreadable"));
+    }
+}
+
+// A save whose read fails for a cause of the process is left as it is: a
+// package that starts without it never writes its fresh state over it, and
+// takes the save's state once a later load reads it; a package that holds the
+// player's state already goes on from it and writes it over the save.
+TEST_F(GameSaveTest, ASaveThatCannotBeReadNowIsNotWrittenOverWithAFreshPackage)
+{
+    const std::string path = savePath("first_save.xml");
+    {
+        std::unique_ptr<Game> played = loadAlone("first");
+        played->react(pair("Fire", "Water"));
+    }
+    const std::string saved = readSave("first_save.xml");
+    ASSERT_NE(SaveView(saved).element("Steam"), nullptr);
+
+    device_->starved.insert(path);
+    std::unique_ptr<Game> game = loadAlone("first");
+    EXPECT_EQ(game->getOpenedElements().size(), 4u) << "starts without it";
+    game->react(pair("Water", "Water"));
+    game->saveToFile();
+    EXPECT_EQ(readSave("first_save.xml"), saved) << "not written over";
+    game->load(Game::LOAD_OPEN);
+    EXPECT_EQ(readSave("first_save.xml"), saved) << "still not";
+
+    device_->starved.clear();
+    game->load(Game::LOAD_OPEN);
+    EXPECT_TRUE(game->findElement("Steam")->isOpened()) << "the save's state, read once it can be";
+    EXPECT_FALSE(HeldFiles::held(path));
+
+    // Holding the player's state, the package writes it over the save.
+    game->react(pair("Water", "Water"));
+    device_->starved.insert(path);
+    game->load(Game::LOAD_OPEN);
+    EXPECT_TRUE(game->findElement("Sea")->isOpened());
+    EXPECT_FALSE(HeldFiles::held(path));
+    device_->starved.clear();
+    SaveView save(readSave("first_save.xml"));
+    EXPECT_NE(save.element("Steam"), nullptr);
+    EXPECT_NE(save.element("Sea"), nullptr);
 }
 
 TEST_F(GameSaveTest, FailedWriteIsLoggedAndTheNextChangeWritesAgain)

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/Event.h"
+#include "core/HeldFiles.h"
 #include "core/EventListener.h"
 #include "model/Game.h"
 #include "model/GameClock.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,24 @@ public:
         ++writes;
         return NullDevice::writeFile(path, data);
     }
+    // Reads of the paths in `starved` fail as for a process out of
+    // descriptors: the file is held, as the platform's file layer holds it,
+    // until a read of it works.
+    bool readFile(const std::string& path, std::string& out) override
+    {
+        if (starved.count(path) != 0) {
+            out.clear();
+            HeldFiles::hold(path, "Too many open files");
+            return false;
+        }
+        const bool read = NullDevice::readFile(path, out);
+        if (read)
+            HeldFiles::release(path);
+        return read;
+    }
 
     int writes = 0;
+    std::set<std::string> starved;
 };
 
 // An application over the fixture bundle with an empty documents folder, a
@@ -143,6 +161,7 @@ protected:
 
     void TearDown() override
     {
+        HeldFiles::clear();
         GameClock::release();
         Application::setInstance(nullptr);
         Device::setInstance(nullptr);

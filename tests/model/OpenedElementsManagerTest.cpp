@@ -5,11 +5,15 @@
 #include "core/EventNames.h"
 #include "core/XmlUtils.h"
 #include "model/OpenedElementsManager.h"
+#include "platform/host/HostFiles.h"
 #include "support/StdoutCapture.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -240,6 +244,17 @@ TEST_F(OpenedElementsTest, UnreadableFilesAreKeptAside)
         {OpenedElementsManager::kQuestFile, "\x01\x02 not xml"},
         {OpenedElementsManager::kQuestFile, "<Elements/>"},
     };
+    // The texts of the copies kept beside a file so far.
+    auto keptTexts = [&](const std::string& file) {
+        std::set<std::string> texts;
+        for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
+            const std::string kept = HostFiles::asideName(savePath(file), number);
+            if (std::filesystem::exists(kept))
+                texts.insert(TempDir::read(kept));
+        }
+        return texts;
+    };
+    std::map<std::string, std::set<std::string>> kept;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.text);
         writeSave(c.file, c.text);
@@ -247,7 +262,9 @@ TEST_F(OpenedElementsTest, UnreadableFilesAreKeptAside)
         flow().getOpenedElementsManager().loadFiles();
         std::string log = capture.finish();
         EXPECT_NE(log.find("unreadable"), std::string::npos) << log;
-        EXPECT_EQ(readSave(std::string(c.file) + ".unreadable"), c.text);
+        // Kept beside the copies kept before, none of them replaced.
+        kept[c.file].insert(c.text);
+        EXPECT_EQ(keptTexts(c.file), kept[c.file]);
     }
     // The load writes sound files over them.
     flow().load();

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -292,7 +295,7 @@ TEST_F(HostFilesTest, ReadsRefuseWhatIsNoRegularFileWithinTheBound)
             SCOPED_TRACE(std::string(c.what) + (below ? " below the documents folder" : ""));
             const std::string path = (below ? documents : dir.path()) + "/" + c.what + ".xml";
             c.make(path);
-            // An earlier item kept aside is replaced.
+            // An item kept aside before stays as it was.
             if (below) {
                 ASSERT_TRUE(HostFiles::writeAtomic(path + ".unreadable", "earlier"));
             }
@@ -313,13 +316,14 @@ TEST_F(HostFilesTest, ReadsRefuseWhatIsNoRegularFileWithinTheBound)
                 EXPECT_EQ(logged, "");
                 continue;
             }
-            const std::string aside = std::string(c.what) + ".xml.unreadable";
+            const std::string aside = std::string(c.what) + ".xml.unreadable.2";
             EXPECT_EQ(why, std::string(c.why) + "; kept as " + aside);
             EXPECT_EQ(logged, "File " + path + " refused: " + why + "\n");
             EXPECT_NE(lstat(path.c_str(), &info), 0) << "moved aside";
-            ASSERT_EQ(lstat((path + ".unreadable").c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & S_IFMT, before.st_mode & S_IFMT) << "in the place of the earlier one";
+            ASSERT_EQ(lstat((path + ".unreadable.2").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & S_IFMT, before.st_mode & S_IFMT) << "beside the earlier one";
             EXPECT_EQ(info.st_ino, before.st_ino);
+            EXPECT_EQ(TempDir::read(path + ".unreadable"), "earlier");
             ASSERT_TRUE(HostFiles::writeAtomic(path, "new"));
             EXPECT_EQ(TempDir::read(path), "new");
         }
@@ -376,12 +380,13 @@ TEST_F(HostFilesTest, AFileThatCannotBeReadIsKeptAsideBelowTheDocumentsFolder)
                 EXPECT_EQ(TempDir::read(path + ".unreadable"), "earlier");
                 continue;
             }
-            EXPECT_EQ(why, std::string(c.why) + "; kept as " + name + ".unreadable");
+            EXPECT_EQ(why, std::string(c.why) + "; kept as " + name + ".unreadable.2");
             EXPECT_EQ(logged, "File " + path + " cannot be read: " + why + "\n");
             EXPECT_NE(lstat(path.c_str(), &info), 0) << "moved aside";
-            ASSERT_EQ(lstat((path + ".unreadable").c_str(), &info), 0);
-            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "in the place of the earlier one";
+            ASSERT_EQ(lstat((path + ".unreadable.2").c_str(), &info), 0);
+            EXPECT_TRUE(S_ISLNK(info.st_mode)) << "beside the earlier one";
             EXPECT_EQ(info.st_ino, before.st_ino);
+            EXPECT_EQ(TempDir::read(path + ".unreadable"), "earlier");
             ASSERT_TRUE(HostFiles::writeAtomic(path, "new"));
             EXPECT_EQ(TempDir::read(path), "new");
         }
@@ -462,4 +467,195 @@ TEST_F(HostFilesTest, AKnownFolderBelowTheDocumentsMadeAgainSaysSo)
     ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
     EXPECT_EQ(documentsRemade.load(), 2);
     HostFiles::setDocumentsFolder(std::string());
+}
+
+// The names items are kept under, and what a read failure says about the file.
+TEST_F(HostFilesTest, KeptNamesAndWhoseFailureAReadIs)
+{
+    const struct {
+        int number;
+        const char* name;
+    } names[] = {{1, "/d/save.xml.unreadable"}, {2, "/d/save.xml.unreadable.2"},
+                 {HostFiles::kAsideNames, "/d/save.xml.unreadable.100"}};
+    for (const auto& row : names)
+        EXPECT_EQ(HostFiles::asideName("/d/save.xml", row.number), row.name);
+
+    const struct {
+        int error;
+        bool process;
+    } causes[] = {
+        // The process or the system short of something, or the moment's.
+        {EMFILE, true}, {ENFILE, true}, {ENOMEM, true}, {ENOBUFS, true}, {EINTR, true}, {EAGAIN, true},
+        // The file's, or its path's.
+        {EACCES, false}, {EPERM, false}, {EIO, false}, {ELOOP, false}, {ENOENT, false}, {ENOTDIR, false},
+        {ENAMETOOLONG, false}, {EISDIR, false}, {ENXIO, false}, {EOVERFLOW, false}, {0, false},
+    };
+    for (const auto& row : causes)
+        EXPECT_EQ(HostFiles::processCause(row.error), row.process) << std::strerror(row.error);
+}
+
+// An item kept aside is never replaced by the next one, nor is a folder there
+// taken apart, with or without a rename that refuses to replace (a file system
+// without it links a file and makes a folder's place first); when every name
+// is taken the item stays where it is, one line says so, and a read of it
+// leaves it to the next start.
+TEST_F(HostFilesTest, KeptItemsAreNeverReplaced)
+{
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    HostFiles::setDocumentsFolder(documents);
+    for (bool fallback : {false, true}) {
+        HostFiles::withoutNoReplaceRename(fallback);
+        const std::string path = documents + (fallback ? "/f.xml" : "/n.xml");
+        const std::string name = path.substr(documents.size() + 1);
+        SCOPED_TRACE(fallback ? "fallback" : "renameat2");
+        // An earlier copy, and a folder with its content where the next goes.
+        ASSERT_TRUE(HostFiles::writeAtomic(path + ".unreadable", "first"));
+        ASSERT_TRUE(HostFiles::makeFolders(path + ".unreadable.2/inner"));
+        ASSERT_TRUE(HostFiles::writeAtomic(path + ".unreadable.2/inner/x", "x"));
+
+        // A folder refused, then a file, then a text kept.
+        ASSERT_TRUE(HostFiles::makeFolders(path + "/content"));
+        ASSERT_TRUE(HostFiles::writeAtomic(path + "/content/y", "y"));
+        StderrCapture log;
+        EXPECT_TRUE(HostFiles::refuse(path, "a folder, not a regular file"));
+        ASSERT_TRUE(HostFiles::writeAtomic(path, "second"));
+        EXPECT_TRUE(HostFiles::refuse(path, "no"));
+        EXPECT_EQ(HostFiles::keepCopy(path, "fifth"), path + ".unreadable.5");
+        EXPECT_EQ(log.finish(), "File " + path + " refused: a folder, not a regular file; kept as " + name +
+                                    ".unreadable.3\nFile " + path + " refused: no; kept as " + name +
+                                    ".unreadable.4\n");
+        EXPECT_EQ(TempDir::read(path + ".unreadable"), "first");
+        EXPECT_EQ(TempDir::read(path + ".unreadable.2/inner/x"), "x");
+        EXPECT_EQ(TempDir::read(path + ".unreadable.3/content/y"), "y");
+        EXPECT_EQ(TempDir::read(path + ".unreadable.4"), "second");
+        EXPECT_EQ(TempDir::read(path + ".unreadable.5"), "fifth");
+        EXPECT_EQ(modeOf(path + ".unreadable.5"), 0600u);
+        EXPECT_FALSE(HostFiles::exists(path));
+
+        // Every name taken.
+        for (int number = 6; number <= HostFiles::kAsideNames; ++number)
+            ASSERT_TRUE(HostFiles::writeAtomic(HostFiles::asideName(path, number), "taken"));
+        EXPECT_EQ(HostFiles::keepCopy(path, "lost"), "");
+        ASSERT_EQ(symlink(name.c_str(), path.c_str()), 0); // a loop, which cannot be read
+        StderrCapture full;
+        std::string out, why;
+        EXPECT_EQ(HostFiles::read(path, out, HostFiles::kReadLimit, &why), HostFiles::ReadResult::Failed);
+        EXPECT_EQ(full.finish(), "File " + path + " cannot be read: Too many levels of symbolic links; it could not "
+                                     "be moved aside (" + name + ".unreadable to " + name +
+                                     ".unreadable.100 are all taken); left as it is and not written this run\n");
+        struct stat info;
+        EXPECT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "left where it is";
+        EXPECT_FALSE(HostFiles::writeAtomic(path, "over it"));
+        EXPECT_EQ(lstat(path.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << "not written over";
+        EXPECT_EQ(TempDir::read(path + ".unreadable"), "first");
+        EXPECT_EQ(TempDir::read(path + ".unreadable.100"), "taken");
+        const std::vector<std::string> names = folderNames(documents);
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [&](const std::string& entry) { return entry.rfind(name, 0) == 0; }),
+                  1 + HostFiles::kAsideNames)
+            << "no temporary file left";
+    }
+    HostFiles::withoutNoReplaceRename(false);
+    HostFiles::setDocumentsFolder(std::string());
+}
+
+namespace {
+
+// Runs `read` with no descriptor left to open (the open-file limit lowered to
+// the lowest free one), as a process that has run out of them.
+HostFiles::ReadResult readStarved(const std::function<HostFiles::ReadResult()>& read)
+{
+    struct rlimit limit;
+    EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int lowest = dup(0);
+    close(lowest);
+    struct rlimit starved = limit;
+    starved.rlim_cur = static_cast<rlim_t>(lowest);
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &starved), 0);
+    const HostFiles::ReadResult result = read();
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    return result;
+}
+
+} // namespace
+
+// A read that fails for a cause of the process says nothing about the file:
+// below the documents folder it stays where it is, untouched, with one line,
+// and no write replaces it until a read of it works again (a glance, as the
+// save archive's copy, holds and lets go nothing); elsewhere it is only a
+// failed read.
+TEST_F(HostFilesTest, AReadThatFailsForACauseOfTheProcessLeavesTheFileAsItIs)
+{
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    const std::string path = dir.write("D/save.xml", "the player's");
+    const std::string outside = dir.write("bundle.xml", "data");
+    HostFiles::setDocumentsFolder(documents);
+    std::string out = "left over", why;
+    StderrCapture log;
+    {
+        HostFiles::Glance glance;
+        EXPECT_EQ(readStarved([&] { return HostFiles::read(path, out, HostFiles::kReadLimit, &why); }),
+                  HostFiles::ReadResult::Unavailable);
+    }
+    EXPECT_EQ(why, "Too many open files");
+    EXPECT_TRUE(HostFiles::writeAtomic(path, "the player's")) << "a glance holds nothing";
+    EXPECT_EQ(readStarved([&] { return HostFiles::read(outside, out, HostFiles::kReadLimit, &why); }),
+              HostFiles::ReadResult::Unavailable);
+    EXPECT_TRUE(HostFiles::writeAtomic(outside, "data"));
+    EXPECT_EQ(readStarved([&] { return HostFiles::read(path, out, HostFiles::kReadLimit, &why); }),
+              HostFiles::ReadResult::Unavailable);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(why, "Too many open files; left as it is and not written this run");
+    // Read again as starved: said once.
+    EXPECT_EQ(readStarved([&] { return HostFiles::read(path, out, HostFiles::kReadLimit); }),
+              HostFiles::ReadResult::Unavailable);
+    std::string error;
+    EXPECT_FALSE(HostFiles::writeAtomic(path, "fresh", &error));
+    EXPECT_EQ(error, "left as it is this run (its read failed: Too many open files)");
+    EXPECT_EQ(TempDir::read(path), "the player's");
+    EXPECT_EQ(folderNames(documents), std::vector<std::string>{"save.xml"}) << "nothing moved aside";
+    {
+        HostFiles::Glance glance;
+        EXPECT_TRUE(HostFiles::readAll(path, out));
+        EXPECT_FALSE(HostFiles::writeAtomic(path, "fresh")) << "a glance lets nothing go";
+    }
+    EXPECT_TRUE(HostFiles::readAll(path, out));
+    EXPECT_EQ(out, "the player's");
+    EXPECT_TRUE(HostFiles::writeAtomic(path, "played on"));
+    EXPECT_EQ(log.finish(), "File " + path + " cannot be read now: " + why + "\nFile " + path +
+                                " is read again and written from now on\n");
+    HostFiles::setDocumentsFolder(std::string());
+}
+
+// A file (or a link to nothing) in the place of a folder below the documents
+// folder that a writer makes is kept aside once, with one line, and the folder
+// made; outside the documents folder it is left alone.
+TEST_F(HostFilesTest, AFileInTheFoldersPlaceIsKeptAsideOnce)
+{
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    HostFiles::setDocumentsFolder(documents);
+    dir.write("D/host", "a file");
+    dir.write("D/host.unreadable", "kept before");
+    ASSERT_EQ(symlink("nowhere", dir.file("D/links").c_str()), 0);
+    StderrCapture log;
+    EXPECT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    EXPECT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    EXPECT_TRUE(HostFiles::writeAtomic(documents + "/host/a.json", "a"));
+    EXPECT_TRUE(HostFiles::makeFolders(documents + "/links/deeper"));
+    EXPECT_EQ(log.finish(), "File " + documents + "/host refused: a file, not a folder; kept as host.unreadable.2\n"
+                                "File " + documents + "/links refused: a symbolic link, not a folder; kept as "
+                                "links.unreadable\n");
+    EXPECT_EQ(TempDir::read(documents + "/host.unreadable.2"), "a file");
+    EXPECT_EQ(TempDir::read(documents + "/host.unreadable"), "kept before");
+    EXPECT_TRUE(HostFiles::isFolder(documents + "/links/deeper"));
+
+    HostFiles::setDocumentsFolder(std::string());
+    dir.write("elsewhere", "a file");
+    EXPECT_FALSE(HostFiles::makeFolders(dir.file("elsewhere/sub")));
+    EXPECT_EQ(TempDir::read(dir.file("elsewhere")), "a file");
 }

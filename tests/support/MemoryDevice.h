@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NullDevice.h"
+#include "platform/host/HostFiles.h"
 
 #include <map>
 #include <string>
@@ -25,5 +26,17 @@ public:
             return false;
         files[path] = data;
         return true;
+    }
+    std::string keepUnreadableCopy(const std::string& path, const std::string& data) override
+    {
+        ++writeCalls;
+        if (failWrites || path.empty())
+            return std::string();
+        for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
+            const std::string kept = HostFiles::asideName(path, number);
+            if (files.emplace(kept, data).second)
+                return kept;
+        }
+        return std::string();
     }
 };

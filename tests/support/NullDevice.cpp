@@ -1,5 +1,8 @@
 #include "NullDevice.h"
 
+#include "core/HeldFiles.h"
+#include "platform/host/HostFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,7 +41,8 @@ bool NullDevice::readFile(const std::string& path, std::string& out)
 bool NullDevice::writeFile(const std::string& path, const std::string& data)
 {
     ++writeCalls;
-    if (failWrites || path.empty())
+    // A file held as it is this run is not written, as on the platform.
+    if (failWrites || path.empty() || HeldFiles::held(path))
         return false;
     std::string temporary = path + ".tmp";
     {
@@ -52,6 +56,14 @@ bool NullDevice::writeFile(const std::string& path, const std::string& data)
     std::error_code ec;
     fs::rename(temporary, path, ec);
     return !ec;
+}
+
+std::string NullDevice::keepUnreadableCopy(const std::string& path, const std::string& data)
+{
+    ++writeCalls;
+    if (failWrites || path.empty())
+        return std::string();
+    return HostFiles::keepCopy(path, data);
 }
 
 bool NullDevice::removeFile(const std::string& path)

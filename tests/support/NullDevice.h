@@ -7,7 +7,8 @@
 
 // A Device for tests: every operation without a default answer gives false, 0,
 // null or the empty text; file operations work on real files by full path (the
-// empty path names none: nothing is written for it); the
+// empty path names none: nothing is written for it, nor for a file held as it
+// is this run, `HeldFiles`); the
 // game type, base game type, game id, platform, preferred languages, version and
 // device type are settable.
 class NullDevice : public Device {
@@ -55,6 +56,7 @@ public:
     bool readResource(const std::string& path, std::string& out) override;
     bool readFile(const std::string& path, std::string& out) override;
     bool writeFile(const std::string& path, const std::string& data) override;
+    std::string keepUnreadableCopy(const std::string& path, const std::string& data) override;
     bool removeFile(const std::string& path) override;
     bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) override;
     std::vector<std::string> getPreferredLanguages() override { return preferredLanguages; }

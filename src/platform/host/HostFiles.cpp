@@ -1,9 +1,12 @@
 #include "platform/host/HostFiles.h"
 
+#include "core/HeldFiles.h"
 #include "platform/host/HostLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,6 +38,11 @@ bool writeShouldFail(const std::string& path)
     std::lock_guard<std::mutex> lock(seamMutex());
     return failingPaths().count(path) != 0;
 }
+
+std::atomic<bool> noReplaceMissing{false};
+
+// Set while a Glance of this thread lives.
+thread_local int glances = 0;
 
 // Atomic writes of the whole process go one at a time, so that clearing the
 // leftovers of an earlier crash never meets a temporary file still in use.
@@ -155,6 +163,19 @@ std::string kindOf(mode_t mode)
     return "no file";
 }
 
+// What stands at a path instead of a folder (symbolic links not followed).
+std::string folderKindOf(const std::string& path)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return "nothing";
+    if (S_ISREG(info.st_mode))
+        return "a file";
+    if (S_ISLNK(info.st_mode))
+        return "a symbolic link";
+    return kindOf(info.st_mode);
+}
+
 // Whether a regular file of this size may be read; `why` says why not.
 bool readable(const struct stat& info, uint64_t limit, std::string& why)
 {
@@ -169,6 +190,12 @@ bool readable(const struct stat& info, uint64_t limit, std::string& why)
     return true;
 }
 
+// A read that failed with `code`: the file's failure, or the process's.
+HostFiles::ReadResult failure(int code)
+{
+    return HostFiles::processCause(code) ? HostFiles::ReadResult::Unavailable : HostFiles::ReadResult::Failed;
+}
+
 HostFiles::ReadResult readBounded(const std::string& path, std::string& out, uint64_t limit, std::string& why)
 {
     using Result = HostFiles::ReadResult;
@@ -177,7 +204,7 @@ HostFiles::ReadResult readBounded(const std::string& path, std::string& out, uin
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
         why = std::strerror(errno);
-        return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Failed;
+        return errno == ENOENT || errno == ENOTDIR ? Result::Missing : failure(errno);
     }
     if (!readable(info, limit, why))
         return Result::Refused;
@@ -185,12 +212,13 @@ HostFiles::ReadResult readBounded(const std::string& path, std::string& out, uin
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         why = std::strerror(errno);
-        return errno == ENOENT ? Result::Missing : Result::Failed;
+        return errno == ENOENT ? Result::Missing : failure(errno);
     }
     if (fstat(fd, &info) != 0) {
-        why = std::strerror(errno);
+        const int code = errno;
+        why = std::strerror(code);
         close(fd);
-        return Result::Failed;
+        return failure(code);
     }
     if (!readable(info, limit, why)) {
         close(fd);
@@ -212,9 +240,10 @@ HostFiles::ReadResult readBounded(const std::string& path, std::string& out, uin
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            why = std::strerror(errno);
+            const int code = errno;
+            why = std::strerror(code);
             close(fd);
-            return Result::Failed;
+            return failure(code);
         }
         out.append(buffer, static_cast<size_t>(got));
     }
@@ -306,39 +335,78 @@ bool syncFolder(const std::string& folder)
     return true;
 }
 
-// Moves the item at `path` to the same name followed by ".unreadable",
-// replacing an earlier item there.
-bool moveAside(const std::string& path, std::string& error)
+// rename(2) that never replaces what stands at `to`: 0, or the errno (EEXIST
+// when something is there). On a file system without RENAME_NOREPLACE a file
+// is linked under the new name (which fails on anything there) and unlinked
+// from the old one, and a folder gets an empty folder made at the new name
+// (which fails on anything there) that the rename then replaces.
+int renameNoReplace(const std::string& from, const std::string& to)
 {
-    const std::string aside = path + kAsideSuffix;
-    if (::rename(path.c_str(), aside.c_str()) != 0) {
-        int code = errno;
-        // A folder cannot replace a file, nor anything a folder with content.
-        const bool inTheWay = code == EISDIR || code == ENOTDIR || code == ENOTEMPTY || code == EEXIST;
-        if (inTheWay && HostFiles::removeTree(aside))
-            code = ::rename(path.c_str(), aside.c_str()) == 0 ? 0 : errno;
-        if (code != 0) {
+    if (!noReplaceMissing.load()) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+    }
+    struct stat info;
+    if (lstat(from.c_str(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode)) {
+        if (mkdir(to.c_str(), 0700) != 0)
+            return errno;
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            const int code = errno;
+            rmdir(to.c_str());
+            return code;
+        }
+        return 0;
+    }
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    if (unlink(from.c_str()) != 0) {
+        const int code = errno;
+        unlink(to.c_str());
+        return code;
+    }
+    return 0;
+}
+
+// Renames `from` to the first free name kept aside from `path`, never over an
+// item there; the name used, or the empty text with `error`.
+std::string renameAside(const std::string& from, const std::string& path, std::string& error)
+{
+    for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
+        const std::string aside = HostFiles::asideName(path, number);
+        const int code = renameNoReplace(from, aside);
+        if (code == 0) {
+            std::string folder, name;
+            splitPath(path, folder, name);
+            syncFolder(folder);
+            return aside;
+        }
+        // A folder filled meanwhile refuses to be replaced as well.
+        if (code != EEXIST && code != ENOTEMPTY) {
             error = std::strerror(code);
-            return false;
+            return std::string();
         }
     }
-    std::string folder, name;
-    splitPath(path, folder, name);
-    syncFolder(folder);
-    return true;
+    error = lastComponent(HostFiles::asideName(path, 1)) + " to " +
+            lastComponent(HostFiles::asideName(path, HostFiles::kAsideNames)) + " are all taken";
+    return std::string();
 }
 
 // Moves the item at `path` aside with one log line, "File PATH WHAT; kept as
 // NAME.unreadable" (or why it could not be moved); `outcome` is what the line
-// adds to WHAT.
-bool keepAside(const std::string& path, const std::string& what, std::string& outcome)
+// adds to WHAT. When it stays, `staying` (if any) is added to the line.
+bool keepAside(const std::string& path, const std::string& what, std::string& outcome,
+               const char* staying = "")
 {
     std::string moveError;
-    const bool moved = moveAside(path, moveError);
-    outcome = moved ? "; kept as " + lastComponent(path) + kAsideSuffix
-                    : "; it could not be moved aside (" + moveError + ")";
+    const std::string aside = renameAside(path, path, moveError);
+    outcome = !aside.empty() ? "; kept as " + lastComponent(aside)
+                             : "; it could not be moved aside (" + moveError + ")" + staying;
     HostLog::write("File %s %s%s", path.c_str(), what.c_str(), outcome.c_str());
-    return moved;
+    return !aside.empty();
 }
 
 // makeFolders, noting whether it made the documents folder, or a folder below
@@ -358,6 +426,14 @@ bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
                 remade = true;
         } else if (errno != EEXIST) {
             return false;
+        } else if (!HostFiles::isFolder(part) && belowDocuments(part)) {
+            // Something else stands in the folder's place (a file of its
+            // name): kept aside as a refused read keeps it, once, and the
+            // folder made, or every write below it would fail.
+            std::string outcome;
+            if (!keepAside(part, "refused: " + folderKindOf(part) + ", not a folder", outcome) ||
+                (mkdir(part.c_str(), mode) != 0 && errno != EEXIST))
+                return false;
         }
     }
     return HostFiles::isFolder(path);
@@ -389,6 +465,13 @@ bool writeAtomicLocked(const std::string& path, const std::string& data, std::st
     splitPath(path, folder, name);
     if (name.empty()) {
         setError(error, EISDIR);
+        return false;
+    }
+    if (HeldFiles::held(path)) {
+        // Its read failed for a cause of the process: what the writer holds
+        // is not what the file holds, which stays as it is for the next start.
+        if (error != nullptr)
+            *error = "left as it is this run (its read failed: " + HeldFiles::reason(path) + ")";
         return false;
     }
     removeLeftovers(folder, name);
@@ -473,14 +556,28 @@ HostFiles::ReadResult HostFiles::read(const std::string& path, std::string& out,
     out.clear();
     std::string why;
     ReadResult result = hostfiles_detail::readBounded(path, out, limit, why);
-    const bool notRead = result == ReadResult::Refused || result == ReadResult::Failed;
-    if (notRead && hostfiles_detail::belowDocuments(path)) {
+    const bool glancing = hostfiles_detail::glances > 0;
+    const bool below = hostfiles_detail::belowDocuments(path);
+    if ((result == ReadResult::Refused || result == ReadResult::Failed) && below) {
         // Out of the way of the next write, which would otherwise take it for
-        // a missing file and replace it, and kept as it is for a look.
+        // a missing file and replace it, and kept as it is for a look; one
+        // that cannot be moved is not written over either.
+        const char* staying = glancing ? "" : "; left as it is and not written this run";
         std::string outcome;
-        hostfiles_detail::keepAside(path, (result == ReadResult::Refused ? "refused: " : "cannot be read: ") + why,
-                                    outcome);
+        if (!hostfiles_detail::keepAside(
+                path, (result == ReadResult::Refused ? "refused: " : "cannot be read: ") + why, outcome, staying) &&
+            !glancing)
+            HeldFiles::hold(path, why);
         why += outcome;
+    } else if (result == ReadResult::Unavailable && below && !glancing) {
+        // Nothing is known of the file: it stays, and its store's state of
+        // this run does not replace it (said once, at its first such read).
+        const bool first = HeldFiles::hold(path, why);
+        why += "; left as it is and not written this run";
+        if (first)
+            HostLog::write("File %s cannot be read now: %s", path.c_str(), why.c_str());
+    } else if (result == ReadResult::Read && below && !glancing && HeldFiles::release(path)) {
+        HostLog::write("File %s is read again and written from now on", path.c_str());
     }
     if (result != ReadResult::Read) {
         out.clear();
@@ -491,9 +588,70 @@ HostFiles::ReadResult HostFiles::read(const std::string& path, std::string& out,
     return result;
 }
 
+bool HostFiles::processCause(int error)
+{
+    switch (error) {
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case ENOBUFS:
+    case EINTR:
+    case EAGAIN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HostFiles::Glance::Glance()
+{
+    ++hostfiles_detail::glances;
+}
+
+HostFiles::Glance::~Glance()
+{
+    --hostfiles_detail::glances;
+}
+
 bool HostFiles::readAll(const std::string& path, std::string& out, std::string* error, uint64_t limit)
 {
     return read(path, out, limit, error) == ReadResult::Read;
+}
+
+std::string HostFiles::asideName(const std::string& path, int number)
+{
+    return number <= 1 ? path + hostfiles_detail::kAsideSuffix
+                       : path + hostfiles_detail::kAsideSuffix + "." + std::to_string(number);
+}
+
+std::string HostFiles::keepCopy(const std::string& path, const std::string& data, std::string* error)
+{
+    std::string folder, name;
+    hostfiles_detail::splitPath(path, folder, name);
+    std::lock_guard<std::mutex> lock(hostfiles_detail::writeMutex());
+    // Made as the target's own temporary file is, so that one a crash left
+    // behind goes with the target's next write.
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        hostfiles_detail::setError(error, errno);
+        return std::string();
+    }
+    const bool flushed = hostfiles_detail::writeAll(fd, data) && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
+    const int code = errno;
+    if (close(fd) != 0 || !flushed) {
+        unlink(temporary.c_str());
+        hostfiles_detail::setError(error, flushed ? errno : code);
+        return std::string();
+    }
+    std::string why;
+    const std::string kept = hostfiles_detail::renameAside(temporary, path, why);
+    if (kept.empty()) {
+        unlink(temporary.c_str());
+        if (error != nullptr)
+            *error = why;
+    }
+    return kept;
 }
 
 bool HostFiles::refuse(const std::string& path, const std::string& why)
@@ -520,6 +678,9 @@ void HostFiles::setDocumentsFolder(const std::string& folder, void (*remade)())
     if (!trimmed.empty())
         known = hostfiles_detail::listFolders(trimmed);
     std::lock_guard<std::mutex> lock(hostfiles_detail::documentsMutex());
+    // The files held are those of the folder read so far.
+    if (hostfiles_detail::documents().folder != trimmed)
+        HeldFiles::clear();
     hostfiles_detail::documents().folder = trimmed;
     hostfiles_detail::documents().known = std::move(known);
     hostfiles_detail::documents().remade = folder.empty() ? nullptr : remade;
@@ -647,4 +808,9 @@ void HostFiles::clearFailingWrites()
 {
     std::lock_guard<std::mutex> lock(hostfiles_detail::seamMutex());
     hostfiles_detail::failingPaths().clear();
+}
+
+void HostFiles::withoutNoReplaceRename(bool without)
+{
+    hostfiles_detail::noReplaceMissing.store(without);
 }

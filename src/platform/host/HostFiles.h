@@ -25,34 +25,72 @@ public:
     // folder on the way is missing or a file). Refused: the path names no
     // regular file within the bound. Failed: something is there that cannot
     // be read (the system refuses to open or read it, a symbolic link loop).
-    enum class ReadResult { Read, Missing, Refused, Failed };
+    // Unavailable: the read failed for a cause of the process, not of the file
+    // (see `processCause`): the file says nothing of it and stays as it is.
+    enum class ReadResult { Read, Missing, Refused, Failed, Unavailable };
 
     // Reads the whole file (zero bytes kept). Only a regular file (or a
     // symbolic link to one) of at most `limit` bytes is read: a folder, a FIFO,
     // a device, a socket or a larger file is refused without reading it (the
     // open never waits for a FIFO's writer, and a file that grows meanwhile is
     // refused once it passes the bound). A refused item, or one that cannot be
-    // read, below the documents folder is moved aside as it is, as its name
-    // followed by ".unreadable", so that the next write puts a file in its
-    // place and loses nothing, with one line of the platform log ("File PATH
-    // refused: WHY; kept as NAME.unreadable", or "File PATH cannot be read:
-    // ERROR; kept as ..."): its reader reads it as a missing file and logs
-    // nothing more. `error` holds the reason (the system's text for a failure),
-    // below the documents folder followed by what became of the item. On any
-    // failure `out` is emptied.
+    // read, below the documents folder is moved aside as it is, under the
+    // first free name of `asideName` (never over an item kept before), so that
+    // the next write puts a file in its place and loses nothing, with one line
+    // of the platform log ("File PATH refused: WHY; kept as NAME.unreadable",
+    // or "File PATH cannot be read: ERROR; kept as ..."): its reader reads it
+    // as a missing file and logs nothing more. A file below the documents
+    // folder that is Unavailable, or that cannot be moved aside, is left where
+    // it is and held (`HeldFiles`): no write replaces it until a later read of
+    // it succeeds, which lets it go (one log line: "File PATH cannot be read
+    // now: ERROR; left as it is and not written this run"). `error` holds the
+    // reason (the system's text for a failure), below the documents folder
+    // followed by what became of the item. On any failure `out` is emptied.
     static ReadResult read(const std::string& path, std::string& out, uint64_t limit = kReadLimit,
                            std::string* error = nullptr);
     // `read`, true when the file was read.
     static bool readAll(const std::string& path, std::string& out, std::string* error = nullptr,
                         uint64_t limit = kReadLimit);
+    // Whether a failure with this errno is a cause of the process or of the
+    // moment, not of the file, so that the same read may well work later: the
+    // process or the system out of descriptors (EMFILE, ENFILE), of memory or
+    // buffers (ENOMEM, ENOBUFS), an interrupted call (EINTR) or a resource
+    // busy for now (EAGAIN). Rights, I/O errors, link loops and the like are
+    // the file's.
+    static bool processCause(int error);
+
+    // While one lives, the reads of its thread only look at files that other
+    // code owns (the save archive's copy, a write's own read-back): they hold
+    // no file and let none go.
+    class Glance {
+    public:
+        Glance();
+        ~Glance();
+        Glance(const Glance&) = delete;
+        Glance& operator=(const Glance&) = delete;
+    };
+
     // A bound as the log says it ("64 MiB", "4 KiB", "100 bytes").
     static std::string sizeText(uint64_t bytes);
 
-    // Moves the item at `path` aside as a refused read does (replacing an
-    // earlier item kept there), with its log line "File PATH refused: WHY;
-    // kept as NAME.unreadable": for a writer that finds in a file's place
-    // something it cannot replace. True when it was moved.
+    // The names under which items are kept aside from `path`: `number` 1 is
+    // NAME.unreadable, then NAME.unreadable.2 ... up to kAsideNames. An item
+    // is kept under the first that is free, by a rename that never replaces
+    // (an earlier kept item stays as it was).
+    static constexpr int kAsideNames = 100;
+    static std::string asideName(const std::string& path, int number);
+
+    // Moves the item at `path` aside as a refused read does, with its log line
+    // "File PATH refused: WHY; kept as NAME.unreadable": for a writer that
+    // finds in a file's place something it cannot replace. True when it was
+    // moved.
     static bool refuse(const std::string& path, const std::string& why);
+
+    // Writes `data` as a new file (flushed, owner-only) under the first free
+    // name of `asideName`, never replacing a kept item: for a reader that
+    // keeps the text of a file it could not make sense of. The name used, or
+    // the empty text (with `error`) when none was written.
+    static std::string keepCopy(const std::string& path, const std::string& data, std::string* error = nullptr);
 
     // The documents folder: a refused read below it moves the item aside, and
     // a write that finds the folder itself gone makes it again (owner-only).
@@ -64,7 +102,8 @@ public:
     // it.
     static void setDocumentsFolder(const std::string& folder, void (*remade)() = nullptr);
 
-    // Replaces the file atomically: a temporary file "<name>.XXXXXX" in the same
+    // Replaces the file atomically (a held file is not written: false, with
+    // why in `error`): a temporary file "<name>.XXXXXX" in the same
     // folder gets all bytes, is flushed to disk and given `mode`, then renamed
     // over the target, and the folder is flushed. A crash at any instant leaves
     // the old or the new content. On failure the temporary file is removed.
@@ -92,7 +131,10 @@ public:
     // Creates the folder and its missing parents with `mode`; true when it
     // exists afterwards. Every writer below the documents folder makes its
     // folders here, so that a folder deleted under the running game is seen
-    // when it is made again.
+    // when it is made again. Below the documents folder, an item that stands
+    // in a folder's place (a file named as the folder) is kept aside as a
+    // refused read keeps it ("File PATH refused: a file, not a folder; kept as
+    // NAME.unreadable") and the folder made.
     static bool makeFolders(const std::string& path, mode_t mode = 0700);
 
     // Bytes available to this user on the file system holding the path.
@@ -103,4 +145,7 @@ public:
     // write fail when the tests run as root.
     static void failWritesTo(const std::string& path);
     static void clearFailingWrites();
+    // Test seam: the renames that must not replace go as on a file system
+    // without RENAME_NOREPLACE (their fallback).
+    static void withoutNoReplaceRename(bool without);
 };

@@ -222,16 +222,16 @@ void HostTestStore::loadLedger()
     if (read == HostFiles::ReadResult::Missing)
         return;
     if (read != HostFiles::ReadResult::Read) {
-        if (HostFiles::exists(ledgerPath_))
+        if (read != HostFiles::ReadResult::Unavailable && HostFiles::exists(ledgerPath_))
             HostLog::line("test store: host/test_store.xml is " + why + "; starting with no payments");
         return;
     }
     // Damaged: its text kept aside, owner-only like the ledger, so that the
     // next write loses nothing.
-    std::string aside = ledgerPath_ + ".unreadable";
-    bool kept = HostFiles::writeAtomic(aside, text, nullptr, 0600);
+    const std::string kept = HostFiles::keepCopy(ledgerPath_, text);
     HostLog::line("test store: host/test_store.xml is " + (why.empty() ? "unreadable" : why) +
-                  (kept ? "; kept as host/test_store.xml.unreadable" : "") + "; starting with no payments");
+                  (!kept.empty() ? "; kept as host/" + kept.substr(kept.rfind('/') + 1) : "") +
+                  "; starting with no payments");
 }
 
 bool HostTestStore::saveLedger()

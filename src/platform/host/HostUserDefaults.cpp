@@ -34,8 +34,10 @@ HostUserDefaults::HostUserDefaults(const std::string& filePath) : path_(filePath
     }
     writes_ = WriteRegistry::add("settings", {[this](bool ending) { saveIfUnsaved(ending); }, [this] { rewrite(); }});
     std::string text, error;
-    if (!HostFiles::readAll(path_, text, &error)) {
-        if (HostFiles::exists(path_))
+    const HostFiles::ReadResult read = HostFiles::read(path_, text, HostFiles::kReadLimit, &error);
+    if (read != HostFiles::ReadResult::Read) {
+        // One left as it is (or moved aside) was logged by the read.
+        if (read != HostFiles::ReadResult::Unavailable && HostFiles::exists(path_))
             HostLog::write("Cannot read the settings file %s: %s", path_.c_str(), error.c_str());
         return;
     }

@@ -55,6 +55,7 @@ public:
     bool readResource(const std::string& path, std::string& out) override;
     bool readFile(const std::string& path, std::string& out) override;
     bool writeFile(const std::string& path, const std::string& data) override;
+    std::string keepUnreadableCopy(const std::string& path, const std::string& data) override;
     bool removeFile(const std::string& path) override;
     bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) override;
     std::vector<std::string> getPreferredLanguages() override;

@@ -9,6 +9,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/FileNames.h"
+#include "core/HeldFiles.h"
 #include "core/JMutexLock.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLocale.h"
@@ -100,7 +101,7 @@ bool iOSDevice::writeFile(const std::string& path, const std::string& data)
             written = HostFiles::writeAtomic(path, data, &error);
         if (written)
             recovered = failingWrites_.erase(path) > 0;
-        else
+        else if (!HeldFiles::held(path)) // its read's line said why
             firstFailure = failingWrites_.insert(path).second;
     }
     // Reported once the lock is released: the statistics listeners read
@@ -114,10 +115,27 @@ bool iOSDevice::writeFile(const std::string& path, const std::string& data)
     return written;
 }
 
+std::string iOSDevice::keepUnreadableCopy(const std::string& path, const std::string& data)
+{
+    if (path.empty())
+        return std::string();
+    std::string error;
+    const std::string kept = HostFiles::keepCopy(path, data, &error);
+    if (kept.empty())
+        HostLog::write("Error keeping a copy of %s: %s", path.c_str(), error.c_str());
+    return kept;
+}
+
 bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data, std::vector<FileStat>& stats,
                                 std::string& error)
 {
+    // A settings file left as it is this run gets neither a write nor a
+    // backup of what it holds.
+    if (HeldFiles::held(path))
+        return HostFiles::writeAtomic(path, data, &error);
     const size_t expected = data.size();
+    // The reads of the file around its write are the writer's own checks.
+    HostFiles::Glance glance;
     if (HostFiles::exists(path)) {
         // The previous file becomes the backup, unless it is empty or damaged:
         // the backup may then be the only good copy.

@@ -2,8 +2,10 @@
  * tests run as root, which reads any file whatever its mode). Loaded with
  * LD_PRELOAD: opening for reading a regular file below the folder
  * ZEMBLE_FAIL_READS_BELOW whose permission bits are all clear (mode 000) fails
- * as it does for a user without rights, with EACCES, or with EIO when
- * ZEMBLE_FAIL_READS_ERROR is "EIO". Anything else opens as usual. */
+ * as it does for a user without rights, with EACCES, or with the error
+ * ZEMBLE_FAIL_READS_ERROR names: "EIO", or a cause of the process rather than
+ * of the file, "EMFILE" (as under a low open-file limit), "ENFILE", "ENOMEM"
+ * or "EINTR". Anything else opens as usual. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -27,8 +29,15 @@ static int unreadable(const char* path, int flags)
 
 static int refused(void)
 {
+    static const struct {
+        const char* name;
+        int code;
+    } errors[] = {{"EIO", EIO}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE}, {"ENOMEM", ENOMEM}, {"EINTR", EINTR}};
     const char* error = getenv("ZEMBLE_FAIL_READS_ERROR");
-    errno = error != NULL && strcmp(error, "EIO") == 0 ? EIO : EACCES;
+    errno = EACCES;
+    for (size_t i = 0; error != NULL && i < sizeof errors / sizeof errors[0]; ++i)
+        if (strcmp(error, errors[i].name) == 0)
+            errno = errors[i].code;
     return -1;
 }
 
