@@ -14,7 +14,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -23,6 +22,7 @@
 
 #include "platform/FolderNames.h"
 #include "platform/StderrCapture.h"
+#include "support/StarvedDescriptors.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -562,26 +562,6 @@ TEST_F(HostFilesTest, KeptItemsAreNeverReplaced)
     HostFiles::setDocumentsFolder(std::string());
 }
 
-namespace {
-
-// Runs `read` with no descriptor left to open (the open-file limit lowered to
-// the lowest free one), as a process that has run out of them.
-HostFiles::ReadResult readStarved(const std::function<HostFiles::ReadResult()>& read)
-{
-    struct rlimit limit;
-    EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const int lowest = dup(0);
-    close(lowest);
-    struct rlimit starved = limit;
-    starved.rlim_cur = static_cast<rlim_t>(lowest);
-    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &starved), 0);
-    const HostFiles::ReadResult result = read();
-    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-    return result;
-}
-
-} // namespace
-
 // A read that fails for a cause of the process says nothing about the file:
 // below the documents folder it stays where it is, untouched, with one line,
 // and no write replaces it until a read of it works again (a glance, as the
@@ -598,20 +578,20 @@ TEST_F(HostFilesTest, AReadThatFailsForACauseOfTheProcessLeavesTheFileAsItIs)
     StderrCapture log;
     {
         HostFiles::Glance glance;
-        EXPECT_EQ(readStarved([&] { return HostFiles::read(path, out, HostFiles::kReadLimit, &why); }),
+        EXPECT_EQ(withoutFreeDescriptors([&] { return HostFiles::read(path, out, HostFiles::kReadLimit, &why); }),
                   HostFiles::ReadResult::Unavailable);
     }
     EXPECT_EQ(why, "Too many open files");
     EXPECT_TRUE(HostFiles::writeAtomic(path, "the player's")) << "a glance holds nothing";
-    EXPECT_EQ(readStarved([&] { return HostFiles::read(outside, out, HostFiles::kReadLimit, &why); }),
+    EXPECT_EQ(withoutFreeDescriptors([&] { return HostFiles::read(outside, out, HostFiles::kReadLimit, &why); }),
               HostFiles::ReadResult::Unavailable);
     EXPECT_TRUE(HostFiles::writeAtomic(outside, "data"));
-    EXPECT_EQ(readStarved([&] { return HostFiles::read(path, out, HostFiles::kReadLimit, &why); }),
+    EXPECT_EQ(withoutFreeDescriptors([&] { return HostFiles::read(path, out, HostFiles::kReadLimit, &why); }),
               HostFiles::ReadResult::Unavailable);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(why, "Too many open files; left as it is and not written this run");
     // Read again as starved: said once.
-    EXPECT_EQ(readStarved([&] { return HostFiles::read(path, out, HostFiles::kReadLimit); }),
+    EXPECT_EQ(withoutFreeDescriptors([&] { return HostFiles::read(path, out, HostFiles::kReadLimit); }),
               HostFiles::ReadResult::Unavailable);
     std::string error;
     EXPECT_FALSE(HostFiles::writeAtomic(path, "fresh", &error));

@@ -11,6 +11,7 @@
 #include "platform/StderrCapture.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostTestStoreWindow.h"
+#include "support/StarvedDescriptors.h"
 #include "support/TempDir.h"
 #include "utils/ofUtils.h"
 
@@ -108,6 +109,7 @@ TEST_F(HostTestStoreTest, ACatalogueThatCannotBeUsedIsToldInOneSentence)
         const char* what;
         std::function<void(const std::string& path)> make;
         std::string told;
+        bool starved = false;
     } cases[] = {
         {"missing", [](const std::string&) {}, "is missing"},
         {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
@@ -116,6 +118,8 @@ TEST_F(HostTestStoreTest, ACatalogueThatCannotBeUsedIsToldInOneSentence)
          "cannot be read: Too many levels of symbolic links"},
         {"no catalogue", [this](const std::string&) { bundle.write("store/test_store.xml", "<TestStore>"); },
          "is not a product catalogue"},
+        {"no descriptor left", [this](const std::string&) { bundle.write("store/test_store.xml", kCatalogue); },
+         "cannot be read: Too many open files", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,11 +128,17 @@ TEST_F(HostTestStoreTest, ACatalogueThatCannotBeUsedIsToldInOneSentence)
         auto store = makeStore();
         std::vector<std::string> listed;
         StderrCapture log;
-        store->requestProducts({"p_gems"}, [&listed](bool, const auto& products) {
-            for (const auto& product : products)
-                listed.push_back(product.id);
-        });
-        step(*store);
+        auto request = [&] {
+            store->requestProducts({"p_gems"}, [&listed](bool, const auto& products) {
+                for (const auto& product : products)
+                    listed.push_back(product.id);
+            });
+            step(*store);
+        };
+        if (c.starved)
+            withoutFreeDescriptors(request);
+        else
+            request();
         const std::string text = log.finish();
         EXPECT_NE(text.find("test store: the catalogue store/test_store.xml " + c.told + "; no products\n"),
                   std::string::npos)

@@ -200,9 +200,10 @@ void HostTestStore::loadCatalogue()
         catalogue_.clear();
         // A sentence whatever the reason: "is missing", "is a folder, not
         // a regular file", "cannot be read: Too many open files".
-        const std::string state = read == HostFiles::ReadResult::Read     ? "is not a product catalogue"
-                                  : read == HostFiles::ReadResult::Failed ? "cannot be read: " + why
-                                                                          : "is " + why;
+        const bool failed = read == HostFiles::ReadResult::Failed || read == HostFiles::ReadResult::Unavailable;
+        const std::string state = read == HostFiles::ReadResult::Read ? "is not a product catalogue"
+                                  : failed                            ? "cannot be read: " + why
+                                                                      : "is " + why;
         HostLog::line("test store: the catalogue store/test_store.xml " + state + "; no products");
     }
 }
