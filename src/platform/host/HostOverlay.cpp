@@ -93,11 +93,50 @@ const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(tw), static_cast<GLsizei>(th), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
-                    GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     texture.u = static_cast<float>(image.width) / static_cast<float>(tw);
     texture.v = static_cast<float>(image.height) / static_cast<float>(th);
+    texture.width = image.width;
+    texture.height = image.height;
+    uploadPixels(image, tw, th);
     return &(textures_[&image] = texture);
+}
+
+void HostOverlay::uploadPixels(const PngImage& image, uint32_t textureWidth, uint32_t textureHeight)
+{
+    const GLsizei w = static_cast<GLsizei>(image.width);
+    const GLsizei h = static_cast<GLsizei>(image.height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // The picture's last row and column repeated beside it, so that filtering
+    // at its right and bottom edges blends with the picture, not the
+    // texture's unused part.
+    if (image.height < textureHeight)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h, w, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.rgba.data() + static_cast<size_t>(image.height - 1) * image.width * 4);
+    if (image.width < textureWidth) {
+        const size_t rows = image.height + (image.height < textureHeight ? 1 : 0);
+        edge_.resize(rows * 4);
+        for (size_t y = 0; y < rows; ++y) {
+            const size_t from = (std::min<size_t>(y, image.height - 1) * image.width + image.width - 1) * 4;
+            std::copy_n(image.rgba.data() + from, 4, edge_.data() + y * 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, w, 0, 1, static_cast<GLsizei>(rows), GL_RGBA, GL_UNSIGNED_BYTE,
+                        edge_.data());
+    }
+}
+
+void HostOverlay::refreshTexture(const PngImage& image)
+{
+    auto found = textures_.find(&image);
+    if (found == textures_.end() || found->second.id == 0 || found->second.width != image.width ||
+        found->second.height != image.height) {
+        forgetTexture(image);
+        textureFor(image);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, found->second.id);
+    uploadPixels(image, overlayPowerOfTwo(image.width), overlayPowerOfTwo(image.height));
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void HostOverlay::prepareTextures()
@@ -297,6 +336,16 @@ void HostOverlay::drawImage(const PngImage& image, float x, float y, float w, fl
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void HostOverlay::drawFitted(const PngImage& image, float x, float y, float w, float h)
+{
+    if (image.width == 0 || image.height == 0)
+        return;
+    const float fit = std::min(w / static_cast<float>(image.width), h / static_cast<float>(image.height));
+    const float fw = static_cast<float>(image.width) * fit;
+    const float fh = static_cast<float>(image.height) * fit;
+    drawImage(image, x + (w - fw) * 0.5f, y + (h - fh) * 0.5f, fw, fh, 1.0f);
 }
 
 const PngImage& HostOverlay::closeButtonImage()
