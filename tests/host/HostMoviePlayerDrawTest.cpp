@@ -17,6 +17,7 @@
 #include "platform/host/HouseAdPanel.h"
 #include "support/BuildPaths.h"
 #include "support/GlSuite.h"
+#include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -73,12 +74,19 @@ TEST_F(MovieDrawTest, EachPictureShowsItsOwnColour)
     overlay.push(std::make_unique<HostMoviePlayer>("two_colours.mp4", path, 0,
                                                    [&ends](bool closed) { ends.push_back(closed); }));
     EXPECT_TRUE(near(pixelAt(*gl, 100000, 512, 384), red));
-    // A 16:9 movie on a 4:3 window: black bars above and below.
+    // A 16:9 movie on a 4:3 window: black bars above and below (96 pixels
+    // each); the picture's own colour up to its edges.
     EXPECT_TRUE(near(pixelAt(*gl, 100000, 512, 40), black));
+    EXPECT_TRUE(near(pixelAt(*gl, 100000, 512, 96 + 576 - 2), red));
+    EXPECT_TRUE(near(pixelAt(*gl, 100000, 1022, 384), red));
     EXPECT_TRUE(near(pixelAt(*gl, 600000, 512, 384), green));
     EXPECT_TRUE(ends.empty());
+    // While it plays it hides the whole window (the game's frame goes into a
+    // single pixel); no longer once it has ended.
+    EXPECT_TRUE(overlay.coversWindow());
     pixelAt(*gl, 1000000, 0, 0);
     EXPECT_EQ(ends, std::vector<bool>{false});
+    EXPECT_FALSE(overlay.coversWindow());
     overlay.clearItems();
 
     auto panel = std::make_unique<HouseAdPanel>(HouseAdPanel::Kind::Rewarded, "t", 10, 10, 0);
@@ -86,6 +94,19 @@ TEST_F(MovieDrawTest, EachPictureShowsItsOwnColour)
     overlay.push(std::move(panel));
     EXPECT_TRUE(near(pixelAt(*gl, 100000, 512, 384), red));
     EXPECT_TRUE(near(pixelAt(*gl, 600000, 512, 384), green));
+    overlay.clearItems();
+
+    // A house video whose movie cannot be played shows the flat magenta of
+    // its frames instead, and still ends completed after them.
+    TempDir dir;
+    std::vector<bool> completed;
+    auto flat = std::make_unique<HouseAdPanel>(HouseAdPanel::Kind::Rewarded, "t", 10, 10, 0);
+    flat->setMovie(dir.write("notes.mp4", "not a movie"));
+    flat->setEnded([&completed](bool done) { completed.push_back(done); });
+    overlay.push(std::move(flat));
+    EXPECT_TRUE(near(pixelAt(*gl, 100000, 512, 600), {200, 40, 160}));
+    pixelAt(*gl, 1000000, 0, 0);
+    EXPECT_EQ(completed, std::vector<bool>{true});
     overlay.clearItems();
     overlay.releaseTextures();
     ofResetDrawingState();

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ Played playAll(MovieDecoder& decoder)
     return played;
 }
 
+::testing::AssertionResult nearColour(const std::vector<int>& got, const std::vector<int>& wanted)
+{
+    for (size_t i = 0; i < 3; ++i)
+        if (std::abs(got.at(i) - wanted[i]) > 6)
+            return ::testing::AssertionFailure() << got[0] << "," << got[1] << "," << got[2];
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // Twenty pictures of flat blue, a tenth of a second apart, then the end at two
@@ -75,21 +84,23 @@ TEST(MovieDecoderTest, PlaysAPlainMovieWithItsSound)
     ASSERT_EQ(played.times.size(), 20u);
     for (size_t i = 0; i < played.times.size(); ++i) {
         EXPECT_EQ(played.times[i], i * 100000) << i;
-        const std::vector<int>& centre = played.centres[i];
-        EXPECT_NEAR(centre[0], 60, 6) << i;
-        EXPECT_NEAR(centre[1], 120, 6) << i;
-        EXPECT_NEAR(centre[2], 220, 6) << i;
+        EXPECT_TRUE(nearColour(played.centres[i], {60, 120, 220})) << i;
     }
     EXPECT_NEAR(static_cast<double>(played.soundFrames), 2 * 44100.0, 2048.0);
 
-    // Without an output format the sound is not even decoded.
+    // Without an output format the sound is not even decoded; a picture box
+    // narrower than the movie scales its pictures down, the aspect kept.
     MovieDecoder silent;
+    silent.setPictureBox(32, 100);
     ASSERT_TRUE(silent.open(movie("plain.mp4"), reason)) << reason;
     EXPECT_FALSE(silent.hasSound());
+    EXPECT_EQ(silent.pictureWidth(), 32);
+    EXPECT_EQ(silent.pictureHeight(), 18);
     const Played quiet = playAll(silent);
     EXPECT_EQ(quiet.last, MovieDecoder::Step::End);
     EXPECT_EQ(quiet.times.size(), 20u);
     EXPECT_EQ(quiet.soundFrames, 0u);
+    EXPECT_TRUE(nearColour(quiet.centres.back(), {60, 120, 220}));
 }
 
 // What is not a movie this game plays is refused at open, with a reason, and

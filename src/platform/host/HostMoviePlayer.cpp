@@ -74,8 +74,14 @@ void HostMoviePlayer::draw(HostOverlay& overlay, float widthPoints, float height
     widthPoints_ = widthPoints;
     const float width = widthPoints * scale;
     const float height = heightPoints * scale;
-    overlay.fillRect(0.0f, 0.0f, width, height, 0.0f, 0.0f, 0.0f, 1.0f);
-    movie_->draw(overlay, 0.0f, 0.0f, width, height);
+    // Black around the picture (all of it before the first picture).
+    const HostOverlay::Rect picture = movie_->draw(overlay, 0.0f, 0.0f, width, height);
+    const float right = picture.x + picture.w;
+    const float bottom = picture.y + picture.h;
+    overlay.fillRect(0.0f, 0.0f, width, picture.y, 0.0f, 0.0f, 0.0f, 1.0f);
+    overlay.fillRect(0.0f, bottom, width, height - bottom, 0.0f, 0.0f, 0.0f, 1.0f);
+    overlay.fillRect(0.0f, picture.y, picture.x, picture.h, 0.0f, 0.0f, 0.0f, 1.0f);
+    overlay.fillRect(right, picture.y, width - right, picture.h, 0.0f, 0.0f, 0.0f, 1.0f);
     HouseAdPanel::drawCloseButton(overlay, widthPoints, scale);
 }
 

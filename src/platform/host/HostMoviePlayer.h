@@ -31,6 +31,8 @@ public:
     void close(bool closedByUser);
     bool isPlaying() const { return playing_; }
 
+    // Black over all the window while it plays.
+    bool coversWindow() const override { return playing_; }
     void touch(Touch phase, float x, float y) override;
     void back() override;
     void update(uint64_t nowMicros) override;

@@ -14,6 +14,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -257,6 +258,14 @@ HostOverlayItem* HostOverlay::topModal() const
     return nullptr;
 }
 
+bool HostOverlay::coversWindow() const
+{
+    for (const auto& item : items_)
+        if (!item->isFinished() && item->coversWindow())
+            return true;
+    return false;
+}
+
 bool HostOverlay::touch(HostOverlayItem::Touch phase, float x, float y)
 {
     HostOverlayItem* item = topModal();
@@ -323,29 +332,58 @@ void HostOverlay::fillRect(float x, float y, float w, float h, float r, float g,
 
 void HostOverlay::drawImage(const PngImage& image, float x, float y, float w, float h, float alpha)
 {
-    const Texture* t = textureFor(image);
-    if (t == nullptr)
-        return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (const Texture* t = textureFor(image))
+        drawTexture(*t, x, y, w, h, alpha, true, false);
+}
+
+void HostOverlay::drawTexture(const Texture& t, float x, float y, float w, float h, float alpha, bool blend,
+                              bool nearest)
+{
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, t->id);
+    // Unblended, the texels replace what is below as they are.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend ? GL_MODULATE : GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    overlayQuad(x, y, w, h, 0.0f, t->u, t->v);
+    overlayQuad(x, y, w, h, 0.0f, t.u, t.v);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+    // Blending and modulation stay on for what comes next, as every drawing
+    // helper leaves them.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void HostOverlay::drawFitted(const PngImage& image, float x, float y, float w, float h)
+HostOverlay::Rect HostOverlay::drawFitted(const PngImage& image, float x, float y, float w, float h, bool opaque)
 {
-    if (image.width == 0 || image.height == 0)
-        return;
-    const float fit = std::min(w / static_cast<float>(image.width), h / static_cast<float>(image.height));
-    const float fw = static_cast<float>(image.width) * fit;
-    const float fh = static_cast<float>(image.height) * fit;
-    drawImage(image, x + (w - fw) * 0.5f, y + (h - fh) * 0.5f, fw, fh, 1.0f);
+    const Texture* t = textureFor(image);
+    if (t == nullptr)
+        return Rect{};
+    const float iw = static_cast<float>(image.width);
+    const float ih = static_cast<float>(image.height);
+    const float fit = std::min(w / iw, h / ih);
+    Rect drawn{x + (w - iw * fit) * 0.5f, y + (h - ih * fit) * 0.5f, iw * fit, ih * fit};
+    // At its own size the picture goes pixel for pixel: on whole pixels, each
+    // texel once (also the cheapest way for a software renderer).
+    const bool exact = std::fabs(drawn.w - iw) < 0.5f && std::fabs(drawn.h - ih) < 0.5f;
+    if (exact)
+        drawn = Rect{std::round(drawn.x), std::round(drawn.y), iw, ih};
+    drawTexture(*t, drawn.x, drawn.y, drawn.w, drawn.h, 1.0f, !opaque, exact);
+    return drawn;
 }
 
 const PngImage& HostOverlay::closeButtonImage()

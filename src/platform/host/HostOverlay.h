@@ -49,6 +49,8 @@ public:
     HostOverlayItem* push(std::unique_ptr<HostOverlayItem> item);
     const std::vector<std::unique_ptr<HostOverlayItem>>& items() const { return items_; }
     HostOverlayItem* topModal() const;
+    // Whether an item on the stack hides the whole window.
+    bool coversWindow() const;
     // Hands a touch (window points) to the top modal item; true when one took it.
     bool touch(HostOverlayItem::Touch phase, float x, float y);
     // Hands the back key to the top modal item; true when one took it.
@@ -67,8 +69,17 @@ public:
     // Drawing helpers for the items (window pixels).
     void fillRect(float x, float y, float w, float h, float r, float g, float b, float a);
     void drawImage(const PngImage& image, float x, float y, float w, float h, float alpha);
-    // The picture as large as fits in the rectangle, its aspect kept, centred.
-    void drawFitted(const PngImage& image, float x, float y, float w, float h);
+    // A place in window pixels.
+    struct Rect {
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+    };
+    // The picture as large as fits in the rectangle, its aspect kept, centred
+    // (pixel for pixel when that is its own size); `opaque`: drawn over what
+    // is below instead of blended with it. Where it went (empty: nothing drawn).
+    Rect drawFitted(const PngImage& image, float x, float y, float w, float h, bool opaque = false);
     // One line of text in the bundle's sans face at 14 points, its top left at
     // (x, y), in grey `grey` (0 black, 1 white); nothing without the font.
     void drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha);
@@ -87,6 +98,8 @@ private:
         uint32_t height = 0;
     };
     const Texture* textureFor(const PngImage& image);
+    void drawTexture(const Texture& texture, float x, float y, float w, float h, float alpha, bool blend,
+                     bool nearest);
     // Into the bound texture of that power-of-two size.
     void uploadPixels(const PngImage& image, uint32_t textureWidth, uint32_t textureHeight);
     void drawSplash(int width, int height);

@@ -137,7 +137,7 @@ void HouseAdPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoi
     const float top = (h - pictureHeight) * 0.5f;
     if (isVideo()) {
         overlay.fillRect(0.0f, top, w, pictureHeight, 200.0f / 255.0f, 40.0f / 255.0f, 160.0f / 255.0f, 1.0f);
-        if (movie_ == nullptr || !movie_->draw(overlay, 0.0f, top, w, pictureHeight)) {
+        if (movie_ == nullptr || movie_->draw(overlay, 0.0f, top, w, pictureHeight).w <= 0.0f) {
             // A band moving down the picture with the frames, kept in its upper half.
             const float step = static_cast<float>(currentFrame()) / static_cast<float>(frames_);
             overlay.fillRect(0.0f, top + step * pictureHeight * 0.4f, w, pictureHeight * 0.08f, 1.0f, 1.0f, 1.0f,

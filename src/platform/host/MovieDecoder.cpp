@@ -59,8 +59,8 @@ uint64_t micros(int64_t value, AVRational base)
     return static_cast<uint64_t>(av_rescale_q(value, base, AVRational{1, 1000000}));
 }
 
-// Fits the display size within the largest picture side, keeping its aspect.
-void fitPicture(int width, int height, AVRational aspect, int& outWidth, int& outHeight)
+// Fits the display size within the box (never enlarging it), keeping its aspect.
+void fitPicture(int width, int height, AVRational aspect, int boxWidth, int boxHeight, int& outWidth, int& outHeight)
 {
     double displayWidth = width;
     if (aspect.num > 0 && aspect.den > 0) {
@@ -68,8 +68,7 @@ void fitPicture(int width, int height, AVRational aspect, int& outWidth, int& ou
         if (ratio >= 0.25 && ratio <= 4.0)
             displayWidth = width * ratio;
     }
-    const double side = MovieDecoder::kMaxPictureSide;
-    const double scale = std::min({1.0, side / displayWidth, side / static_cast<double>(height)});
+    const double scale = std::min({1.0, boxWidth / displayWidth, boxHeight / static_cast<double>(height)});
     outWidth = std::clamp(static_cast<int>(std::lround(displayWidth * scale)), 1, MovieDecoder::kMaxPictureSide);
     outHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, MovieDecoder::kMaxPictureSide);
 }
@@ -88,6 +87,8 @@ struct MovieDecoder::State {
     const std::atomic<bool>* stop = nullptr;
     int soundRate = 0;
     int soundChannels = 0;
+    int boxWidth = MovieDecoder::kMaxPictureSide;
+    int boxHeight = MovieDecoder::kMaxPictureSide;
 
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
@@ -281,8 +282,8 @@ struct MovieDecoder::State {
         if (rate.num > 0 && rate.den > 0)
             nominalMicros = std::clamp<uint64_t>(
                 static_cast<uint64_t>(1000000.0 * rate.den / rate.num), 1000, 10000000);
-        fitPicture(parameters->width, parameters->height, parameters->sample_aspect_ratio, pictureWidth,
-                   pictureHeight);
+        fitPicture(parameters->width, parameters->height, parameters->sample_aspect_ratio, boxWidth, boxHeight,
+                   pictureWidth, pictureHeight);
 
         const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
         if (codec == nullptr) {
@@ -337,7 +338,7 @@ struct MovieDecoder::State {
         }
         int width = 0;
         int height = 0;
-        fitPicture(picture->width, picture->height, picture->sample_aspect_ratio, width, height);
+        fitPicture(picture->width, picture->height, picture->sample_aspect_ratio, boxWidth, boxHeight, width, height);
         scaler = sws_getCachedContext(scaler, picture->width, picture->height,
                                       static_cast<AVPixelFormat>(picture->format), width, height, AV_PIX_FMT_RGBA,
                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -451,6 +452,12 @@ void MovieDecoder::setSoundOutput(int rate, int channels)
 {
     state_->soundRate = rate > 0 && channels > 0 && channels <= kMaxSoundChannels ? rate : 0;
     state_->soundChannels = state_->soundRate > 0 ? channels : 0;
+}
+
+void MovieDecoder::setPictureBox(int width, int height)
+{
+    state_->boxWidth = std::clamp(width, 1, kMaxPictureSide);
+    state_->boxHeight = std::clamp(height, 1, kMaxPictureSide);
 }
 
 void MovieDecoder::setStopFlag(const std::atomic<bool>* stop)

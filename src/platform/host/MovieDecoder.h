@@ -9,8 +9,9 @@
 class PngImage;
 
 // Reads a movie file with FFmpeg's libraries: H.264 pictures, converted to
-// RGBA and fitted within kMaxPictureSide pixels a side (the display aspect
-// kept), and its AAC sound resampled to the mixer's format. The file is
+// RGBA and made smaller where they exceed the picture box (at most
+// kMaxPictureSide pixels a side; the display aspect kept), and its AAC sound
+// resampled to the mixer's format. The file is
 // outside input: only MP4 (QuickTime family) files with H.264 video are
 // read, opened by this class itself (a regular file of at most kMaxFileBytes)
 // and read through its own reader, so the demuxer can open no other file and
@@ -41,6 +42,9 @@ public:
     // The sound's output format; a rate of 0 (the default) leaves the sound
     // undecoded. Before open.
     void setSoundOutput(int rate, int channels);
+    // The largest pictures to give, in pixels (the window they are shown in);
+    // larger ones are scaled down to fit. Before open.
+    void setPictureBox(int width, int height);
     // A flag another thread sets to make reads give up (AVERROR_EXIT). Before open.
     void setStopFlag(const std::atomic<bool>* stop);
 

@@ -1,5 +1,6 @@
 #include "platform/host/MoviePlayback.h"
 
+#include "platform/host/DeviceProfile.h"
 #include "platform/host/HostAudio.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
@@ -19,6 +20,11 @@ MoviePlayback::MoviePlayback(const std::string& path, uint64_t startMicros) : st
         HostAudio::setMovieSound(sound_);
     }
     stream_ = std::make_unique<MovieStream>(path, sound_, rate, channels);
+    // Pictures no larger than the window: a movie shown at its own size is
+    // drawn pixel for pixel.
+    const DeviceProfile& profile = DeviceProfile::current();
+    stream_->setPictureBox(static_cast<int>(profile.screenWidth * profile.scale),
+                           static_cast<int>(profile.screenHeight * profile.scale));
     stream_->start();
 }
 
@@ -72,16 +78,15 @@ MoviePlayback::State MoviePlayback::update(uint64_t nowMicros)
     return state_;
 }
 
-bool MoviePlayback::draw(HostOverlay& overlay, float x, float y, float width, float height)
+HostOverlay::Rect MoviePlayback::draw(HostOverlay& overlay, float x, float y, float width, float height)
 {
     if (shown_.width == 0 || shown_.height == 0)
-        return false;
+        return HostOverlay::Rect{};
     if (fresh_) {
         overlay.refreshTexture(shown_);
         fresh_ = false;
     }
-    overlay.drawFitted(shown_, x, y, width, height);
-    return true;
+    return overlay.drawFitted(shown_, x, y, width, height, true);
 }
 
 uint64_t MoviePlayback::lengthMicros() const

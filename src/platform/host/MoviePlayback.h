@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/host/HostOverlay.h"
 #include "platform/host/PngImage.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class HostOverlay;
 class MovieSound;
 class MovieStream;
 
@@ -36,9 +36,10 @@ public:
     // Stops decoding and the sound at once; the picture on show stays.
     void stop();
 
-    // Draws the picture on show centred in the rectangle (window pixels),
-    // as large as fits with its aspect kept; false before the first picture.
-    bool draw(HostOverlay& overlay, float x, float y, float width, float height);
+    // Draws the picture on show centred in the rectangle (window pixels), as
+    // large as fits with its aspect kept, over what is below; where it went
+    // (empty before the first picture).
+    HostOverlay::Rect draw(HostOverlay& overlay, float x, float y, float width, float height);
 
     uint64_t elapsedMicros() const { return elapsed_; }
     // The movie's declared length (0 while unknown).

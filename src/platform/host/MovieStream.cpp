@@ -17,6 +17,12 @@ MovieStream::~MovieStream()
     stop();
 }
 
+void MovieStream::setPictureBox(int width, int height)
+{
+    boxWidth_ = width;
+    boxHeight_ = height;
+}
+
 void MovieStream::start()
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -55,6 +61,8 @@ void MovieStream::run()
     MovieDecoder decoder;
     decoder.setStopFlag(&stop_);
     decoder.setSoundOutput(soundRate_, soundChannels_);
+    if (boxWidth_ > 0 && boxHeight_ > 0)
+        decoder.setPictureBox(boxWidth_, boxHeight_);
     std::string reason;
     if (!decoder.open(path_, reason)) {
         finish(State::Failed, 0, reason);

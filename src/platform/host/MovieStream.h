@@ -34,6 +34,8 @@ public:
     MovieStream(const MovieStream&) = delete;
     MovieStream& operator=(const MovieStream&) = delete;
 
+    // The largest pictures to decode (MovieDecoder::setPictureBox). Before start.
+    void setPictureBox(int width, int height);
     void start();
     // Any thread; idempotent.
     void stop();
@@ -67,6 +69,8 @@ private:
     const std::shared_ptr<MovieSound> sound_;
     const int soundRate_;
     const int soundChannels_;
+    int boxWidth_ = 0;
+    int boxHeight_ = 0;
     std::atomic<bool> stop_{false};
     std::thread worker_;
 
