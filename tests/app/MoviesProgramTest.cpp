@@ -245,7 +245,8 @@ TEST(MoviesProgramTest, TheFullscreenPromotionPlaysItsVideoFirst)
                                           "ZEMBLE_ORIN_SERVER_URL=" + server->url(""));
         ASSERT_EQ(run.code, 0) << run.err;
         const std::string trace = TempDir::read(d + "/t.txt");
-        EXPECT_EQ(missingInOrder(trace, {"stat promo_2_0_fullscreen_promo_shown", "device video promo_video.mp4 started",
+        EXPECT_EQ(missingInOrder(trace, {"stat promo_2_0_fullscreen_promo_shown",
+                                         "device video promo_video.mp4 started",
                                          "stat promo_2_0_fullscreen_promo_video_started",
                                          std::string("device video promo_video.mp4 ") + c.ended}),
                   "")

@@ -315,7 +315,8 @@ struct MovieDecoder::State {
         if (audioIndex < 0)
             return;
         const AVCodecParameters* parameters = format->streams[audioIndex]->codecpar;
-        const AVCodec* codec = parameters->codec_id == AV_CODEC_ID_AAC ? avcodec_find_decoder(AV_CODEC_ID_AAC) : nullptr;
+        const AVCodec* codec =
+            parameters->codec_id == AV_CODEC_ID_AAC ? avcodec_find_decoder(AV_CODEC_ID_AAC) : nullptr;
         audio = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
         bool opened = audio != nullptr && avcodec_parameters_to_context(audio, parameters) >= 0;
         if (opened) {
@@ -428,7 +429,8 @@ struct MovieDecoder::State {
     // The sound stream, decoded or not.
     int audioIndexAny() const
     {
-        return audioIndex >= 0 ? audioIndex : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+        return audioIndex >= 0 ? audioIndex
+                               : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     }
 
     uint64_t pictureTime(const AVFrame* picture)
