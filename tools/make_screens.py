@@ -4121,8 +4121,12 @@ def with_planet_button(groups, width, height):
     end = groups.index('\t<Widget name="toolbar"')
     end = groups.index('\n', end) + 1
     # On the phone the arrow points at it from its right, in the row, not
-    # from above over the element panes.
-    return groups[:end] + planet_toolbar_button(x, y, None if width > height else "left") + groups[end:]
+    # from above over the element panes. On the tablet it points up at it and
+    # its plate leans right, into the band of the left pane between the open
+    # group's picture (the pane's close button) and its sketch, above the
+    # first row of elements: the new-mission note stays until the screen
+    # changes, and a group opened meanwhile keeps its picture in sight.
+    return groups[:end] + planet_toolbar_button(x, y, "up_left" if width > height else "left") + groups[end:]
 
 
 def write_planet_screens():

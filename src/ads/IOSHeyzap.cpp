@@ -1,5 +1,6 @@
 #include "ads/IOSHeyzap.h"
 
+#include "core/BalanceAmount.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
@@ -120,8 +121,13 @@ void IOSHeyzap::videoEnded()
     Config* config = ScreenServices::config();
     if (services == nullptr || config == nullptr)
         return;
-    const uint64_t stored = config->getUInt(cfgkey::count_from_event_ad_mana_cost);
-    const int amount = static_cast<int>(std::min<uint64_t>(stored, INT32_MAX));
+    // The reward reaches the balance: a value that is no amount pays and
+    // shows nothing.
+    uint64_t stored = 0;
+    if (!BalanceAmount::readSetting(cfgkey::count_from_event_ad_mana_cost,
+                                    config->getString(cfgkey::count_from_event_ad_mana_cost), stored))
+        return;
+    const int amount = static_cast<int>(stored);
     Device* device = Device::instance();
     const std::string key =
         device != nullptr && device->getShortGameID() == "zm" ? "MUNT_CAPSULES" : "SHOP_AVAILABLE_MANA";

@@ -3,9 +3,11 @@
 #include "ads/AdManaCost.h"
 #include "bonus/Rewarder.h"
 #include "core/BalanceAmount.h"
+#include "core/Config.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/Trace.h"
+#include "screens/ScreenServices.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +30,7 @@ void IOSNativeXDelegate::connectionFailed()
     sendNamedEvent(kEventShopBonusUpdateButtons);
 }
 
-void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances)
+void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances, uint64_t receipt)
 {
     // Every balance the network reports is a credit, or the redemption is
     // refused whole; the sum stops at the largest balance.
@@ -44,14 +46,32 @@ void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances)
     if (rewarder == nullptr || balances.empty())
         return;
     rewarder->load();
-    const int64_t temp = std::min<int64_t>(static_cast<int64_t>(rewarder->getTemp()) + sum, kMax);
-    rewarder->setTemp(static_cast<int32_t>(temp));
-    rewarder->setActive(false);
+    int64_t credit = sum;
+    if (receipt != 0) {
+        // The part of the receipt an earlier report paid is not paid again;
+        // the receipt is stored with the credit, in the same value.
+        const uint64_t paid = rewarder->getRedeemed();
+        credit = receipt > paid ? static_cast<int64_t>(std::min<uint64_t>(static_cast<uint64_t>(sum), receipt - paid))
+                                : 0;
+        rewarder->setRedeemed(std::max(paid, receipt));
+    }
+    if (credit > 0) {
+        const int64_t temp = std::min<int64_t>(static_cast<int64_t>(rewarder->getTemp()) + credit, kMax);
+        rewarder->setTemp(static_cast<int32_t>(temp));
+        rewarder->setActive(false);
+    }
     rewarder->save();
-    Trace::write("ad", "reward nativex " + std::to_string(sum));
-    sendNamedEvent(kEventForceCheckBonus, EventValue(), EventValue("bonus_nativex"));
-    AdManaCost cost{2, static_cast<int>(sum), "nativex"};
-    sendNamedEvent(kEventAdManaCost, EventValue(), EventValue(&cost));
+    if (credit > 0) {
+        Trace::write("ad", "reward nativex " + std::to_string(credit));
+        sendNamedEvent(kEventForceCheckBonus, EventValue(), EventValue("bonus_nativex"));
+        AdManaCost cost{2, static_cast<int>(credit), "nativex"};
+        sendNamedEvent(kEventAdManaCost, EventValue(), EventValue(&cost));
+    }
+    // The client lets the balances go only once the credit is on disk: a
+    // configuration that cannot be written now confirms at a later report.
+    Config* config = ScreenServices::config();
+    if (receipt != 0 && client_ != nullptr && config != nullptr && config->save())
+        client_->confirmRedeemed(receipt);
 }
 
 void IOSNativeXDelegate::wallWillClose()

@@ -1,6 +1,7 @@
 #include "ads/PromoEntryContent.h"
 
 #include "ads/PromoEntry.h"
+#include "core/BalanceAmount.h"
 #include "core/Json.h"
 
 PromoEntryContent PromoEntryContent::read(const PromoEntry& entry)
@@ -32,7 +33,8 @@ PromoEntryContent PromoEntryContent::read(const PromoEntry& entry)
         else if (part.type == "param") {
             JsonNode value = node.get("value");
             part.valueText = value.asString();
-            part.valueInt = value.asInt();
+            if (!BalanceAmount::readCredit(value, part.valueCredit))
+                part.valueCredit = 0;
         }
         content.parts.push_back(std::move(part));
     }

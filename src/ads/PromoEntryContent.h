@@ -23,9 +23,10 @@ struct PromoEntryContent {
         PromoLinkTarget target;
         // A text's "text".
         std::string text;
-        // A parameter's "value", as text and as number.
+        // A parameter's "value", as text and as a credit
+        // (`BalanceAmount::readCredit`; 0 when it is none).
         std::string valueText;
-        int valueInt = 0;
+        uint64_t valueCredit = 0;
     };
 
     int32_t verticalPriority = 0;

@@ -31,8 +31,8 @@ struct PromoSlotItem {
     // Episode kind: 1 all lists, 2 episodes, 3 quests, 4 puzzles.
     int32_t kind = 0;
     // Install promotions: the configuration name, the scheme that tells whether
-    // the game is installed, the mana for installing it (below 1 counts as 1
-    // when present) and its name.
+    // the game is installed, the mana for installing it (a credit, present
+    // only when the entry's value is one) and its name.
     std::string configName;
     std::string gamePlatformId;
     int gameManaReward = 0;
@@ -44,8 +44,8 @@ struct PromoSlotItem {
     PromoLinkTarget linkTarget() const { return PromoLinkTarget{platform, store, gameType, gameId}; }
     // The entry's id; 0 without an entry.
     int32_t entryId() const;
-    // The reward the promotion pays: 0 without one, else at least 1.
-    int reward() const { return !hasManaReward ? 0 : (gameManaReward < 1 ? 1 : gameManaReward); }
+    // The reward the promotion pays: 0 without one, else a credit.
+    int reward() const { return hasManaReward ? gameManaReward : 0; }
     // Whether its picture is in the documents folder.
     bool isReady() const;
 };

@@ -5,6 +5,7 @@
 #include "ads/PromoFile.h"
 #include "ads/PromoManager.h"
 #include "ads/PromoOrder.h"
+#include "core/BalanceAmount.h"
 
 #include <algorithm>
 #include <utility>
@@ -87,8 +88,12 @@ void PromoSlotOperator::buildItems()
                     else if (part.name == "game_platform_id")
                         item->gamePlatformId = part.valueText;
                     else if (part.name == "game_mana_reward") {
-                        item->hasManaReward = true;
-                        item->gameManaReward = std::max(1, part.valueInt);
+                        // The reward reaches the balance: one that is not a
+                        // credit pays nothing.
+                        item->hasManaReward = part.valueCredit != 0;
+                        item->gameManaReward = static_cast<int>(part.valueCredit);
+                        if (!item->hasManaReward)
+                            BalanceAmount::logRefusal("promotions", "the game_mana_reward of an install offer", false);
                     }
                 }
             }

@@ -1,6 +1,7 @@
 // The application's answers to the ModelServices table.
 #include "application/ApplicationServices.h"
 
+#include "ads/FullscreenPromoOperator.h"
 #include "application/Application.h"
 #include "menus/NotificationInfo2.h"
 #include "menus/NotificationMng.h"
@@ -99,4 +100,9 @@ void ApplicationServices::postFirstShowPlanet(const std::string& package)
 {
     if (Application* application = Application::instance())
         application->postFirstShowPlanet(package);
+}
+
+void ApplicationServices::showFullscreenPromo()
+{
+    FullscreenPromoOperator::instance().show();
 }

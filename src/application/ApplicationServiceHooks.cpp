@@ -1,6 +1,7 @@
 // The application's answers to the ServiceHooks table.
 #include "application/ApplicationServices.h"
 
+#include "ads/LootsieImpl.h"
 #include "ads/VideoPlaybackDelegate.h"
 #include "application/Application.h"
 #include "model/GameFlow.h"
@@ -188,6 +189,12 @@ void ApplicationServices::finishSocialHandler(SocialHandler* handler)
 bool ApplicationServices::isSocialNetworkConnected(const std::string& network) const
 {
     return SocialManager::instance().isConnected(network);
+}
+
+bool ApplicationServices::isRewardsPlatformActive() const
+{
+    LootsieImpl* rewards = LootsieImpl::peek();
+    return rewards != nullptr && rewards->isActive();
 }
 
 std::shared_ptr<const bool> ApplicationServices::videoDelegateLiveness(VideoPlaybackDelegate* delegate) const

@@ -47,6 +47,7 @@ public:
     std::string socialHandlerAction(SocialHandler* handler) const override;
     void finishSocialHandler(SocialHandler* handler) override;
     bool isSocialNetworkConnected(const std::string& network) const override;
+    bool isRewardsPlatformActive() const override;
     std::shared_ptr<const bool> videoDelegateLiveness(VideoPlaybackDelegate* delegate) const override;
     void videoStarted(VideoPlaybackDelegate* delegate) override;
     void videoFinished(VideoPlaybackDelegate* delegate, bool closedByUser) override;
@@ -90,6 +91,7 @@ public:
     void consumeGood(const std::string& name, uint64_t amount) override;
     EventValue getGoodEventValue(const std::string& name) const override;
     void addNotification(const std::string& messageKey, const std::string& value, const std::string& icon) override;
+    void showFullscreenPromo() override;
 
     // ScreenServices (ApplicationScreenServices.cpp)
     NotificationMng* getNotificationMng() const override;

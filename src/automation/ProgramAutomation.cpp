@@ -21,6 +21,8 @@
 #include "planet/PlanetMissionMng.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostTools.h"
+#include "platform/host/HostWebView.h"
+#include "platform/ios/IOSWikipediaView.h"
 #include "platform/ios/WaitScreen.h"
 #include "shop/CommodityManager.h"
 #include "shop/InAppManager.h"
@@ -134,6 +136,19 @@ bool ProgramAutomation::loadScript(const std::string& path, std::string& error)
             return true;
         seen = "a social request still runs";
         return false;
+    });
+    // No web panel is loading its page: each one up shows its page (in the
+    // panel or the browser) or is closing. The web engine's work runs meanwhile.
+    ScriptPlayer::registerCondition("web", [](std::string& seen) {
+        HostWebView::pumpEvents();
+        for (const auto& item : HostOverlay::instance().items()) {
+            const auto* panel = dynamic_cast<const IOSWikipediaView*>(item.get());
+            if (panel != nullptr && !panel->isFinished() && panel->state() == IOSWikipediaView::State::Loading) {
+                seen = "a web panel is still loading its page";
+                return false;
+            }
+        }
+        return true;
     });
     // No cloud transfer runs: the wait screen that covers each one is gone.
     ScriptPlayer::registerCondition("cloud", [](std::string& seen) {

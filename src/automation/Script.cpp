@@ -38,7 +38,7 @@ bool scriptIsCount(const std::string& text)
 // The conditions `wait until` knows.
 bool scriptIsWaitCondition(const std::string& word)
 {
-    return word == "tools" || word == "social" || word == "cloud";
+    return word == "tools" || word == "social" || word == "cloud" || word == "web";
 }
 
 // A "device" line: the service word and its fields.

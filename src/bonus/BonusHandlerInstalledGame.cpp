@@ -5,6 +5,7 @@
 #include "ads/PromoSlotItem.h"
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
+#include "core/BalanceAmount.h"
 #include "core/Config.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
@@ -90,10 +91,18 @@ void BonusHandlerInstalledGame::load(Json& description)
     bonusPack_->stat = "installed_game";
     bonusPack_->header = "Install Game";
     bonusPack_->text = game != nullptr ? std::to_string(game->reward()) : description.get("text").asString();
-    const int64_t amount = game != nullptr && game->reward() > 0 ? game->reward() : description.get("reward").asInt();
+    // The bonus's own reward reaches the balance: one that is not a credit
+    // leaves the pack without mana until a promotion pays.
+    uint64_t amount = game != nullptr && game->reward() > 0 ? static_cast<uint64_t>(game->reward()) : 0;
+    JsonNode reward = description.get("reward");
+    if (amount == 0 && (reward.isNull() || !BalanceAmount::readCredit(reward, amount))) {
+        if (!reward.isNull())
+            BalanceAmount::logRefusal("installed games", "the reward of the bonus", false);
+        return;
+    }
     BonusPackItem item;
     item.commodity = ScreenServices::commodity("mana");
-    item.amount = amount;
+    item.amount = static_cast<int64_t>(amount);
     item.showAmount = true;
     bonusPack_->items.push_back(item);
 }

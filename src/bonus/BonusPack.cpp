@@ -74,7 +74,18 @@ bool BonusPack::loadFromJson(const std::string& source)
     for (JsonNode item = list.firstChild(); !item.isNull(); item.next()) {
         if (!item.isObject())
             continue;
-        addItem(item.get("name").asString(), item.get("amount").asInt(), bonusPackFlag(item.get("showAmount"), true));
+        // A pack from the configuration, a server or a file of the documents
+        // folder grants its amounts: one that is not a credit leaves its item
+        // out (a good the registry lacks is left out without a word).
+        const std::string good = item.get("name").asString();
+        uint64_t amount = 0;
+        if (ScreenServices::commodity(good) == nullptr)
+            continue;
+        if (!BalanceAmount::readCredit(item.get("amount"), amount)) {
+            BalanceAmount::logRefusal("bonus pack", ("the amount of " + good + " in the pack " + name).c_str(), false);
+            continue;
+        }
+        addItem(good, static_cast<int64_t>(amount), bonusPackFlag(item.get("showAmount"), true));
     }
     return true;
 }

@@ -11,8 +11,9 @@ class TiXmlElement;
 // life of the process; copies of a pack share it.
 struct BonusPackItem {
     Commodity* commodity = nullptr;
-    // Never 0 in an item the readers make; negative amounts stay (granting
-    // consumes their magnitude).
+    // Never 0 in an item the readers make. Only the bundle's own packs (XML)
+    // hold negative amounts (an offer's discount; granting such an item
+    // consumes its magnitude); the JSON reader takes credits only.
     int64_t amount = 0;
     bool showAmount = true;
 };
@@ -27,12 +28,13 @@ public:
     // Fills the pack from a "BonusPack" element; always true.
     bool loadFromXml(const TiXmlElement* element);
     // Fills the pack from a JSON text; a text that does not parse leaves the
-    // defaults. Always true.
+    // defaults. An item's amount is a credit (`BalanceAmount::readCredit`):
+    // an item with any other amount is left out, with one log line. Always
+    // true.
     bool loadFromJson(const std::string& text);
     // A gift from outside the game (a push message): as `loadFromJson`, but
     // false, with the pack left as it was, when an item's amount is not a
-    // credit a balance takes (`BalanceAmount::readCredit`): such a gift is
-    // refused whole.
+    // credit: such a gift is refused whole.
     bool loadGiftFromJson(const std::string& text);
 
     // The amount of the first item whose good has that name; 0 without one.

@@ -2,6 +2,7 @@
 
 #include "core/BalanceAmount.h"
 #include "math/ofMath.h"
+#include "utils/ofUtils.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -21,6 +22,14 @@ bool readAmount(const std::string& word, const char* key, int64_t& value)
     }
     value = static_cast<int64_t>(amount);
     return true;
+}
+
+// A whole decimal number, a sign allowed, making up the whole word (of any
+// length).
+bool isWholeNumber(const std::string& word)
+{
+    const size_t digits = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    return word.size() > digits && word.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 // A whole decimal number making up the whole word.
@@ -67,6 +76,12 @@ ChestPrizeList ChestPrizeList::read(const std::string& text)
             break;
         if (!(words >> amountWord))
             break;
+        // A word that is no whole number ends the list there; a whole number
+        // that is no credit (a sign, 0, past the limit) leaves its prize out.
+        if (!isWholeNumber(amountWord)) {
+            ofLog(OF_LOG_WARNING, "chest: an amount in chest_bonuses is not a whole number; the prize list ends there");
+            break;
+        }
         if (!readAmount(amountWord, "chest_bonuses", amount))
             continue;
         // Weights past the 64-bit range hold at its end.

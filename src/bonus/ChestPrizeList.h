@@ -8,7 +8,8 @@
 // a good's name and an amount, "chest_bonuses" triples of a name, a weight and
 // an amount, all separated by white space of any length. An amount is a
 // credit by the one amount rule (a whole number from 1 to the balance limit,
-// digits only): any other is refused with one log line and its prize left out.
+// digits only): any other is refused with one log line and its prize left
+// out; in the list, an amount that is no whole number at all ends the list.
 class ChestPrizeList {
 public:
     struct Prize {
@@ -22,8 +23,9 @@ public:
     // the amount is refused.
     static Prize readSingle(const std::string& text);
     // The triples in order, up to the text's end or the first triple that
-    // lacks its weight or its amount; a triple whose amount is refused is
-    // left out.
+    // lacks its weight or its amount or whose weight or amount is no whole
+    // number (that triple is dropped); a triple whose whole-number amount is
+    // refused is left out and the list goes on.
     static ChestPrizeList read(const std::string& text);
 
     // The prize for a draw r: the first with previous total < r <= its own,

@@ -14,7 +14,6 @@
 #include "screens/ScreenServices.h"
 #include "shop/Commodity.h"
 #include "ui/Layout.h"
-#include "utils/ofUtils.h"
 
 #include <fmt/format.h>
 
@@ -115,11 +114,6 @@ void CommodityPresenter::checkPresent(const PresentInfo& present)
         GameFlow* flow = ScreenServices::gameFlow();
         if (flow == nullptr || flow->getGame(present.gameID) != game)
             return;
-        if (present.quantity < 0) {
-            ofLog(OF_LOG_WARNING, "presents: %s for %s has a negative quantity; nothing granted",
-                  present.rewards.c_str(), present.gameID.c_str());
-            return;
-        }
         good->add(static_cast<uint64_t>(present.quantity), false);
         notify(present);
         writeCounter(present, 1);
@@ -128,13 +122,12 @@ void CommodityPresenter::checkPresent(const PresentInfo& present)
     uint64_t count = readCounter(present) + 1;
     // A negative number of occurrences reads as a huge one: never reached.
     const uint64_t every = static_cast<uint64_t>(static_cast<int64_t>(present.openedNumber));
-    if (every != 0 && present.quantity != 0 && good != nullptr && count >= every) {
+    // A present without a quantity (none, or one refused as the file was
+    // read) counts its occurrences and grants nothing.
+    if (every != 0 && good != nullptr && count >= every) {
         const uint64_t times = count / every;
         count -= times * every;
-        if (present.quantity < 0) {
-            ofLog(OF_LOG_WARNING, "presents: %s on %s has a negative quantity; nothing granted",
-                  present.rewards.c_str(), present.event.c_str());
-        } else if (times >= 1) {
+        if (present.quantity > 0) {
             good->add(saturatingMul(times, static_cast<uint64_t>(present.quantity)), false);
             notify(present);
         }

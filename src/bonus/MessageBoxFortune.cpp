@@ -4,6 +4,7 @@
 #include "bonus/BonusChecker.h"
 #include "bonus/BonusPack.h"
 #include "core/Angle.h"
+#include "core/BalanceAmount.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -164,6 +165,9 @@ void MessageBoxFortune::willAppear()
         setConfigString((std::string(kTableKey) + "_last_save").c_str(), table);
         resetCycle();
     }
+    // The jackpot's amounts are the table's: none that it does not hold (or
+    // that it holds refused) stays from an earlier table.
+    jackpotMana_ = {};
     parseTable(table);
     for (int stars = 3; stars >= 1; --stars) {
         Widget* price = findChild(fmt::format("price_{}", 4 - stars), true);
@@ -203,15 +207,34 @@ void MessageBoxFortune::parseTable(const std::string& text)
             if (slot.kind == kJackpot && !entry.get("appear_prob").isNull())
                 slot.appearProb = 100000000;
             slot.chooseProb = fieldNumber(entry.get("choose_prob"), 0, 10);
-            static constexpr std::array<int32_t, 3> kOther = {10, 100, 1000};
             for (int i = 0; i < 3; ++i) {
+                // The jackpot's mana reaches the balance: a refused amount
+                // leaves the stars' amount as it was.
                 JsonNode mana = entry.get(fmt::format("mana{}", i + 1));
-                if (!mana.isNull())
-                    jackpotMana_[i] = fieldNumber(mana, 0, kOther[i]);
+                uint64_t amount = 0;
+                if (mana.isNull())
+                    continue;
+                if (BalanceAmount::readCredit(mana, amount))
+                    jackpotMana_[i] = static_cast<int32_t>(amount);
+                else
+                    BalanceAmount::logRefusal(
+                        "fortune wheel", fmt::format("the jackpot's mana{} in {}", i + 1, kTableKey).c_str(), false);
             }
             JsonNode pack = entry.get("bonus_pack");
             if (!pack.isNull())
                 chestPackName_ = pack.isObject() || pack.isArray() ? std::string("free_bonus_smallest") : pack.asString();
+        }
+        // A good's quantity reaches the balance: a prize whose quantity is
+        // not a credit is left off the wheel.
+        if (!isSpecialKind(slot.kind)) {
+            uint64_t amount = 0;
+            if (!BalanceAmount::readCredit(entry.get("quantity"), amount)) {
+                BalanceAmount::logRefusal(
+                    "fortune wheel", fmt::format("the quantity of the prize {} in {}", slot.kind, kTableKey).c_str(),
+                    false);
+                continue;
+            }
+            slot.quantity = static_cast<int32_t>(amount);
         }
         candidates_.push_back(slot);
     }
@@ -317,14 +340,19 @@ void MessageBoxFortune::buttonClicked(JButton* button)
     // Spins start only while the wheel stands and has slots: a bought one
     // must never be charged for nothing.
     const bool canSpin = !spinning_ && !slots_.empty();
-    if (name == "spin" && canSpin) {
-        const int64_t price = configInt("fortune_spin_price");
+    // The price is taken from the balance: one that is no whole number from
+    // 0 to the balance limit sells no spin.
+    uint64_t price = 0;
+    const bool priced = BalanceAmount::readStored(configString("fortune_spin_price"), price);
+    if (name == "spin" && canSpin && !priced) {
+        BalanceAmount::logRefusal("fortune wheel", "the price of a spin in fortune_spin_price", true);
+    } else if (name == "spin" && canSpin) {
         Commodity* mana = ScreenServices::commodity("mana");
         Config* config = fortuneConfig();
         const bool unlimited = config != nullptr && config->getBool("mana_unlimited_purchased");
-        if ((mana != nullptr && static_cast<int64_t>(mana->getAmount()) >= price) || unlimited) {
+        if ((mana != nullptr && mana->getAmount() >= price) || unlimited) {
             if (mana != nullptr)
-                mana->consume(static_cast<uint64_t>(price));
+                mana->consume(price);
             startSpin();
             text = "spin_buy";
         } else {
@@ -412,6 +440,17 @@ void MessageBoxFortune::grantPendingFromEarlierRun()
     FortuneSlot prize;
     prize.kind = json.get("kind").asString();
     prize.quantity = json.get("quantity").asInt();
+    // The kept prize is read as the table's: a good's quantity must be a credit.
+    uint64_t amount = 0;
+    if (!prize.kind.empty() && !isSpecialKind(prize.kind)) {
+        if (BalanceAmount::readCredit(json.get("quantity"), amount)) {
+            prize.quantity = static_cast<int32_t>(amount);
+        } else {
+            BalanceAmount::logRefusal("fortune wheel", (std::string("the quantity of the prize in ") + kPendingKey).c_str(),
+                                      false);
+            prize.kind.clear();
+        }
+    }
     if (prize.kind.empty()) {
         eraseConfig(kPendingKey);
         return;

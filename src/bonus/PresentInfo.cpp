@@ -1,9 +1,8 @@
 #include "bonus/PresentInfo.h"
 
+#include "core/BalanceAmount.h"
+#include "core/StringUtils.h"
 #include "core/XmlUtils.h"
-
-#include <cerrno>
-#include <cstdlib>
 
 #include <tinyxml.h>
 
@@ -14,19 +13,19 @@ std::string childText(const TiXmlElement* element, const char* name)
     return xmlText(element->FirstChildElement(name), std::string());
 }
 
-// A whole signed number, surrounding white space allowed; 0 otherwise.
-int64_t childInt64(const TiXmlElement* element, const char* name)
+// The amount a present grants: 0 without one, and for a text that is no
+// credit (one log line).
+int64_t childCredit(const TiXmlElement* element, const char* name, const std::string& good)
 {
-    std::string text = childText(element, name);
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(begin, &end, 10);
-    if (end == begin || errno == ERANGE)
+    const std::string text = trimString(childText(element, name));
+    uint64_t amount = 0;
+    if (text.empty())
         return 0;
-    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
-        ++end;
-    return *end == '\0' ? static_cast<int64_t>(value) : 0;
+    if (!BalanceAmount::readCredit(text, amount)) {
+        BalanceAmount::logRefusal("presents", ("the quantity of " + good + " in " + kPresentFile).c_str(), false);
+        return 0;
+    }
+    return static_cast<int64_t>(amount);
 }
 
 } // namespace
@@ -40,8 +39,8 @@ void PresentInfo::load(const TiXmlElement* element)
     icon = childText(element, "icon");
     name = childText(element, "name");
     title = childText(element, "title");
-    quantity = childInt64(element, "quantity");
     rewards = childText(element, "rewards");
+    quantity = childCredit(element, "quantity", rewards);
     openedNumber = xmlTextInt(element->FirstChildElement("openedNumber"), 0);
     event = childText(element, "event");
     gameID = childText(element, "gameID");

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kPresentFile = "data/present.xml";
-
 std::unique_ptr<PresentList>& loaded()
 {
     static std::unique_ptr<PresentList> list;

@@ -4,6 +4,9 @@
 #include "core/Config.h"
 #include "core/Json.h"
 #include "screens/ScreenServices.h"
+#include "utils/ofUtils.h"
+
+#include <string>
 
 int32_t Rewarder::storedTemp(const JsonNode& node) const
 {
@@ -31,6 +34,15 @@ void Rewarder::load()
     JsonNode amount = document.get("amount");
     amount_ = !amount.isNull() && amount.type() == JSON_INT ? amount.asInt() : 0;
     temp_ = storedTemp(document.get("temp"));
+    // A receipt that does not read counts as none paid: a redemption then
+    // pays no more than the balance it reports.
+    JsonNode redeemed = document.get("redeemed");
+    redeemed_ = 0;
+    if (!redeemed.isNull() && !BalanceAmount::readTotal(redeemed, redeemed_)) {
+        ofLog(OF_LOG_WARNING, "rewards: the receipt paid of %s is no whole number; none counts as paid",
+              configKey_.c_str());
+        redeemed_ = 0;
+    }
 }
 
 void Rewarder::save()
@@ -39,6 +51,8 @@ void Rewarder::save()
     document.add("active", JSON_BOOL).setBool(active_);
     document.add("amount", JSON_INT).setInt(amount_);
     document.add("temp", JSON_INT).setInt(temp_);
+    if (redeemed_ != 0)
+        document.add("redeemed", JSON_STRING).setString(std::to_string(redeemed_));
     if (Config* config = ScreenServices::config())
         config->setString(configKey_, document.toString(std::string()));
 }
@@ -49,4 +63,5 @@ void Rewarder::reset()
     active_ = false;
     amount_ = 0;
     temp_ = 0;
+    redeemed_ = 0;
 }

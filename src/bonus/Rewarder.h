@@ -8,8 +8,11 @@ class JsonNode;
 // The bookkeeping of one offer-wall network's rewards, kept across sessions
 // as a one-line JSON object in a configuration value: whether a visit of the
 // offer wall is under way, the total already granted and the reward confirmed
-// by the network but not granted yet. Setters change the memory copy; the
-// owner loads before reading and saves after a change. Main thread only.
+// by the network but not granted yet; for a network that redeems with
+// receipts, also the largest receipt paid ("redeemed", a text of digits,
+// written once there is one), stored with the credit it paid. Setters change
+// the memory copy; the owner loads before reading and saves after a change.
+// Main thread only.
 class Rewarder {
 public:
     Rewarder() = default;
@@ -28,6 +31,8 @@ public:
     virtual int32_t getAmount() const { return amount_; }
     virtual void setTemp(int32_t temp) { temp_ = temp; }
     virtual int32_t getTemp() const { return temp_; }
+    virtual void setRedeemed(uint64_t receipt) { redeemed_ = receipt; }
+    virtual uint64_t getRedeemed() const { return redeemed_; }
 
     const std::string& getConfigKey() const { return configKey_; }
 
@@ -40,4 +45,5 @@ private:
     bool active_ = false;
     int32_t amount_ = 0;
     int32_t temp_ = 0;
+    uint64_t redeemed_ = 0;
 };

@@ -3,6 +3,8 @@
 #include "core/Json.h"
 #include "utils/ofUtils.h"
 
+#include <cstdint>
+
 bool BalanceAmount::inRange(uint64_t amount, bool stored)
 {
     return (stored || amount != 0) && amount <= kBalanceLimit;
@@ -50,6 +52,40 @@ bool BalanceAmount::readCredit(const JsonNode& node, uint64_t& amount)
     if (!readStored(node, value) || !inRange(value, false))
         return false;
     amount = value;
+    return true;
+}
+
+bool BalanceAmount::readSetting(const std::string& key, const std::string& value, uint64_t& amount)
+{
+    if (readStored(value, amount))
+        return true;
+    logRefusal("settings", ("the value of " + key).c_str(), true);
+    return false;
+}
+
+bool BalanceAmount::readTotal(const std::string& text, uint64_t& total)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (value > (static_cast<uint64_t>(INT64_MAX) - digit) / 10)
+            return false;
+        value = value * 10 + digit;
+    }
+    total = value;
+    return true;
+}
+
+bool BalanceAmount::readTotal(const JsonNode& node, uint64_t& total)
+{
+    if (node.type() == JSON_STRING)
+        return readTotal(node.asString(), total);
+    int64_t value = 0;
+    if (!node.asExactInteger(value) || value < 0)
+        return false;
+    total = static_cast<uint64_t>(value);
     return true;
 }
 

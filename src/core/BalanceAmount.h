@@ -30,6 +30,17 @@ public:
     static bool readStored(const JsonNode& node, uint64_t& amount);
     static bool isCredit(int64_t amount);
 
+    // An amount a configuration value sets (a reward the server may change):
+    // a stored amount, 0 paying nothing. False, with one log line naming the
+    // key, for any other value.
+    static bool readSetting(const std::string& key, const std::string& value, uint64_t& amount);
+
+    // A running total of credits (what an offer wall has redeemed so far): a
+    // whole number from 0 to the largest signed 64-bit one, digits only; in
+    // JSON a text of digits or a whole number known exactly.
+    static bool readTotal(const std::string& text, uint64_t& total);
+    static bool readTotal(const JsonNode& node, uint64_t& total);
+
     // "<source>: <what> is not a whole number from 1 (0 when stored) to the
     // limit; refused". The amount itself stays out of the log.
     static void logRefusal(const char* source, const char* what, bool stored);

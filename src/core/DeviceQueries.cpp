@@ -27,6 +27,13 @@ bool socialNetworkConnected(const std::string& network)
     return hooks != nullptr && hooks->isSocialNetworkConnected(network);
 }
 
+// The rewards platform's bridge answers through the program's hooks.
+bool rewardsPlatformActive()
+{
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr && hooks->isRewardsPlatformActive();
+}
+
 } // namespace
 
 Device::Device()
@@ -97,8 +104,7 @@ Device::Device()
                  tags += tag + ", ";
              return tags;
          }},
-        // The rewards-platform client does not exist yet.
-        {"isLootsieConnected", [](Device&) { return deviceQueryFlag(false); }},
+        {"isLootsieConnected", [](Device&) { return deviceQueryFlag(rewardsPlatformActive()); }},
         {"languagesNumber", [](Device& d) { return std::to_string(d.getLanguagesCount()); }},
     };
 }

@@ -444,6 +444,12 @@ void write(std::string& out, const json_value* v, const std::string& separator, 
     case JSON_INT:
         if (v->wide)
             std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v->uint_value));
+        else if (v->wrapped)
+            // Digits read past 32 bits are written as a number past them too,
+            // one that wraps to the same value: read back, the node is as
+            // wrapped (never an exact number) as it was.
+            std::snprintf(buf, sizeof buf, "%llu",
+                          static_cast<unsigned long long>(static_cast<uint32_t>(v->int_value)) + (1ull << 32));
         else
             std::snprintf(buf, sizeof buf, "%d", v->int_value);
         out += buf;

@@ -123,6 +123,9 @@ public:
         (void)network;
         return false;
     }
+    // Whether the rewards platform's client is active (started, enabled, with
+    // rewards to offer); false without a program.
+    virtual bool isRewardsPlatformActive() const { return false; }
 
     // A played video's delegate: its liveness token (null: the delegate counts
     // as gone), the start and the end of the video. Nothing without a program.

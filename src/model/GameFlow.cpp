@@ -1,5 +1,6 @@
 #include "model/GameFlow.h"
 
+#include "core/BalanceAmount.h"
 #include "core/Command.h"
 #include "core/Config.h"
 #include "core/ConfigKeys.h"
@@ -1082,11 +1083,14 @@ int GameFlow::runCommand(Command* command)
     }
     if (word == "complete") {
         Config* store = config();
-        if (ModelServices* goods = game_flow_detail::goodsWith("mana"); goods != nullptr && store != nullptr)
-            goods->addGood("mana", store->getUInt(cfgkey::initgame_params_new_episode_reward), false);
+        uint64_t reward = 0;
+        if (ModelServices* goods = game_flow_detail::goodsWith("mana"); goods != nullptr && store != nullptr &&
+            BalanceAmount::readSetting(cfgkey::initgame_params_new_episode_reward,
+                                       store->getString(cfgkey::initgame_params_new_episode_reward), reward))
+            goods->addGood("mana", reward, false);
         completeCurrentGame();
-        if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted())
-            ofLog(OF_LOG_VERBOSE, "game flow: no full-screen promotion to show for %s", currentGameName_.c_str());
+        if (game != nullptr && game->getGameType() == GameTypes::kQuest && game->isCompleted() && services != nullptr)
+            services->showFullscreenPromo();
         command->completed = true;
         return 1;
     }

@@ -66,6 +66,9 @@ public:
                                  const std::string& /*icon*/)
     {
     }
+    // Offers the fullscreen promotion's next ready box at once (a completed
+    // quest shows it); nothing when none is ready or without a program.
+    virtual void showFullscreenPromo() {}
 
     // The installed object (not owned); null before one is installed.
     // Installing it installs it as the layers' below too.

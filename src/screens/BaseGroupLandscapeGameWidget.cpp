@@ -2,6 +2,7 @@
 
 #include "animation/EffectorImageRotateSin.h"
 #include "animation/EffectorWidgetMoveSin.h"
+#include "core/BalanceAmount.h"
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
@@ -83,9 +84,10 @@ public:
         if (game == nullptr || !game->isMainGame())
             return;
         Config* config = ScreenServices::config();
-        const uint64_t reward = config != nullptr ? config->getUInt("initgame_params_new_group_reward") : 0;
+        static const std::string kKey = "initgame_params_new_group_reward";
+        uint64_t reward = 0;
         Commodity* mana = ScreenServices::commodity("mana");
-        if (mana != nullptr)
+        if (mana != nullptr && config != nullptr && BalanceAmount::readSetting(kKey, config->getString(kKey), reward))
             mana->add(reward, false);
     }
     DialogDelegate* pairMessageDelegate() override { return &field_; }

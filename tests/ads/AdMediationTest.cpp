@@ -5,10 +5,22 @@
 #include "core/ConfigKeys.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
+#include "support/BadAmounts.h"
+#include "support/StdoutCapture.h"
+
+#include <string>
 
 using namespace adtest;
 
 namespace {
+
+size_t linesNaming(const std::string& log, const std::string& word)
+{
+    size_t count = 0;
+    for (size_t at = log.find(word); at != std::string::npos; at = log.find(word, at + word.size()))
+        ++count;
+    return count;
+}
 
 class AdMediationTest : public ::testing::Test {
 protected:
@@ -62,6 +74,28 @@ TEST_F(AdMediationTest, AnUntaggedVideoPaysFreeMana)
     EXPECT_EQ(env.mana().paidAdded, 0u);
     EXPECT_EQ(env.services().boxes, (std::vector<std::string>{"Mana + 7 |DISMISS|"}));
     EXPECT_EQ(answers.take(), (std::vector<std::string>{"event_ads_button_callback mana+7"}));
+}
+
+// The untagged video's mana comes from the configuration: a value that is no
+// amount pays nothing and shows nothing, with one log line; 0 pays nothing.
+TEST_F(AdMediationTest, AnUntaggedVideoPaysOnlyASettingThatIsAnAmount)
+{
+    for (const std::string& amount : kBadAmounts) {
+        SCOPED_TRACE(amount);
+        env.config().setString(cfgkey::count_from_event_ad_mana_cost, amount);
+        heyzap->showVideo("");
+        StdoutCapture capture;
+        rewarded().didComplete();
+        const std::string log = capture.finish();
+        EXPECT_EQ(env.mana().freeAdded + env.mana().paidAdded, 0u);
+        EXPECT_EQ(linesNaming(log, "count_from_event_ad_mana_cost"), amount == "0" ? 0u : 1u) << log;
+        if (amount != "0") {
+            EXPECT_TRUE(env.services().boxes.empty());
+            EXPECT_TRUE(answers.take().empty());
+        }
+        env.services().boxes.clear();
+        answers.take();
+    }
 }
 
 TEST_F(AdMediationTest, PlainVideosPayWhenShownFailuresOnlyAnswerTheChest)

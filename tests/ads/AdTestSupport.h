@@ -74,6 +74,7 @@ public:
     bool isAvailable() const override { return available; }
     void show(int placement) override { calls.push_back("show " + std::to_string(placement)); }
     void redeemCurrency() override { calls.push_back("redeem"); }
+    void confirmRedeemed(uint64_t receipt) override { calls.push_back("confirm " + std::to_string(receipt)); }
 
     Delegate* delegate = nullptr;
     bool ready9 = true;

@@ -16,6 +16,8 @@
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/host/HostFiles.h"
+#include "core/WriteRegistry.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -226,4 +228,95 @@ TEST(HouseOfferWallClientTest, OnlyABalanceABalanceHoldsIsReadFromTheFile)
         EXPECT_EQ(client.storedBalance(), c.read) << c.value;
         EXPECT_EQ(TempDir::read(balances), text);
     }
+}
+
+namespace {
+
+// The redemptions a wall reports, "BALANCES@RECEIPT".
+class Redemptions : public OfferWallClient::Delegate {
+public:
+    void currencyRedeemed(const std::vector<int64_t>& balances, uint64_t receipt) override
+    {
+        std::string line;
+        for (int64_t balance : balances)
+            line += std::to_string(balance) + " ";
+        reports.push_back(line + "@" + std::to_string(receipt));
+    }
+    std::vector<std::string> reports;
+};
+
+// The client started with the log as its delegate, its connection open.
+void connect(HouseOfferWallClient& client, Redemptions& log)
+{
+    client.setDelegate(&log);
+    client.start("1", "player");
+    MainThreadQueue::instance().drain();
+}
+
+// The wall's report after a redemption, read in a later frame.
+std::string redeem(HouseOfferWallClient& client, Redemptions& log)
+{
+    client.redeemCurrency();
+    MainThreadQueue::instance().drain();
+    return log.reports.empty() ? std::string("none") : log.reports.back();
+}
+
+} // namespace
+
+// A redemption reports the balance with its receipt and clears nothing: the
+// balance goes only when the game confirms the receipt, and what a later
+// offer added stays. A confirmation that cannot be written is held and the
+// file still reports the same receipt, so a restart then pays nothing twice.
+TEST(HouseOfferWallClientTest, ABalanceGoesOnlyWithItsReceiptConfirmed)
+{
+    TempDir dir;
+    const std::string balances = dir.file("host/walls.json");
+    dir.write("host/walls.json", "{\"nativex\":\"40\"}");
+    Redemptions log;
+    HouseOfferWallClient client("nativex", true, dir.file("settings.json"), balances, {});
+    connect(client, log);
+
+    EXPECT_EQ(redeem(client, log), "40 @40");
+    EXPECT_EQ(redeem(client, log), "40 @40") << "reported again, not cleared";
+    EXPECT_EQ(TempDir::read(balances), "{\"nativex\":\"40\"}");
+    client.confirmRedeemed(40);
+    EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"0\", \"nativex_redeemed\" : \"40\" }");
+    log.reports.clear();
+    EXPECT_EQ(redeem(client, log), "@0");
+
+    // 25 reported; 15 more completed before the confirmation stay.
+    dir.write("host/walls.json", "{\"nativex\":\"25\",\"nativex_redeemed\":\"40\"}");
+    EXPECT_EQ(redeem(client, log), "25 @65");
+    dir.write("host/walls.json", "{\"nativex\":\"40\",\"nativex_redeemed\":\"40\"}");
+    client.confirmRedeemed(65);
+    client.confirmRedeemed(50); // older: nothing
+    EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"15\", \"nativex_redeemed\" : \"65\" }");
+
+    // The file cannot be written: memory holds the confirmation, the file the
+    // report a restart gets again.
+    HostFiles::failWritesTo(balances);
+    client.confirmRedeemed(80);
+    EXPECT_EQ(redeem(client, log), "@0");
+    EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"15\", \"nativex_redeemed\" : \"65\" }");
+    {
+        Redemptions again;
+        HouseOfferWallClient restarted("nativex", true, dir.file("settings.json"), balances, {});
+        connect(restarted, again);
+        EXPECT_EQ(redeem(restarted, again), "15 @80");
+    }
+    HostFiles::clearFailingWrites();
+    WriteRegistry::writeUnsaved(true);
+    EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"0\", \"nativex_redeemed\" : \"80\" }");
+
+    // A total that does not read, or a balance written as a number, as the
+    // walls do not write them.
+    dir.write("host/walls.json", "{\"nativex\":\"5\",\"nativex_redeemed\":\"-3\"}");
+    log.reports.clear();
+    EXPECT_EQ(redeem(client, log), "@0");
+    EXPECT_EQ(TempDir::read(balances), "{\"nativex\":\"5\",\"nativex_redeemed\":\"-3\"}");
+    dir.write("host/walls.json", "{\"nativex\":7,\"other\":\"1\"}");
+    EXPECT_EQ(redeem(client, log), "7 @7");
+    client.confirmRedeemed(7);
+    EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"0\", \"nativex_redeemed\" : \"7\" }");
+    EXPECT_EQ(redeem(client, log), "@0");
 }

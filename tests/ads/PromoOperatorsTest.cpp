@@ -11,6 +11,8 @@
 #include "ads/ReactionResultPromoOperator.h"
 #include "core/ConfigKeys.h"
 #include "core/EventDispatcher.h"
+#include "support/BadAmounts.h"
+#include "support/StdoutCapture.h"
 
 #include <array>
 #include <cstdio>
@@ -221,7 +223,8 @@ TEST_F(PromoOperatorsTest, InstallPromotions)
     std::map<int, int> rewards;
     for (size_t i = 0; i < 3; ++i)
         rewards[install.getItem(i)->entryId()] = install.getItem(i)->reward();
-    EXPECT_EQ(rewards, (std::map<int, int>{{1, 1}, {2, 1}, {3, 25}}));
+    // A reward that is no credit pays nothing.
+    EXPECT_EQ(rewards, (std::map<int, int>{{1, 0}, {2, 0}, {3, 25}}));
     const PromoSlotItem& first = *install.getItem(0);
     EXPECT_EQ(first.configName, "mygame");
     EXPECT_EQ(first.platform, "ios");
@@ -235,4 +238,15 @@ TEST_F(PromoOperatorsTest, InstallPromotions)
     EXPECT_EQ(stats.lines.back(),
               "promo_2_0_installgame_promo_click link=https%3A%2F%2Fi.example%2F&promo_target_platform=ios"
               "&promo_target_store=store&promo_target_gameType=f&promo_target_gameID=g1");
+
+    // Every amount that is no credit is refused with one line and pays nothing.
+    for (const std::string& amount : kBadAmounts) {
+        StdoutCapture capture;
+        PromoManager::instance().applyJson(list({installEntry(4, jsonAmount(amount))}), false);
+        const std::string log = capture.finish();
+        ASSERT_EQ(install.getCount(), 1u) << amount;
+        EXPECT_EQ(install.getItem(0)->reward(), 0) << amount;
+        EXPECT_EQ(log.find("game_mana_reward"), log.rfind("game_mana_reward")) << log;
+        EXPECT_NE(log.find("game_mana_reward"), std::string::npos) << amount << log;
+    }
 }

@@ -157,9 +157,11 @@ TEST(DeviceServicesProgram, RemindersWhereTheServiceManagerDoesNotAnswer)
         EXPECT_FALSE(entry.timer) << entry.body;
 }
 
-// The web panel and the movie over the game: the panel takes every touch (the
-// menu's "Options" button under it stays untouched), its close button fades it
-// out, the movie (the two-second plain fixture) ends by itself.
+// The web panel and the movie over the game: without a display the page
+// goes to the desktop's browser (said once in the log), the panel takes every
+// touch (the menu's "Options" button under it stays untouched), its close
+// button fades it out, the movie (the two-second plain fixture) ends by
+// itself.
 TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
 {
     TempDir dir;
@@ -194,7 +196,13 @@ TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
     EXPECT_EQ(trace.find("layout Options"), std::string::npos) << trace;
 
     std::string a = TempDir::read(d + "/a");
-    EXPECT_NE(a.find("  webpanel url=https://a.example/wiki state=loaded scale=1 alpha=1\n"), std::string::npos) << a;
+    EXPECT_NE(a.find("  webpanel url=https://a.example/wiki state=loaded scale=1 alpha=1 view=browser\n"),
+              std::string::npos)
+        << a;
+    EXPECT_EQ(occurrences(run.err, "web panel: no X11 display for the web engine (video driver offscreen); pages open "
+                                   "in the desktop's browser\n"),
+              1u)
+        << run.err;
     PngImage shot;
     ASSERT_TRUE(shot.load(d + "/a.png"));
     const uint8_t* centre = &shot.rgba[(static_cast<size_t>(shot.height / 2) * shot.width + shot.width / 2) * 4];

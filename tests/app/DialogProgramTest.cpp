@@ -22,11 +22,13 @@ std::string dialogBundle(const TempDir& dir)
     return bundle;
 }
 
-ProgramRun runDialogScript(const TempDir& dir, const std::string& script)
+// Runs the script on the bundle (a new one of symbolic links when none is given).
+ProgramRun runDialogScript(const TempDir& dir, const std::string& script, const std::string& bundle = "")
 {
     dir.write("s.txt", script);
     return runProgram(dir,
-                      "--headless --fixed-step 20 --bundle " + dialogBundle(dir) + " --documents " + dir.file("D") +
+                      "--headless --fixed-step 20 --bundle " + (bundle.empty() ? dialogBundle(dir) : bundle) +
+                          " --documents " + dir.file("D") +
                           " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"));
 }
 
@@ -183,3 +185,29 @@ TEST(DialogProgram, AMissingDialogFileIsReportedOnceAndTheNextOneShows)
 }
 
 } // namespace
+
+// A widget shown on the condition "$device.isLootsieConnected == true" shows
+// while the rewards platform's client is active (the sample's key starts it)
+// and stays hidden in a bundle without the key.
+TEST(DialogProgram, TheRewardsPlatformsConditionHoldsWhileItsClientIsActive)
+{
+    for (const bool withKey : {true, false}) {
+        TempDir dir;
+        const std::string bundle = dialogBundle(dir);
+        if (!withKey) {
+            std::string plist = TempDir::read(kBundle + "/Info.plist");
+            const size_t key = plist.find("\t<key>LootsieKey</key>");
+            ASSERT_NE(key, std::string::npos);
+            plist.erase(key, plist.find("</string>", key) + 10 - key);
+            std::filesystem::remove(bundle + "/Info.plist");
+            dir.write("bundle/Info.plist", plist);
+        }
+        ProgramRun run =
+            runDialogScript(dir, "wait 12\ndialog test/dlg_rewards.xml\nwait 20\ndump " + dir.file("d.txt") + "\nquit\n",
+                            bundle);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string dump = TempDir::read(dir.file("d.txt"));
+        EXPECT_EQ(dumpField(readDump(dump).dialogs, "current"), "rewards") << dump;
+        EXPECT_EQ(dumpField(widgetLine(dump, "rewards_connected"), "visible"), withKey ? "1" : "0") << dump;
+    }
+}

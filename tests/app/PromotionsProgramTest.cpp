@@ -49,6 +49,14 @@ std::string jsonString(const std::string& text)
     return out + "\"";
 }
 
+// The documents folder "D" of a player past the intro, the bonuses kept quiet.
+std::string quietDocuments(const TempDir& dir)
+{
+    dir.write("D/config.txt", "showed_intro 1\n");
+    quietBonuses(dir.file("D"));
+    return dir.file("D");
+}
+
 ProgramRun runPromotions(const TempDir& dir, const std::string& documents, const std::string& script,
                          const std::string& server, const std::string& profile = "tablet")
 {
@@ -101,9 +109,7 @@ bool near(const int rgb[3], const int want[3])
 TEST(PromotionsProgramTest, BannerOnlineThenFromTheKeptFilesOffline)
 {
     TempDir dir;
-    const std::string d = dir.file("D");
-    dir.write("D/config.txt", "showed_intro 1\n");
-    quietBonuses(d);
+    const std::string d = quietDocuments(dir);
 
     auto server = std::make_unique<HttpTestServer>("services_stub.py");
     ASSERT_TRUE(server->running());
@@ -219,9 +225,7 @@ TEST(PromotionsProgramTest, TheBannersPictureFitsItsFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile);
         TempDir dir;
-        const std::string d = dir.file("D");
-        dir.write("D/config.txt", "showed_intro 1\n");
-        quietBonuses(d);
+        const std::string d = quietDocuments(dir);
         HttpTestServer server("services_stub.py");
         ASSERT_TRUE(server.running());
         server.post("/control", R"({"server":{"get_promo":{"body":)" +
@@ -267,4 +271,43 @@ TEST(PromotionsProgramTest, TheBannersPictureFitsItsFrame)
         ASSERT_TRUE(pixelAt(shot, banner.x + banner.width + 16, banner.y + banner.height / 2, rgb, c.designWidth));
         EXPECT_FALSE(near(rgb, c.rgb)) << "outside the frame";
     }
+}
+
+// A completed quest offers the fullscreen promotion when one is ready: the
+// list with its background and logo is fetched in a first start, then the
+// quest is bought, played to its last element ("Treasure") and completed by
+// its episode, and the promotion's box comes up over the game.
+TEST(PromotionsProgramTest, ACompletedQuestShowsTheReadyFullscreenPromotion)
+{
+    TempDir dir;
+    const std::string d = quietDocuments(dir);
+    HttpTestServer server("services_stub.py");
+    ASSERT_TRUE(server.running());
+    const std::string files = server.url("/files/");
+    const std::string list =
+        R"({"promo":[{"id":21,"promo_type":"fullscreen","vertical_priority":1,"horizontal_priority":1,"content":[)"
+        R"({"type":"file","name":"fullscreen_promo_background_image","version":1,"path":")" + files +
+        R"(","filename":"promo_square.png"},{"type":"file","name":"fullscreen_promo_logo_image","version":1,"path":")" +
+        files + R"(","filename":"promo_main.png"}]}]})";
+    server.post("/control", R"({"server":{"get_promo":{"body":)" + jsonString(list) + "}}}");
+    ProgramRun fetched = runPromotions(dir, d, "wait 250\nquit\n", server.url(""));
+    ASSERT_EQ(fetched.code, 0) << fetched.err;
+    for (const char* picture : {"promo_square.png", "promo_main.png"})
+        ASSERT_FALSE(TempDir::read(d + "/promo_resources/21/1/" + picture).empty()) << picture << "\n" << server.log();
+
+    const std::string yes = at(layoutCentre("1024x768", "message_box/message_box.xml", "left"));
+    std::string script = "wait 12\nevent quest_unlock {\"game\":\"quest_1\"}\nwait 30\ntap " + yes +
+                         "\nwait 30\ncmd - play_episode quest_1\nwait 30\ncmd - game_layout\nwait 60\n";
+    for (const char* pair : {"Water Water", "Earth Fire", "Air Lava", "Fire Stone", "Earth Water", "Plant Plant",
+                             "Sea Tree", "Air Metal", "Earth Sea", "Boat Island"})
+        script += std::string("react quest_1 ") + pair + "\n";
+    ProgramRun played = runPromotions(dir, d, script + "wait 60\ndump " + d + "/done.txt\nquit\n", server.url(""));
+    ASSERT_EQ(played.code, 0) << played.err;
+    const std::string trace = TempDir::read(d + "/t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"react quest_1 Boat Island made Treasure", "event event_game_complete quest_1",
+                                     "stat promo_2_0_fullscreen_promo_shown"}),
+              "")
+        << trace;
+    const std::string done = TempDir::read(d + "/done.txt");
+    EXPECT_NE(done.find("dialogs state=0 current=fullscreen_promo "), std::string::npos) << done;
 }

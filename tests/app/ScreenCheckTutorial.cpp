@@ -370,6 +370,27 @@ std::vector<TutorialRow> fullPaneHintRows(const std::vector<std::string>& open, 
     return rows;
 }
 
+// The planet's new-mission note: the first game's reaction made again brings
+// its first mission, and the groups screen, shown again after a visit to the
+// shop, points at the planet button a second later. The note stays until the screen changes, so its plate leaves in
+// sight what the player goes on using: the open groups' pictures (the panes'
+// close buttons), their elements and every other place to tap, there and
+// after the taps of `then`, each a row of its own.
+std::vector<TutorialRow> planetMissionRows(const std::vector<std::string>& then)
+{
+    const std::string arrow = "planet_popup";
+    const std::string key = "NEW_MISSION_AVAILABLE";
+    const std::string target = "path:toolbar/planet";
+    std::vector<TutorialRow> rows = {
+        arrowRow("planet_mission", "Groups",
+                 "=dismiss;=react main_game_1 Earth Fire;=cmd - layout Shop;=cmd - layout back;=wait 30",
+                 arrow, key, target)};
+    for (const std::string& steps : then)
+        rows.push_back(arrowRow("planet_mission_" + std::to_string(rows.size()), "Groups",
+                                steps + "@" + rows.back().name, arrow, key, target));
+    return rows;
+}
+
 // The first game's steps on the phone (the portrait groups screen).
 std::vector<TutorialRow> phoneRows()
 {
@@ -414,6 +435,9 @@ std::vector<TutorialRow> phoneRows()
         {"hint_dialog", "Groups", "groups.xml:hints", "", "MESSAGEBOX_TUTORIAL_HINT_DIALOG_F2P", "", "message_box",
          ""},
     });
+    // The note, then with Fire opened, then Earth beside it.
+    const std::vector<TutorialRow> planet = planetMissionRows({"@icon:Fire", "@icon:Earth"});
+    rows.insert(rows.end(), planet.begin(), planet.end());
     const std::vector<TutorialRow> full =
         fullPaneHintRows({"@icon:Fire", "@icon:Earth"}, "path:next_panel/hints");
     rows.insert(rows.end(), full.begin(), full.end());
@@ -456,6 +480,9 @@ std::vector<TutorialRow> tabletRows()
         {"hint_dialog", "Groups", "groups.xml:hint", "", "MESSAGEBOX_TUTORIAL_HINT_DIALOG_F2P", "", "message_box",
          ""},
     });
+    // The note, then with Fire opened in the left pane, then with the search there.
+    const std::vector<TutorialRow> planet = planetMissionRows({"@GroupImage:Fire#0", "@path:search_button_left"});
+    rows.insert(rows.end(), planet.begin(), planet.end());
     return rows;
 }
 

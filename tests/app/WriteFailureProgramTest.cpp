@@ -183,32 +183,53 @@ TEST(WriteFailureProgram, WhatCouldNotBeWrittenIsWrittenAsTheGameEnds)
     }
 }
 
-// The offer wall holds a balance while no file under host/ can be written:
-// the balance cannot be cleared, so it is not paid; a restart with working
-// writes pays it once and clears it.
-TEST(WriteFailureProgram, AnOfferWallBalanceIsPaidOnceItsClearingIsWritten)
+// The offer wall's credit is paid exactly once whichever of its two files
+// cannot be written: the settings ("config.txt", where the credit and the
+// receipt it paid are kept) or the wall's own balance under host/. The run
+// that cannot write pays it in memory; what reaches the disk, after a restart
+// with working writes and after one more, is the credit once, and the wall's
+// balance is cleared only by a run that has stored the credit.
+TEST(WriteFailureProgram, AnOfferWallCreditIsPaidOnceWhicheverFileCannotBeWritten)
 {
-    TempDir dir;
-    const std::string docs = dir.file("D");
-    const std::string trigger = dir.file("writes-fail");
-    quietBonuses(docs);
-    dir.write("D/host/house_walls.json", "{\"nativex\":\"100\"}");
-    dir.write("writes-fail", "");
-    dir.write("s.txt", "wait 30\nfocus lost\nwait 5\nfocus gained\nwait 30\nquit\n");
-    const std::string failing = "LD_PRELOAD=" + BuildPaths::binaryDir() +
-                                "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" + docs +
-                                "/host ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kPreloadAsan;
-    const std::string args = "--headless --fixed-step 20 --documents " + docs + " --script " + dir.file("s.txt");
-    ProgramRun run = runProgram(dir, args + " --trace " + dir.file("t1.txt"), failing);
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(occurrences(TempDir::read(dir.file("t1.txt")), "ad reward nativex"), 0u)
-        << "paid although its clearing could not be written";
-    EXPECT_EQ(TempDir::read(docs + "/host/house_walls.json"), "{\"nativex\":\"100\"}");
+    struct Case {
+        const char* failing;  // below the documents folder
+        size_t paidAgain;     // rewards the restart pays
+        const char* manaAfter; // the settings' mana after the failing run
+    };
+    // The bundle starts the player with 500 mana; the wall holds 40.
+    const Case cases[] = {
+        {"config.txt", 1, ""},
+        {"host", 0, "540"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        TempDir dir;
+        const std::string docs = dir.file("D");
+        const std::string trigger = dir.file("writes-fail");
+        const std::string walls = docs + "/host/house_walls.json";
+        // The wall's bonus waits for its credit, so a credit becomes mana.
+        dir.write("D/config.txt", "shop_bonus_1_state check\n");
+        quietBonuses(docs);
+        dir.write("D/host/house_walls.json", "{\"nativex\":\"40\"}");
+        dir.write("writes-fail", "");
+        dir.write("s.txt", "wait 60\nfocus lost\nwait 5\nfocus gained\nwait 30\nquit\n");
+        const std::string failing = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_writes.so ZEMBLE_FAIL_WRITES_BELOW=" +
+                                    docs + "/" + c.failing + " ZEMBLE_FAIL_WRITES_WHEN=" + trigger + " " + kPreloadAsan;
+        const std::string args = "--headless --fixed-step 20 --documents " + docs + " --script " + dir.file("s.txt");
 
-    ProgramRun again = runProgram(dir, args + " --trace " + dir.file("t2.txt"));
-    ASSERT_EQ(again.code, 0) << again.err;
-    const std::string trace = TempDir::read(dir.file("t2.txt"));
-    EXPECT_EQ(occurrences(trace, "ad reward nativex"), 1u) << trace;
-    EXPECT_EQ(occurrences(trace, "ad reward nativex 100"), 1u);
-    EXPECT_EQ(TempDir::read(docs + "/host/house_walls.json"), "{ \"nativex\" : \"0\" }");
+        ProgramRun run = runProgram(dir, args + " --trace " + dir.file("t1.txt"), failing);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(occurrences(TempDir::read(dir.file("t1.txt")), "ad reward nativex 40"), 1u) << "paid in memory";
+        EXPECT_EQ(TempDir::read(walls), "{\"nativex\":\"40\"}") << "cleared before its credit was stored";
+        EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "initgame_params_mana"), c.manaAfter);
+
+        for (const char* trace : {"t2.txt", "t3.txt"}) {
+            ProgramRun again = runProgram(dir, args + " --trace " + dir.file(trace));
+            ASSERT_EQ(again.code, 0) << again.err;
+            const size_t paid = occurrences(TempDir::read(dir.file(trace)), "ad reward nativex");
+            EXPECT_EQ(paid, std::string(trace) == "t2.txt" ? c.paidAgain : 0u) << trace;
+            EXPECT_EQ(configValue(TempDir::read(docs + "/config.txt"), "initgame_params_mana"), "540") << trace;
+            EXPECT_EQ(TempDir::read(walls), "{ \"nativex\" : \"0\", \"nativex_redeemed\" : \"40\" }") << trace;
+        }
+    }
 }

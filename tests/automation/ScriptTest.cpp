@@ -28,10 +28,11 @@ TEST(Script, ParsesEveryCommandAndComments)
                        "key x\n"
                        "swipe-move\n"
                        "memory warning\n"
-                       "dismiss\n";
+                       "dismiss\n"
+                       "wait until web 30\n";
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 24u);
+    ASSERT_EQ(c.size(), 25u);
     EXPECT_EQ(c[19].word, "clock");
     EXPECT_EQ(c[19].args, std::vector<std::string>{"+86400"});
     EXPECT_EQ(c[20].word, "key");
@@ -40,6 +41,7 @@ TEST(Script, ParsesEveryCommandAndComments)
     EXPECT_EQ(c[22].word, "memory");
     EXPECT_EQ(c[22].args, std::vector<std::string>{"warning"});
     EXPECT_EQ(c[23].word, "dismiss");
+    EXPECT_EQ(c[24].args, (std::vector<std::string>{"until", "web", "30"}));
     EXPECT_EQ(c[0].word, "wait");
     EXPECT_EQ(c[0].line, 2);
     EXPECT_EQ(c[0].args, std::vector<std::string>{"3"});

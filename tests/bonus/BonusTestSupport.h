@@ -146,6 +146,34 @@ inline const std::vector<std::string> kIcons = {"icons/mana.png",   "icons/hint1
                                                 "icons/gray.png",   "icons/dotted.png", "icons/norep.png",
                                                 "icons/light2.png"};
 
+// The fortune wheel's screen: eight slots with a child per prize kind, the
+// stars, the jackpot prices, the spin buttons and the countdown.
+inline std::string fortuneLayout()
+{
+    const char* kinds[] = {"mana", "gray", "dotted", "hint1", "hint2", "hint3", "disable_repetitions",
+                           "_JACKPOT_", "_CHEST_", "_SPIN_"};
+    std::string slots;
+    for (int position = 0; position < 8; ++position) {
+        slots += "<Widget name=\"slot_" + std::to_string(position) + "\">";
+        for (const char* kind : kinds)
+            slots += std::string("<Widget name=\"") + kind + "\"><Text name=\"txt\"/></Widget>";
+        slots += "</Widget>";
+    }
+    std::string stars;
+    for (int i = 1; i <= 3; ++i)
+        stars += "<Widget name=\"star" + std::to_string(i) +
+                 "\"><Widget name=\"star_full\"/><Widget name=\"star_empty\"/></Widget>";
+    return "<Layout><Widget name=\"wheel_table\">" + slots +
+           "</Widget><Widget name=\"wheel_arrow\"/><Widget name=\"stars\">" + stars +
+           "</Widget><Widget name=\"price_1\"><Text name=\"txt\"/></Widget>"
+           "<Widget name=\"price_2\"><Text name=\"txt\"/></Widget><Widget name=\"price_3\"><Text name=\"txt\"/></Widget>"
+           "<Button name=\"spin\" width=\"40\" height=\"40\"><Text name=\"price\"/></Button>"
+           "<Button name=\"spin_free\" width=\"40\" height=\"40\"/>"
+           "<Button name=\"spin_disabled\" width=\"40\" height=\"40\"/>"
+           "<Button name=\"other\" width=\"40\" height=\"40\"/>"
+           "<Text name=\"countdown\" text=\"Free in %s\"/></Layout>";
+}
+
 class BonusEnvironment {
 public:
     // 2023-11-14 22:13:20 UTC.
@@ -214,6 +242,14 @@ public:
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         dir_.write(path.substr(dir_.path().size() + 1), content);
         XmlDocumentCache::purge();
+    }
+    // The wheel's screen "Fortune" beside "MainMenu" and the bank "ShopMoney".
+    void writeFortuneScreens()
+    {
+        writeLayout("fortune.xml", fortuneLayout());
+        writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/>"
+                                   "<Layout name=\"ShopMoney\" xml=\"g.xml\"/>"
+                                   "<Layout name=\"Fortune\" xml=\"fortune.xml\" class=\"Fortune\"/></Layouts>");
     }
     void writeGoods(const std::string& elements)
     {

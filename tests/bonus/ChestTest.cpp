@@ -41,12 +41,18 @@ TEST(ChestPrizeListTest, ReadsTriplesUntilOneIsIncomplete)
         {"", {}, 0},
         {"mana 1 5 hint1 2", {"mana"}, 1},
         {"mana 1 5 hint1 x 3 mana 4 4", {"mana"}, 1},
-        // An amount follows the one amount rule: a refused one leaves its
-        // prize out (and its weight), the later prizes stay.
+        // An amount follows the one amount rule: a whole number that is
+        // refused (a sign, 0, past the limit) leaves its prize out (and its
+        // weight), the later prizes stay.
         {"mana 3 -20\nhint1\t2 7", {"hint1"}, 2},
         {"mana 3 +50 hint1 2 7 mana 4 99999999999 mana 1 2147483647", {"hint1", "mana"}, 3},
-        {"mana 3 0 hint2 2 1.5 hint1 5 12abc mana 6 0050", {"mana"}, 6},
+        {"mana 3 0 hint1 5 0050", {"hint1"}, 5},
         {"mana 3 2147483648", {}, 0},
+        // A word that is no whole number ends the list, its triple dropped.
+        {"mana 3 7 hint2 2 1.5 hint1 5 5", {"mana"}, 3},
+        {"mana 3 7 hint1 5 12abc mana 6 50", {"mana"}, 3},
+        {"hint2 2 x mana 3 7", {}, 0},
+        {"mana 3 1e3 mana 6 50", {}, 0},
     };
     for (const Case& c : cases) {
         ChestPrizeList list = ChestPrizeList::read(c.text);

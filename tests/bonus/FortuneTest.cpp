@@ -19,40 +19,19 @@ using namespace bonustest;
 
 namespace {
 
-std::string fortuneLayout()
+size_t occurrences(const std::string& text, const std::string& part)
 {
-    const char* kinds[] = {"mana", "gray", "dotted", "hint1", "hint2", "hint3", "disable_repetitions",
-                           "_JACKPOT_", "_CHEST_", "_SPIN_"};
-    std::string slots;
-    for (int position = 0; position < 8; ++position) {
-        slots += "<Widget name=\"slot_" + std::to_string(position) + "\">";
-        for (const char* kind : kinds)
-            slots += std::string("<Widget name=\"") + kind + "\"><Text name=\"txt\"/></Widget>";
-        slots += "</Widget>";
-    }
-    std::string stars;
-    for (int i = 1; i <= 3; ++i)
-        stars += "<Widget name=\"star" + std::to_string(i) +
-                 "\"><Widget name=\"star_full\"/><Widget name=\"star_empty\"/></Widget>";
-    return "<Layout><Widget name=\"wheel_table\">" + slots +
-           "</Widget><Widget name=\"wheel_arrow\"/><Widget name=\"stars\">" + stars +
-           "</Widget><Widget name=\"price_1\"><Text name=\"txt\"/></Widget>"
-           "<Widget name=\"price_2\"><Text name=\"txt\"/></Widget><Widget name=\"price_3\"><Text name=\"txt\"/></Widget>"
-           "<Button name=\"spin\" width=\"40\" height=\"40\"><Text name=\"price\"/></Button>"
-           "<Button name=\"spin_free\" width=\"40\" height=\"40\"/>"
-           "<Button name=\"spin_disabled\" width=\"40\" height=\"40\"/>"
-           "<Button name=\"other\" width=\"40\" height=\"40\"/>"
-           "<Text name=\"countdown\" text=\"Free in %s\"/></Layout>";
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
 }
 
 class FortuneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.writeLayout("fortune.xml", fortuneLayout());
-        env.writeLayout("layouts.xml", "<Layouts><Layout name=\"MainMenu\" xml=\"m.xml\"/>"
-                                       "<Layout name=\"ShopMoney\" xml=\"g.xml\"/>"
-                                       "<Layout name=\"Fortune\" xml=\"fortune.xml\" class=\"Fortune\"/></Layouts>");
+        env.writeFortuneScreens();
         env.writeLayout("message_box/message_box.xml", "<Dialog name=\"box\" width=\"300\" height=\"200\">"
                                                        "<Button name=\"left\" width=\"40\" height=\"40\"/>"
                                                        "<Button name=\"right\" x=\"50\" width=\"40\" height=\"40\"/>"
@@ -194,6 +173,51 @@ TEST_F(FortuneTest, PrizesGrantTheirGoodsAndReportTheirWins)
         EXPECT_EQ(wheel.isFreeSpinReady(), std::string(c.win).find("_SPIN_") != std::string::npos) << c.win;
         config().setInt("fortune_last_free_spin_time", 0);
         env.app().getDialogManager()->closeAll(true);
+    }
+}
+
+// A prize whose quantity is not a credit is left off the wheel with one line;
+// the others stand in their slots as ever. A spin price that is no amount
+// sells no spin and takes nothing.
+TEST_F(FortuneTest, APrizeOrPriceThatIsNoAmountIsLeftOut)
+{
+    setTable("{\"mana\":{\"quantity\":-50,\"appear_prob\":1,\"choose_prob\":5},"
+             "\"hint1\":{\"quantity\":5,\"appear_prob\":1,\"choose_prob\":5},"
+             "\"mana\":{\"quantity\":2147483648,\"appear_prob\":1,\"choose_prob\":5},"
+             "\"gray\":{\"quantity\":12,\"appear_prob\":1,\"choose_prob\":5},"
+             "\"dotted\":{\"quantity\":\"7\",\"appear_prob\":1,\"choose_prob\":5}}");
+    StdoutCapture capture;
+    MessageBoxFortune& wheel = show();
+    const std::string log = capture.finish();
+    std::vector<std::string> slots;
+    for (const FortuneSlot& slot : wheel.getSlots())
+        slots.push_back(slot.kind + " " + std::to_string(slot.quantity));
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(slots, (std::vector<std::string>{"gray 12", "hint1 5"}));
+    EXPECT_EQ(occurrences(log, "the quantity of the prize mana"), 2u) << log;
+    EXPECT_EQ(occurrences(log, "the quantity of the prize dotted"), 1u) << log;
+    // Each drawn prize shows its own quantity at its own position; no slot
+    // shows a refused one.
+    for (size_t a = 0; a < wheel.getSlots().size(); ++a) {
+        Widget* slot = wheel.findChild("slot_" + std::to_string(wheel.getPositions()[a]), true);
+        ASSERT_NE(slot, nullptr);
+        Widget* prize = slot->findChild(wheel.getSlots()[a].kind, false);
+        ASSERT_NE(prize, nullptr);
+        EXPECT_TRUE(prize->isVisible());
+        EXPECT_EQ(prize->findChildAs<Label>("txt", true)->getText(), std::to_string(wheel.getSlots()[a].quantity));
+        EXPECT_FALSE(slot->findChild("mana", false)->isVisible());
+    }
+
+    config().setInt("fortune_last_free_spin_time", BonusEnvironment::kNow);
+    wheel.update(JTime::fromMilliseconds(16));
+    for (const char* price : {"-50", "2.5", "50abc", "2147483648"}) {
+        config().setString("fortune_spin_price", price);
+        StdoutCapture refused;
+        click(wheel, "spin");
+        const std::string line = refused.finish();
+        EXPECT_EQ(env.good("mana").getAmount(), 1000u) << price;
+        EXPECT_FALSE(wheel.isSpinning()) << price;
+        EXPECT_EQ(occurrences(line, "fortune_spin_price"), 1u) << price << line;
     }
 }
 

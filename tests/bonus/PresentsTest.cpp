@@ -74,7 +74,7 @@ TEST_F(PresentsTest, TheFileReadsEveryFieldAndDefaults)
     EXPECT_EQ(full.icon, "i.png");
     EXPECT_EQ(full.name, "N");
     EXPECT_EQ(full.title, "T");
-    EXPECT_EQ(full.quantity, -10);
+    EXPECT_EQ(full.quantity, 0) << "a quantity that is no credit grants nothing";
     EXPECT_EQ(full.rewards, "hint2");
     EXPECT_EQ(full.openedNumber, 4);
     EXPECT_EQ(full.event, "ev");

@@ -227,6 +227,15 @@ TEST(Json, HostileNumbersAndNesting)
     EXPECT_TRUE(exactOnes.root().at(2).asExactInteger(exact));
     EXPECT_FALSE(exactOnes.root().at(3).asExactInteger(exact));
     EXPECT_FALSE(exactOnes.root().at(4).asExactInteger(exact));
+    // Written and read back, a wrapped number stays wrapped, with its value.
+    Json again(wide.toString(""));
+    for (int i = 0; i < 3; ++i) {
+        int64_t before = 0;
+        int64_t after = 0;
+        EXPECT_EQ(again.root().at(i).asInt(), wide.root().at(i).asInt()) << i;
+        EXPECT_EQ(again.root().at(i).asExactInteger(after), wide.root().at(i).asExactInteger(before)) << i;
+    }
+    EXPECT_FALSE(Json(Json("{\"a\":99999999999}").toString("")).get("a").asExactInteger(exact));
     wide.root().at(1).setUInt(uint64_t{1} << 40);
     EXPECT_TRUE(wide.root().at(1).asExactInteger(exact));
     EXPECT_EQ(exact, int64_t{1} << 40);

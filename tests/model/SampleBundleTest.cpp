@@ -299,6 +299,27 @@ TEST_F(SampleBundleTest, EveryElementAndGroupHasAPictureInEveryResolution)
     }
 }
 
+namespace {
+
+// The names a language's "interface.xml" shows, by key, without the break
+// marks ("Hu|man" shows as "Human"); empty when the table cannot be read.
+std::map<std::string, std::string> shownNames(const std::string& language)
+{
+    std::map<std::string, std::string> shown;
+    TiXmlDocument document;
+    if (!xmlParseDocument(document, readBundleFile("localization/" + language + "/interface.xml")))
+        return shown;
+    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("String"); e != nullptr;
+         e = e->NextSiblingElement("String")) {
+        std::string text = e->GetText() != nullptr ? e->GetText() : "";
+        text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
+        shown[xmlAttrString(e, "name", "")] = text;
+    }
+    return shown;
+}
+
+} // namespace
+
 // Every element and group of every package is named in Russian: the
 // encyclopedia sorts and files the names by their Russian first letter.
 TEST_F(SampleBundleTest, EveryElementAndGroupHasARussianName)
@@ -326,15 +347,8 @@ TEST_F(SampleBundleTest, EveryElementAndGroupHasARussianName)
 // ("Hu|man") are not shown.
 TEST_F(SampleBundleTest, EveryElementHasTheEnglishNameOfTheContentTable)
 {
-    TiXmlDocument document;
-    ASSERT_TRUE(xmlParseDocument(document, readBundleFile("localization/EN/interface.xml")));
-    std::map<std::string, std::string> shown;
-    for (const TiXmlElement* e = document.RootElement()->FirstChildElement("String"); e != nullptr;
-         e = e->NextSiblingElement("String")) {
-        std::string text = e->GetText() != nullptr ? e->GetText() : "";
-        text.erase(std::remove(text.begin(), text.end(), '|'), text.end());
-        shown[xmlAttrString(e, "name", "")] = text;
-    }
+    const std::map<std::string, std::string> shown = shownNames("EN");
+    ASSERT_FALSE(shown.empty());
     std::ifstream table(BuildPaths::sourceDir() + "/tools/content/elements.csv");
     std::string line;
     ASSERT_TRUE(std::getline(table, line)) << "no content table";
@@ -354,4 +368,39 @@ TEST_F(SampleBundleTest, EveryElementHasTheEnglishNameOfTheContentTable)
         ++rows;
     }
     EXPECT_GT(rows, 70u);
+}
+
+// A present named after an element ("Philosophers stone present") shows that
+// element's name as the element shows it, in both languages: "Philosopher's
+// Stone present", «Философский камень в подарок».
+TEST_F(SampleBundleTest, APresentNamedAfterAnElementShowsThatElementsName)
+{
+    NameSet elements;
+    for (const std::string& name : game_.getPackageNames()) {
+        const NameSet names = elementNames(episode(name));
+        elements.insert(names.begin(), names.end());
+    }
+    const std::string suffix = " present";
+    for (const char* language : {"EN", "RU"}) {
+        const std::map<std::string, std::string> table = shownNames(language);
+        ASSERT_FALSE(table.empty()) << language;
+        // A name the table does not hold shows as it is.
+        auto shown = [&table](const std::string& name) {
+            auto found = table.find(name);
+            return found != table.end() ? found->second : name;
+        };
+        size_t presents = 0;
+        for (const std::string& name : elements) {
+            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string element = name.substr(0, name.size() - suffix.size());
+            if (elements.count(element) == 0)
+                continue;
+            ++presents;
+            EXPECT_EQ(shown(name).rfind(shown(element), 0), 0u)
+                << language << ": " << name << " shows \"" << shown(name) << "\", not the name \"" << shown(element)
+                << "\"";
+        }
+        EXPECT_GE(presents, 7u) << language;
+    }
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/FakeTools.h"
 #include "platform/StderrCapture.h"
 #include "platform/host/HostAlert.h"
 #include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/HostWebView.h"
 #include "platform/host/MainThreadQueue.h"
 #include "support/BuildPaths.h"
 #include "support/MainThreadPump.h"
@@ -50,6 +53,8 @@ TEST_F(HostOverlayItemsTest, WebPanelBouncesInAndFadesOutFromItsCloseButton)
     FakeTools tools({"xdg-open"});
     IOSWikipediaView* view = panel("https://a.example/wiki");
     EXPECT_EQ(view->state(), IOSWikipediaView::State::Loaded);
+    // No display here: the page went to the browser.
+    EXPECT_EQ(view->shown(), IOSWikipediaView::Shown::Browser);
     EXPECT_EQ(view->orientationAttribute(), 90);  // the 1024 x 768 window is wider than tall
     struct Point {
         uint64_t at;
@@ -100,10 +105,72 @@ TEST_F(HostOverlayItemsTest, WebPanelClosesOnRefusedAddressesAndFailedOpeners)
         FakeTools tools({}, false);
         EXPECT_EQ(panel("https://a.example/wiki")->state(), IOSWikipediaView::State::Closing);
     }
-    // An interrupted frame load leaves the panel open; other errors close it.
-    EXPECT_TRUE(IOSWikipediaView::isIgnoredLoadError("WebKitErrorDomain", 102));
-    EXPECT_FALSE(IOSWikipediaView::isIgnoredLoadError("WebKitErrorDomain", 101));
-    EXPECT_FALSE(IOSWikipediaView::isIgnoredLoadError("NSURLErrorDomain", 102));
+}
+
+// The engine's load errors in the panel's terms, and which of them leave the
+// panel open: an interrupted frame load, and a load cancelled because a link
+// was followed before the page had finished (the next load goes on).
+TEST_F(HostOverlayItemsTest, OnlyInterruptedAndCancelledLoadsLeaveThePanelOpen)
+{
+    struct Case {
+        const char* engineDomain;
+        int engineCode;
+        const char* domain;
+        int code;
+        bool open;
+    };
+    const Case cases[] = {
+        {"WebKitPolicyError", 102, "WebKitErrorDomain", 102, true},
+        {"WebKitNetworkError", 302, "NSURLErrorDomain", -999, true},
+        {"WebKitPolicyError", 101, "WebKitErrorDomain", 101, false},
+        {"WebKitPolicyError", 103, "WebKitErrorDomain", 103, false},
+        {"WebKitNetworkError", 399, "WebKitNetworkError", 399, false},
+        {"g-io-error-quark", 39, "g-io-error-quark", 39, false},
+        {"NSURLErrorDomain", 102, "NSURLErrorDomain", 102, false},
+    };
+    for (const Case& c : cases) {
+        HostWebView::LoadError error = HostWebView::loadError(c.engineDomain, c.engineCode);
+        EXPECT_EQ(error.domain, c.domain) << c.engineDomain << " " << c.engineCode;
+        EXPECT_EQ(error.code, c.code) << c.engineDomain << " " << c.engineCode;
+        EXPECT_EQ(IOSWikipediaView::isIgnoredLoadError(error.domain, error.code), c.open)
+            << c.engineDomain << " " << c.engineCode;
+    }
+}
+
+// Every navigation of the web's own schemes stays in the page; nothing else
+// is followed (nor handed to another program).
+TEST_F(HostOverlayItemsTest, OnlyTheWebsOwnSchemesAreFollowedInThePage)
+{
+    for (const char* address : {"https://a.example/wiki", "HTTP://a.example/", "about:blank", "about:srcdoc",
+                                "blob:https://a.example/5f1c", "data:text/html,x"})
+        EXPECT_TRUE(HostWebView::keepsNavigation(address)) << address;
+    for (const char* address : {"file:///etc/passwd", "mailto:a@b.example", "javascript:alert(1)", "steam://run/1",
+                                "ftp://a.example/", "httpx://a.example/", "", ":x", "https", "ht tp://a.example/"})
+        EXPECT_FALSE(HostWebView::keepsNavigation(address)) << address;
+}
+
+// The page's rectangle (11, 11, W - 22, H - 21) and the close button's, in
+// window pixels: the tablet at one pixel a point, the phone at two.
+TEST_F(HostOverlayItemsTest, WebViewAndCloseButtonInWindowPixels)
+{
+    struct Case {
+        float width, height, scale;
+        HostWebView::Rect page, close;
+    };
+    const Case cases[] = {
+        {1024, 768, 1, {11, 11, 1002, 747}, {2, 2, 29, 29}},
+        {320, 568, 2, {22, 22, 596, 1094}, {4, 4, 58, 58}},
+    };
+    for (const Case& c : cases) {
+        HostWebView::Rect page = IOSWikipediaView::webViewFrame(c.width, c.height, c.scale);
+        HostWebView::Rect close = IOSWikipediaView::closeButtonFrame(c.scale);
+        EXPECT_EQ(std::vector<int>({page.x, page.y, page.width, page.height}),
+                  std::vector<int>({c.page.x, c.page.y, c.page.width, c.page.height}))
+            << c.width;
+        EXPECT_EQ(std::vector<int>({close.x, close.y, close.width, close.height}),
+                  std::vector<int>({c.close.x, c.close.y, c.close.width, c.close.height}))
+            << c.width;
+    }
 }
 
 TEST_F(HostOverlayItemsTest, GenerateURLEscapesEveryReservedCharacterInValues)

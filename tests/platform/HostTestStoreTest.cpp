@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 #include "core/WriteRetry.h"
@@ -96,6 +97,44 @@ TEST_F(HostTestStoreTest, FilesAreReadDefensively)
     EXPECT_EQ(read[0].receipt, "TEST-1");
     EXPECT_EQ(read[1].time, 8);
     EXPECT_FALSE(HostTestStore::parseLedger("<ledger><payment id=\"x\" product=\"p\" state=\"odd\"/></ledger>", read));
+}
+
+// A catalogue the store cannot use is told in one sentence, whatever the
+// reason (a missing file, a folder, a read that fails, a text that is no
+// catalogue), and the store lists no products.
+TEST_F(HostTestStoreTest, ACatalogueThatCannotBeUsedIsToldInOneSentence)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::string told;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, "is missing"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "is a folder, not a regular file"},
+        {"a loop of links", [](const std::string& path) { std::filesystem::create_symlink(path, path); },
+         "cannot be read: Too many levels of symbolic links"},
+        {"no catalogue", [this](const std::string&) { bundle.write("store/test_store.xml", "<TestStore>"); },
+         "is not a product catalogue"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(catalogue);
+        c.make(catalogue);
+        auto store = makeStore();
+        std::vector<std::string> listed;
+        StderrCapture log;
+        store->requestProducts({"p_gems"}, [&listed](bool, const auto& products) {
+            for (const auto& product : products)
+                listed.push_back(product.id);
+        });
+        step(*store);
+        const std::string text = log.finish();
+        EXPECT_NE(text.find("test store: the catalogue store/test_store.xml " + c.told + "; no products\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_TRUE(listed.empty());
+    }
 }
 
 TEST_F(HostTestStoreTest, PaymentsThroughTheWindow)

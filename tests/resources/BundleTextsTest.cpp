@@ -1,6 +1,5 @@
 // The sample bundle's texts read through the localisation service.
 #include "addons/ofxDirList.h"
-#include "core/CharsetRetriever.h"
 #include "core/Device.h"
 #include "core/TextFormat.h"
 #include "resources/Localization.h"
@@ -75,25 +74,44 @@ TEST_F(BundleTexts, BothLanguagesHoldTheSameKeys)
     EXPECT_EQ(phone.getString("CONTROLS_HINT"), "Tap an element, then tap another.");
 }
 
+// The sample's extra files (read after the base files, replacing the keys
+// they name, as the start-up reads them) give Air a real quote with its
+// author and Water with Air a message of the game, in both languages; the
+// other keys keep their base entries.
 TEST_F(BundleTexts, QuotesAndMessagesWithTheExtraFiles)
 {
-    localization.setLanguage("RU", nullptr);
-    std::string folder = localization.currentLanguageFolder();
-    QuoteManager quotes;
-    CharsetRetriever collector;
-    quotes.loadQuotes(folder + "/quotes.txt", &collector, false);
-    quotes.loadMessages(folder + "/messages.txt", &collector, false);
-    EXPECT_EQ(quotes.getEntries("Fire").size(), 2u);
-    EXPECT_EQ(quotes.getEntries("Air").size(), 1u);
-    std::string baseAir = quotes.getEntries("Air")[0].getText();
-    EXPECT_EQ(quotes.getEntries("AirWater").size(), 1u);
-    EXPECT_EQ(quotes.getEntries("WaterAir").size(), 1u);
-    quotes.loadQuotes(folder + "/x_quotes.txt", &collector, true);
-    quotes.loadMessages(folder + "/x_messages.txt", &collector, true);
-    ASSERT_EQ(quotes.getEntries("Air").size(), 1u);
-    EXPECT_NE(quotes.getEntries("Air")[0].getText(), baseAir);
-    EXPECT_EQ(quotes.getEntries("Fire").size(), 2u);
-    EXPECT_EQ(quotes.getEntries("AirWater").size(), 1u);
-    EXPECT_EQ(quotes.getEntries("AirWater")[0].getText(), "Дополнительный файл заменяет это сообщение.");
-    EXPECT_NE(collector.toString().find("Л"), std::string::npos);
+    const struct {
+        const char* language;
+        const char* airQuote;
+        const char* airAuthor;
+        const char* message;
+        const char* extra;
+    } cases[] = {
+        {"EN", "The air grows empty, the birds are heard no more.", "Fyodor Tyutchev",
+         "Wind runs over the water: waves, and nothing more.", "Try fire"},
+        {"RU", "Пустеет воздух, птиц не слышно боле.", "Фёдор Тютчев", "Ветер бежит по воде: волны, и только.",
+         "Попробуйте огонь"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        localization.setLanguage(c.language, nullptr);
+        const std::string folder = localization.currentLanguageFolder();
+        QuoteManager quotes;
+        quotes.loadQuotes(folder + "/quotes.txt", nullptr, false);
+        quotes.loadMessages(folder + "/messages.txt", nullptr, false);
+        ASSERT_EQ(quotes.getEntries("Air").size(), 1u);
+        const std::string baseAir = quotes.getEntries("Air")[0].getText();
+        quotes.loadQuotes(folder + "/x_quotes.txt", nullptr, true);
+        quotes.loadMessages(folder + "/x_messages.txt", nullptr, true);
+        ASSERT_EQ(quotes.getEntries("Air").size(), 1u);
+        EXPECT_NE(quotes.getEntries("Air")[0].getText(), baseAir);
+        EXPECT_EQ(quotes.getEntries("Air")[0].getText(), c.airQuote);
+        EXPECT_EQ(quotes.getEntries("Air")[0].getAuthor(), c.airAuthor);
+        EXPECT_EQ(quotes.getEntries("Fire").size(), 2u);
+        for (const char* pair : {"AirWater", "WaterAir"}) {
+            ASSERT_EQ(quotes.getEntries(pair).size(), 1u) << pair;
+            EXPECT_EQ(quotes.getEntries(pair)[0].getText(), c.message) << pair;
+            EXPECT_EQ(quotes.getEntries(pair)[0].getAuthor(), c.extra) << pair;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/CharsetRetriever.h"
 #include "core/Device.h"
 #include "resources/QuoteManager.h"
+#include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
 
@@ -85,6 +86,32 @@ TEST_F(QuoteManagerTest, ExtraFilesReplaceTheKeysTheyMention)
 
     quotes.clear();
     EXPECT_TRUE(quotes.getEntries("K").empty());
+}
+
+// A language folder with extra files (the fixture's EN folder), read as the
+// start-up reads it: the base files, then the extra files replacing the keys
+// they name; the other keys keep their entries, a message is found under
+// both orders of its pair, and the extra files' letters go to the collector.
+TEST_F(QuoteManagerTest, ALanguageFoldersExtraFilesReplaceTheBaseEntriesOfTheirKeys)
+{
+    const std::string folder = BuildPaths::fixturesDir() + "/localization/EN";
+    CharsetRetriever collector;
+    quotes.loadQuotes(folder + "/quotes.txt", &collector, false);
+    quotes.loadMessages(folder + "/messages.txt", &collector, false);
+    EXPECT_EQ(texts(quotes.getEntries("Air")), (std::vector<std::string>{"Air is the breath of the world./"}));
+    EXPECT_EQ(quotes.getEntries("AirWater").size(), 1u);
+    EXPECT_EQ(collector.toString().find("Д"), std::string::npos) << "the base files are plain ASCII";
+    quotes.loadQuotes(folder + "/x_quotes.txt", &collector, true);
+    quotes.loadMessages(folder + "/x_messages.txt", &collector, true);
+    EXPECT_EQ(texts(quotes.getEntries("Air")),
+              (std::vector<std::string>{"Air in the extra file replaces the base quotes./Sample author"}));
+    EXPECT_EQ(quotes.getEntries("Fire").size(), 2u);
+    for (const char* pair : {"AirWater", "WaterAir"})
+        EXPECT_EQ(texts(quotes.getEntries(pair)),
+                  (std::vector<std::string>{"Дополнительный файл заменяет это сообщение./Попробуйте огонь"}))
+            << pair;
+    EXPECT_EQ(texts(quotes.getEntries("FireWater")), (std::vector<std::string>{"Steam rises./"}));
+    EXPECT_NE(collector.toString().find("Д"), std::string::npos);
 }
 
 TEST_F(QuoteManagerTest, EntryAtWrapsBothWays)

@@ -18,6 +18,8 @@
 #include "screens/GroupImage.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityManager.h"
+#include "support/BadAmounts.h"
+#include "support/StdoutCapture.h"
 #include "ui/JButton.h"
 #include "ui/JMessageBox.h"
 #include "ui/MessageBoxTestSupport.h"
@@ -503,6 +505,35 @@ TEST_F(LandscapeFieldTest, ANewGroupPaysManaOnlyInTheMainGame)
         EXPECT_TRUE(flow.isGroupsChanged()) << c.package;
     }
 }
+
+// The reward comes from the configuration: a value that is no amount pays
+// nothing, with one log line; 0 pays nothing without one.
+class LandscapeGroupRewardTest : public LandscapeFieldTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LandscapeGroupRewardTest, ANewGroupPaysOnlyARewardThatIsAnAmount)
+{
+    env.dir().write("goods/commodities.xml", "<Commodities><Commodity name=\"mana\"/></Commodities>");
+    env.application().getCommodityManager()->loadFolder(env.dir().file("goods"));
+    Commodity* mana = env.application().getCommodity("mana");
+    ASSERT_NE(mana, nullptr);
+    GameFlow& flow = *env.application().getGameFlow();
+    flow.setCurrentGame("first");
+    flow.setGroupsChanged(false);
+    config().setString("initgame_params_new_group_reward", GetParam());
+    const uint64_t before = mana->getAmount();
+    ElementImage fire("Fire", "fire");
+    ElementImage water("Water", "water");
+    StdoutCapture capture;
+    field.tryReaction(&water, &fire);
+    const std::string log = capture.finish();
+    ASSERT_TRUE(flow.isGroupsChanged());
+    EXPECT_EQ(mana->getAmount(), before);
+    const size_t named = log.find("initgame_params_new_group_reward");
+    EXPECT_EQ(named != std::string::npos, GetParam() != "0") << log;
+    EXPECT_EQ(named, log.rfind("initgame_params_new_group_reward")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadAmounts, LandscapeGroupRewardTest, ::testing::ValuesIn(kBadAmounts));
 
 TEST_F(LandscapeFieldTest, TheHintPairsBlockerGoesWithItsRecordWhereverItStops)
 {

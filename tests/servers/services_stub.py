@@ -76,6 +76,17 @@ Table service (base URL http://127.0.0.1:PORT/tables), one Atom entity per key:
   2012-02-12" and "Content-Type: application/atom+xml" (else 400); a body over
   1 MiB answers 400.
 
+Web pages (base URL http://127.0.0.1:PORT/page/):
+  GET  /page/RRGGBB?title=TEXT&delay=SECONDS&orientation=VALUE
+                        -> an HTML page of that one colour, its title as a
+                           heading, answered after the delay (at most 30 s),
+                           its body's attribute "orientation" VALUE from the
+                           start (none without it); 404 for a colour that is
+                           not six hex digits. Its script reports every change
+                           of that attribute as GET
+                           /page/report/orientation/VALUE ("none" once
+                           removed), which /log shows.
+
 Control:
   POST /control  JSON, each key optional:
       {"products": {ID: "approve"|"cancel"|"fail"|"defer"|"stall"},
@@ -117,6 +128,7 @@ every product is approved by default.
 
 import base64
 import hashlib
+import html
 import json
 import os
 import sys
@@ -127,6 +139,22 @@ from http.server import BaseHTTPRequestHandler
 
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 import loopback_serve  # noqa: E402
+
+# The page of /page/COLOUR: the colour fills the whole window; every change
+# of the body's attributes is reported as /page/report/orientation/VALUE
+# ("none" while the body has none).
+PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>%s</title>
+<style>html, body { margin: 0; height: 100%%; background: #%s; }
+h1 { margin: 0; padding: 16px; font: bold 28px sans-serif; color: #202020; }</style></head>
+<body%s><h1>%s</h1>
+<script>
+new MutationObserver(function () {
+    var value = document.body.getAttribute("orientation");
+    new Image().src = "/page/report/orientation/" + (value === null ? "none" : value);
+}).observe(document.body, {attributes: true});
+</script></body></html>
+"""
 
 IDLE_LIMIT = 120.0
 STALL_LIMIT = 30.0
@@ -196,13 +224,13 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *_):
         pass
 
-    def reply(self, status, body, headers=()):
+    def reply(self, status, body, headers=(), content_type="application/json"):
         data = body.encode() if isinstance(body, str) else body
         self.send_response(status)
         for name, value in headers:
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(data)))
-        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Type", content_type)
         self.end_headers()
         self.wfile.write(data)
 
@@ -286,7 +314,28 @@ class Handler(BaseHTTPRequestHandler):
             return self.graph(urllib.parse.unquote(path[len("/graph/"):]), target.query)
         if path.startswith("/twitter/"):
             return self.twitter(path[len("/twitter/"):], target.query)
+        if path.startswith("/page/"):
+            return self.page(path[len("/page/"):], target.query)
         return self.reply(404, '{"error": "no such endpoint"}')
+
+    def page(self, colour, query):
+        """A web page of one colour that reports its body's "orientation"."""
+        if colour.startswith("report/"):
+            return self.reply(204, "")
+        if len(colour) != 6 or any(c not in "0123456789abcdefABCDEF" for c in colour):
+            return self.reply(404, "")
+        fields = urllib.parse.parse_qs(query)
+        title = fields.get("title", [""])[0]
+        orientation = fields.get("orientation", [""])[0]
+        body = ' orientation="%s"' % html.escape(orientation) if orientation else ""
+        try:
+            delay = min(max(float(fields.get("delay", ["0"])[0]), 0.0), STALL_LIMIT)
+        except ValueError:
+            delay = 0.0
+        if delay > 0:
+            stop_event.wait(delay)
+        return self.reply(200, PAGE % (html.escape(title), colour, body, html.escape(title)),
+                          content_type="text/html; charset=utf-8")
 
     def graph(self, path, query):
         """The social network's Graph API stand-in."""

@@ -160,8 +160,9 @@ TEST(LanguageStartUp, PreferredRussianThenEnglishThroughTheSetUpQueue)
         EXPECT_EQ(waitLog, (std::vector<std::string>{"show Закрыто", "hide Locked"}));
         EXPECT_EQ(localization->getLanguage(), "EN");
         EXPECT_EQ(localization->getString("LOCKED"), "Locked");
+        // Air's quote of the sample's extra file ("x_quotes.txt"), not the base one.
         EXPECT_EQ(app->getQuoteManager()->getEntries("Air")[0].getText(),
-                  "Air in the extra file replaces the base quotes.");
+                  "The air grows empty, the birds are heard no more.");
         for (const std::string& name : configuredNames(*fonts, "EN")) {
             ScalingFont* font = fonts->getFont(name);
             ASSERT_NE(font, nullptr) << name;

@@ -9,6 +9,7 @@
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostQuitRequest.h"
+#include "platform/host/HostWebView.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/ios/IOSAutoSplashView.h"
@@ -112,6 +113,8 @@ void HostLoop::run()
         // application: they wait with the queue while it is held for set-up.
         if (!MainThreadQueue::instance().isHeld())
             HostServices::update();
+        // The web engine's work (the page's loading, its window) runs between frames.
+        HostWebView::pumpEvents();
         HostOverlay::instance().updateItems(HostClock::monotonicMicros());
         if (active_ && delegate_->isAnimating()) {
             if (ofAppiPhoneWindow* window = ofxiPhoneGetOFWindow())
@@ -172,6 +175,9 @@ void HostLoop::quit()
     httpUtils.stop();
     // Desktop tools still running are ended (the opener is left to the desktop).
     HostTools::shutdown();
+    // The web pages and the engine's helper processes end while the game's
+    // window that holds the pages still exists.
+    HostWebView::shutdown();
     delegate_->applicationWillTerminate();
     if (!options_.screenshot.empty() && exitCode_ == 0) {
         std::string png;

@@ -18,6 +18,11 @@
 
 namespace {
 
+// How far above drawText's y the line box starts, in points: drawString takes
+// the top of the line box, and the glyphs start about 7 pixels below it at 14
+// points.
+constexpr float kTextLift = 0.3f * 14.0f;
+
 uint32_t overlayPowerOfTwo(uint32_t n)
 {
     uint32_t p = 1;
@@ -428,8 +433,7 @@ void HostOverlay::drawText(const std::string& text, float x, float y, float pixe
         return;
     int level = static_cast<int>(255.0f * grey);
     ofSetColor(level, level, level, static_cast<int>(255.0f * alpha));
-    // drawString takes the top of the line box; the glyphs start about 7 pixels below it at 14 points.
-    font->drawString(text, x, y - 0.3f * 14.0f * pixelScale);
+    font->drawString(text, x, y - kTextLift * pixelScale);
     ofSetColor(255, 255, 255, 255);
 }
 
@@ -437,4 +441,52 @@ float HostOverlay::textWidth(const std::string& text, float pixelScale)
 {
     ofTrueTypeFont* font = textFont(pixelScale);
     return font != nullptr ? font->stringWidth(text, false) : 0.0f;
+}
+
+ofRectangle HostOverlay::textInk(const std::string& text, float pixelScale)
+{
+    ofTrueTypeFont* font = textFont(pixelScale);
+    if (font == nullptr || text.empty())
+        return ofRectangle();
+    // Where drawString puts each glyph's bitmap: the pen from x, the bitmap's
+    // top below the line's top by the baseline less the glyph's rows above it,
+    // and by the margin its atlas cell keeps around it.
+    const float scale = font->getGlyphScale();
+    const float margin = static_cast<float>(ofTrueTypeFont::kCellMargin) / scale;
+    const float lineTop = -kTextLift * pixelScale;
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    bool inked = false;
+    float pen = 0.0f;
+    uint32_t previous = 0;
+    const char* cursor = text.data();
+    const char* end = cursor + text.size();
+    while (cursor < end) {
+        const uint32_t code = uniMapper::fromUTF8(cursor, end);
+        const GlyphRecord* glyph = font->getGlyph(code);
+        if (glyph == nullptr)
+            continue;
+        pen += static_cast<float>(static_cast<int>(static_cast<float>(font->getKerning(previous, code)) / scale));
+        if (code != ' ' && glyph->width > 0 && glyph->rows > 0) {
+            const float x0 = pen + static_cast<float>(glyph->left) / scale;
+            const float y0 = lineTop + font->getBaselineOffset() - static_cast<float>(glyph->top) / scale + margin;
+            const float x1 = x0 + static_cast<float>(glyph->width) / scale;
+            const float y1 = y0 + static_cast<float>(glyph->rows) / scale;
+            left = inked ? std::min(left, x0) : x0;
+            top = inked ? std::min(top, y0) : y0;
+            right = inked ? std::max(right, x1) : x1;
+            bottom = inked ? std::max(bottom, y1) : y1;
+            inked = true;
+        }
+        pen += static_cast<float>(glyph->advance) / scale;
+        previous = code;
+    }
+    return ofRectangle(left, top, right - left, bottom - top);
+}
+
+void HostOverlay::drawTextIn(const std::string& text, float x, float y, float w, float h, bool centreAcross,
+                             float pixelScale, float grey, float alpha)
+{
+    const ofRectangle ink = textInk(text, pixelScale);
+    const float left = centreAcross ? x + (w - ink.width) / 2.0f - ink.x : x;
+    drawText(text, left, y + (h - ink.height) / 2.0f - ink.y, pixelScale, grey, alpha);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/host/HostOverlayItem.h"
+#include "types/ofRectangle.h"
 
 #include <cstdint>
 #include <map>
@@ -85,6 +86,13 @@ public:
     void drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha);
     // The width of the line in pixels (0 without the font).
     float textWidth(const std::string& text, float pixelScale);
+    // The box the glyphs of the line cover when drawText draws it at (0, 0),
+    // in pixels (empty without the font).
+    ofRectangle textInk(const std::string& text, float pixelScale);
+    // One line inside the rectangle (pixels): its ink centred from top to
+    // bottom and, with `centreAcross`, from left to right (else from x).
+    void drawTextIn(const std::string& text, float x, float y, float w, float h, bool centreAcross, float pixelScale,
+                    float grey, float alpha);
     // Removes a view whose fade has ended, then tells its delegate (also done
     // by draw).
     void updateWaitView(uint64_t nowMicros);

@@ -195,10 +195,15 @@ void HostTestStore::loadCatalogue()
     idPrefix_ = prefix_ ? prefix_() : std::string();
     std::string text;
     std::string why;
-    if (readBounded(cataloguePath_, text, why) != HostFiles::ReadResult::Read || !parseCatalogue(text, catalogue_)) {
+    const HostFiles::ReadResult read = readBounded(cataloguePath_, text, why);
+    if (read != HostFiles::ReadResult::Read || !parseCatalogue(text, catalogue_)) {
         catalogue_.clear();
-        HostLog::line("test store: the catalogue store/test_store.xml is " + (why.empty() ? "unreadable" : why) +
-                      "; no products");
+        // A sentence whatever the reason: "is missing", "is a folder, not
+        // a regular file", "cannot be read: Too many open files".
+        const std::string state = read == HostFiles::ReadResult::Read     ? "is not a product catalogue"
+                                  : read == HostFiles::ReadResult::Failed ? "cannot be read: " + why
+                                                                          : "is " + why;
+        HostLog::line("test store: the catalogue store/test_store.xml " + state + "; no products");
     }
 }
 

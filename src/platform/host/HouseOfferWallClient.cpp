@@ -13,6 +13,13 @@
 #include <cstdint>
 #include <sstream>
 
+namespace {
+
+// The member beside a network's balance that holds its redeemed total.
+const char* const kRedeemedSuffix = "_redeemed";
+
+} // namespace
+
 HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredit, const std::string& settingsPath,
                                            std::string balancesPath, std::vector<HouseOfferWallPanel::Offer> offers)
     : network_(std::move(network)), deviceCredit_(deviceCredit), settings_(settingsPath),
@@ -23,7 +30,7 @@ HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredi
         writes_ = WriteRegistry::add("house walls " + network_, {[this](bool ending) { saveIfUnsaved(ending); },
                                                                  [this] {
                                                                      if (held_)
-                                                                         storeBalance(balance_);
+                                                                         storeLedger(ledger_);
                                                                  }});
 }
 
@@ -91,15 +98,12 @@ void HouseOfferWallClient::show(int placement)
                 return;
             // The balance stops at the largest one a player's balance holds.
             HouseOfferWallClient& client = **alive;
-            const int64_t balance = client.storedBalance();
-            const int64_t room = static_cast<int64_t>(kBalanceLimit) - balance;
-            const int64_t credited = balance + std::clamp<int64_t>(offer.credit, 0, room);
-            if (!client.storeBalance(credited)) {
-                // Kept in memory, and written again later.
-                client.balance_ = credited;
-                client.held_ = true;
-                client.unsaved_ = true;
-            }
+            Ledger ledger;
+            if (!client.storedLedger(ledger))
+                return;
+            const int64_t room = static_cast<int64_t>(kBalanceLimit) - ledger.balance;
+            ledger.balance += std::clamp<int64_t>(offer.credit, 0, room);
+            client.keepLedger(ledger);
         };
     }
     auto panel = std::make_unique<HouseOfferWallPanel>(network_, offers_, completed, [weak] {
@@ -126,75 +130,126 @@ void HouseOfferWallClient::redeemCurrency()
     if (!deviceCredit_ || !connected_)
         return;
     later([](HouseOfferWallClient& client) {
+        // Reported, not cleared: the balance goes once the game confirms that
+        // its credit is stored (`confirmRedeemed`), and the receipt tells the
+        // game what of it an earlier report has paid already.
         std::vector<int64_t> balances;
-        // Paid only once its zero is written: a balance that cannot be
-        // cleared stays, unpaid, for the next redemption.
-        const int64_t balance = client.storedBalance();
-        if (balance != 0 && client.storeBalance(0))
-            balances.push_back(balance);
+        uint64_t receipt = 0;
+        Ledger ledger;
+        if (client.storedLedger(ledger) && ledger.balance != 0) {
+            balances.push_back(ledger.balance);
+            receipt = ledger.redeemed + static_cast<uint64_t>(ledger.balance);
+        }
         if (client.delegate_ != nullptr)
-            client.delegate_->currencyRedeemed(balances);
+            client.delegate_->currencyRedeemed(balances, receipt);
     });
 }
 
-int64_t HouseOfferWallClient::storedBalance()
+void HouseOfferWallClient::confirmRedeemed(uint64_t receipt)
+{
+    Ledger ledger;
+    if (!deviceCredit_ || !storedLedger(ledger) || receipt <= ledger.redeemed)
+        return;
+    // Offers completed since the report stay in the balance.
+    const uint64_t paid = receipt - ledger.redeemed;
+    ledger.balance -= static_cast<int64_t>(std::min(paid, static_cast<uint64_t>(ledger.balance)));
+    ledger.redeemed = receipt;
+    keepLedger(ledger);
+}
+
+bool HouseOfferWallClient::storedLedger(Ledger& ledger)
 {
     std::string text;
     // What could not be written, or a file gone under the running game,
     // stands as memory holds it.
-    if (unsaved_ || balancesPath_.empty() || !HostFiles::readAll(balancesPath_, text))
-        return held_ ? balance_ : 0;
+    if (unsaved_ || balancesPath_.empty() || !HostFiles::readAll(balancesPath_, text)) {
+        ledger = held_ ? ledger_ : Ledger();
+        return true;
+    }
     Json document(text);
     JsonNode value = document.get(network_);
+    JsonNode total = document.get(network_ + kRedeemedSuffix);
     held_ = false;
-    if (value.isNull())
-        return 0;
     // A balance this file holds reaches the player's: one that is not a whole
-    // number a balance holds is not redeemed (and stays in the file as it is).
+    // number a balance holds is not redeemed (and stays in the file as it is),
+    // nor is one whose redeemed total does not read.
     uint64_t balance = 0;
-    const bool read = value.type() == JSON_STRING ? BalanceAmount::readStored(value.asString(), balance)
-                                                  : BalanceAmount::readStored(value, balance);
-    if (!read) {
-        BalanceAmount::logRefusal("house walls", ("the balance of " + network_ + " in " + balancesPath_).c_str(), true);
-        return 0;
+    if (!value.isNull()) {
+        const bool read = value.type() == JSON_STRING ? BalanceAmount::readStored(value.asString(), balance)
+                                                      : BalanceAmount::readStored(value, balance);
+        if (!read) {
+            BalanceAmount::logRefusal("house walls", ("the balance of " + network_ + " in " + balancesPath_).c_str(),
+                                      true);
+            return false;
+        }
     }
-    balance_ = static_cast<int64_t>(balance);
+    uint64_t redeemed = 0;
+    if (!total.isNull() && !BalanceAmount::readTotal(total, redeemed)) {
+        ofLog(OF_LOG_WARNING, "house walls: the total %s redeemed in %s is no whole number; refused",
+              network_.c_str(), balancesPath_.c_str());
+        return false;
+    }
+    ledger_ = Ledger{static_cast<int64_t>(balance), redeemed};
     held_ = true;
-    return balance_;
+    ledger = ledger_;
+    return true;
 }
 
-bool HouseOfferWallClient::storeBalance(int64_t balance)
+int64_t HouseOfferWallClient::storedBalance()
+{
+    Ledger ledger;
+    return storedLedger(ledger) ? ledger.balance : 0;
+}
+
+bool HouseOfferWallClient::storeLedger(const Ledger& ledger)
 {
     if (balancesPath_.empty())
         return false;
     std::string text;
     HostFiles::readAll(balancesPath_, text);
     Json document(text.empty() ? std::string("{}") : text);
-    std::string written;
-    if (document.isEmpty() || !document.root().isObject()) {
-        ofLog(OF_LOG_WARNING, "house walls: %s is not a JSON object; balances start again", balancesPath_.c_str());
-        Json fresh("{}");
-        fresh.add(network_, JSON_STRING).setString(std::to_string(balance));
-        written = fresh.toString(std::string());
-    } else {
-        document.add(network_, JSON_STRING).setString(std::to_string(balance));
-        written = document.toString(std::string());
-    }
+    const std::string total = network_ + kRedeemedSuffix;
+    // Both values are written as texts; a file whose members are not (nor an
+    // object at all) starts again with this network's.
+    const auto writable = [&](const std::string& key) {
+        JsonNode member = document.get(key);
+        return member.isNull() || member.type() == JSON_STRING;
+    };
+    const bool keep = document.root().isObject() && writable(network_) && writable(total);
+    if (!keep && !text.empty())
+        ofLog(OF_LOG_WARNING, "house walls: %s is not as the walls write it; balances start again",
+              balancesPath_.c_str());
+    Json fresh("{}");
+    Json& target = keep ? document : fresh;
+    target.add(network_, JSON_STRING).setString(std::to_string(ledger.balance));
+    if (ledger.redeemed != 0 || !target.get(total).isNull())
+        target.add(total, JSON_STRING).setString(std::to_string(ledger.redeemed));
+    const std::string written = target.toString(std::string());
     const size_t slash = balancesPath_.rfind('/');
     std::string error;
     const bool stored = (slash == std::string::npos || HostFiles::makeFolders(balancesPath_.substr(0, slash), 0700)) &&
                         HostFiles::writeAtomic(balancesPath_, written, &error, 0600);
     retry_.record(balancesPath_, stored, error);
     if (stored) {
-        balance_ = balance;
+        ledger_ = ledger;
         held_ = true;
         unsaved_ = false;
     }
     return stored;
 }
 
+void HouseOfferWallClient::keepLedger(const Ledger& ledger)
+{
+    if (storeLedger(ledger))
+        return;
+    // Kept in memory, and written again later.
+    ledger_ = ledger;
+    held_ = true;
+    unsaved_ = true;
+}
+
 void HouseOfferWallClient::saveIfUnsaved(bool ending)
 {
     if (unsaved_ && retry_.writeAgain(ending))
-        storeBalance(balance_);
+        storeLedger(ledger_);
 }

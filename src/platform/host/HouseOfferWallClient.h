@@ -15,11 +15,13 @@
 // kind) it connects a frame after start (settings "nativex on|off|fail",
 // "nativex_placements 9,1"), its wall's "Complete" buttons add each offer's
 // credit to the player's balance in a small documents file (written
-// atomically, owner-only) and a redemption reports and clears that balance:
-// only once the cleared balance is written, so that a balance is never paid
-// twice; one that cannot be cleared stays for the next redemption. A balance
-// that cannot be written is kept in memory and written again through the
-// write registry.
+// atomically, owner-only), and a redemption reports that balance with a
+// receipt: the running total of credit through it. The balance stays until
+// the game confirms the receipt, having stored the credit where a restart
+// finds it; the file then keeps the total redeemed ("<network>_redeemed"), so
+// that a report made again (after a crash, or a write that failed on either
+// side) is paid neither twice nor never. What cannot be written is kept in
+// memory and written again through the write registry.
 // Without device credit (the second kind, "supersonic on|off") the wall only
 // shows and closes. Nothing else of the player is recorded; nothing reaches a
 // network. Main thread only.
@@ -36,16 +38,29 @@ public:
     bool isAvailable() const override;
     void show(int placement) override;
     void redeemCurrency() override;
+    void confirmRedeemed(uint64_t receipt) override;
+
+    // The network's balance and the total of the balances it redeemed.
+    struct Ledger {
+        int64_t balance = 0;
+        uint64_t redeemed = 0;
+    };
 
     HouseOfferWallPanel* getPanel() const { return panel_; }
-    // The balance kept for the network: the file's (0 when none, and when it
-    // is not a whole number from 0 to the balance limit, with one log line),
-    // or the one held in memory while it cannot be written or the file is gone.
+    // The ledger kept for the network: the file's (nothing when none), or the
+    // one held in memory while it cannot be written or the file is gone. False,
+    // with one log line, when the file's balance is not a whole number from 0
+    // to the balance limit or its total is no whole number: that ledger is
+    // neither redeemed nor changed (and stays in the file as it is).
+    bool storedLedger(Ledger& ledger);
+    // The ledger's balance; 0 when it is refused.
     int64_t storedBalance();
 
 private:
-    // Writes the network's balance into the file; true when written.
-    bool storeBalance(int64_t balance);
+    // Writes the network's ledger into the file; true when written.
+    bool storeLedger(const Ledger& ledger);
+    // Writes the ledger, or keeps it in memory to be written again.
+    void keepLedger(const Ledger& ledger);
     void saveIfUnsaved(bool ending);
     // Runs `fn` with the delegate in a later frame, unless the client is gone.
     template <typename Fn>
@@ -55,9 +70,9 @@ private:
     bool deviceCredit_;
     mutable HouseAdSettings settings_;
     std::string balancesPath_;
-    // The balance last read from the file or given to it, and whether it
+    // The ledger last read from the file or given to it, and whether it
     // stands for the file's (`held_`) and is still to be written (`unsaved_`).
-    int64_t balance_ = 0;
+    Ledger ledger_;
     bool held_ = false;
     bool unsaved_ = false;
     WriteRetry retry_{"house walls", HostLog::line};

@@ -4,6 +4,9 @@
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 
+#include <fmt/format.h>
+
+#include <string>
 
 HouseOfferWallPanel::HouseOfferWallPanel(std::string network, std::vector<Offer> offers, Completed completed,
                                          Closed closed)
@@ -50,6 +53,14 @@ void HouseOfferWallPanel::back()
     close();
 }
 
+void HouseOfferWallPanel::buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w, float& h)
+{
+    x = widthPoints * 0.6f;
+    y = kTop + kRowHeight * static_cast<float>(index) + 4.0f;
+    w = widthPoints * 0.35f;
+    h = kRowHeight - 8.0f;
+}
+
 void HouseOfferWallPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale)
 {
     widthPoints_ = widthPoints;
@@ -57,13 +68,14 @@ void HouseOfferWallPanel::draw(HostOverlay& overlay, float widthPoints, float he
     const std::string title = "Offers (" + network_ + ")";
     overlay.drawText(title, 12.0f * scale, 40.0f * scale, scale, 1.0f, 1.0f);
     for (size_t i = 0; i < offers_.size(); ++i) {
-        const float y = (kTop + kRowHeight * static_cast<float>(i)) * scale;
-        overlay.drawText(offers_[i].title + ": " + std::to_string(offers_[i].credit), 12.0f * scale,
-                         y + 26.0f * scale, scale, 1.0f, 1.0f);
+        // Each offer on the line of its button, the caption in the middle of the button.
+        float x, y, w, h;
+        buttonFrame(i, widthPoints, x, y, w, h);
+        overlay.drawTextIn(offers_[i].title + ": " + std::to_string(offers_[i].credit), 12.0f * scale, y * scale,
+                           (x - 24.0f) * scale, h * scale, false, scale, 1.0f, 1.0f);
         if (completed_) {
-            overlay.fillRect(widthPoints * 0.6f * scale, y + 4.0f * scale, widthPoints * 0.35f * scale,
-                             (kRowHeight - 8.0f) * scale, 0.2f, 0.5f, 0.3f, 1.0f);
-            overlay.drawText("Complete", widthPoints * 0.63f * scale, y + 26.0f * scale, scale, 1.0f, 1.0f);
+            overlay.fillRect(x * scale, y * scale, w * scale, h * scale, 0.2f, 0.5f, 0.3f, 1.0f);
+            overlay.drawTextIn("Complete", x * scale, y * scale, w * scale, h * scale, true, scale, 1.0f, 1.0f);
         }
     }
     const std::string caption = HouseAdPanel::kCaption;
@@ -74,6 +86,12 @@ void HouseOfferWallPanel::draw(HostOverlay& overlay, float widthPoints, float he
 
 std::string HouseOfferWallPanel::dumpLine() const
 {
+    std::string buttons;
+    for (size_t i = 0; completed_ && i < offers_.size(); ++i) {
+        float x, y, w, h;
+        buttonFrame(i, widthPoints_, x, y, w, h);
+        buttons += fmt::format("{}{:g},{:g},{:g},{:g}", buttons.empty() ? "" : ";", x, y, w, h);
+    }
     return "housead kind=wall tag=" + network_ + " state=" + (open_ ? "playing" : "closing") + " frame=1/1 close=" +
-           HouseAdPanel::closeRectText(widthPoints_);
+           HouseAdPanel::closeRectText(widthPoints_) + " complete=" + (buttons.empty() ? "-" : buttons);
 }

@@ -31,9 +31,15 @@ public:
     void touch(Touch phase, float x, float y) override;
     void back() override;
     void draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale) override;
+    // "housead kind=wall tag=NETWORK state=playing|closing frame=1/1
+    // close=X,Y,W,H complete=X,Y,W,H;…" (window points; `complete=-` for a wall
+    // without "Complete" buttons).
     std::string dumpLine() const override;
 
 private:
+    // The "Complete" button of the offer at the index, in window points.
+    static void buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w, float& h);
+
     std::string network_;
     std::vector<Offer> offers_;
     Completed completed_;

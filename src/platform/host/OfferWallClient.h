@@ -16,8 +16,13 @@ public:
         virtual ~Delegate() = default;
         virtual void connectionOpened() {}
         virtual void connectionFailed() {}
-        // The balances redeemed (possibly none).
-        virtual void currencyRedeemed(const std::vector<int64_t>& /*balances*/) {}
+        // The balances redeemed (possibly none). `receipt` is 0 when the
+        // network cleared them as it reported them; otherwise it is the
+        // network's running total of credit through these balances, which it
+        // keeps until the game confirms the receipt (`confirmRedeemed`). The
+        // game pays only the part of a receipt that passes the largest one it
+        // has paid, so a redemption reported again is not paid twice.
+        virtual void currencyRedeemed(const std::vector<int64_t>& /*balances*/, uint64_t /*receipt*/) {}
         // The wall is about to close.
         virtual void wallWillClose() {}
         // The wall has closed.
@@ -36,4 +41,8 @@ public:
     virtual bool isAvailable() const = 0;
     virtual void show(int placement) = 0;
     virtual void redeemCurrency() = 0;
+    // The credit of the redemptions through `receipt` is stored where a
+    // restart finds it: the balances they covered may go. A network that
+    // clears its balances as it reports them ignores it.
+    virtual void confirmRedeemed(uint64_t /*receipt*/) {}
 };

@@ -30,6 +30,15 @@ bool wikiIsWebAddress(const std::string& address)
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
 
+int wikiPixels(float points, float pixelScale)
+{
+    return static_cast<int>(std::lround(points * pixelScale));
+}
+
+// The page's orientation attribute, set while the window is wider than tall.
+const char* const kLandscapeScript = "document.body.setAttribute('orientation', 90);";
+const char* const kPortraitScript = "document.body.removeAttribute('orientation');";
+
 } // namespace
 
 IOSWikipediaView::IOSWikipediaView(uint64_t nowMicros) : shownAt_(nowMicros), alive_(std::make_shared<bool>(true))
@@ -37,6 +46,7 @@ IOSWikipediaView::IOSWikipediaView(uint64_t nowMicros) : shownAt_(nowMicros), al
     DeviceProfile profile = DeviceProfile::current();
     widthPoints_ = profile.screenWidth;
     heightPoints_ = profile.screenHeight;
+    pixelScale_ = profile.scale > 0.0f ? profile.scale : 1.0f;
 }
 
 IOSWikipediaView::~IOSWikipediaView()
@@ -89,7 +99,19 @@ std::string IOSWikipediaView::generateURL(const std::string& address, const std:
 
 bool IOSWikipediaView::isIgnoredLoadError(const std::string& domain, int code)
 {
-    return domain == "WebKitErrorDomain" && code == 102;
+    return (domain == "WebKitErrorDomain" && code == 102) || (domain == "NSURLErrorDomain" && code == -999);
+}
+
+HostWebView::Rect IOSWikipediaView::webViewFrame(float widthPoints, float heightPoints, float pixelScale)
+{
+    return {wikiPixels(11.0f, pixelScale), wikiPixels(11.0f, pixelScale), wikiPixels(widthPoints - 22.0f, pixelScale),
+            wikiPixels(heightPoints - 21.0f, pixelScale)};
+}
+
+HostWebView::Rect IOSWikipediaView::closeButtonFrame(float pixelScale)
+{
+    return {wikiPixels(kCloseX, pixelScale), wikiPixels(kCloseY, pixelScale), wikiPixels(kCloseSide, pixelScale),
+            wikiPixels(kCloseSide, pixelScale)};
 }
 
 void IOSWikipediaView::loadURL(const std::string& address, const std::map<std::string, std::string>& params)
@@ -104,6 +126,26 @@ void IOSWikipediaView::loadURL(const std::string& address, const std::map<std::s
     }
     shownURL_ = url;
     traceURL_ = HostLinkOpener::withoutQuery(url);
+    if (!webView_) {
+        std::string reason;
+        webView_ = HostWebView::create(*this, reason);
+        static bool told = false;
+        if (!webView_ && !told) {
+            told = true;
+            HostLog::write("web panel: %s; pages open in the desktop's browser", reason.c_str());
+        }
+    }
+    if (webView_) {
+        shown_ = Shown::Page;
+        webView_->load(url);
+        return;
+    }
+    openInBrowser(url);
+}
+
+void IOSWikipediaView::openInBrowser(const std::string& url)
+{
+    shown_ = Shown::Browser;
     std::weak_ptr<bool> alive = alive_;
     auto started = std::chrono::steady_clock::now();
     bool opened = HostLinkOpener::open(url, [this, alive, started](int code) {
@@ -126,7 +168,8 @@ void IOSWikipediaView::loadURL(const std::string& address, const std::map<std::s
 
 void IOSWikipediaView::webViewDidFinishLoad()
 {
-    if (state_ != State::Loading)
+    // Each page that finishes stops the spinner and learns the orientation.
+    if (state_ == State::Closing)
         return;
     state_ = State::Loaded;
     updateWebOrientation();
@@ -134,7 +177,46 @@ void IOSWikipediaView::webViewDidFinishLoad()
 
 void IOSWikipediaView::updateWebOrientation()
 {
-    orientationAttribute_ = widthPoints_ > heightPoints_ ? 90 : 0;
+    landscapeApplied_ = isLandscape();
+    orientationAttribute_ = landscapeApplied_ ? 90 : 0;
+    if (webView_ && shown_ == Shown::Page)
+        webView_->runScript(landscapeApplied_ ? kLandscapeScript : kPortraitScript);
+}
+
+void IOSWikipediaView::webViewLoaded()
+{
+    webViewDidFinishLoad();
+}
+
+void IOSWikipediaView::webViewFailed(const std::string& domain, int code)
+{
+    didFailLoadWithError(domain, code);
+}
+
+void IOSWikipediaView::webViewEnded()
+{
+    dropWebView_ = true;
+    if (state_ != State::Loading) {
+        // The page the panel showed is gone.
+        dismiss(true);
+        return;
+    }
+    HostLog::line("web panel: the web engine's page process ended before the page loaded; it opens in the desktop's "
+                  "browser");
+    openInBrowser(shownURL_);
+}
+
+void IOSWikipediaView::placeWebView()
+{
+    if (!webView_ || dropWebView_)
+        return;
+    // The page stands in the content area once loaded and settled: the bounce
+    // scales only the panel the host draws.
+    const bool show = state_ == State::Loaded && scale_ == 1.0f;
+    if (show)
+        webView_->place(webViewFrame(widthPoints_, heightPoints_, pixelScale_), closeButtonFrame(pixelScale_),
+                        pixelScale_);
+    webView_->setShown(show);
 }
 
 void IOSWikipediaView::didFailLoadWithError(const std::string& domain, int code)
@@ -155,6 +237,9 @@ void IOSWikipediaView::dismiss(bool animated)
         return;
     state_ = State::Closing;
     shownURL_.clear();
+    // The page goes as the fade-out starts.
+    if (webView_)
+        webView_->setShown(false);
     if (!animated) {
         finish();
         return;
@@ -186,8 +271,16 @@ void IOSWikipediaView::back()
 
 void IOSWikipediaView::update(uint64_t nowMicros)
 {
+    if (dropWebView_) {
+        webView_.reset();
+        dropWebView_ = false;
+    }
     if (state_ != State::Closing) {
         scale_ = bounceScale(nowMicros > shownAt_ ? nowMicros - shownAt_ : 0);
+        // A window turned the other way (a full screen of another shape) tells the page again.
+        if (state_ == State::Loaded && isLandscape() != landscapeApplied_)
+            updateWebOrientation();
+        placeWebView();
         return;
     }
     if (!closingStarted_) {
@@ -206,6 +299,7 @@ void IOSWikipediaView::draw(HostOverlay& overlay, float widthPoints, float heigh
 {
     widthPoints_ = widthPoints;
     heightPoints_ = heightPoints;
+    pixelScale_ = pixelScale;
     // Points to pixels through the bounce about the centre.
     float cx = widthPoints / 2.0f;
     float cy = heightPoints / 2.0f;
@@ -218,8 +312,9 @@ void IOSWikipediaView::draw(HostOverlay& overlay, float widthPoints, float heigh
     float wx = 11.0f, wy = 11.0f, ww = widthPoints - 22.0f, wh = heightPoints - 21.0f;
     overlay.fillRect(px(wx - 1), py(wy - 1), size(ww + 2), size(wh + 2), 0.3f, 0.3f, 0.3f, a);
     overlay.fillRect(px(wx), py(wy), size(ww), size(wh), 1.0f, 1.0f, 1.0f, a);
-    // The address on the content area's first line.
-    overlay.drawText(traceURL_, px(wx + 8), py(wy + 8), pixelScale, 0.24f, a);
+    // The address on the content area's first line, until the page covers it.
+    if (!webView_ || !webView_->isShown())
+        overlay.drawText(traceURL_, px(wx + 8), py(wy + 8), pixelScale, 0.24f, a);
     // The spinner while the page loads: twelve dots fading round the centre.
     if (state_ == State::Loading) {
         uint64_t step = (HostClock::monotonicMicros() / 83333) % 12;
@@ -241,9 +336,10 @@ void IOSWikipediaView::draw(HostOverlay& overlay, float widthPoints, float heigh
 std::string IOSWikipediaView::dumpLine() const
 {
     static const char* const kStates[] = {"loading", "loaded", "closing"};
+    static const char* const kShown[] = {"-", "page", "browser"};
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, " scale=%g alpha=%g", std::round(scale_ * 1000.0f) / 1000.0,
                   std::round(alpha_ * 1000.0f) / 1000.0);
     return "webpanel url=" + (traceURL_.empty() ? std::string("-") : traceURL_) +
-           " state=" + kStates[static_cast<int>(state_)] + numbers;
+           " state=" + kStates[static_cast<int>(state_)] + numbers + " view=" + kShown[static_cast<int>(shown_)];
 }
