@@ -1,6 +1,6 @@
-// Feeds outside input of the house ads to their readers: the catalogue, a
-// picture sequence, the clip catalogue "videoads.json", a clip path a layout
-// names, and the offer wall's reward reply. The first byte picks the reader.
+// Feeds outside input of the house ads to their readers: the catalogue, the
+// clip catalogue "videoads.json", a clip path a layout names, and the offer
+// wall's reward reply. The first byte picks the reader.
 // Every file they keep must lie inside its folder; a credit is 1 to 2^31 - 1.
 #include "FuzzTextDevice.h"
 
@@ -9,7 +9,6 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "core/PathUtils.h"
-#include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HouseAdCatalogue.h"
 #include "screens/ScreenServices.h"
 
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 4) {
     case 0: {
         const HouseAdCatalogue catalogue = HouseAdCatalogue::parse(text, kFolder);
         if (!catalogue.video().empty() && !inside(catalogue.video(), kFolder))
@@ -85,20 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 1: {
-        std::vector<std::string> frames;
-        int fps = 0;
-        if (HostMoviePlayer::parseSequence(text, kFolder, frames, fps)) {
-            if (frames.empty() || frames.size() > HostMoviePlayer::kMaxFrames || fps < 1 || fps > 60)
-                abort();
-            for (const std::string& frame : frames)
-                if (!inside(frame, kFolder))
-                    abort();
-        } else if (!frames.empty()) {
-            abort();
-        }
-        break;
-    }
-    case 2: {
         FuzzClipWorld& clips = world();
         clips.device->input = text;
         VideoAdManager videos;
@@ -111,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 abort();
         break;
     }
-    case 3: {
+    case 2: {
         // A clip path as a layout's button names it: played only inside the data folder.
         FuzzClipWorld& clips = world();
         clips.device->played.clear();

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the sample bundle's house ads: local pictures and a short animated
-"video" that stand in for the ad networks; nothing here reaches a network.
+"""Writes the sample bundle's house ads: local pictures and a short video that
+stand in for the ad networks; nothing here reaches a network.
 
-bundle/ads/house_ads.xml: the catalogue (the video sequence, the interstitial
-pictures of the game's own quest and mini-games, the offers of each wall).
-bundle/ads/house_video.seq: 10 frames at 10 fps (one second), flat magenta
-(200, 40, 160) with a light band moving down the upper part of the picture.
+bundle/ads/house_ads.xml: the catalogue (the video, the interstitial pictures
+of the game's own quest and mini-games, the offers of each wall).
+bundle/ads/house_video.mp4: a movie of 10 pictures at 10 a second (one
+second) of 64 x 64, flat magenta (200, 40, 160) with a light band moving down
+the upper part of the picture, and a tone.
 bundle/ads/house_rewards.json: the rewards and achievement points of the
 house rewards platform.
 bundle/aspect/*/videoads/videoads.json, videoads/intro_layout.xml and
-videoads/intro.seq: the game's own clip "Intro" (one second) and its screen,
-whose button plays it full screen.
+bundle/videoads/intro.mp4: the game's own clip "Intro" (one second: 10
+pictures of 320 x 180, dark blue (30, 30, 60) with the light band, and a
+tone) and its screen, whose button plays it full screen.
+The movies are H.264 + AAC in MP4, made by tools/make_movies.py's encoder
+(reproducible; needs the ffmpeg program).
 bundle/aspect/*/lootsie.xml: the rewards screen (the point counter, the
 account's address, the place of the reward page, back).
 bundle/aspect/*/message_box/fullscreen_promo.xml: the full-screen promotion's
@@ -24,7 +28,8 @@ bundle/localization/EN|RU/ads.xml: the texts of these screens.
 import json
 import os
 
-from make_bundle import localization_file, png, write
+from make_bundle import ROOT, localization_file, png, write
+from make_movies import encode_movie
 
 MAGENTA = (200, 40, 160)
 FRAMES = 10
@@ -35,7 +40,7 @@ INTRO_LAYOUT = """<?xml version="1.0" encoding="UTF-8"?>
 <Layout name="videoad_intro_layout">
 	<BkgImage name="background" image="/menus/bkg_credits.png" z="0"/>
 	<Button name="play_intro" image="/menus/button_menu.png" x="{px}" y="{py}" width="{pw}" height="48">
-		<Event id="play_video_ad">["videoads/intro.seq"]</Event>
+		<Event id="play_video_ad">["videoads/intro.mp4"]</Event>
 		<Text name="play_intro_text" width="{pw}" height="48" font="medium" align="C" color="FF302010" text="VIDEOAD_INTRO_PLAY"/>
 	</Button>
 	<Button name="back" image="/menus/button_back.png" x="16" y="{by}" width="96" height="48">
@@ -130,28 +135,23 @@ def intro_layout(width, height):
     return INTRO_LAYOUT.format(px=(width - play_width) // 2, py=height // 2 - 24, pw=play_width, by=height - 64)
 
 
-def frame(index, count, base):
-    band_top = int(index * SIDE * 0.4 / count)
+def banded(height, count, base):
+    """Picture `index` of `count`: the base colour with a light band of a
+    twelfth of the height moving down the upper part of the picture."""
+    band = max(height // 12, 2)
 
-    def pixel(x, y):
-        if band_top <= y < band_top + 5:
-            return (255, 220, 245)
-        return base
-    return png(SIDE, SIDE, pixel)
+    def frame(index):
+        band_top = int(index * height * 0.4 / count)
+        return lambda x, y: (255, 220, 245) if band_top <= y < band_top + band else base
+    return frame
 
 
-def sequence(folder, name, count, base):
-    lines = ['<Sequence fps="10">']
-    for i in range(count):
-        file_name = "%s_%02d.png" % (name, i)
-        write(os.path.join(folder, file_name), frame(i, count, base))
-        lines.append('  <Frame file="%s"/>' % file_name)
-    lines.append("</Sequence>")
-    write(os.path.join(folder, name + ".seq"), "\n".join(lines) + "\n")
+def movie(name, width, height, base):
+    encode_movie(os.path.join(ROOT, name), width, height, 10, FRAMES, banded(height, FRAMES, base))
 
 
 CATALOGUE = """<HouseAds>
-  <Video file="house_video.seq"/>
+  <Video file="house_video.mp4"/>
   <Interstitial file="interstitial_quest.png" title="The quest of the game"/>
   <Interstitial file="interstitial_minigames.png" title="The mini-games of the game"/>
   <Wall name="nativex">
@@ -171,20 +171,20 @@ REWARDS = {
 
 
 def main():
-    sequence("ads", "house_video", FRAMES, MAGENTA)
+    movie("ads/house_video.mp4", SIDE, SIDE, MAGENTA)
     write("ads/house_ads.xml", CATALOGUE)
     write("ads/interstitial_quest.png", png(SIDE, SIDE, lambda x, y: (40, 90, 160)))
     write("ads/interstitial_minigames.png", png(SIDE, SIDE, lambda x, y: (40, 140, 90)))
     write("ads/house_rewards.json", json.dumps(REWARDS, indent=2, sort_keys=True) + "\n")
     for aspect, (width, height) in sorted(ASPECTS.items()):
         folder = os.path.join("aspect", aspect, "videoads")
-        catalogue = {"Intro": {"layout": "/videoads/intro_layout.xml", "files": ["/videoads/intro.seq"]}}
+        catalogue = {"Intro": {"layout": "/videoads/intro_layout.xml", "files": ["/videoads/intro.mp4"]}}
         write(os.path.join(folder, "videoads.json"), json.dumps(catalogue, indent=2) + "\n")
         write(os.path.join(folder, "intro_layout.xml"), intro_layout(width, height))
         write(os.path.join("aspect", aspect, "lootsie.xml"), lootsie_layout(width, height))
         write(os.path.join("aspect", aspect, "message_box", "fullscreen_promo.xml"),
               fullscreen_promo_box(width, height))
-    sequence("videoads", "intro", FRAMES, (30, 30, 60))
+    movie("videoads/intro.mp4", 320, 180, (30, 30, 60))
     write("featured/feature.xml", FEATURED)
     for folder, scale in sorted(FEATURED_SCALES.items()):
         write(os.path.join("resolution", folder, "featured", "banner_local.png"),

@@ -1,5 +1,5 @@
 // The ads: one steady frame of the house video on the host overlay (the
-// sample's picture sequence, caption, progress bar and close button), and the
+// sample's movie, caption, progress bar and close button), and the
 // manager's return-ad rules A and B over a range list of ten ranges.
 #include "../../tests/support/NullDevice.cpp"
 #include "support/BuildPaths.h"
@@ -12,7 +12,7 @@
 #include "core/ConfigKeys.h"
 #include "graphics/ofGraphics.h"
 #include "platform/host/DeviceProfile.h"
-#include "platform/host/HostMoviePlayer.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdCatalogue.h"
 #include "platform/host/HouseAdPanel.h"
@@ -52,16 +52,12 @@ void BM_HouseVideoSteadyFrame(benchmark::State& state)
     ofSetDataPathRoot(BuildPaths::sourceDir() + "/bundle/");
     DeviceProfile::setCurrent(DeviceProfile::phone());
     const HouseAdCatalogue catalogue = HouseAdCatalogue::read(BuildPaths::sourceDir() + "/bundle/ads/house_ads.xml");
-    std::vector<std::string> frames;
-    int fps = 0;
-    if (!HostMoviePlayer::readSequence(catalogue.video(), frames, fps)) {
-        state.SkipWithError("the sample video sequence cannot be read");
-        return;
-    }
+    // The fixed step: the first frame waits for the first picture.
+    HostClock::setFixedStep(20);
     HostOverlay& overlay = HostOverlay::instance();
-    auto panel = std::make_unique<HouseAdPanel>(HouseAdPanel::Kind::Rewarded, "hint1",
-                                                static_cast<int>(frames.size()), fps, 0);
-    panel->setPictures(frames);
+    auto panel = std::make_unique<HouseAdPanel>(HouseAdPanel::Kind::Rewarded, "hint1", 10, 10, 0);
+    panel->setMovie(catalogue.video());
+    const HouseAdPanel* shown = panel.get();
     overlay.push(std::move(panel));
     // Within the first picture: the frame's work without a picture change.
     const uint64_t now = 50000;
@@ -69,6 +65,10 @@ void BM_HouseVideoSteadyFrame(benchmark::State& state)
     overlay.updateItems(now);
     overlay.draw(640, 1136);
     glFinish();
+    if (shown->dumpLine().find(" frame=1/10 ") == std::string::npos) {
+        state.SkipWithError("the sample video does not play");
+        return;
+    }
     uint64_t allocations = 0;
     for (auto _ : state) {
         const uint64_t before = benchAllocations.load();
@@ -84,6 +84,7 @@ void BM_HouseVideoSteadyFrame(benchmark::State& state)
     overlay.clearItems();
     overlay.releaseTextures();
     ofResetDrawingState();
+    HostClock::useRealTime();
     DeviceProfile::setCurrent(DeviceProfile::tablet());
 }
 BENCHMARK(BM_HouseVideoSteadyFrame)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Start-up and frame cost of the whole program, in-process and headless: the
 // shell's window and renderer, ZOApp with its set-up thread and the sample
-// bundle, until "MainMenu" is the current screen; then steady frames.
+// bundle, until "MainMenu" is the current screen; then steady frames, and the
+// same frames with the 1136 x 640 movie of the fixtures playing over them.
 // ZEMBLE_BENCH_PROFILE=phone starts the phone profile instead of the tablet,
 // and ZEMBLE_BENCH_BUNDLE=DIR another bundle folder (an older sample, say).
 #include "application/Application.h"
@@ -11,6 +12,9 @@
 #include "ofxiPhoneExtras.h"
 #include "platform/host/BundleInfo.h"
 #include "platform/host/DeviceProfile.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostMoviePlayer.h"
+#include "platform/host/HostOverlay.h"
 #include "platform/host/MainThreadQueue.h"
 #include "support/BuildPaths.h"
 
@@ -116,7 +120,8 @@ void BM_StartupToMainMenu(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToMainMenu)->Iterations(1);
 
-// One steady frame: update outside the GL lock, draw under it, present.
+// One steady frame: the host overlay's update (nothing on it), the
+// application's update outside the GL lock, draw under it, present.
 void BM_SteadyFrame(benchmark::State& state)
 {
     Program& p = program();
@@ -124,9 +129,38 @@ void BM_SteadyFrame(benchmark::State& state)
         state.SkipWithError("the program did not reach MainMenu");
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        HostOverlay::instance().updateItems(HostClock::monotonicMicros());
         p.delegate->timerLoop();
+    }
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame while a movie plays over the main menu on real time: its
+// decoder runs on its own thread, the frame takes the picture due (a new one
+// every 33 ms), uploads it and draws it full screen. A movie that has ended
+// is started again.
+void BM_SteadyFrameWithMovie(benchmark::State& state)
+{
+    Program& p = program();
+    if (!p.ok) {
+        state.SkipWithError("the program did not reach MainMenu");
+        return;
+    }
+    const std::string movie = BuildPaths::fixturesDir() + "/movies/bench_1136x640.mp4";
+    int64_t movies = 0;
+    for (auto _ : state) {
+        // An ended player leaves the overlay at the update after its end.
+        if (HostOverlay::instance().items().empty()) {
+            HostMoviePlayer::play("bench_1136x640.mp4", movie, nullptr);
+            ++movies;
+        }
+        HostOverlay::instance().updateItems(HostClock::monotonicMicros());
+        p.delegate->timerLoop();
+    }
+    HostOverlay::instance().clearItems();
+    state.counters["movies"] = static_cast<double>(movies);
+}
+BENCHMARK(BM_SteadyFrameWithMovie)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -303,16 +303,16 @@ TEST_F(FullscreenPromoTest, EntryWithoutContentIsAnItemNeverReady)
 
 TEST_F(FullscreenPromoTest, MovieStatisticsAndTheMoviePlayedBeforeTheBox)
 {
-    fullscreen({{1, 0, 1}}, {}, "," + fileItem("fullscreen_promo_video", "clip1.seq"));
+    fullscreen({{1, 0, 1}}, {}, "," + fileItem("fullscreen_promo_video", "clip1.mp4"));
     promo().show();
     // Not stored yet: the box comes without the movie.
     EXPECT_TRUE(video->videos.empty());
     closeBox();
 
-    arrive(1, "clip1.seq");
+    arrive(1, "clip1.mp4");
     promo().show();
     ASSERT_EQ(video->videos.size(), 1u);
-    EXPECT_EQ(video->videos[0], docs.path() + "/" + PromoManager::makeLocalPath(1, 1, "clip1.seq"));
+    EXPECT_EQ(video->videos[0], docs.path() + "/" + PromoManager::makeLocalPath(1, 1, "clip1.mp4"));
     promo().onVideoStarted();
     promo().onVideoFinished(true);
     EXPECT_EQ(statCount("promo_2_0_fullscreen_promo_video_started"), 1u);

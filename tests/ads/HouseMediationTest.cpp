@@ -7,7 +7,7 @@
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
 #include "platform/host/HostClock.h"
-#include "platform/host/HostMoviePlayer.h"
+#include "platform/host/MovieDecoder.h"
 #include "platform/host/HouseAdCatalogue.h"
 #include "platform/host/HouseMediationClient.h"
 #include "platform/host/HouseOfferWallClient.h"
@@ -135,19 +135,19 @@ TEST_F(HouseMediationTest, NoCallbackReachesADestroyedAdapter)
     EXPECT_TRUE(answers.lines.empty());
 }
 
-// The sample catalogue holds the one-second sequence, two interstitials and
+// The sample catalogue holds the one-second movie, two interstitials and
 // the walls' offers; entries naming files outside the folder, and offers
 // without a whole credit within the balance limit, are left out.
 TEST(HouseAdCatalogueTest, SampleAndOddEntries)
 {
     const std::string folder = BuildPaths::bundleDir() + "/ads/";
     const HouseAdCatalogue sample = HouseAdCatalogue::read(folder + "house_ads.xml");
-    EXPECT_EQ(sample.video(), folder + "house_video.seq");
-    std::vector<std::string> frames;
-    int fps = 0;
-    EXPECT_TRUE(HostMoviePlayer::readSequence(sample.video(), frames, fps));
-    EXPECT_EQ(frames.size(), 10u);
-    EXPECT_EQ(fps, 10);
+    EXPECT_EQ(sample.video(), folder + "house_video.mp4");
+    MovieDecoder movie;
+    std::string reason;
+    EXPECT_TRUE(movie.open(sample.video(), reason)) << reason;
+    EXPECT_EQ(movie.declaredPictures(), 10);
+    EXPECT_EQ(movie.declaredMicros(), 1000000u);
     ASSERT_EQ(sample.interstitials().size(), 2u);
     EXPECT_EQ(sample.interstitials()[0].file, folder + "interstitial_quest.png");
     std::vector<int64_t> credits;
@@ -157,7 +157,7 @@ TEST(HouseAdCatalogueTest, SampleAndOddEntries)
     EXPECT_TRUE(sample.offers("elsewhere").empty());
 
     const HouseAdCatalogue odd = HouseAdCatalogue::parse(
-        "<HouseAds><Video file=\"../v.seq\"/><Interstitial file=\"/etc/a.png\"/><Interstitial file=\"b.png\"/>"
+        "<HouseAds><Video file=\"../v.mp4\"/><Interstitial file=\"/etc/a.png\"/><Interstitial file=\"b.png\"/>"
         "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/><Offer title=\"t\" credit=\"7\"/>"
         "<Offer credit=\"+5\"/><Offer credit=\" 3\"/><Offer credit=\"1.5\"/><Offer credit=\"12abc\"/>"
         "<Offer credit=\"99999999999\"/><Offer credit=\"2147483648\"/><Offer credit=\"0009\"/></Wall>"

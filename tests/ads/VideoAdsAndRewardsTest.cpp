@@ -53,9 +53,9 @@ TEST(VideoAdsTest, CatalogueLinksAndPlaying)
     services.config = &env.config();
     ScreenServices::setInstance(&services);
     device->files["aspect/videoads/videoads.json"] =
-        "{\"Intro\": {\"layout\": \"intro_layout.xml\", \"files\": [\"/videoads/intro.seq\", \"b.seq\"]},"
+        "{\"Intro\": {\"layout\": \"intro_layout.xml\", \"files\": [\"/videoads/intro.mp4\", \"b.mp4\"]},"
         " \"NoFiles\": {\"layout\": \"x.xml\"},"
-        " \"Plain\": {\"files\": [\"plain.seq\"]}}";
+        " \"Plain\": {\"files\": [\"plain.mp4\"]}}";
     env.config().setString("video_ad_show_elements",
                            "{\"Intro\": [\"Fire\", \"\", \"Water\"], \"Plain\": [\"Fire\", \"Air\"], \"Gone\": [\"Earth\"]}");
     VideoAdManager videos;
@@ -64,7 +64,7 @@ TEST(VideoAdsTest, CatalogueLinksAndPlaying)
     ASSERT_EQ(videos.getVideos().size(), 2u);
     const VideoAdManager::Video& intro = videos.getVideos().at("Intro");
     EXPECT_EQ(intro.layout, "videoads/intro_layout.xml");
-    EXPECT_EQ(intro.files, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
+    EXPECT_EQ(intro.files, (std::vector<std::string>{"videoads/intro.mp4", "videoads/b.mp4"}));
     EXPECT_EQ(videos.getVideos().at("Plain").layout, "");
     // Only a stored clip with a screen registers one, named in lower case.
     std::vector<std::string> screens;
@@ -75,19 +75,19 @@ TEST(VideoAdsTest, CatalogueLinksAndPlaying)
               (std::map<std::string, std::string>{{"Air", "Plain"}, {"Fire", "Intro"}, {"Water", "Intro"}}));
     EXPECT_EQ(env.config().getUInt("video_ad_show_interval"), 3600u);
 
-    const std::vector<std::string> clip{"videoads/intro.seq"};
+    const std::vector<std::string> clip{"videoads/intro.mp4"};
     sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(clip));
     // No data, or a path out of the data folder: nothing plays.
     sendNamedEvent(kEventPlayVideoAd);
-    const std::vector<std::string> outside{"../x.seq"};
+    const std::vector<std::string> outside{"../x.mp4"};
     sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(outside));
-    const std::vector<std::string> deeper{"videoads/../../x.seq"};
+    const std::vector<std::string> deeper{"videoads/../../x.mp4"};
     sendNamedEvent(kEventPlayVideoAd, EventValue(), EventValue(deeper));
     // A layout button's event carries the list as a document.
-    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"videoads/b.seq\"]");
-    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"../x.seq\"]");
+    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"videoads/b.mp4\"]");
+    sendJEvent(kEventPlayVideoAd, EventValue(), "[\"../x.mp4\"]");
     sendJEvent(kEventPlayVideoAd, EventValue(), "{}");
-    EXPECT_EQ(device->played, (std::vector<std::string>{"videoads/intro.seq", "videoads/b.seq"}));
+    EXPECT_EQ(device->played, (std::vector<std::string>{"videoads/intro.mp4", "videoads/b.mp4"}));
 
     // A configuration update relinks.
     env.config().setString("video_ad_show_elements", "{\"Plain\": [\"Earth\"]}");

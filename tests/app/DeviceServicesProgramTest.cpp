@@ -160,7 +160,8 @@ TEST(DeviceServicesProgram, RemindersWhereTheServiceManagerDoesNotAnswer)
 // The web panel and the movie over the game: without a display the page
 // goes to the desktop's browser (said once in the log), the panel takes every
 // touch (the menu's "Options" button under it stays untouched), its close
-// button fades it out, the movie stand-in ends by itself after one second.
+// button fades it out, the movie (the two-second plain fixture) ends by
+// itself.
 TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
 {
     TempDir dir;
@@ -177,17 +178,17 @@ TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
                                       "tap 15 15\n"
                                       "wait 30\n"
                                       "dump " + d + "/c\n"
-                                      "device video loading_bar.png\n"
+                                      "device video " + BuildPaths::fixturesDir() + "/movies/plain.mp4\n"
                                       "wait 5\n"
                                       "dump " + d + "/d\n"
-                                      "wait 60\n"
+                                      "wait 110\n"
                                       "quit\n");
     ASSERT_EQ(run.code, 0) << run.err;
     std::string trace = TempDir::read(d + "/t.txt");
     size_t web = traceLine(trace, "device web https://a.example/wiki");
     size_t open = traceLine(trace, "device open https://a.example/wiki");
-    size_t started = traceLine(trace, "device video loading_bar.png started");
-    size_t ended = traceLine(trace, "device video loading_bar.png ended closed=0");
+    size_t started = traceLine(trace, "device video plain.mp4 started");
+    size_t ended = traceLine(trace, "device video plain.mp4 ended closed=0");
     ASSERT_NE(web, std::string::npos) << trace;
     EXPECT_LT(web, open);
     ASSERT_NE(started, std::string::npos) << trace;
@@ -211,5 +212,5 @@ TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
     EXPECT_NE(b.find("current=MainMenu"), std::string::npos) << b;
     EXPECT_NE(b.find("webpanel"), std::string::npos) << b;
     EXPECT_EQ(TempDir::read(d + "/c").find("webpanel"), std::string::npos);
-    EXPECT_NE(TempDir::read(d + "/d").find("  movie file=loading_bar.png state=playing\n"), std::string::npos);
+    EXPECT_NE(TempDir::read(d + "/d").find("  movie file=plain.mp4 state=playing\n"), std::string::npos);
 }

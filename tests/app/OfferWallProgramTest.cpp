@@ -14,13 +14,13 @@
 
 namespace {
 
-struct Rect {
+struct WallRect {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
-Rect parseRect(const std::string& text)
+WallRect parseWallRect(const std::string& text)
 {
-    Rect r;
+    WallRect r;
     std::sscanf(text.c_str(), "%f,%f,%f,%f", &r.x, &r.y, &r.w, &r.h);
     return r;
 }
@@ -34,9 +34,9 @@ bool firstBonusButton(const std::string& dump, Point& centre)
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i].find("Widget name=\"free0\"") == std::string::npos)
             continue;
-        const Rect row = parseRect(dumpField(all[i], "frame"));
-        const Rect button = parseRect(dumpField(childWidgetLine(dump, "free0", "btn"), "frame"));
-        const Rect content = parseRect(dumpField(widgetLine(dump, "scroll_field"), "content"));
+        const WallRect row = parseWallRect(dumpField(all[i], "frame"));
+        const WallRect button = parseWallRect(dumpField(childWidgetLine(dump, "free0", "btn"), "frame"));
+        const WallRect content = parseWallRect(dumpField(widgetLine(dump, "scroll_field"), "content"));
         float x = row.x + content.x + button.x + button.w / 2, y = row.y + content.y + button.y + button.h / 2;
         addAncestorOrigins(all, i, x, y);
         centre = Point{x, y};
@@ -83,15 +83,15 @@ TEST(OfferWallProgram, EachCompleteCaptionStandsInTheMiddleOfItsButton)
         ASSERT_TRUE(shot.load(dir.file("D/w.png")));
         const float scale = static_cast<float>(shot.width) / profile.screenWidth;
 
-        std::vector<Rect> buttons;
+        std::vector<WallRect> buttons;
         const std::string complete = dumpField(wall, "complete");
         for (size_t from = 0; from < complete.size();) {
             const size_t end = std::min(complete.find(';', from), complete.size());
-            buttons.push_back(parseRect(complete.substr(from, end - from)));
+            buttons.push_back(parseWallRect(complete.substr(from, end - from)));
             from = end + 1;
         }
         ASSERT_EQ(buttons.size(), 2u) << wall;
-        for (const Rect& b : buttons) {
+        for (const WallRect& b : buttons) {
             // The caption's light ink over the button's green, in whole pixels.
             const int x0 = static_cast<int>(std::ceil(b.x * scale)), y0 = static_cast<int>(std::ceil(b.y * scale));
             const int x1 = static_cast<int>((b.x + b.w) * scale), y1 = static_cast<int>((b.y + b.h) * scale);

@@ -7,6 +7,7 @@
 #include "platform/host/HostClock.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/ios/iOSDevice.h"
+#include "support/BuildPaths.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -27,11 +28,14 @@ protected:
         Application::setInstance(&application_);
         device_ = new iOSDevice(documents_.path());
         Device::setInstance(device_);
-        movie_ = documents_.write("movie.m4v", "not decoded");
+        // The fixed step: each frame waits for the movie's picture, so the
+        // times below see the same movie state on any machine.
+        HostClock::setFixedStep(20);
     }
     void TearDown() override
     {
         HostOverlay::instance().clearItems();
+        HostClock::useRealTime();
         Device::setInstance(nullptr);
         Application::setInstance(nullptr);
     }
@@ -40,7 +44,8 @@ protected:
     TempDir documents_;
     Application application_;
     iOSDevice* device_ = nullptr;
-    std::string movie_;
+    // Two seconds of flat blue.
+    const std::string movie_ = BuildPaths::fixturesDir() + "/movies/plain.mp4";
 };
 
 } // namespace
@@ -55,26 +60,38 @@ TEST_F(VideoPlaybackTest, MissingFileLeavesTheMusicAlone)
     EXPECT_FALSE(device_->hasVideoAvail());
 }
 
+// Played to its end, closed early, or a file that is there but is no movie
+// (it ends at the first frame): the delegate hears one start and one end, the
+// music is off meanwhile and comes back as the option says.
 TEST_F(VideoPlaybackTest, MovieEndsOnceByItselfOrByTheCloseButton)
 {
+    const std::string notAMovie = documents_.write("notes.m4v", "not a movie");
     struct Case {
+        std::string path;
         bool closeEarly;
         bool musicOption;
         const char* end;
     };
-    for (Case c : {Case{false, true, "ended"}, Case{true, false, "closed"}, Case{true, true, "closed"}}) {
-        SCOPED_TRACE(c.end);
+    for (const Case& c : {Case{movie_, false, true, "ended"}, Case{movie_, true, false, "closed"},
+                          Case{movie_, true, true, "closed"}, Case{notAMovie, false, true, "ended"}}) {
+        SCOPED_TRACE(c.path + " " + c.end);
         application_.getConfig()->setBool("options_music", c.musicOption);
         application_.getMusicManager()->setMusicEnabled(true);
         RecordingVideoDelegate delegate;
         uint64_t start = HostClock::monotonicMicros();
-        ASSERT_TRUE(device_->playVideo(movie_, &delegate, false));
+        ASSERT_TRUE(device_->playVideo(c.path, &delegate, false));
         EXPECT_EQ(delegate.events, std::vector<std::string>{"started"});
         EXPECT_FALSE(musicOn());
         EXPECT_TRUE(HostOverlay::instance().blocksTouches());
         HostOverlay::instance().updateItems(start + 500000);
+        // Half a second in, the movie plays on; what is no movie has ended.
+        EXPECT_EQ(HostOverlay::instance().blocksTouches(), c.path == movie_);
         if (c.closeEarly) {
             EXPECT_TRUE(HostOverlay::instance().back());
+        }
+        HostOverlay::instance().updateItems(start + 1900000);
+        if (c.path == movie_ && !c.closeEarly) {
+            EXPECT_EQ(delegate.events, std::vector<std::string>{"started"});
         }
         HostOverlay::instance().updateItems(start + 2000000);
         HostOverlay::instance().updateItems(start + 4000000);

@@ -4,9 +4,15 @@
 #include "platform/host/HostAudioClip.h"
 #include "platform/host/HostAudioPlayer.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/host/MovieSound.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -140,4 +146,34 @@ TEST_F(HostAudioTest, ClipsAndPlayersMayOutliveTheDevice)
     MainThreadQueue::instance().drain();
     player.reset();
     clip.reset();
+}
+
+// The movie's sound goes out through the mixer in the output's own format:
+// the mixer's thread drains the movie's buffer as it plays, and a buffer
+// that is no longer the one on is left alone.
+TEST_F(HostAudioTest, TheMovieSoundPlaysThroughTheMixer)
+{
+    EXPECT_EQ(HostAudio::outputRate(), 44100);
+    EXPECT_EQ(HostAudio::outputChannels(), 2);
+    const std::vector<uint8_t> samples(44100 / 5 * 4, 7);  // a fifth of a second
+    auto playing = std::make_shared<MovieSound>(samples.size(), 4);
+    auto replaced = std::make_shared<MovieSound>(samples.size(), 4);
+    ASSERT_EQ(replaced->write(samples.data(), samples.size()), samples.size());
+    HostAudio::setMovieSound(replaced);
+    HostAudio::setMovieSound(playing);
+    ASSERT_EQ(playing->write(samples.data(), samples.size()), samples.size());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (playing->buffered() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(playing->buffered(), 0u);
+    EXPECT_EQ(replaced->buffered(), samples.size());
+    HostAudio::removeMovieSound(replaced.get());  // not the one on: nothing changes
+    ASSERT_EQ(playing->write(samples.data(), samples.size()), samples.size());
+    HostAudio::removeMovieSound(playing.get());
+    // A mix that had taken it before may finish; no later one reads it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const size_t left = playing->buffered();
+    EXPECT_GT(left, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(playing->buffered(), left);
 }

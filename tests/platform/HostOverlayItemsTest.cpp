@@ -13,6 +13,7 @@
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostWebView.h"
 #include "platform/host/MainThreadQueue.h"
+#include "support/BuildPaths.h"
 #include "support/MainThreadPump.h"
 
 namespace {
@@ -200,7 +201,8 @@ TEST_F(HostOverlayItemsTest, AlertAndMovieAreModalAndEndOnce)
     EXPECT_TRUE(HostOverlay::instance().dumpLines().empty());
 
     std::vector<bool> ends;
-    HostMoviePlayer::play("m.png", [&ends](bool closed) { ends.push_back(closed); });
+    HostMoviePlayer::play("plain.mp4", BuildPaths::fixturesDir() + "/movies/plain.mp4",
+                          [&ends](bool closed) { ends.push_back(closed); });
     HostOverlay::instance().updateItems(0);
     EXPECT_TRUE(HostOverlay::instance().blocksTouches());
     tap(1024 - 6 - 18, 6 + 18);  // the close button

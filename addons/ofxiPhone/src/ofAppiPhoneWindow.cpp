@@ -152,9 +152,12 @@ void ofAppiPhoneWindow::drawFrame()
     int h = ofGetHeight();
     // A frame nobody sees still runs every draw step (widgets settle their
     // texts and layouts there) but into a single pixel, which the renderer
-    // fills at almost no cost.
-    glViewport(0, 0, drawing_ ? w : 1, drawing_ ? h : 1);
-    if (drawing_ && ofbClearBg()) {
+    // fills at almost no cost; so does the game's part of a frame that a
+    // host view hides whole (a movie).
+    const bool gameHidden = HostOverlay::instance().coversWindow();
+    const bool drawGame = drawing_ && !gameHidden;
+    glViewport(0, 0, drawGame ? w : 1, drawGame ? h : 1);
+    if (drawGame && ofbClearBg()) {
         float* bg = ofBgColorPtr();
         glClearColor(bg[0], bg[1], bg[2], bg[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -163,6 +166,8 @@ void ofAppiPhoneWindow::drawFrame()
         ofSetupScreen(w, h);
     if (gOfApp != nullptr)
         gOfApp->draw();
+    if (drawing_ && gameHidden)
+        glViewport(0, 0, w, h);
     // The host's own views over the game.
     ofSetupScreen(w, h);
     HostOverlay::instance().draw(w, h);

@@ -2,6 +2,7 @@
 
 #include "platform/host/HostAudioPlayer.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/host/MovieSound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -25,6 +26,10 @@ struct HostAudioState {
     std::atomic<bool> open{false};
     std::atomic<int> bytesPerSecond{0};
     std::atomic<int> bytesPerFrame{0};
+    std::atomic<int> rate{0};            // of signed 16-bit output, else 0
+    std::atomic<int> channels{0};
+    std::mutex movieMutex;               // the movie's sound; held only to copy or swap it
+    std::shared_ptr<MovieSound> movieSound;
     std::atomic<bool> otherAudio{false};
     std::atomic<uint64_t> nextPlay{0};
 };
@@ -84,9 +89,13 @@ bool HostAudio::open(std::string* error)
     const int frame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     s.bytesPerFrame.store(frame);
     s.bytesPerSecond.store(frame * frequency);
+    const bool signed16 = format == AUDIO_S16SYS && channels > 0;
+    s.rate.store(signed16 ? frequency : 0);
+    s.channels.store(signed16 ? channels : 0);
     Mix_AllocateChannels(kChannelCount);
     Mix_ReserveChannels(kMusicChannelCount);
     Mix_ChannelFinished(&HostAudio::onChannelFinished);
+    Mix_HookMusic(&HostAudio::mixMovieSound, nullptr);
     s.open.store(true);
     return true;
 }
@@ -112,6 +121,9 @@ void HostAudio::close()
         slot.player->detach(slot.play);
     taken.clear();
     Mix_ChannelFinished(nullptr);
+    Mix_HookMusic(nullptr, nullptr);
+    s.rate.store(0);
+    s.channels.store(0);
     s.open.store(false);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -130,6 +142,47 @@ int HostAudio::bytesPerSecond()
 int HostAudio::bytesPerFrame()
 {
     return hostAudioState().bytesPerFrame.load();
+}
+
+int HostAudio::outputRate()
+{
+    return hostAudioState().rate.load();
+}
+
+int HostAudio::outputChannels()
+{
+    return hostAudioState().channels.load();
+}
+
+void HostAudio::setMovieSound(std::shared_ptr<MovieSound> sound)
+{
+    HostAudioState& s = hostAudioState();
+    std::lock_guard<std::mutex> lock(s.movieMutex);
+    s.movieSound.swap(sound);
+    // The previous one goes when `sound` does, after the lock.
+}
+
+void HostAudio::removeMovieSound(const MovieSound* sound)
+{
+    HostAudioState& s = hostAudioState();
+    std::shared_ptr<MovieSound> removed;  // dropped after the lock
+    std::lock_guard<std::mutex> lock(s.movieMutex);
+    if (sound != nullptr && s.movieSound.get() == sound)
+        removed = std::move(s.movieSound);
+}
+
+// Runs on the mixer's thread with the output silent; the channels are mixed
+// over it afterwards.
+void HostAudio::mixMovieSound(void*, uint8_t* stream, int bytes)
+{
+    std::shared_ptr<MovieSound> sound;
+    {
+        HostAudioState& s = hostAudioState();
+        std::lock_guard<std::mutex> lock(s.movieMutex);
+        sound = s.movieSound;
+    }
+    if (sound != nullptr && bytes > 0)
+        sound->read(stream, static_cast<size_t>(bytes));
 }
 
 bool HostAudio::isOtherAudioPlaying()

@@ -5,6 +5,7 @@
 #include <string>
 
 class HostAudioPlayer;
+class MovieSound;
 
 // The audio device and its channel table: the only place that opens, closes and
 // watches the mixer. The device is opened once (44100 Hz, signed 16-bit stereo,
@@ -16,6 +17,10 @@ class HostAudioPlayer;
 // turned into a (channel, play number) pair and posted to the main thread, where
 // the owning player handles it; a pair whose play has since been stopped or
 // replaced is ignored.
+//
+// The movie on show plays its sound in the mixer's music stream, which the
+// game's music (on channels) leaves free: the mixer's thread takes it from
+// the movie's buffer as it mixes.
 class HostAudio {
 public:
     static constexpr int kChannelCount = 32;
@@ -32,6 +37,16 @@ public:
     // Bytes of output per second and per frame (all channels of one sample).
     static int bytesPerSecond();
     static int bytesPerFrame();
+    // The output's sample rate and channel count for signed 16-bit samples;
+    // 0 while the device is closed or plays another sample format.
+    static int outputRate();
+    static int outputChannels();
+
+    // Plays the movie's sound from now on in place of any other movie's;
+    // null plays none.
+    static void setMovieSound(std::shared_ptr<MovieSound> sound);
+    // Stops the movie's sound when it is the one playing.
+    static void removeMovieSound(const MovieSound* sound);
 
     // Whether another program's audio holds the output. The desktop never has
     // one; tests set it.
@@ -55,4 +70,6 @@ private:
     static void postFinished(int channel, uint64_t play);
     // The mixer's finish callback.
     static void onChannelFinished(int channel);
+    // The mixer's music hook: the movie's sound.
+    static void mixMovieSound(void* unused, uint8_t* stream, int bytes);
 };

@@ -14,6 +14,7 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -98,11 +99,50 @@ const HostOverlay::Texture* HostOverlay::textureFor(const PngImage& image)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(tw), static_cast<GLsizei>(th), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
-                    GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     texture.u = static_cast<float>(image.width) / static_cast<float>(tw);
     texture.v = static_cast<float>(image.height) / static_cast<float>(th);
+    texture.width = image.width;
+    texture.height = image.height;
+    uploadPixels(image, tw, th);
     return &(textures_[&image] = texture);
+}
+
+void HostOverlay::uploadPixels(const PngImage& image, uint32_t textureWidth, uint32_t textureHeight)
+{
+    const GLsizei w = static_cast<GLsizei>(image.width);
+    const GLsizei h = static_cast<GLsizei>(image.height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // The picture's last row and column repeated beside it, so that filtering
+    // at its right and bottom edges blends with the picture, not the
+    // texture's unused part.
+    if (image.height < textureHeight)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, h, w, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.rgba.data() + static_cast<size_t>(image.height - 1) * image.width * 4);
+    if (image.width < textureWidth) {
+        const size_t rows = image.height + (image.height < textureHeight ? 1 : 0);
+        edge_.resize(rows * 4);
+        for (size_t y = 0; y < rows; ++y) {
+            const size_t from = (std::min<size_t>(y, image.height - 1) * image.width + image.width - 1) * 4;
+            std::copy_n(image.rgba.data() + from, 4, edge_.data() + y * 4);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, w, 0, 1, static_cast<GLsizei>(rows), GL_RGBA, GL_UNSIGNED_BYTE,
+                        edge_.data());
+    }
+}
+
+void HostOverlay::refreshTexture(const PngImage& image)
+{
+    auto found = textures_.find(&image);
+    if (found == textures_.end() || found->second.id == 0 || found->second.width != image.width ||
+        found->second.height != image.height) {
+        forgetTexture(image);
+        textureFor(image);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, found->second.id);
+    uploadPixels(image, overlayPowerOfTwo(image.width), overlayPowerOfTwo(image.height));
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void HostOverlay::prepareTextures()
@@ -223,6 +263,14 @@ HostOverlayItem* HostOverlay::topModal() const
     return nullptr;
 }
 
+bool HostOverlay::coversWindow() const
+{
+    for (const auto& item : items_)
+        if (!item->isFinished() && item->coversWindow())
+            return true;
+    return false;
+}
+
 bool HostOverlay::touch(HostOverlayItem::Touch phase, float x, float y)
 {
     HostOverlayItem* item = topModal();
@@ -289,19 +337,58 @@ void HostOverlay::fillRect(float x, float y, float w, float h, float r, float g,
 
 void HostOverlay::drawImage(const PngImage& image, float x, float y, float w, float h, float alpha)
 {
-    const Texture* t = textureFor(image);
-    if (t == nullptr)
-        return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (const Texture* t = textureFor(image))
+        drawTexture(*t, x, y, w, h, alpha, true, false);
+}
+
+void HostOverlay::drawTexture(const Texture& t, float x, float y, float w, float h, float alpha, bool blend,
+                              bool nearest)
+{
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glEnable(GL_TEXTURE_2D);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, t->id);
+    // Unblended, the texels replace what is below as they are.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, blend ? GL_MODULATE : GL_REPLACE);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
-    overlayQuad(x, y, w, h, 0.0f, t->u, t->v);
+    overlayQuad(x, y, w, h, 0.0f, t.u, t.v);
+    if (nearest) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
+    // Blending and modulation stay on for what comes next, as every drawing
+    // helper leaves them.
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+HostOverlay::Rect HostOverlay::drawFitted(const PngImage& image, float x, float y, float w, float h, bool opaque)
+{
+    const Texture* t = textureFor(image);
+    if (t == nullptr)
+        return Rect{};
+    const float iw = static_cast<float>(image.width);
+    const float ih = static_cast<float>(image.height);
+    const float fit = std::min(w / iw, h / ih);
+    Rect drawn{x + (w - iw * fit) * 0.5f, y + (h - ih * fit) * 0.5f, iw * fit, ih * fit};
+    // At its own size the picture goes pixel for pixel: on whole pixels, each
+    // texel once (also the cheapest way for a software renderer).
+    const bool exact = std::fabs(drawn.w - iw) < 0.5f && std::fabs(drawn.h - ih) < 0.5f;
+    if (exact)
+        drawn = Rect{std::round(drawn.x), std::round(drawn.y), iw, ih};
+    drawTexture(*t, drawn.x, drawn.y, drawn.w, drawn.h, 1.0f, !opaque, exact);
+    return drawn;
 }
 
 const PngImage& HostOverlay::closeButtonImage()

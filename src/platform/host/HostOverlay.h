@@ -34,6 +34,9 @@ public:
     // Main thread: frees the texture made for a picture, before the picture
     // is loaded again or destroyed (textures are kept per picture object).
     void forgetTexture(const PngImage& image);
+    // Main thread, GL current: the picture's pixels changed (a movie's next
+    // picture); its texture takes them, made anew only when its size changed.
+    void refreshTexture(const PngImage& image);
 
     // The wait view: a new one replaces the one up (whose delegate is not
     // told). While a view is up, fading included, touches reach nobody.
@@ -47,6 +50,8 @@ public:
     HostOverlayItem* push(std::unique_ptr<HostOverlayItem> item);
     const std::vector<std::unique_ptr<HostOverlayItem>>& items() const { return items_; }
     HostOverlayItem* topModal() const;
+    // Whether an item on the stack hides the whole window.
+    bool coversWindow() const;
     // Hands a touch (window points) to the top modal item; true when one took it.
     bool touch(HostOverlayItem::Touch phase, float x, float y);
     // Hands the back key to the top modal item; true when one took it.
@@ -65,6 +70,17 @@ public:
     // Drawing helpers for the items (window pixels).
     void fillRect(float x, float y, float w, float h, float r, float g, float b, float a);
     void drawImage(const PngImage& image, float x, float y, float w, float h, float alpha);
+    // A place in window pixels.
+    struct Rect {
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+    };
+    // The picture as large as fits in the rectangle, its aspect kept, centred
+    // (pixel for pixel when that is its own size); `opaque`: drawn over what
+    // is below instead of blended with it. Where it went (empty: nothing drawn).
+    Rect drawFitted(const PngImage& image, float x, float y, float w, float h, bool opaque = false);
     // One line of text in the bundle's sans face at 14 points, its top left at
     // (x, y), in grey `grey` (0 black, 1 white); nothing without the font.
     void drawText(const std::string& text, float x, float y, float pixelScale, float grey, float alpha);
@@ -86,14 +102,21 @@ private:
         unsigned id = 0;
         float u = 1.0f;
         float v = 1.0f;
+        uint32_t width = 0;
+        uint32_t height = 0;
     };
     const Texture* textureFor(const PngImage& image);
+    void drawTexture(const Texture& texture, float x, float y, float w, float h, float alpha, bool blend,
+                     bool nearest);
+    // Into the bound texture of that power-of-two size.
+    void uploadPixels(const PngImage& image, uint32_t textureWidth, uint32_t textureHeight);
     void drawSplash(int width, int height);
 
     IOSAutoSplashView* splash_ = nullptr;
     std::unique_ptr<HostWaitView> waitView_;
     bool staleTextures_ = false;
     std::map<const PngImage*, Texture> textures_;
+    std::vector<uint8_t> edge_;  // a picture's last column, for uploadPixels
     class ofTrueTypeFont* textFont(float pixelScale);
 
     std::vector<std::unique_ptr<HostOverlayItem>> items_;

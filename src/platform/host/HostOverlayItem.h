@@ -13,6 +13,9 @@ public:
     virtual ~HostOverlayItem() = default;
     enum class Touch { Down, Move, Up, Cancel };
     virtual bool isModal() const { return true; }
+    // Whether the item hides the whole window: the game's frame below is
+    // then drawn into a single pixel (its draw steps still run).
+    virtual bool coversWindow() const { return false; }
     virtual void touch(Touch phase, float x, float y) { (void)phase; (void)x; (void)y; }
     virtual void back() {}
     // Animations and timers; the item ends itself by finish().

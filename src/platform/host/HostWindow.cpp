@@ -104,10 +104,15 @@ bool HostWindow::open(int width, int height, bool visible, std::string& error)
     return true;
 }
 
-bool HostWindow::canSwitchFullscreen() const
+bool HostWindow::isShownOnDisplay() const
 {
     const std::string driver = videoDriver();
     return window_ != nullptr && visible_ && driver != "offscreen" && driver != "dummy" && !driver.empty();
+}
+
+bool HostWindow::canSwitchFullscreen() const
+{
+    return isShownOnDisplay();
 }
 
 bool HostWindow::isFullscreen() const

@@ -46,6 +46,8 @@ public:
     static HostWindow* mainWindow();
     SDL_GLContext mainContext() const { return mainContext_; }
 
+    // Whether the window is shown on a real display (not hidden, not offscreen).
+    bool isShownOnDisplay() const;
     // Window mode: only a shown window on a real display may change it.
     bool canSwitchFullscreen() const;
     bool isFullscreen() const;

@@ -8,7 +8,7 @@
 
 // The bundle's house ads catalogue ("ads/house_ads.xml"):
 //   <HouseAds>
-//     <Video file="house_video.seq"/>
+//     <Video file="house_video.mp4"/>
 //     <Interstitial file="a.png" title="..."/>...
 //     <Wall name="nativex"><Offer title="..." credit="25"/>...</Wall>...
 //   </HouseAds>
@@ -30,7 +30,7 @@ public:
     // Parses a catalogue's text; `folder` (ending in "/") is where its files lie.
     static HouseAdCatalogue parse(const std::string& text, const std::string& folder);
 
-    // The video's picture sequence (full path), empty without one.
+    // The video (a movie, full path), empty without one.
     const std::string& video() const { return video_; }
     const std::vector<Interstitial>& interstitials() const { return interstitials_; }
     // The offers of a wall, in catalogue order; none for an unknown wall.

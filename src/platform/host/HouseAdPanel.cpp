@@ -2,7 +2,9 @@
 
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostLog.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/MoviePlayback.h"
 #include "platform/host/PngImage.h"
 
 #include <algorithm>
@@ -17,14 +19,22 @@ HouseAdPanel::HouseAdPanel(Kind kind, std::string tag, int frames, int fps, uint
 
 HouseAdPanel::~HouseAdPanel()
 {
-    HostOverlay::instance().forgetTexture(picture_);
+    HostOverlay::instance().forgetTexture(pictureImage_);
+}
+
+void HouseAdPanel::setMovie(const std::string& path)
+{
+    movie_ = path.empty() ? nullptr : std::make_unique<MoviePlayback>(path, startedAt_);
 }
 
 HouseAdPanel* HouseAdPanel::show(Kind kind, const std::string& tag, int frames, int fps, Shown shown, Ended ended,
-                                 std::vector<std::string> pictures)
+                                 const std::string& file)
 {
     auto panel = std::make_unique<HouseAdPanel>(kind, tag, frames, fps, HostClock::monotonicMicros());
-    panel->setPictures(std::move(pictures));
+    if (panel->isVideo())
+        panel->setMovie(file);
+    else
+        panel->setPicture(file);
     panel->setShown(std::move(shown));
     panel->setEnded(std::move(ended));
     return static_cast<HouseAdPanel*>(HostOverlay::instance().push(std::move(panel)));
@@ -50,6 +60,8 @@ void HouseAdPanel::close(bool completed)
     if (!open_)
         return;
     open_ = false;
+    if (movie_ != nullptr)
+        movie_->stop();
     finish();
     Ended ended = std::move(ended_);
     ended_ = nullptr;
@@ -62,6 +74,8 @@ int HouseAdPanel::currentFrame() const
 {
     if (!isVideo())
         return 0;
+    if (movie_ != nullptr)
+        return static_cast<int>(std::max<int64_t>(movie_->picturesShown() - 1, 0));
     const uint64_t elapsed = now_ > startedAt_ ? now_ - startedAt_ : 0;
     return static_cast<int>(std::min<uint64_t>(elapsed * static_cast<uint64_t>(fps_) / 1000000, frames_ - 1));
 }
@@ -94,6 +108,19 @@ void HouseAdPanel::update(uint64_t nowMicros)
         if (!open_)
             return;
     }
+    if (movie_ != nullptr) {
+        switch (movie_->update(now_)) {
+        case MoviePlayback::State::Playing:
+            return;
+        case MoviePlayback::State::Ended:
+            close(true);
+            return;
+        case MoviePlayback::State::Failed:
+            HostLog::line("house ads: cannot play the video: " + movie_->reason() + "; a flat video plays");
+            movie_.reset();
+            break;
+        }
+    }
     const uint64_t length = static_cast<uint64_t>(frames_) * 1000000 / static_cast<uint64_t>(fps_);
     if (isVideo() && now_ >= startedAt_ + length)
         close(true);
@@ -110,15 +137,15 @@ void HouseAdPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoi
     const float top = (h - pictureHeight) * 0.5f;
     if (isVideo()) {
         overlay.fillRect(0.0f, top, w, pictureHeight, 200.0f / 255.0f, 40.0f / 255.0f, 160.0f / 255.0f, 1.0f);
-        if (!drawPicture(overlay, 0.0f, top, w, pictureHeight)) {
+        if (movie_ == nullptr || movie_->draw(overlay, 0.0f, top, w, pictureHeight).w <= 0.0f) {
             // A band moving down the picture with the frames, kept in its upper half.
             const float step = static_cast<float>(currentFrame()) / static_cast<float>(frames_);
             overlay.fillRect(0.0f, top + step * pictureHeight * 0.4f, w, pictureHeight * 0.08f, 1.0f, 1.0f, 1.0f,
                              0.6f);
         }
         // Progress bar at the bottom of the picture.
-        const float progress = static_cast<float>(currentFrame() + 1) / static_cast<float>(frames_);
-        overlay.fillRect(0.0f, top + pictureHeight - 6.0f * scale, w * progress, 6.0f * scale, 1.0f, 1.0f, 1.0f, 1.0f);
+        overlay.fillRect(0.0f, top + pictureHeight - 6.0f * scale, w * progress(), 6.0f * scale, 1.0f, 1.0f, 1.0f,
+                         1.0f);
     } else {
         overlay.fillRect(0.0f, top, w, pictureHeight, 0.15f, 0.2f, 0.3f, 1.0f);
         drawPicture(overlay, 0.0f, top, w, pictureHeight);
@@ -133,23 +160,38 @@ void HouseAdPanel::draw(HostOverlay& overlay, float widthPoints, float heightPoi
     drawCloseButton(overlay, widthPoints, scale);
 }
 
+float HouseAdPanel::progress() const
+{
+    if (movie_ != nullptr) {
+        const uint64_t length = movie_->lengthMicros();
+        return length > 0 ? std::min(1.0f, static_cast<float>(movie_->elapsedMicros()) / static_cast<float>(length))
+                          : 0.0f;
+    }
+    return static_cast<float>(currentFrame() + 1) / static_cast<float>(frames_);
+}
+
+int HouseAdPanel::frameCount() const
+{
+    if (!isVideo())
+        return 1;
+    if (movie_ != nullptr)
+        return static_cast<int>(std::max<int64_t>(movie_->declaredPictures(), currentFrame() + 1));
+    return frames_;
+}
+
 bool HouseAdPanel::drawPicture(HostOverlay& overlay, float left, float top, float width, float height)
 {
-    if (pictures_.empty())
+    if (picture_.empty())
         return false;
-    const size_t index = std::min<size_t>(static_cast<size_t>(currentFrame()), pictures_.size() - 1);
-    if (index != loaded_) {
-        loaded_ = index;
-        overlay.forgetTexture(picture_);
-        if (!picture_.load(pictures_[index]) || picture_.width > kMaxPictureSide || picture_.height > kMaxPictureSide)
-            picture_ = PngImage();
+    if (!pictureLoaded_) {
+        pictureLoaded_ = true;
+        if (!pictureImage_.load(picture_) || pictureImage_.width > kMaxPictureSide ||
+            pictureImage_.height > kMaxPictureSide)
+            pictureImage_ = PngImage();
     }
-    if (picture_.width == 0 || picture_.height == 0)
+    if (pictureImage_.width == 0 || pictureImage_.height == 0)
         return false;
-    const float fit = std::min(width / static_cast<float>(picture_.width), height / static_cast<float>(picture_.height));
-    const float pw = static_cast<float>(picture_.width) * fit;
-    const float ph = static_cast<float>(picture_.height) * fit;
-    overlay.drawImage(picture_, left + (width - pw) * 0.5f, top + (height - ph) * 0.5f, pw, ph, 1.0f);
+    overlay.drawFitted(pictureImage_, left, top, width, height);
     return true;
 }
 
@@ -174,7 +216,7 @@ std::string HouseAdPanel::dumpLine() const
 {
     return std::string("housead kind=") + kindName(kind_) + " tag=" + (tag_.empty() ? "-" : tag_) +
            " state=" + (open_ ? "playing" : "closing") + " frame=" + std::to_string(currentFrame() + 1) + "/" +
-           std::to_string(isVideo() ? frames_ : 1) + " close=" + closeRectText(widthPoints_);
+           std::to_string(frameCount()) + " close=" + closeRectText(widthPoints_);
 }
 
 bool HouseAdPanel::isOnOverlay(const HostOverlayItem* item)

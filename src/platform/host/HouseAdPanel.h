@@ -5,15 +5,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
-// A house ad over the game: a short animated video (its pictures, or without
-// them a flat colour with a moving band; a progress bar) or a still panel
-// (interstitial with its picture, diagnostics), always
-// captioned as a local ad, with a close button at the top right (the back key
-// closes too). A video ends by itself after its frames; a panel stays until
-// closed. Modal.
+class MoviePlayback;
+
+// A house ad over the game: a short video (a movie played in the picture
+// area, or without one a flat colour with a moving band for its frames; a
+// progress bar) or a still panel (interstitial with its picture,
+// diagnostics), always captioned as a local ad, with a close button at the
+// top right (the back key closes too). A video ends by itself at the movie's
+// end (a movie that cannot be played: one log line, then the flat video
+// from its start); a panel stays until closed. Modal.
 class HouseAdPanel : public HostOverlayItem {
 public:
     static constexpr const char* kCaption = "House ad: local, no network, no money";
@@ -31,8 +34,9 @@ public:
     HouseAdPanel(Kind kind, std::string tag, int frames, int fps, uint64_t nowMicros);
     ~HouseAdPanel() override;
     // Puts a panel on the host overlay (main thread).
+    // `file`: a video's movie or a panel's picture (empty: none).
     static HouseAdPanel* show(Kind kind, const std::string& tag, int frames, int fps, Shown shown, Ended ended,
-                              std::vector<std::string> pictures = {});
+                              const std::string& file = std::string());
     static const char* kindName(Kind kind);
     // The close button at the top right of a window `widthPoints` wide.
     static void drawCloseButton(HostOverlay& overlay, float widthPoints, float scale);
@@ -42,10 +46,11 @@ public:
     // "X,Y,W,H" of the close button, in points.
     static std::string closeRectText(float widthPoints);
 
-    // The pictures shown letterboxed in the picture area: a video's frames
-    // (one per frame), a panel's one picture. A picture that cannot be read
-    // (or is larger than 2048 x 2048) leaves the flat colour.
-    void setPictures(std::vector<std::string> pictures) { pictures_ = std::move(pictures); }
+    // A panel's picture, shown letterboxed in the picture area; one that
+    // cannot be read (or is larger than 2048 x 2048) leaves the flat colour.
+    void setPicture(std::string picture) { picture_ = std::move(picture); }
+    // A video's movie, started at the panel's start (main thread).
+    void setMovie(const std::string& path);
     void setShown(Shown shown) { shown_ = std::move(shown); }
     void setEnded(Ended ended) { ended_ = std::move(ended); }
     // Ends the panel; `completed` only counts for a video at its end.
@@ -60,8 +65,12 @@ public:
 
 private:
     bool isVideo() const { return kind_ == Kind::Rewarded || kind_ == Kind::Video; }
-    // Draws the current picture fitted into the area; false without one.
+    // Draws the picture fitted into the area; false without one.
     bool drawPicture(HostOverlay& overlay, float left, float top, float width, float height);
+    // How far the video is, 0 to 1, and its number of frames (a movie's
+    // declared pictures).
+    float progress() const;
+    int frameCount() const;
 
     Kind kind_;
     std::string tag_;
@@ -74,7 +83,8 @@ private:
     bool open_ = true;
     bool pressed_ = false;
     float widthPoints_;
-    std::vector<std::string> pictures_;
-    size_t loaded_ = SIZE_MAX;
-    PngImage picture_;
+    std::string picture_;
+    bool pictureLoaded_ = false;
+    PngImage pictureImage_;
+    std::unique_ptr<MoviePlayback> movie_;
 };

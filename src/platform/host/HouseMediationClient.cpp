@@ -2,12 +2,10 @@
 
 #include "core/ServiceHooks.h"
 #include "platform/audio/MusicManager.h"
-#include "platform/host/HostMoviePlayer.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
 #include "core/Trace.h"
-#include "utils/ofUtils.h"
 
 namespace {
 
@@ -25,13 +23,9 @@ void setVideoMusic(bool on)
 } // namespace
 
 HouseMediationClient::HouseMediationClient(const std::string& settingsPath, const HouseAdCatalogue& catalogue)
-    : settings_(settingsPath), interstitials_(catalogue.interstitials()),
+    : settings_(settingsPath), video_(catalogue.video()), interstitials_(catalogue.interstitials()),
       self_(std::make_shared<HouseMediationClient*>(this))
 {
-    if (!catalogue.video().empty() && !HostMoviePlayer::readSequence(catalogue.video(), videoFrames_, videoFps_)) {
-        ofLog(OF_LOG_WARNING, "house ads: the video is not a readable picture sequence; a flat second plays");
-        videoFps_ = kVideoFps;
-    }
 }
 
 HouseMediationClient::~HouseMediationClient()
@@ -101,10 +95,8 @@ void HouseMediationClient::play(bool rewarded, const std::string& label)
         return;
     }
     setVideoMusic(false);
-    const bool pictures = !videoFrames_.empty();
     panel_ = HouseAdPanel::show(
-        rewarded ? HouseAdPanel::Kind::Rewarded : HouseAdPanel::Kind::Video, label,
-        pictures ? static_cast<int>(videoFrames_.size()) : kVideoFrames, pictures ? videoFps_ : kVideoFps,
+        rewarded ? HouseAdPanel::Kind::Rewarded : HouseAdPanel::Kind::Video, label, kVideoFrames, kVideoFps,
         [delegateOf, name] {
             Trace::write("ad", "video " + name + " started");
             if (VideoDelegate* delegate = delegateOf())
@@ -122,7 +114,7 @@ void HouseMediationClient::play(bool rewarded, const std::string& label)
                 return;
             completed ? delegate->didComplete() : delegate->didFailToComplete();
         },
-        videoFrames_);
+        video_);
 }
 
 void HouseMediationClient::showInterstitial()
@@ -131,12 +123,12 @@ void HouseMediationClient::showInterstitial()
         return;
     std::weak_ptr<HouseMediationClient*> weak = self_;
     std::string title = "The game's own quests and mini-games";
-    std::vector<std::string> picture;
+    std::string picture;
     if (!interstitials_.empty()) {
         const HouseAdCatalogue::Interstitial& chosen = interstitials_[nextInterstitial_++ % interstitials_.size()];
         if (!chosen.title.empty())
             title = chosen.title;
-        picture.push_back(chosen.file);
+        picture = chosen.file;
     }
     panel_ = HouseAdPanel::show(
         HouseAdPanel::Kind::Interstitial, title, 1, 1, [] { Trace::write("ad", "interstitial shown"); },
@@ -146,7 +138,7 @@ void HouseMediationClient::showInterstitial()
             if (alive != nullptr && *alive != nullptr)
                 (*alive)->panel_ = nullptr;
         },
-        std::move(picture));
+        picture);
 }
 
 void HouseMediationClient::showDebug()

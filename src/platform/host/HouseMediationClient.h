@@ -11,9 +11,9 @@
 class HouseAdPanel;
 
 // The local stand-in of an ad-mediation network: it serves the game's own
-// short animated video (the catalogue's picture sequence; without a readable
-// one, one second of flat colour) and still interstitials (the catalogue's
-// pictures, taken in turn) from the bundle, never reaches
+// short video (the catalogue's movie; without a playable one, one second of
+// flat colour) and still interstitials (the catalogue's pictures, taken in
+// turn) from the bundle, never reaches
 // a network and records nothing of the player. The settings file chooses
 // the outcomes ("video rewarded|plain|none|fail", "interstitial on|off").
 // The publisher id is not used. Each video leaves trace lines "ad video
@@ -45,8 +45,7 @@ private:
     void play(bool rewarded, const std::string& label);
 
     mutable HouseAdSettings settings_;
-    std::vector<std::string> videoFrames_;
-    int videoFps_ = 10;
+    std::string video_;
     std::vector<HouseAdCatalogue::Interstitial> interstitials_;
     size_t nextInterstitial_ = 0;
     bool started_ = false;

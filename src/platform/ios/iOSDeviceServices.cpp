@@ -111,7 +111,8 @@ bool iOSDevice::hasVideoAvail()
     return Device::isAdVideoReady();
 }
 
-// A movie: the host's black stand-in with its close button (no decoding).
+// A movie: the host's full-screen player with its close button. A file that
+// is there but cannot be played ends at once (not closed by the player).
 bool iOSDevice::playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool)
 {
     if (path.empty() || !HostFiles::exists(path) || HostFiles::isFolder(path))
@@ -121,13 +122,13 @@ bool iOSDevice::playVideo(const std::string& path, VideoPlaybackDelegate* delega
     ServiceHooks* hooks = ServiceHooks::instance();
     std::shared_ptr<const bool> alive =
         delegate != nullptr && hooks != nullptr ? hooks->videoDelegateLiveness(delegate) : nullptr;
-    HostMoviePlayer::play(name, [delegate, alive, name](bool closedByUser) {
+    HostMoviePlayer::play(name, path, [delegate, alive, name](bool closedByUser) {
         Trace::write("device", "video " + name + " ended closed=" + (closedByUser ? "1" : "0"));
         switchMusicForMovie(false);
         ServiceHooks* ends = ServiceHooks::instance();
         if (alive != nullptr && *alive && ends != nullptr)
             ends->videoFinished(delegate, closedByUser);
-    }, path);
+    });
     Trace::write("device", "video " + name + " started");
     if (alive != nullptr && *alive && hooks != nullptr)
         hooks->videoStarted(delegate);
