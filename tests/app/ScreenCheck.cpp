@@ -1337,6 +1337,20 @@ void checkKnownFindingsMatched(const std::string& who, const std::vector<KnownFi
     }
 }
 
+bool dumpHolds(const std::string& dump, const std::string& holds)
+{
+    const size_t colon = holds.find(':');
+    if (colon == std::string::npos)
+        return dump.find(" " + holds) != std::string::npos;
+    const std::string field = holds.substr(colon + 1);
+    const size_t equals = field.find('=');
+    for (const std::string& line : lines(dump))
+        if (line.find(" name=\"" + holds.substr(0, colon) + "\" ") != std::string::npos &&
+            dumpField(line, field.substr(0, equals)) == field.substr(equals + 1))
+            return true;
+    return false;
+}
+
 // The layout file of a screen in the profile's "layouts.xml".
 std::string layoutFileOf(const std::string& aspect, const std::string& screen)
 {

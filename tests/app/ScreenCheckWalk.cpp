@@ -243,19 +243,7 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
         EXPECT_TRUE(shown) << where << ": " << s.sub << " not shown after " << s.reach;
     }
     if (!s.holds.empty()) {
-        // "WIDGET:KEY=VALUE": the widget of that name shows it.
-        const size_t colon = s.holds.find(':');
-        bool held = false;
-        if (colon == std::string::npos) {
-            held = reached.find(" " + s.holds) != std::string::npos;
-        } else {
-            const std::string field = s.holds.substr(colon + 1);
-            const size_t equals = field.find('=');
-            for (const std::string& line : lines(reached))
-                held = held || (line.find(" name=\"" + s.holds.substr(0, colon) + "\" ") != std::string::npos &&
-                                dumpField(line, field.substr(0, equals)) == field.substr(equals + 1));
-        }
-        EXPECT_TRUE(held) << where << ": no widget shows " << s.holds << " after " << s.reach;
+        EXPECT_TRUE(dumpHolds(reached, s.holds)) << where << ": no widget shows " << s.holds << " after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
         if (!known(kKnown, who, s.name, widget, what))
