@@ -919,11 +919,35 @@ bool edgeUnderInk(const std::string& dump, const Item& item, const Rect& ink)
     return across > kEdgeArea;
 }
 
+// Whether the picture of `item` is opaque all over `area`, drawn as
+// picturePixelAt draws it: a plate that hides what lies under it there. A
+// picture that is not a file of the bundle hides nothing.
+bool pictureHidesUnder(const std::string& dump, const Item& item, const Rect& area)
+{
+    const std::string image = dumpField(item.line, "image");
+    if (image.empty() || area.w <= 0.0f || area.h <= 0.0f)
+        return false;
+    const PngImage& picture = bundlePicture(dump, image);
+    float scale = std::strtof(headField(dump, "scaler ", "pixel_scale").c_str(), nullptr);
+    if (scale <= 0.0f)
+        scale = 1.0f;
+    const float step = 0.5f;
+    for (float y = area.y + step / 2; y < area.y + area.h; y += step)
+        for (float x = area.x + step / 2; x < area.x + area.w; x += step) {
+            const long at = picturePixelAt(item, picture, scale, x, y);
+            if (at < 0 || picture.rgba[static_cast<size_t>(at) * 4 + 3] < 224)
+                return false;
+        }
+    return true;
+}
+
 // A text drawn over a picture under it that neither carries it (a button's
 // caption, a label on its image) nor holds all its ink (a plate, a panel, a
 // background): its lines cross the picture's edge, as a line written across
 // a bar. A text on the picture right under it that holds all its ink keeps to
-// one colour of it (edgeUnderInk): a panel's rim is an edge too. `inked` are
+// one colour of it (edgeUnderInk): a panel's rim is an edge too; where that
+// picture is opaque under all the ink (a notification's panel), the pictures
+// drawn before it are hidden under the text and do not count. `inked` are
 // the texts with ink.
 void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, const std::vector<size_t>& inked,
                        std::vector<std::pair<std::string, std::string>>& found)
@@ -933,6 +957,9 @@ void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, 
         if (item.moved || onArrow(items, i))
             continue;
         const Rect ink = inkOf(item);
+        // The plate the text stands on, opaque under all its ink: what is
+        // drawn before it lies hidden under the text.
+        size_t plate = 0;
         // The picture drawn right under the ink's middle, carrier or not.
         for (size_t j = i; j-- > 0;) {
             const Item& picture = items[j];
@@ -940,13 +967,17 @@ void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, 
                 picture.screen.meet(Rect{ink.x + ink.w / 2, ink.y + ink.h / 2, 0.01f, 0.01f}).area() <= 0.0f)
                 continue;
             if (!picture.unplaced && !picture.turned && !picture.moved && !onArrow(items, j) &&
-                grown(picture.screen, kInkSlack).meet(ink).area() + 1.0f >= ink.area() &&
-                edgeUnderInk(dump, picture, ink))
-                found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across an edge inside the "
-                                                  "picture of " + picture.path + " at " + rectText(picture.screen));
+                grown(picture.screen, kInkSlack).meet(ink).area() + 1.0f >= ink.area()) {
+                if (edgeUnderInk(dump, picture, ink))
+                    found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across an edge inside "
+                                                      "the picture of " + picture.path + " at " +
+                                                      rectText(picture.screen));
+                if (pictureHidesUnder(dump, picture, grown(ink, -kInkSlack)))
+                    plate = j;
+            }
             break;
         }
-        for (size_t j = 0; j < i; ++j) {
+        for (size_t j = plate; j < i; ++j) {
             const Item& picture = items[j];
             if (i < picture.end || !picture.shown || !drawsPicture(picture) || picture.unplaced || picture.turned ||
                 picture.moved || picture.overlay != item.overlay || onArrow(items, j))

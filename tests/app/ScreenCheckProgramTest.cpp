@@ -221,6 +221,42 @@ TEST(ScreenCheck, MovingTextsSelectedTilesAndScrollViewsAreHeldToWhatIsDrawn)
     }
 }
 
+// A text on a plate opaque under all its ink (the phone's main menu
+// notification on its panel, over the logo): what the plate covers does not
+// count as crossed by the text; without the plate, or on one that lets the
+// picture under it show through (a glow), the logo's edge is crossed.
+TEST(ScreenCheck, AnOpaquePlateHidesThePicturesUnderItsText)
+{
+    const std::string logo = "    JImage name=\"logo\" frame=64,94,192,96 visible=1 alpha=255 image=menus/logo.png\n";
+    auto notification = [](const std::string& plate) {
+        return "    NotificationWidget name=\"notification\" frame=16,150,240,36 visible=1 alpha=255 z=160\n" + plate +
+               "      Label name=\"msg\" frame=40,0,188,36 visible=1 alpha=255 font=small text=\"A present: 10 hints "
+               "for your discoveries!\" textw=170,73.5 textbox=0,3,170,30\n";
+    };
+    const struct {
+        const char* what;
+        std::string plate;
+        bool crosses;
+    } cases[] = {
+        {"on the notification's panel",
+         "      JImageScale9 name=\"panel\" frame=0,0,240,36 visible=1 alpha=255 image=dialogs/panel.png\n", false},
+        {"without a plate", "", true},
+        {"on a glow", "      JImage name=\"halo\" frame=0,0,240,36 visible=1 alpha=255 image=menus/mana_glow.png\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::string dump =
+            "scaler design=320x568 window=640x1136 pixel_scale=2 fit=1 offset=0,0\nswitcher state=0 current=Fix "
+            "previous=- history=\nscreen Fix\n  Layout name=\"Fix\" frame=0,0,320,568 visible=1 alpha=255\n" + logo +
+            notification(c.plate);
+        bool crosses = false;
+        for (const auto& [widget, what] : findings(dump, "Fix", {}))
+            crosses = crosses || (widget == "Fix/notification/msg" &&
+                                  what.find("lies across the picture of Fix/logo") != std::string::npos);
+        EXPECT_EQ(crosses, c.crosses) << c.what;
+    }
+}
+
 TEST(ScreenCheck, TabletMenus)
 {
     walkAndTap("tablet", tabletScreens());
