@@ -991,6 +991,58 @@ void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, 
     }
 }
 
+// How far a counter's picture may stand from its number's ink and still be
+// beside it, in design units.
+constexpr float kBeside = 4.0f;
+
+// 13. The counters that place their pictures by the width of their number (a
+// mana counter's "icon" and "glow", a price tag's icon "tag"): the icon stands
+// before the number, its right edge within kBeside of the number's ink (a
+// price tag's icon reaches a fifth of its width into the text's place, so a
+// quarter of it may lie on the ink), on the ink's lines; a glow is centred on
+// the number, within kBeside.
+void counterPicturesBeside(const std::vector<Item>& items, std::vector<std::pair<std::string, std::string>>& found)
+{
+    // The first shown descendant of the widget at `i` named `name`.
+    auto descendant = [&](size_t i, const std::string& name) -> const Item* {
+        for (size_t k = i + 1; k < items[i].end; ++k)
+            if (items[k].name == name)
+                return items[k].shown ? &items[k] : nullptr;
+        return nullptr;
+    };
+    auto whole = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& counter = items[i];
+        if (!counter.shown || counter.unplaced || counter.turned ||
+            (counter.cls != "ManaWidget" && counter.cls != "PriceTag"))
+            continue;
+        const bool mana = counter.cls == "ManaWidget";
+        const Item* number = mana ? descendant(i, "value") : &counter;
+        if (number == nullptr || dumpField(number->line, "textbox").empty() || dumpText(number->line).empty())
+            continue;
+        const Rect ink = inkOf(*number);
+        // The number without its colour markup.
+        static const std::regex markup("\\{\\{[^}]*\\}\\}");
+        const std::string text = std::regex_replace(dumpText(number->line), markup, "");
+        if (const Item* icon = descendant(i, mana ? "icon" : "tag"); icon != nullptr && icon->screen.area() > 0) {
+            const float gap = ink.x - (icon->screen.x + icon->screen.w);
+            const bool rows = icon->screen.y < ink.y + ink.h && ink.y < icon->screen.y + icon->screen.h;
+            if (!rows || gap > kBeside || gap < -icon->screen.w / 4)
+                found.emplace_back(icon->path, "the picture of " + counter.path + " stands at " +
+                                                   rectText(icon->screen) + ", not beside its number \"" + text +
+                                                   "\" (ink at " + rectText(ink) + "): " + whole(gap) +
+                                                   " units from it");
+        }
+        if (const Item* glow = mana ? descendant(i, "glow") : nullptr; glow != nullptr && glow->screen.area() > 0) {
+            const float off = (glow->screen.x + glow->screen.w / 2) - (ink.x + ink.w / 2);
+            if (std::fabs(off) > kBeside)
+                found.emplace_back(glow->path, "the glow of " + counter.path + " is centred " + whole(off) +
+                                                   " units from its number \"" + text + "\" (ink at " +
+                                                   rectText(ink) + ")");
+        }
+    }
+}
+
 // Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
                                                           const std::set<std::string>& keys)
@@ -1260,6 +1312,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     for (const Item& item : items)
         if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
             add(item, "the box lies partly outside the screen");
+    counterPicturesBeside(items, found);
     const auto logRows = logRowCaptionFindings(dump, items);
     found.insert(found.end(), logRows.begin(), logRows.end());
     if (screen == "Groups") {
