@@ -286,18 +286,32 @@ def notification_popup(width, height):
 def chest_button(width, height):
     """Hidden until an offer window opens: above the fortune button on the
     tablet, right of the title above the menu buttons on the phone; its
-    countdown under the chest. A controller on "chest_hide" hides it again."""
-    x, y = (width - 104, height // 2 - 136) if width > height else (width - 68, 196)
-    side = 80 if width > height else 56
+    countdown under the chest, shown for as long as the window runs. A
+    controller on "chest_hide" hides it again."""
     # The countdown is centred under the chest, wide enough for days and hours.
-    timer_w = 80
+    timer_w, timer_h = 80, 20
+    if width > height:
+        x, y, side = width - 104, height // 2 - 136, 80
+        timer_y = side
+    else:
+        # On the phone the right end of the band under the title (from 258)
+        # shows the showcase's button for half a minute at a time, over the
+        # screen (tools/make_showcase.py): the countdown ends above it, its
+        # ink (15 high, from half a unit below the label's top) 3 units clear
+        # of the button. The countdown starts on the clear bottom rim of the
+        # chest's picture and the chest's clear top rim lies under the
+        # cloud button's last units (146..194; tools/make_bonus.py draws the
+        # chest between 0.22 and 0.88 of its height).
+        side = 56
+        timer_y, timer_h = side - 6, 16
+        x, y = width - 68, 258 - 3 - (timer_y + timer_h)
     return ('\t<ChestButton name="chest" image="/bonus/chest.png" x="%d" y="%d" width="%d" height="%d" visible="0">\n'
-            '\t\t<Text name="timer_text" x="%d" y="%d" width="%d" height="20" font="small" align="C" '
+            '\t\t<Text name="timer_text" x="%d" y="%d" width="%d" height="%d" font="small" align="C" '
             'color="FFF4E6B0"/>\n'
             '\t\t<AnimController name="chest_hider" autoPlay="0" events="chest_hide">\n'
             '\t\t\t<EfxVisible path=".." visible="0"/>\n'
             '\t\t</AnimController>\n'
-            '\t</ChestButton>\n' % (x, y, side, side, (side - timer_w) // 2, side, timer_w))
+            '\t</ChestButton>\n' % (x, y, side, side, (side - timer_w) // 2, timer_y, timer_w, timer_h))
 
 
 def fortune_button(width, height):

@@ -146,8 +146,16 @@ void Application::resetToMainMenu()
     layoutSwitcher_.reset();
     gotoMainMenu();
     purgeCaches();
-    if (!run(setupBudget_) && setupComplete_.load())
+    if (!run(setupBudget_) && setupComplete_.load()) {
         layoutSwitcher_.update(JTime());
+    } else if (layoutSwitcher_.isIncomingHeld()) {
+        // Start-up's steps (string tables, fonts) are not all done (a
+        // window's first focus comes as the set-up thread ends): the main
+        // menu waits for them with the screens set-up asked for, instead of
+        // showing without its texts and fonts.
+        layoutSwitcher_.reset();
+        layoutSwitcher_.requestLater("MainMenu", "");
+    }
 }
 
 // ------------------------------------------------------------------ dialogs

@@ -60,6 +60,12 @@ void ChangeWidgetController::changeWidget(const std::string& name, const std::st
     requestOnMainThread(name, transition);
 }
 
+void ChangeWidgetController::requestLater(const std::string& name, const std::string& transition)
+{
+    std::lock_guard<std::mutex> guard(mutex_);
+    incoming_.push_back(Request{name, transition});
+}
+
 void ChangeWidgetController::requestOnMainThread(const std::string& name, const std::string& transition)
 {
     if (name != kBack && schedulePreload(name) == nullptr)

@@ -82,8 +82,13 @@ public:
     // request; a running transition ends with both screens opaque. Screen uses
     // held are kept.
     void reset();
+    // Requests a switch as another thread does: the request waits in the
+    // incoming list for the next update, or, while that list is held, for
+    // its release.
+    void requestLater(const std::string& name, const std::string& transition);
     // Holds or releases the requests of other threads (held ones wait).
     void setIncomingHeld(bool held) { incomingHeld_ = held; }
+    bool isIncomingHeld() const { return incomingHeld_; }
 
     // Creates (once) and schedules the screen for preloading; null for an unknown name.
     Widget* schedulePreload(const std::string& name);

@@ -40,6 +40,16 @@ void ManaWidget::didDisappear()
     Widget::didDisappear();
 }
 
+void ManaWidget::update(JTime elapsed)
+{
+    Widget::update(elapsed);
+    if (!measurePending_)
+        return;
+    auto* label = dynamic_cast<Label*>(findChild("value", true));
+    if (label == nullptr || label->getFont() != nullptr)
+        refresh();
+}
+
 bool ManaWidget::onEvent(const Event& event)
 {
     if (event.name == kCommodityChanged || event.name == kBlinkMana)
@@ -51,6 +61,7 @@ bool ManaWidget::onEvent(const Event& event)
 
 void ManaWidget::refresh()
 {
+    measurePending_ = false;
     uint64_t amount = 0;
     WidgetServices* services = WidgetServices::instance();
     if (!hasManaGood_ || services == nullptr || !services->readGoodAmount("mana", amount))
@@ -66,9 +77,12 @@ void ManaWidget::refresh()
     bool unlimited = config != nullptr && config->getBool("mana_unlimited_enable") &&
                      config->getBool("mana_unlimited_purchased");
     ScalingFont* font = label->getFont();
-    // Without a font the number cannot be measured: the pictures stay where they are.
-    if (font == nullptr)
+    // Without a font the number cannot be measured: the pictures stay where
+    // they are until the font arrives (update).
+    if (font == nullptr) {
+        measurePending_ = true;
         return;
+    }
     int measured = static_cast<int>(font->stringWidth(unlimited ? std::string("666") : std::to_string(amount), false));
 
     if (auto* icon = dynamic_cast<JImage*>(findChild("icon", true))) {

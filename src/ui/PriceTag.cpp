@@ -143,6 +143,7 @@ void PriceTag::setIcon(const std::string& path)
 void PriceTag::arrangeChildren()
 {
     Widget::arrangeChildren();
+    arrangedWithoutFont_ = icon_.getImage() != nullptr && label_.getFont() == nullptr;
     if (icon_.getImage() == nullptr)
         return;
     const float lineHeight = getTextLineHeight();
@@ -198,6 +199,13 @@ void PriceTag::arrangeChildren()
     icon_.setFrame(ofRectangle(iconOffset_.x, iconOffset_.y, iconWidth, lineHeight));
 }
 
+void PriceTag::update(JTime elapsed)
+{
+    if (arrangedWithoutFont_ && label_.getFont() != nullptr)
+        setLayoutDirty();
+    Widget::update(elapsed);
+}
+
 void PriceTag::draw()
 {
     if (isLayoutDirty()) {
@@ -236,4 +244,9 @@ void PriceTag::describe(std::string& out) const
     Widget::describe(out);
     out += " text=" + dumpQuoted(getText());
     out += " icon=" + iconPath_;
+    // Where the text stands once it was arranged with its font, as a label's
+    // text block.
+    if (icon_.getImage() != nullptr && !arrangedWithoutFont_ && textWidth_ > 0.0f)
+        out += " textbox=" + dumpNumber(textOffset_.x) + "," + dumpNumber(textOffset_.y) + "," +
+               dumpNumber(textWidth_) + "," + dumpNumber(textHeight_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/JTime.h"
 #include "types/ofPoint.h"
 #include "types/ofRectangle.h"
 #include "ui/TextEngine.h"
@@ -37,6 +38,10 @@ public:
     // Places the icon and the text by the alignment; nothing moves while the
     // icon has no picture.
     void arrangeChildren() override;
+    // Arranges again once the text's font has arrived, when the last
+    // arrangement measured the text without it (a screen shown before the
+    // fonts at start-up).
+    void update(JTime elapsed) override;
     // The dump line adds the shown text.
     void describe(std::string& out) const override;
 
@@ -75,6 +80,8 @@ private:
     bool resourcesLoaded_ = false;
     // The cache gave the icon its picture and is owed one reference for it.
     bool holdsIcon_ = false;
+    // The last arrangement found no font to measure the text with.
+    bool arrangedWithoutFont_ = false;
     // The text's size as measured by the last arrangement.
     float textWidth_ = 0.0f;
     float textHeight_ = 0.0f;

@@ -987,11 +987,35 @@ bool edgeUnderInk(const std::string& dump, const Item& item, const Rect& ink)
     return across > kEdgeArea;
 }
 
+// Whether the picture of `item` is opaque all over `area`, drawn as
+// picturePixelAt draws it: a plate that hides what lies under it there. A
+// picture that is not a file of the bundle hides nothing.
+bool pictureHidesUnder(const std::string& dump, const Item& item, const Rect& area)
+{
+    const std::string image = dumpField(item.line, "image");
+    if (image.empty() || area.w <= 0.0f || area.h <= 0.0f)
+        return false;
+    const PngImage& picture = bundlePicture(dump, image);
+    float scale = std::strtof(headField(dump, "scaler ", "pixel_scale").c_str(), nullptr);
+    if (scale <= 0.0f)
+        scale = 1.0f;
+    const float step = 0.5f;
+    for (float y = area.y + step / 2; y < area.y + area.h; y += step)
+        for (float x = area.x + step / 2; x < area.x + area.w; x += step) {
+            const long at = picturePixelAt(item, picture, scale, x, y);
+            if (at < 0 || picture.rgba[static_cast<size_t>(at) * 4 + 3] < 224)
+                return false;
+        }
+    return true;
+}
+
 // A text drawn over a picture under it that neither carries it (a button's
 // caption, a label on its image) nor holds all its ink (a plate, a panel, a
 // background): its lines cross the picture's edge, as a line written across
 // a bar. A text on the picture right under it that holds all its ink keeps to
-// one colour of it (edgeUnderInk): a panel's rim is an edge too. `inked` are
+// one colour of it (edgeUnderInk): a panel's rim is an edge too; where that
+// picture is opaque under all the ink (a notification's panel), the pictures
+// drawn before it are hidden under the text and do not count. `inked` are
 // the texts with ink.
 void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, const std::vector<size_t>& inked,
                        std::vector<std::pair<std::string, std::string>>& found)
@@ -1001,6 +1025,9 @@ void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, 
         if (item.moved || onArrow(items, i))
             continue;
         const Rect ink = inkOf(item);
+        // The plate the text stands on, opaque under all its ink: what is
+        // drawn before it lies hidden under the text.
+        size_t plate = 0;
         // The picture drawn right under the ink's middle, carrier or not.
         for (size_t j = i; j-- > 0;) {
             const Item& picture = items[j];
@@ -1008,13 +1035,17 @@ void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, 
                 picture.screen.meet(Rect{ink.x + ink.w / 2, ink.y + ink.h / 2, 0.01f, 0.01f}).area() <= 0.0f)
                 continue;
             if (!picture.unplaced && !picture.turned && !picture.moved && !onArrow(items, j) &&
-                grown(picture.screen, kInkSlack).meet(ink).area() + 1.0f >= ink.area() &&
-                edgeUnderInk(dump, picture, ink))
-                found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across an edge inside the "
-                                                  "picture of " + picture.path + " at " + rectText(picture.screen));
+                grown(picture.screen, kInkSlack).meet(ink).area() + 1.0f >= ink.area()) {
+                if (edgeUnderInk(dump, picture, ink))
+                    found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across an edge inside "
+                                                      "the picture of " + picture.path + " at " +
+                                                      rectText(picture.screen));
+                if (pictureHidesUnder(dump, picture, grown(ink, -kInkSlack)))
+                    plate = j;
+            }
             break;
         }
-        for (size_t j = 0; j < i; ++j) {
+        for (size_t j = plate; j < i; ++j) {
             const Item& picture = items[j];
             if (i < picture.end || !picture.shown || !drawsPicture(picture) || picture.unplaced || picture.turned ||
                 picture.moved || picture.overlay != item.overlay || onArrow(items, j))
@@ -1024,6 +1055,58 @@ void inkAcrossPictures(const std::string& dump, const std::vector<Item>& items, 
                 pictureInkUnder(dump, picture, grown(ink, -kInkSlack)))
                 found.emplace_back(item.path, "ink of \"" + dumpText(item.line) + "\" lies across the picture of " +
                                                   picture.path + " at " + rectText(under));
+        }
+    }
+}
+
+// How far a counter's picture may stand from its number's ink and still be
+// beside it, in design units.
+constexpr float kBeside = 4.0f;
+
+// 13. The counters that place their pictures by the width of their number (a
+// mana counter's "icon" and "glow", a price tag's icon "tag"): the icon stands
+// before the number, its right edge within kBeside of the number's ink (a
+// price tag's icon reaches a fifth of its width into the text's place, so a
+// quarter of it may lie on the ink), on the ink's lines; a glow is centred on
+// the number, within kBeside.
+void counterPicturesBeside(const std::vector<Item>& items, std::vector<std::pair<std::string, std::string>>& found)
+{
+    // The first shown descendant of the widget at `i` named `name`.
+    auto descendant = [&](size_t i, const std::string& name) -> const Item* {
+        for (size_t k = i + 1; k < items[i].end; ++k)
+            if (items[k].name == name)
+                return items[k].shown ? &items[k] : nullptr;
+        return nullptr;
+    };
+    auto whole = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& counter = items[i];
+        if (!counter.shown || counter.unplaced || counter.turned ||
+            (counter.cls != "ManaWidget" && counter.cls != "PriceTag"))
+            continue;
+        const bool mana = counter.cls == "ManaWidget";
+        const Item* number = mana ? descendant(i, "value") : &counter;
+        if (number == nullptr || dumpField(number->line, "textbox").empty() || dumpText(number->line).empty())
+            continue;
+        const Rect ink = inkOf(*number);
+        // The number without its colour markup.
+        static const std::regex markup("\\{\\{[^}]*\\}\\}");
+        const std::string text = std::regex_replace(dumpText(number->line), markup, "");
+        if (const Item* icon = descendant(i, mana ? "icon" : "tag"); icon != nullptr && icon->screen.area() > 0) {
+            const float gap = ink.x - (icon->screen.x + icon->screen.w);
+            const bool rows = icon->screen.y < ink.y + ink.h && ink.y < icon->screen.y + icon->screen.h;
+            if (!rows || gap > kBeside || gap < -icon->screen.w / 4)
+                found.emplace_back(icon->path, "the picture of " + counter.path + " stands at " +
+                                                   rectText(icon->screen) + ", not beside its number \"" + text +
+                                                   "\" (ink at " + rectText(ink) + "): " + whole(gap) +
+                                                   " units from it");
+        }
+        if (const Item* glow = mana ? descendant(i, "glow") : nullptr; glow != nullptr && glow->screen.area() > 0) {
+            const float off = (glow->screen.x + glow->screen.w / 2) - (ink.x + ink.w / 2);
+            if (std::fabs(off) > kBeside)
+                found.emplace_back(glow->path, "the glow of " + counter.path + " is centred " + whole(off) +
+                                                   " units from its number \"" + text + "\" (ink at " +
+                                                   rectText(ink) + ")");
         }
     }
 }
@@ -1317,6 +1400,7 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     for (const Item& item : items)
         if (item.shown && isBox(item) && whole.meet(item.screen).area() + 1.0f < item.screen.area())
             add(item, "the box lies partly outside the screen");
+    counterPicturesBeside(items, found);
     const auto logRows = logRowCaptionFindings(dump, items);
     found.insert(found.end(), logRows.begin(), logRows.end());
     const auto board = boardCaptionFindings(dump);
@@ -1425,6 +1509,20 @@ void checkKnownFindingsMatched(const std::string& who, const std::vector<KnownFi
             ADD_FAILURE() << who << ": the known finding \"" << table[i].where << "\" (" << table[i].what
                           << ") matches nothing";
     }
+}
+
+bool dumpHolds(const std::string& dump, const std::string& holds)
+{
+    const size_t colon = holds.find(':');
+    if (colon == std::string::npos)
+        return dump.find(" " + holds) != std::string::npos;
+    const std::string field = holds.substr(colon + 1);
+    const size_t equals = field.find('=');
+    for (const std::string& line : lines(dump))
+        if (line.find(" name=\"" + holds.substr(0, colon) + "\" ") != std::string::npos &&
+            dumpField(line, field.substr(0, equals)) == field.substr(equals + 1))
+            return true;
+    return false;
 }
 
 // The layout file of a screen in the profile's "layouts.xml".

@@ -161,6 +161,10 @@ void addShown(Shown& shown, const std::string& place, const std::string& dump, c
 // finding, else it is stale and is to go.
 void checkKnownFindingsMatched(const std::string& who, const std::vector<KnownFinding>& table, const Shown& shown);
 
+// Whether a widget of the dump shows `holds`: "KEY=VALUE" a dump field of any
+// widget line, "WIDGET:KEY=VALUE" one of the widget of that name.
+bool dumpHolds(const std::string& dump, const std::string& holds);
+
 // The layout file of a screen in the profile's "layouts.xml".
 std::string layoutFileOf(const std::string& aspect, const std::string& screen);
 

@@ -42,6 +42,9 @@ struct BoxRow {
     // Its layout file under "message_box/", "" for none (or a box of
     // another folder).
     std::string layout;
+    // Dump fields that widgets of the row's dump show (dumpHolds): what its
+    // steps bring about besides the box.
+    std::vector<std::string> holds = {};
 };
 
 // The daily box's plan of the box walk, one pack per day: between them the
@@ -200,7 +203,8 @@ BoxWalk cloudBoxWalk(const CloudServicesStub& services)
 // The boxes of rewards and invitations, in a start of their own with the
 // login service configured (the stub's) and the rewarded video answering: the
 // invitation to connect Facebook as the first screen after the main menu
-// appears, the chest of the main menu and its prize after the video, an
+// appears, the chest of the main menu with its countdown beside the
+// showcase's button, then the chest's box and its prize after the video, an
 // achievement's box, the puzzle's win, the share box of a reaction's result
 // (its Google+ button: the only network both profiles' result screens offer
 // here), the main menu's box of a purchase's timed bonus, the bank with that
@@ -212,6 +216,11 @@ std::vector<BoxRow> rewardRows()
     return {
         {"connect_facebook", "Options", "=cmd - layout Options none", "connect_facebook_box",
          "message_box_connect_facebook.xml"},
+        // The chest's offer window open from the start, with its countdown
+        // under it, while the showcase's button shows (five to ten seconds
+        // after the main menu appears).
+        {"chest_countdown", "MainMenu", "=dismiss;=cmd - layout MainMenu none;=wait 600", "-", "",
+         {"chest:visible=1", "universe_box:visible=1"}},
         {"chest", "MainMenu", "=dismiss;=cmd - layout MainMenu none;main_menu.xml:chest", "chest_box",
          "message_box_chest.xml"},
         {"chest_prize", "MainMenu", "message_box/message_box_chest.xml:continue;=wait 90", "chest_success_box",
@@ -475,6 +484,8 @@ void runBoxWalk(const std::string& profile, const std::string& env, const std::s
         if (!row.layout.empty()) {
             EXPECT_EQ(missingOfLayout(dump, aspect, row.layout), "") << where << ": not the box of " << row.layout;
         }
+        for (const std::string& holds : row.holds)
+            EXPECT_TRUE(dumpHolds(dump, holds)) << where << ": no widget shows " << holds << " after " << row.reach;
         addShown(shown, row.name, dump, currentOf(dump));
         for (const auto& [widget, what] : findings(dump, currentOf(dump), keys))
             if (!known(kKnown, whoOf(profile, env), row.name, widget, what))

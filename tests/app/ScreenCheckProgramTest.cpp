@@ -29,7 +29,10 @@
 //      lower than the smallest, and inside its tile's sides;
 //  12. a scroll view whose content is taller than the view scrolls, its
 //      arrow stands clear of the texts in sight, and nothing in it is drawn
-//      outside it.
+//      outside it;
+//  13. a counter that places its picture by its number's width (the mana
+//      counter's lightning and glow, a price tag's icon) has it beside the
+//      number's ink.
 // The menus and the game-side screens of each profile are walked in English
 // and in Russian (the longest words), each walk its own test and its own
 // program start, so that they run side by side; back is walked in English.
@@ -46,6 +49,9 @@
 // walks the groups panes and the encyclopedia of a game the automatic player
 // has played to its end, on both profiles, in English and in Russian, and
 // chooses the encyclopedia's widest name.
+// The main menu, the bank and the game screen of each profile are walked once
+// more in a real X window (Xvfb), the program run as a player runs it, on the
+// real clock, with the same checks.
 // After each walk in English the tap walk (ScreenCheckTaps.h) taps every
 // widget the walk found, one at a time, and wants an effect of each tap and
 // something drawn on every screen and pane.
@@ -78,6 +84,15 @@ void walkInRussian(const std::string& profile, const std::vector<Screen>& screen
 {
     const std::vector<std::string> reached = walkAndCheck(profile, backWalkedInEnglish(screens), kRussian);
     checkKnownFindingsMatched(whoOf(profile, kRussian), kKnown, shownOf(screens, reached));
+}
+
+// The walk of the first screens in a real X window, its known findings held
+// to it.
+void walkInWindow(const std::string& profile)
+{
+    const std::vector<Screen> screens = windowScreens(profile == "tablet");
+    const std::vector<std::string> reached = walkAndCheckInWindow(profile, screens);
+    checkKnownFindingsMatched(profile, kKnown, shownOf(screens, reached));
 }
 
 TEST(ScreenCheck, EveryDeclaredScreenIsWalkedOrListedWithItsReason)
@@ -219,6 +234,105 @@ TEST(ScreenCheck, MovingTextsSelectedTilesAndScrollViewsAreHeldToWhatIsDrawn)
         else
             EXPECT_NE(found.find(c.finding), std::string::npos) << c.what << ":\n" << found;
     }
+}
+
+// The counters' pictures on fixture screens (the phone's main menu counter
+// and a price tag as the dump shows them): each misplaced picture is found,
+// the counters as laid out are not.
+TEST(ScreenCheck, ACountersPictureStandsBesideItsNumber)
+{
+    auto dump = [](const std::string& widgets) {
+        return "scaler design=320x568 window=640x1136 pixel_scale=2 fit=1 offset=0,0\nswitcher state=0 current=Fix "
+               "previous=- history=\nscreen Fix\n  Layout name=\"Fix\" frame=0,0,320,568 visible=1 alpha=255\n" +
+               widgets;
+    };
+    // The mana counter with its glow and icon at x (in the counter), its number
+    // right-aligned in its label.
+    auto mana = [](const std::string& glowX, const std::string& iconX, const std::string& iconY) {
+        return "    ManaWidget name=\"mana\" frame=100,4,136,40 visible=1 alpha=255\n"
+               "      JImage name=\"glow\" frame=" + glowX + ",0,40,40 visible=1 alpha=255 image=menus/mana_glow.png\n"
+               "      JImage name=\"icon\" frame=" + iconX + "," + iconY +
+               ",24,24 visible=1 alpha=255 image=shop/lightning.png\n"
+               "      Label name=\"value\" frame=40,8,86,24 visible=1 alpha=255 font=medium "
+               "text=\"{{color=ffffffff}}500{{/color}}\" textw=30 textbox=56,3,30,18\n";
+    };
+    // A price tag whose text stands at x, its icon at 4.5.
+    auto tag = [](const std::string& textX) {
+        return "    PriceTag name=\"price_tag\" frame=0,28,48,20 visible=1 alpha=255 text=\"500\" "
+               "icon=shop/lightning.png textbox=" + textX + ",0,30,20\n"
+               "      JImage name=\"tag\" frame=4.5,4,15,15 visible=1 alpha=255 image=\n";
+    };
+    const struct {
+        const char* what;
+        std::string widgets;
+        std::vector<std::string> findings; // a part of each, in order
+    } cases[] = {
+        {"the mana counter as laid out", mana("92", "74", "8"), {}},
+        {"its pictures where the layout put them, not placed by the number", mana("0", "0", "8"),
+         {"Fix/mana/icon: the picture of Fix/mana stands at 100,12 24x24, not beside its number",
+          "Fix/mana/glow: the glow of Fix/mana is centred -91 units from its number"}},
+        {"its icon beside the number but above its line", mana("92", "74", "-24"),
+         {"Fix/mana/icon: the picture of Fix/mana stands at 174,-20 24x24"}},
+        {"a price tag as arranged", tag("16.5"), {}},
+        {"a price tag whose text stands away from its icon", tag("30"),
+         {"Fix/price_tag/tag: the picture of Fix/price_tag stands at 5,32 15x15, not beside its number \"500\" "
+          "(ink at 30,28 30x20): 11 units from it"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> found;
+        for (const auto& [widget, what] : findings(dump(c.widgets), "Fix", {}))
+            if (what.find("not beside its number") != std::string::npos || what.find("the glow of") == 0)
+                found.push_back(widget + ": " + what);
+        ASSERT_EQ(found.size(), c.findings.size()) << c.what << ":\n" << ::testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i].find(c.findings[i]), 0u) << c.what << ": " << found[i];
+    }
+}
+
+// A text on a plate opaque under all its ink (the phone's main menu
+// notification on its panel, over the logo): what the plate covers does not
+// count as crossed by the text; without the plate, or on one that lets the
+// picture under it show through (a glow), the logo's edge is crossed.
+TEST(ScreenCheck, AnOpaquePlateHidesThePicturesUnderItsText)
+{
+    const std::string logo = "    JImage name=\"logo\" frame=64,94,192,96 visible=1 alpha=255 image=menus/logo.png\n";
+    auto notification = [](const std::string& plate) {
+        return "    NotificationWidget name=\"notification\" frame=16,150,240,36 visible=1 alpha=255 z=160\n" + plate +
+               "      Label name=\"msg\" frame=40,0,188,36 visible=1 alpha=255 font=small text=\"A present: 10 hints "
+               "for your discoveries!\" textw=170,73.5 textbox=0,3,170,30\n";
+    };
+    const struct {
+        const char* what;
+        std::string plate;
+        bool crosses;
+    } cases[] = {
+        {"on the notification's panel",
+         "      JImageScale9 name=\"panel\" frame=0,0,240,36 visible=1 alpha=255 image=dialogs/panel.png\n", false},
+        {"without a plate", "", true},
+        {"on a glow", "      JImage name=\"halo\" frame=0,0,240,36 visible=1 alpha=255 image=menus/mana_glow.png\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        const std::string dump =
+            "scaler design=320x568 window=640x1136 pixel_scale=2 fit=1 offset=0,0\nswitcher state=0 current=Fix "
+            "previous=- history=\nscreen Fix\n  Layout name=\"Fix\" frame=0,0,320,568 visible=1 alpha=255\n" + logo +
+            notification(c.plate);
+        bool crosses = false;
+        for (const auto& [widget, what] : findings(dump, "Fix", {}))
+            crosses = crosses || (widget == "Fix/notification/msg" &&
+                                  what.find("lies across the picture of Fix/logo") != std::string::npos);
+        EXPECT_EQ(crosses, c.crosses) << c.what;
+    }
+}
+
+TEST(ScreenCheck, TabletWindow)
+{
+    walkInWindow("tablet");
+}
+
+TEST(ScreenCheck, PhoneWindow)
+{
+    walkInWindow("phone");
 }
 
 TEST(ScreenCheck, TabletMenus)

@@ -1,6 +1,7 @@
 #include "ScreenCheckWalk.h"
 
 #include "ScreenCheck.h"
+#include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -139,6 +140,15 @@ std::vector<Screen> gameSideScreens(bool tablet)
     return screens;
 }
 
+std::vector<Screen> windowScreens(bool tablet)
+{
+    std::vector<Screen> screens;
+    for (const Screen& s : tablet ? tabletScreens() : phoneScreens())
+        if (s.sub.empty() && (s.name == "MainMenu" || s.name == "ShopMoney" || s.name == "Groups"))
+            screens.push_back(s);
+    return screens;
+}
+
 // The Russian pass: the screens with the longest words.
 std::vector<Screen> backWalkedInEnglish(const std::vector<Screen>& screens)
 {
@@ -243,19 +253,7 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
         EXPECT_TRUE(shown) << where << ": " << s.sub << " not shown after " << s.reach;
     }
     if (!s.holds.empty()) {
-        // "WIDGET:KEY=VALUE": the widget of that name shows it.
-        const size_t colon = s.holds.find(':');
-        bool held = false;
-        if (colon == std::string::npos) {
-            held = reached.find(" " + s.holds) != std::string::npos;
-        } else {
-            const std::string field = s.holds.substr(colon + 1);
-            const size_t equals = field.find('=');
-            for (const std::string& line : lines(reached))
-                held = held || (line.find(" name=\"" + s.holds.substr(0, colon) + "\" ") != std::string::npos &&
-                                dumpField(line, field.substr(0, equals)) == field.substr(equals + 1));
-        }
-        EXPECT_TRUE(held) << where << ": no widget shows " << s.holds << " after " << s.reach;
+        EXPECT_TRUE(dumpHolds(reached, s.holds)) << where << ": no widget shows " << s.holds << " after " << s.reach;
     }
     for (const auto& [widget, what] : findings(reached, s.name, keys)) {
         if (!known(kKnown, who, s.name, widget, what))
@@ -271,8 +269,18 @@ void checkRow(const std::string& who, const Screen& s, const Walk::Dumps& d, con
     }
 }
 
-std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
-                                      const std::string& env, const std::string& player)
+// How the walk's program runs: its options besides the profile, the
+// documents and the script, and its environment; and how the walk is named in
+// its line of figures.
+struct ProgramMode {
+    std::string options;
+    std::string env;
+    std::string named;
+};
+
+std::vector<std::string> walkAndCheckIn(const ProgramMode& mode, const std::string& profile,
+                                        const std::vector<Screen>& screens, const std::string& env,
+                                        const std::string& player)
 {
     TempDir dir;
     const std::string aspect = profile == "tablet" ? "1024x768" : "320x568";
@@ -305,13 +313,13 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
         makeWalk(aspect, screens, dir, profile, shots != nullptr ? std::string(shots) + "/" + walkName + "_" : "");
     dir.write("s.txt", walk.script);
     const auto start = std::chrono::steady_clock::now();
-    ProgramRun run = runProgram(dir, "--headless --profile " + profile + " --fixed-step 20 --documents " + documents +
+    ProgramRun run = runProgram(dir, mode.options + " --profile " + profile + " --documents " + documents +
                                          " --script " + dir.file("s.txt"),
-                                env);
+                                mode.env + " " + env);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() / 1000.0;
-    std::printf("screen check %s%s%s: %zu screens in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)",
-                screens.front().name == "Groups" ? " (game side)" : "", screens.size(), seconds);
+    std::printf("screen check %s%s%s%s: %zu screens in %.1f s\n", profile.c_str(), env.empty() ? "" : " (Russian)",
+                screens.front().name == "Groups" ? " (game side)" : "", mode.named.c_str(), screens.size(), seconds);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     if (run.code != 0)
@@ -323,6 +331,27 @@ std::vector<std::string> walkAndCheck(const std::string& profile, const std::vec
         reached.push_back(TempDir::read(walk.dumps[i].reached));
     }
     return reached;
+}
+
+std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
+                                      const std::string& env, const std::string& player)
+{
+    // Headless, on a fixed step of 20 ms: the runs repeat exactly.
+    return walkAndCheckIn({"--headless --fixed-step 20", "", ""}, profile, screens, env, player);
+}
+
+std::vector<std::string> walkAndCheckInWindow(const std::string& profile, const std::vector<Screen>& screens)
+{
+    XvfbServer xvfb;
+    if (!xvfb.ok()) {
+        ADD_FAILURE() << "no X server for the window walk: Xvfb did not start (tools/packages.txt installs xvfb)";
+        return {};
+    }
+    // The sound stays off (SDL's dummy driver): the window is what is walked.
+    // The seed keeps the random choices (the showcase's button) as a run's.
+    return walkAndCheckIn({"--seed 1", "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DISPLAY=" + xvfb.display(),
+                           " (X window)"},
+                          profile, screens, "", "");
 }
 
 // ---- what the check covers

@@ -50,6 +50,17 @@ Shown shownOf(const std::vector<Screen>& screens, const std::vector<std::string>
 std::vector<std::string> walkAndCheck(const std::string& profile, const std::vector<Screen>& screens,
                                       const std::string& env, const std::string& documents = "");
 
+// The screens a player meets first, walked once more in a real X window: the
+// main menu, the bank and the game screen (the profile's menu rows).
+std::vector<Screen> windowScreens(bool tablet);
+
+// Walks the screens as walkAndCheck does (in the sample's own language, a new
+// player), with the program in a real X window instead: a private X server
+// (Xvfb) started for the walk, the program run on its display without
+// --headless and without a fixed step, on the real clock as a player's
+// window runs; its rows are checked as the headless walks' are.
+std::vector<std::string> walkAndCheckInWindow(const std::string& profile, const std::vector<Screen>& screens);
+
 // Every screen the profile declares is walked (as a screen or as a sub-screen
 // shown in one) or listed as not walked with its reason; every entry of that
 // list names a declared screen that no walk reaches.

@@ -317,6 +317,26 @@ TEST_F(FocusTest, AClockSetBackResetsNothingALongAbsenceDoes)
     EXPECT_TRUE(app.getLayoutSwitcher().isBusy()); // "MainMenu" is asked for
 }
 
+// A window gets its first focus as the set-up thread ends, while set-up's
+// steps (string tables, fonts) still run and the screens wait for them: the
+// return to the main menu after a long absence waits with them, instead of
+// showing the main menu at once without its texts and fonts.
+TEST_F(FocusTest, AReturnDuringStartUpWaitsForTheTextsAndFonts)
+{
+    Config& config = *app.getConfig();
+    config.setUInt(cfgkey::initgame_params_reset_to_main_menu_timeout, 1);
+    config.setInt(cfgkey::social_net_session_end, HostClock::wallSeconds() - 100);
+    app.gotFocus();
+    ChangeWidgetController& screens = app.getLayoutSwitcher();
+    screens.update(JTime::fromMilliseconds(20));
+    EXPECT_EQ(screens.getCurrentName(), "");
+    EXPECT_TRUE(screens.isBusy());
+    // Once set-up's steps have run the screens are let go.
+    screens.setIncomingHeld(false);
+    screens.update(JTime::fromMilliseconds(20));
+    EXPECT_EQ(screens.getCurrentName(), "MainMenu");
+}
+
 TEST_F(FocusTest, TwoLossesWithoutAReturnCountOneLaunch)
 {
     Config& config = *app.getConfig();

@@ -3,9 +3,11 @@
 #include "core/Config.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
+#include "graphics/FontManager.h"
 #include "resources/Localization.h"
 #include "shop/Commodity.h"
 #include "shop/CommodityOverride.h"
+#include "support/FixedAdvanceFont.h"
 #include "support/FixedGood.h"
 
 #include <tinyxml.h>
@@ -17,6 +19,8 @@
 #include "ui/ScoreWidget.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -312,6 +316,23 @@ TEST_F(ManaTest, WithoutAGoodALabelOrAFontThePicturesStay)
                         "</ManaWidget></Widget>");
     root.willAppear();
     EXPECT_EQ(frame("icon"), ofRectangle(3, 0, 20, 20));
+}
+
+// A screen shown before the fonts are loaded (the window's first screen at
+// start-up): the number is written at once, the pictures wait for the font
+// and take their places in the first frame that finds it.
+TEST_F(ManaTest, ThePicturesArePlacedOnceTheFontArrives)
+{
+    load("font=\"late\" align=\"E\"");
+    EXPECT_EQ(label().getText(), "{{color=ffffffff}}1234{{/color}}");
+    root.update(JTime());
+    EXPECT_EQ(frame("icon"), ofRectangle(0, 5, 20, 20));
+    EXPECT_EQ(frame("glow"), ofRectangle(1, 2, 30, 30));
+
+    counters.env.application().getFontManager()->addFont("late", std::make_unique<FixedAdvanceFont>());
+    root.update(JTime());
+    EXPECT_EQ(frame("icon"), ofRectangle(240, 5, 20, 20));
+    EXPECT_EQ(frame("glow"), ofRectangle(265, 2, 30, 30));
 }
 
 } // namespace

@@ -203,6 +203,29 @@ TEST_F(PriceTagTest, WithoutAPictureNothingMoves)
     EXPECT_EQ(tag->getIconOffset(), ofPoint(0, 0, 0));
 }
 
+// A screen shown before the fonts are loaded (the window's first screen at
+// start-up): the tag is arranged again in the first frame that finds its
+// font, as if it had had it from the start.
+TEST_F(PriceTagTest, TheTagIsArrangedAgainOnceItsFontArrives)
+{
+    std::unique_ptr<PriceTag> tag = load("font=\"late\" text=\"abcdef\" align=\"E\" width=\"200\" height=\"40\"");
+    show(*tag);
+    tag->update(JTime());
+    EXPECT_FLOAT_EQ(tag->getIconWidth(), 0.0f);
+    // The dump shows no place for a text not yet measured.
+    std::string line;
+    tag->describe(line);
+    EXPECT_EQ(line.find(" textbox="), std::string::npos) << line;
+
+    app.getFontManager()->addFont("late", std::make_unique<FixedAdvanceFont>());
+    tag->update(JTime());
+    EXPECT_EQ(tag->getIcon().getFrame(), ofRectangle(124, 12, 20, 20));
+    EXPECT_FLOAT_EQ(tag->getTextOffset().x, 140.0f);
+    line.clear();
+    tag->describe(line);
+    EXPECT_NE(line.find(" icon=shop/lightning.png textbox=140,10,60,20"), std::string::npos) << line;
+}
+
 TEST_F(PriceTagTest, SizingToChildrenTakesTheIconAlone)
 {
     std::unique_ptr<PriceTag> tag = load("font=\"test\" text=\"123456789\" align=\"NW\"");
