@@ -20,4 +20,9 @@ public:
         out = found->second;
         return true;
     }
+    // A copy of a file kept aside stays in memory with the others.
+    std::string keepUnreadableCopy(const std::string& path, const std::string& data) override
+    {
+        return keepCopyIn(files, path, data);
+    }
 };

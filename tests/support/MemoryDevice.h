@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NullDevice.h"
-#include "platform/host/HostFiles.h"
 
 #include <map>
 #include <string>
@@ -29,14 +28,6 @@ public:
     }
     std::string keepUnreadableCopy(const std::string& path, const std::string& data) override
     {
-        ++writeCalls;
-        if (failWrites || path.empty())
-            return std::string();
-        for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
-            const std::string kept = HostFiles::asideName(path, number);
-            if (files.emplace(kept, data).second)
-                return kept;
-        }
-        return std::string();
+        return keepCopyIn(files, path, data);
     }
 };

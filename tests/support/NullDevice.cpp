@@ -66,6 +66,20 @@ std::string NullDevice::keepUnreadableCopy(const std::string& path, const std::s
     return HostFiles::keepCopy(path, data);
 }
 
+std::string NullDevice::keepCopyIn(std::map<std::string, std::string>& files, const std::string& path,
+                                   const std::string& data)
+{
+    ++writeCalls;
+    if (failWrites || path.empty())
+        return std::string();
+    for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
+        const std::string kept = HostFiles::asideName(path, number);
+        if (files.emplace(kept, data).second)
+            return kept;
+    }
+    return std::string();
+}
+
 bool NullDevice::removeFile(const std::string& path)
 {
     std::error_code ec;

@@ -2,6 +2,7 @@
 
 #include "core/Device.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,4 +128,10 @@ public:
     void toggleFullscreen() override {}
     bool removeDirectory(const std::string& path) override;
     bool isReachableViaWiFi() override { return false; }
+
+protected:
+    // keepUnreadableCopy for a device whose files live in `files` by full
+    // path: the copy under the first aside name not taken there.
+    std::string keepCopyIn(std::map<std::string, std::string>& files, const std::string& path,
+                           const std::string& data);
 };
