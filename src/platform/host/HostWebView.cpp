@@ -398,7 +398,9 @@ void HostWebView::runScript(const std::string& script)
 
 void HostWebView::pumpEvents()
 {
-    if (engine().state != Engine::Running)
+    // A frame with nothing for the engine to do leaves the game's GL context
+    // alone (an engine call makes it current again afterwards).
+    if (engine().state != Engine::Running || g_main_context_pending(nullptr) == FALSE)
         return;
     EngineCall engineCall;
     for (int i = 0; i < kPumpLimit && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
