@@ -1,6 +1,7 @@
 // Costs of the device's file operations: an atomic write of the configuration
-// file (backup, flush, rename, read-back) and of a save file, and whole-file
-// read throughput.
+// file (backup, flush, rename, read-back) and of a save file, whole-file read
+// throughput, and the look at the documents folder that each walk of the
+// stores makes.
 #include <benchmark/benchmark.h>
 
 #include "../ScratchFolder.h"
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/WriteRegistry.h"
+#include "platform/host/HostFiles.h"
 #include "platform/ios/iOSDevice.h"
 
 namespace {
@@ -62,5 +65,27 @@ void BM_ReadFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ReadFile)->Arg(10 * 1024)->Arg(1024 * 1024);
+
+// Whether the documents folder is still the one written to, while it is.
+void BM_LookAtDocumentsFolder(benchmark::State& state)
+{
+    ScratchFolder folder;
+    iOSDevice device(folder.path);
+    for (auto _ : state)
+        HostFiles::checkDocumentsFolder();
+}
+BENCHMARK(BM_LookAtDocumentsFolder);
+
+// A frame's walk of the stores that write documents files (the device's own:
+// settings, store records, reminders, game network), with that look first,
+// while nothing is left to write.
+void BM_WalkOfTheStores(benchmark::State& state)
+{
+    ScratchFolder folder;
+    iOSDevice device(folder.path);
+    for (auto _ : state)
+        WriteRegistry::writeUnsaved(false);
+}
+BENCHMARK(BM_WalkOfTheStores);
 
 } // namespace

@@ -22,6 +22,7 @@ struct List {
     std::mutex lock;
     std::vector<std::shared_ptr<Entry>> entries;
     std::atomic<bool> remade{false};
+    std::atomic<void (*)()> check{nullptr};
 };
 
 // Never destroyed: stores that live in statics leave it at exit.
@@ -97,6 +98,8 @@ WriteRegistry::Registration WriteRegistry::add(const std::string& name, Writers 
 
 void WriteRegistry::writeUnsaved(bool ending)
 {
+    if (void (*check)() = writeregistry_detail::list().check.load())
+        check();
     if (writeregistry_detail::list().remade.exchange(false)) {
         writeAll();
         return;
@@ -118,6 +121,11 @@ void WriteRegistry::writeAll()
 void WriteRegistry::folderRemade()
 {
     writeregistry_detail::list().remade.store(true);
+}
+
+void WriteRegistry::setFolderCheck(void (*check)())
+{
+    writeregistry_detail::list().check.store(check);
 }
 
 std::vector<std::string> WriteRegistry::names()

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +133,25 @@ std::string hostileRemover(const TempDir& dir, const std::string& folder)
 {
     return hostileTool(dir, "for i in 1 2 3 4 5; do rm -rf \"$REMOVE_FOLDER\" && exit 0; done") +
            "REMOVE_FOLDER=" + folder + " ";
+}
+
+// Starts the game over `docs`; at its main menu the desktop tool it starts
+// runs `swap` (D names the folder), then the script goes on with `after` and
+// the game is killed once the script is past it (a kill writes nothing, as a
+// quit would). Whether it got there; `log` is the game's.
+bool hostileSwapAndKill(const TempDir& dir, const std::string& docs, const std::string& swap,
+                        const std::string& after, const std::string& env, std::string& log)
+{
+    const std::string mark = dir.file("mark.txt");
+    std::filesystem::remove(mark);
+    dir.write("swap.txt", "wait 100\ndevice open https://a.example/\nwait until tools\n" + after + "dump " + mark +
+                              "\nwait 100000\n");
+    const pid_t program = startProgram(dir, hostileArgs(docs, dir.file("swap.txt"), dir.file("k.txt")),
+                                       env + hostileTool(dir, swap) + "D=" + docs + " ");
+    const bool marked = program > 0 && waitFor([&] { return hostilePresent(mark); }, 180);
+    killProgram(program);
+    log = TempDir::read(dir.file("stderr.txt"));
+    return marked;
 }
 
 // The regular files below a folder, by path, with their bytes.
@@ -410,6 +430,97 @@ TEST(HostileDocumentsProgram, ADocumentsFolderDeletedAtTheMainMenuKeepsEveryDisc
         EXPECT_NE(save.find(element), std::string::npos) << element << "\n" << save;
         EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
     }
+}
+
+// The documents folder moved away, and another folder made in its place by
+// another program (the desktop tool the game starts, while the script waits
+// for it): one holding only an empty host/ (as a restore or a sync tool may
+// leave it) while a settled main menu shows, or an empty one before a
+// reaction. The next walk of the stores sees that the folder is no longer the
+// one written to, says so once, and every store writes its whole state into
+// it at once: the game killed a few seconds later (nothing is written at a
+// quit), a restart finds every discovery, achievement and purchase record, and
+// every file the old folder held.
+TEST(HostileDocumentsProgram, ADocumentsFolderReplacedByAnotherIsWrittenWholeAtOnce)
+{
+    TempDir dir;
+    const std::string played = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, played));
+    const size_t achieved = hostileCount(TempDir::read(played + "/achievements_save.xml"), "done=\"1\"");
+    const struct {
+        const char* made; // what the tool leaves at the folder's path
+        const char* after; // what the script does then
+        std::vector<std::string> elements;
+    } rows[] = {
+        {"mkdir -p \"$D/host\"", "wait 150\n", {"\"Steam\"", "\"Lava\""}},
+        {"mkdir \"$D\"", "react main_game_1 Water Water\nwait 150\n", {"\"Steam\"", "\"Lava\"", "\"Sea\""}},
+    };
+    dir.write("again.txt", "wait 10\nquit\n");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].made);
+        const std::string docs = dir.file("R" + std::to_string(i));
+        std::filesystem::copy(played, docs, std::filesystem::copy_options::recursive);
+        std::string log;
+        ASSERT_TRUE(hostileSwapAndKill(dir, docs, std::string("mv \"$D\" \"$D.gone\" && ") + rows[i].made,
+                                       rows[i].after, kHostileStore, log))
+            << log.substr(0, 4000);
+        EXPECT_EQ(hostileCount(log, "The documents folder " + docs + " is another folder now"), 1u) << log;
+        // But the settings' backup, which their next write makes, and the test
+        // store's outcomes, which are the test's.
+        for (const auto& file : hostileFiles(docs + ".gone")) {
+            const std::string name = file.first.substr(docs.size() + 5);
+            if (name != "/config_bk.txt" && name != "/host/test_store.txt") {
+                EXPECT_TRUE(hostilePresent(docs + name)) << name << " written again";
+            }
+        }
+
+        const ProgramRun run = runProgram(dir, hostileArgs(docs, dir.file("again.txt"), dir.file("a.txt")),
+                                          kHostileStore);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err.find("is another folder now"), std::string::npos) << "a run that keeps its folder";
+        for (const std::string& element : rows[i].elements) {
+            EXPECT_NE(TempDir::read(docs + "/main_game_1_save.xml").find(element), std::string::npos) << element;
+            EXPECT_NE(TempDir::read(docs + "/opened_elements_save.xml").find(element), std::string::npos) << element;
+        }
+        EXPECT_EQ(hostileCount(TempDir::read(docs + "/achievements_save.xml"), "done=\"1\""), achieved);
+        EXPECT_NE(TempDir::read(docs + "/purchases.xml").find("mana10000"), std::string::npos);
+        EXPECT_NE(TempDir::read(docs + "/host/test_store.xml").find("zo_free_universal_mana10000"),
+                  std::string::npos);
+        EXPECT_EQ(TempDir::read(dir.file("a.txt")).find("event_inapp_given"), std::string::npos) << "delivered once";
+    }
+}
+
+// The same with a file held (its read failed for a cause of the process, as
+// the preload makes the open of the achievements fail with "Too many open
+// files"), and the folder replaced by a copy of it, as a restore tool brings
+// it back: every store writes its state into the new folder but the held one,
+// whose file stays as it is.
+TEST(HostileDocumentsProgram, AHeldFileIsNotWrittenIntoAReplacedDocumentsFolder)
+{
+    TempDir dir;
+    const std::string docs = dir.file("played");
+    ASSERT_NO_FATAL_FAILURE(hostilePlay(dir, docs));
+    const std::string held = docs + "/achievements_save.xml";
+    const std::string bytes = TempDir::read(held);
+    ASSERT_EQ(::chmod(held.c_str(), 0), 0);
+    struct stat copied;
+    ASSERT_EQ(::stat((docs + "/purchases.xml").c_str(), &copied), 0);
+    const std::string env = "LD_PRELOAD=" + BuildPaths::binaryDir() + "/libfail_reads.so ZEMBLE_FAIL_READS_BELOW=" +
+                            docs + " ZEMBLE_FAIL_READS_ERROR=EMFILE " + kPreloadAsan + " " + kHostileStore;
+    std::string log;
+    ASSERT_TRUE(
+        hostileSwapAndKill(dir, docs, "mv \"$D\" \"$D.gone\" && cp -a \"$D.gone\" \"$D\"", "wait 50\n", env, log))
+        << log.substr(0, 4000);
+    EXPECT_EQ(hostileCount(log, "File " + held + " cannot be read now: Too many open files"), 1u) << log;
+    EXPECT_EQ(hostileCount(log, "The documents folder " + docs + " is another folder now"), 1u) << log;
+    struct stat info;
+    ASSERT_EQ(::stat(held.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0u) << "untouched";
+    EXPECT_TRUE(TempDir::read(held) == bytes) << "its bytes as they were";
+    ASSERT_EQ(::stat((docs + "/purchases.xml").c_str(), &info), 0);
+    // The copy keeps the time of the file it copies; a write gives its own.
+    EXPECT_TRUE(info.st_mtim.tv_sec != copied.st_mtim.tv_sec || info.st_mtim.tv_nsec != copied.st_mtim.tv_nsec)
+        << "the purchases written into the new folder";
 }
 
 // A start whose reads of the documents files all fail for a cause of the

@@ -79,3 +79,44 @@ TEST_F(WriteRegistryTest, AStoreThatLeavesIsNotCalledAgain)
     for (const std::string& name : WriteRegistry::names())
         EXPECT_NE(name, "third");
 }
+
+namespace {
+
+// The platform's look at the folder, as the test sets it: noted in the calls,
+// and finding another folder once when told to.
+std::vector<std::string>* lookCalls = nullptr;
+bool lookFindsAnother = false;
+
+void lookAtFolder()
+{
+    lookCalls->push_back("look");
+    if (lookFindsAnother) {
+        lookFindsAnother = false;
+        WriteRegistry::folderRemade();
+    }
+}
+
+} // namespace
+
+// Every walk looks at the folder first; when the look finds another folder in
+// its place, that same walk writes every store's whole state, at a frame as
+// at the end, and the next walks go on as before.
+TEST_F(WriteRegistryTest, AFolderFoundReplacedIsWrittenWholeByTheSameWalk)
+{
+    NotingStore first("first", calls);
+    NotingStore second("second", calls);
+    lookCalls = &calls;
+    WriteRegistry::setFolderCheck(&lookAtFolder);
+    for (bool ending : {false, true}) {
+        calls.clear();
+        const std::string again = ending ? " again ending" : " again";
+        WriteRegistry::writeUnsaved(ending);
+        lookFindsAnother = true;
+        WriteRegistry::writeUnsaved(ending);
+        WriteRegistry::writeUnsaved(ending);
+        EXPECT_EQ(calls, (std::vector<std::string>{"look", "first" + again, "second" + again, "look", "first all",
+                                                   "second all", "look", "first" + again, "second" + again}));
+    }
+    WriteRegistry::setFolderCheck(nullptr);
+    lookCalls = nullptr;
+}

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/HeldFiles.h"
 #include "platform/FolderNames.h"
 #include "platform/StderrCapture.h"
 #include "support/StarvedDescriptors.h"
@@ -467,6 +468,74 @@ TEST_F(HostFilesTest, AKnownFolderBelowTheDocumentsMadeAgainSaysSo)
     ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
     EXPECT_EQ(documentsRemade.load(), 2);
     HostFiles::setDocumentsFolder(std::string());
+}
+
+// Another folder made at the documents folder's path by another program (the
+// folder moved away, or deleted, and one made in its place, empty or holding
+// only a subfolder): the look at the folder takes it for the one written to,
+// says so once and reports it once, and the folders the writers then make in
+// it report nothing more. A folder looked at again and again as it is, or
+// missing (left to the next write), reports nothing; one a write made again
+// reports once, by the write. A file held stays held in the new folder.
+TEST_F(HostFilesTest, AnotherFolderInTheDocumentsFoldersPlaceIsTakenOnce)
+{
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    documentsRemade = 0;
+    HostFiles::setDocumentsFolder(documents, &countRemade);
+    StderrCapture log;
+    for (int look = 0; look < 100; ++look)
+        HostFiles::checkDocumentsFolder();
+    EXPECT_EQ(documentsRemade.load(), 0);
+
+    ASSERT_EQ(::rename(documents.c_str(), dir.file("D.gone").c_str()), 0);
+    HostFiles::checkDocumentsFolder();
+    EXPECT_EQ(documentsRemade.load(), 0);
+    ASSERT_TRUE(std::filesystem::create_directories(documents + "/host"));
+    HostFiles::checkDocumentsFolder();
+    HostFiles::checkDocumentsFolder();
+    EXPECT_EQ(documentsRemade.load(), 1);
+    ASSERT_TRUE(HostFiles::writeAtomic(documents + "/host/a.json", "a"));
+    ASSERT_TRUE(HostFiles::writeAtomic(documents + "/a.xml", "a"));
+    EXPECT_EQ(documentsRemade.load(), 1);
+
+    // Deleted and made at once, over and over: never the folder held.
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::remove_all(documents);
+        ASSERT_TRUE(std::filesystem::create_directory(documents));
+        HostFiles::checkDocumentsFolder();
+        EXPECT_EQ(documentsRemade.load(), 2 + round);
+        ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+        ASSERT_TRUE(HostFiles::writeAtomic(documents + "/host/a.json", "a"));
+        EXPECT_EQ(documentsRemade.load(), 2 + round) << "its writers' folders";
+    }
+
+    std::filesystem::remove_all(documents);
+    ASSERT_TRUE(HostFiles::writeAtomic(documents + "/a.xml", "a"));
+    EXPECT_EQ(documentsRemade.load(), 5);
+    HostFiles::checkDocumentsFolder();
+    ASSERT_TRUE(HostFiles::makeFolders(documents + "/host"));
+    EXPECT_EQ(documentsRemade.load(), 5) << "made again by the write";
+
+    const std::string held = documents + "/held.xml";
+    HeldFiles::hold(held, "Too many open files");
+    ASSERT_EQ(::rename(documents.c_str(), dir.file("D.gone2").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(documents));
+    HostFiles::checkDocumentsFolder();
+    EXPECT_EQ(documentsRemade.load(), 6);
+    EXPECT_TRUE(HeldFiles::held(held));
+    EXPECT_FALSE(HostFiles::writeAtomic(held, "what the store holds"));
+    EXPECT_FALSE(std::filesystem::exists(held));
+
+    const std::string text = log.finish();
+    size_t lines = 0;
+    const std::string line =
+        "The documents folder " + documents + " is another folder now; every store writes its state into it\n";
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 5u) << text;
+    HostFiles::setDocumentsFolder(std::string());
+    HeldFiles::clear();
 }
 
 // The names items are kept under, and what a read failure says about the file.

@@ -60,6 +60,22 @@ void setError(std::string* error, int code)
 
 constexpr char kAsideSuffix[] = ".unreadable";
 
+// A folder as opened: held open, so that its identity (device and inode)
+// cannot pass to another folder made at its path while the game runs (`held`
+// -1 when it could not be opened, then only looked at; `pinned` false when
+// not even that).
+struct FolderPin {
+    int held = -1;
+    bool pinned = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool sameFolder(const FolderPin& other) const
+    {
+        return pinned == other.pinned && device == other.device && inode == other.inode;
+    }
+};
+
 struct DocumentsFolder {
     std::string folder;
     void (*remade)() = nullptr;
@@ -68,6 +84,8 @@ struct DocumentsFolder {
     // through this layer. One of them a write has to make again was deleted
     // under the running game.
     std::set<std::string> known;
+    // The folder the game writes to.
+    FolderPin pin;
 };
 
 std::mutex& documentsMutex()
@@ -141,6 +159,54 @@ void reportRemade()
     }
     if (remade != nullptr)
         remade();
+}
+
+FolderPin pinFolder(const std::string& folder)
+{
+    FolderPin pin;
+    struct stat info;
+    pin.held = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pin.held >= 0 ? fstat(pin.held, &info) == 0 : ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        pin.pinned = true;
+        pin.device = info.st_dev;
+        pin.inode = info.st_ino;
+    }
+    return pin;
+}
+
+// Makes the pinned folder the one the game writes to (under the documents
+// mutex); the one held before is let go.
+void takePin(DocumentsFolder& documentsFolder, const FolderPin& pin)
+{
+    if (documentsFolder.pin.held >= 0)
+        close(documentsFolder.pin.held);
+    documentsFolder.pin = pin;
+}
+
+std::set<std::string> listFolders(const std::string& folder);
+
+// The documents folder at its path is a new one (made again by a write, or
+// found by a look in the place of the one held): it becomes the one written
+// to, and the folders known below it are those it holds now, so that its
+// writers making their folders in it do not take them for folders lost again.
+// False when `expected` is no longer the folder held (another thread took the
+// new one first) or the documents folder is another path by now.
+bool takeNewFolder(const std::string& folder, const FolderPin* expected)
+{
+    FolderPin pin = pinFolder(folder);
+    std::set<std::string> known = listFolders(folder);
+    {
+        std::lock_guard<std::mutex> lock(documentsMutex());
+        DocumentsFolder& documentsFolder = documents();
+        if (documentsFolder.folder == folder && (expected == nullptr || documentsFolder.pin.sameFolder(*expected))) {
+            takePin(documentsFolder, pin);
+            documentsFolder.known = std::move(known);
+            return true;
+        }
+    }
+    if (pin.held >= 0)
+        close(pin.held);
+    return false;
 }
 
 std::string lastComponent(const std::string& path)
@@ -422,8 +488,11 @@ bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
         if (part.empty() || HostFiles::isFolder(part))
             continue;
         if (mkdir(part.c_str(), mode) == 0) {
-            if (madeAgain(part))
+            if (madeAgain(part)) {
                 remade = true;
+                if (part == documentsFolder())
+                    takeNewFolder(part, nullptr);
+            }
         } else if (errno != EEXIST) {
             return false;
         } else if (!HostFiles::isFolder(part) && belowDocuments(part)) {
@@ -675,15 +744,42 @@ void HostFiles::setDocumentsFolder(const std::string& folder, void (*remade)())
     while (trimmed.size() > 1 && trimmed.back() == '/')
         trimmed.pop_back();
     std::set<std::string> known;
-    if (!trimmed.empty())
+    hostfiles_detail::FolderPin pin;
+    if (!trimmed.empty()) {
         known = hostfiles_detail::listFolders(trimmed);
+        pin = hostfiles_detail::pinFolder(trimmed);
+    }
     std::lock_guard<std::mutex> lock(hostfiles_detail::documentsMutex());
+    hostfiles_detail::DocumentsFolder& current = hostfiles_detail::documents();
     // The files held are those of the folder read so far.
-    if (hostfiles_detail::documents().folder != trimmed)
+    if (current.folder != trimmed)
         HeldFiles::clear();
-    hostfiles_detail::documents().folder = trimmed;
-    hostfiles_detail::documents().known = std::move(known);
-    hostfiles_detail::documents().remade = folder.empty() ? nullptr : remade;
+    current.folder = trimmed;
+    current.known = std::move(known);
+    current.remade = folder.empty() ? nullptr : remade;
+    hostfiles_detail::takePin(current, pin);
+}
+
+void HostFiles::checkDocumentsFolder()
+{
+    std::string folder;
+    hostfiles_detail::FolderPin before;
+    {
+        std::lock_guard<std::mutex> lock(hostfiles_detail::documentsMutex());
+        folder = hostfiles_detail::documents().folder;
+        before = hostfiles_detail::documents().pin;
+    }
+    struct stat info;
+    // Nothing there (or no folder): the next write makes it again and says so.
+    if (folder.empty() || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    if (before.pinned && info.st_dev == before.device && info.st_ino == before.inode)
+        return;
+    if (!hostfiles_detail::takeNewFolder(folder, &before) || !before.pinned)
+        return;
+    HostLog::write("The documents folder %s is another folder now; every store writes its state into it",
+                   folder.c_str());
+    hostfiles_detail::reportRemade();
 }
 
 bool HostFiles::writeAtomic(const std::string& path, const std::string& data, std::string* error, mode_t mode)

@@ -102,6 +102,17 @@ public:
     // it.
     static void setDocumentsFolder(const std::string& folder, void (*remade)() = nullptr);
 
+    // Whether the documents folder at its path is still the one the game
+    // writes to: the folder is held open from when it is set (or made again by
+    // a write), so that its device and inode stay its own. When another folder
+    // stands at the path now (the folder moved away or deleted, and another
+    // made in its place by another program, empty or not), that one is written
+    // to from now on, with one log line ("The documents folder PATH is another
+    // folder now; ..."), and `remade` is called as for a folder the game made
+    // again itself. Nothing at the path (or no folder) is left to the next
+    // write. One stat(2) while nothing changed; any thread.
+    static void checkDocumentsFolder();
+
     // Replaces the file atomically (a held file is not written: false, with
     // why in `error`): a temporary file "<name>.XXXXXX" in the same
     // folder gets all bytes, is flushed to disk and given `mode`, then renamed

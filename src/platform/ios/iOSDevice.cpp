@@ -46,8 +46,10 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
     if (!documentsFolder_.empty())
         HostFiles::makeFolders(documentsFolder_, 0700);
     // A write that finds the folder deleted makes it again, and every store
-    // then writes its whole state.
+    // then writes its whole state; so it is when the walk of the stores finds
+    // another folder in its place.
     HostFiles::setDocumentsFolder(documentsFolder_, &WriteRegistry::folderRemade);
+    WriteRegistry::setFolderCheck(&HostFiles::checkDocumentsFolder);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
     if (!documentsFolder_.empty())
