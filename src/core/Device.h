@@ -245,7 +245,8 @@ public:
     static std::string getGameCode(int index);
     static std::string getRevision();
 
-    // True when the current package is completed; false while there is none.
+    // True when the current package is completed (ServiceHooks); false while
+    // there is none.
     bool isCurrentGameOver();
     // The number of languages the program's localisation finds
     // (ServiceHooks); 0 while it does not exist.
