@@ -218,6 +218,8 @@ public:
     virtual void log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
     virtual bool canShowVideoAd(const std::string& name) = 0;
     virtual bool playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool animated);
+    // Whether the install-game promotion may run on this device.
+    virtual bool canShowInstallPromo() = 0;
     virtual bool canCheckInstalledApps() = 0;
     virtual bool canOpenScheme(const std::string& scheme) = 0;
     virtual bool hasFullscreenSupport() = 0;
