@@ -4,6 +4,7 @@
 #include "ads/LootsieImpl.h"
 #include "ads/VideoPlaybackDelegate.h"
 #include "application/Application.h"
+#include "model/Game.h"
 #include "model/GameFlow.h"
 #include "online/SaveConverter.h"
 #include "resources/Localization.h"
@@ -135,6 +136,14 @@ unsigned ApplicationServices::getElementMarks() const
     if (flow == nullptr)
         return 0;
     return (flow->isNoPairMarkActive() ? kNoPairMark : 0u) | (flow->isFinalMarkActive() ? kFinalMark : 0u);
+}
+
+bool ApplicationServices::isCurrentGameOver() const
+{
+    Application* application = Application::instance();
+    GameFlow* flow = application != nullptr ? application->getGameFlow() : nullptr;
+    Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
+    return game != nullptr && game->isCompleted();
 }
 
 void ApplicationServices::setLostFocusType(unsigned value)

@@ -37,6 +37,7 @@ public:
     void drawWrappedText(ScalingFont& font, const ofRectangle& box, const std::string& text, uint32_t colour,
                          int lineHeight) const override;
     unsigned getElementMarks() const override;
+    bool isCurrentGameOver() const override;
     void setLostFocusType(unsigned value) override;
     void markLaunchedFromLocalNotification() override;
     void handleLaunchNotification(const std::string& payload) override;

@@ -146,8 +146,8 @@ std::string Device::getRevision()
 
 bool Device::isCurrentGameOver()
 {
-    // The game flow has no current game until the game model exists.
-    return false;
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    return hooks != nullptr && hooks->isCurrentGameOver();
 }
 
 unsigned long Device::getLanguagesCount()

@@ -218,6 +218,8 @@ public:
     virtual void log(const char* format, ...) __attribute__((format(printf, 2, 3))) = 0;
     virtual bool canShowVideoAd(const std::string& name) = 0;
     virtual bool playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool animated);
+    // Whether the install-game promotion may run on this device.
+    virtual bool canShowInstallPromo() = 0;
     virtual bool canCheckInstalledApps() = 0;
     virtual bool canOpenScheme(const std::string& scheme) = 0;
     virtual bool hasFullscreenSupport() = 0;
@@ -245,7 +247,8 @@ public:
     static std::string getGameCode(int index);
     static std::string getRevision();
 
-    // True when the current package is completed; false while there is none.
+    // True when the current package is completed (ServiceHooks); false while
+    // there is none.
     bool isCurrentGameOver();
     // The number of languages the program's localisation finds
     // (ServiceHooks); 0 while it does not exist.

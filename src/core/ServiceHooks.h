@@ -96,6 +96,8 @@ public:
     static constexpr unsigned kNoPairMark = 1;
     static constexpr unsigned kFinalMark = 2;
     virtual unsigned getElementMarks() const { return 0; }
+    // Whether there is a current package and it is finished; false without a game.
+    virtual bool isCurrentGameOver() const { return false; }
 
     // Focus and launch sources: why the program is about to lose the focus;
     // how it was launched (a local notification, a remote payload, neither).

@@ -58,13 +58,6 @@ struct Group {
     std::string headerLetters;
 };
 
-const AlphabetOrder& currentOrder()
-{
-    static const AlphabetOrder plain;
-    Localization* localization = Localization::instance();
-    return localization != nullptr ? localization->getAlphabetOrder() : plain;
-}
-
 } // namespace alphabetwidget_detail
 
 AlphabetWidget::AlphabetWidget() = default;
@@ -171,7 +164,7 @@ void AlphabetWidget::fillContent()
             if (child != nullptr)
                 child->setVisible(false);
 
-    const AlphabetOrder& order = alphabetwidget_detail::currentOrder();
+    const AlphabetOrder& order = AlphabetOrder::current();
     Localization* localization = Localization::instance();
     // Every key is worked out once here; the maps compare finished texts.
     std::map<std::string, Group, TextOrder> groups(TextOrder{&order});
@@ -219,7 +212,7 @@ void AlphabetWidget::fillContent()
 
 bool AlphabetWidget::addHeader(const std::string& letters)
 {
-    if (!alphabetwidget_detail::currentOrder().isLexical())
+    if (!AlphabetOrder::current().isLexical())
         return false;
     Widget* header = headerClass_.empty() ? nullptr : Widget::createByTag(headerClass_);
     if (header == nullptr)
@@ -238,7 +231,7 @@ bool AlphabetWidget::addHeader(const std::string& letters)
 void AlphabetWidget::setIndexLabel(unsigned long number, const std::string& letter)
 {
     Widget* index = indexWidget_.get();
-    if (index == nullptr || !alphabetwidget_detail::currentOrder().isLexical())
+    if (index == nullptr || !AlphabetOrder::current().isLexical())
         return;
     if (auto* button = dynamic_cast<JButton*>(index->findChild(ulongToString(number), false))) {
         if (!indexSound_.empty())

@@ -11,6 +11,7 @@
 #include "model/LogicCondition.h"
 #include "model/LogicEpisode.h"
 #include "model/ModelServices.h"
+#include "resources/AlphabetOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,9 +317,12 @@ void Game::elementsOfGroup(const std::string& group, bool openedOnly, std::vecto
     for (const auto& [name, element] : getAvailableElements())
         if (element->getGroup() == group && (!openedOnly || element->getCount() != 0))
             out.push_back(element);
-    // Without a localisation the names themselves are the display texts.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const ElementInfo* a, const ElementInfo* b) { return a->getName() < b->getName(); });
+    // In the order of the names the player reads (the names themselves
+    // without a localisation); equal ones keep the order of the names.
+    const AlphabetOrder& order = AlphabetOrder::current();
+    std::stable_sort(out.begin(), out.end(), [&order](const ElementInfo* a, const ElementInfo* b) {
+        return compareLocalizedNames(order, a->getName(), b->getName());
+    });
 }
 
 bool Game::isElementReady(const std::string& name)

@@ -173,8 +173,9 @@ public:
     // Whether the current game may react without making ghosts.
     virtual bool hasEnoughLight();
     // Fills `out` with the available elements of the group (only opened ones
-    // with `openedOnly`) in the order of their names; empty when no opened
-    // available element is in the group.
+    // with `openedOnly`) in the order of their names in the player's language
+    // (compareLocalizedNames); empty when no opened available element is in
+    // the group.
     virtual void elementsOfGroup(const std::string& group, bool openedOnly, std::vector<ElementInfo*>& out);
     // An opened available element that is no ghost.
     bool isElementReady(const std::string& name);

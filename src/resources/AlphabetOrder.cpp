@@ -6,6 +6,13 @@
 #include "resources/AlphabetLetters.h"
 #include "resources/Localization.h"
 
+const AlphabetOrder& AlphabetOrder::current()
+{
+    static const AlphabetOrder plain;
+    Localization* localization = Localization::instance();
+    return localization != nullptr ? localization->getAlphabetOrder() : plain;
+}
+
 void AlphabetOrder::reset()
 {
     lexical_ = true;
@@ -62,4 +69,9 @@ bool AlphabetOrder::lessByKeys(const std::string& keyA, const std::string& keyB)
         return less(keyA, keyB);
     const AlphabetLetters& letters = localization->getLetters();
     return less(letters.convert(localization->getString(keyA)), letters.convert(localization->getString(keyB)));
+}
+
+bool compareLocalizedNames(const AlphabetOrder& order, const std::string& a, const std::string& b)
+{
+    return order.lessByKeys(a, b);
 }

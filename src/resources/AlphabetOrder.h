@@ -9,6 +9,10 @@
 // text.
 class AlphabetOrder {
 public:
+    // The current language's order (the process-wide localisation's), or a
+    // lexical one with nothing listed while there is no localisation.
+    static const AlphabetOrder& current();
+
     // Lexical, nothing listed.
     void reset();
     // Empties the order and reads "alphabet.xml" at the path (through the
@@ -29,3 +33,8 @@ private:
     bool lexical_ = true;
     std::map<std::string, int> ranks_;
 };
+
+// True when the element name `a` sorts before `b` by their texts in the
+// current language, converted through its letter map, in the order given
+// (lessByKeys); meant for a stable sort of element lists.
+bool compareLocalizedNames(const AlphabetOrder& order, const std::string& a, const std::string& b);

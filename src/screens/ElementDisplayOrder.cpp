@@ -1,7 +1,7 @@
 #include "screens/ElementDisplayOrder.h"
 
 #include "model/LogicElementInfo.h"
-#include "resources/Localization.h"
+#include "resources/AlphabetOrder.h"
 
 bool compareElementsForDisplay(const LogicElementInfo* a, const LogicElementInfo* b)
 {
@@ -9,8 +9,5 @@ bool compareElementsForDisplay(const LogicElementInfo* a, const LogicElementInfo
     const bool openedB = b->getCount() > 0;
     if (openedA != openedB)
         return openedA;
-    Localization* localization = Localization::instance();
-    if (localization == nullptr)
-        return a->getName() < b->getName();
-    return localization->getAlphabetOrder().lessByKeys(a->getName(), b->getName());
+    return compareLocalizedNames(AlphabetOrder::current(), a->getName(), b->getName());
 }

@@ -211,3 +211,43 @@ TEST(DialogProgram, TheRewardsPlatformsConditionHoldsWhileItsClientIsActive)
         EXPECT_EQ(dumpField(widgetLine(dump, "rewards_connected"), "visible"), withKey ? "1" : "0") << dump;
     }
 }
+
+// A box on the condition "$device.currGameIsOver": while the current package
+// is being played its "false" widget shows; once the last element finishes
+// it (still the current package) the "true" one does.
+TEST(DialogProgram, TheFinishedPackagesConditionHoldsOnceItIsFinished)
+{
+    TempDir dir;
+    quietBonuses(dir.file("D"));
+    ProgramRun run = runDialogScript(dir, "wait 12\n"
+                                          "react main_game_1 Water Water\n"
+                                          "dialog test/dlg_game_over.xml\n"
+                                          "wait 20\n"
+                                          "dump " + dir.file("a.txt") + "\n"
+                                          "dismiss\n"
+                                          "wait 5\n"
+                                          "react main_game_1 Fire Air\n"
+                                          "react main_game_1 Sea Energy\n"
+                                          "react main_game_1 Life Earth\n"
+                                          "wait 3\n"
+                                          "dismiss\n"
+                                          "dialog test/dlg_game_over.xml\n"
+                                          "wait 20\n"
+                                          "dump " + dir.file("b.txt") + "\n"
+                                          "quit\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("t.txt"));
+    ASSERT_NE(traceLine(trace, "event event_game_complete main_game_1"), std::string::npos) << trace;
+    struct Case {
+        const char* dump;
+        const char* shown;
+        const char* hidden;
+    };
+    for (const Case& c : {Case{"a.txt", "game_over_false", "game_over_true"},
+                          Case{"b.txt", "game_over_true", "game_over_false"}}) {
+        const std::string dump = TempDir::read(dir.file(c.dump));
+        EXPECT_EQ(dumpField(readDump(dump).dialogs, "current"), "game_over") << c.dump << "\n" << dump;
+        EXPECT_EQ(dumpField(widgetLine(dump, c.shown), "visible"), "1") << c.dump << "\n" << dump;
+        EXPECT_EQ(dumpField(widgetLine(dump, c.hidden), "visible"), "0") << c.dump << "\n" << dump;
+    }
+}

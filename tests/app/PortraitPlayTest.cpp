@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -325,6 +326,41 @@ TEST_P(PortraitPlayTest, OpenPanesStayClearOfTheButtonsUnderTheField)
     EXPECT_FALSE(dumpText(timer).empty()) << timer;
     EXPECT_EQ(dumpField(timer, "textw").find(','), std::string::npos) << "more than one line: " << timer;
     EXPECT_EQ(screen_check::inkOutsideFrame(timer), "") << timer;
+}
+
+// A group's pane lists its elements in the order of the names the player
+// reads: Fire's pane (Lava, Fire, Energy) in English by Energy, Fire, Lava,
+// in Russian by Лава, Огонь, Энергия, as the tablet's lists read them.
+TEST_P(PortraitPlayTest, APaneListsItsElementsInTheOrderOfTheirNamesInTheLanguage)
+{
+    struct Case {
+        const char* language;
+        std::vector<std::string> pane;
+    };
+    for (const Case& c : {Case{"en", {"Energy", "Fire", "Lava"}}, Case{"ru", {"Lava", "Fire", "Energy"}}}) {
+        SCOPED_TRACE(c.language);
+        // Fire's group opens as the first pane with Fire selected in it.
+        dir_.write("s.txt", "wait 12\nreact main_game_1 Earth Fire\nreact main_game_1 Air Fire\n"
+                            "cmd - add_message SELECT_ELEMENT Fire\ncmd - layout Groups\nwait 60\ndump " +
+                                dir_.file("d.txt") + "\nquit\n");
+        std::filesystem::remove_all(dir_.file("D"));
+        quietBonuses(dir_.file("D"));
+        ProgramRun program =
+            runProgram(dir_, "--headless --profile " + GetParam() + " --fixed-step 20 --documents " + dir_.file("D") +
+                                 " --script " + dir_.file("s.txt"),
+                       std::string("LANGUAGE=") + c.language);
+        ASSERT_EQ(program.code, 0) << program.err;
+        const std::string dump = TempDir::read(dir_.file("d.txt"));
+        std::vector<std::string> pane;
+        bool inFire = false;
+        for (const std::string& line : lines(dump)) {
+            if (line.rfind("  pane ", 0) == 0)
+                inFire = line.rfind("  pane first group=Fire ", 0) == 0;
+            else if (inFire && line.rfind("    element name=", 0) == 0)
+                pane.push_back(line.substr(17, line.find(' ', 17) - 17));
+        }
+        EXPECT_EQ(pane, c.pane) << dump;
+    }
 }
 
 // The tablet plays on the landscape screen (LandscapePlayTest).

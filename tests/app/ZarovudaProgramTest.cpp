@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 TEST(ZarovudaProgram, SwipedMovesReactAndTheKeysHintAndPause)
 {
@@ -86,6 +87,32 @@ TEST(ZarovudaProgram, TheTabletsBoardIsLargeAndTilesFallInsideIt)
             }
         EXPECT_EQ(drawn, 0u) << "something is drawn above the board in shot " << k;
     }
+}
+
+// A fresh package starts a new game: the start elements Fire, Water, Earth
+// and Air, and for every ordered pair of them that reacts in the sample (a
+// pair both ways, and an element with itself) its results opened as a match
+// opens them, the counter told each time (also when nothing was new), then
+// once more without its animation as the game starts.
+TEST(ZarovudaProgram, ANewGameOpensTheStartPairsResultsOneAfterAnother)
+{
+    TempDir dir;
+    quietBonuses(dir.file("D"));
+    dir.write("s.txt", "wait 12\ncmd - intro_showed\ncmd - layout Zarovuda\nwait 100\nquit\n");
+    ProgramRun run = runProgram(dir, "--headless --profile tablet --fixed-step 20 --documents " + dir.file("D") +
+                                         " --trace " + dir.file("t.txt") + " --script " + dir.file("s.txt"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<std::string> counted;
+    for (const std::string& line : lines(TempDir::read(dir.file("t.txt"))))
+        if (line.rfind("event e_bj_open_element ", 0) == 0)
+            counted.push_back(line.substr(24));
+    std::vector<std::string> expected;
+    // Fire+Water, Fire+Earth, Fire+Air, Water+Fire, Water+Water, Water+Earth,
+    // Earth+Fire, Earth+Water, Earth+Air, Air+Fire, Air+Earth, Air+Air.
+    for (int opened : {5, 6, 7, 7, 8, 9, 9, 9, 10, 10, 10, 11})
+        expected.push_back("{ \"value\" : [ " + std::to_string(opened) + ", 30 ], \"playAni\" : true }");
+    expected.push_back("{ \"value\" : [ 11, 30 ], \"playAni\" : false }");
+    EXPECT_EQ(counted, expected);
 }
 
 class ZarovudaMouseProgramTest : public MiniGameProgramFixture {};

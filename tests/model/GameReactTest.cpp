@@ -1,6 +1,8 @@
 #include "GameTestSupport.h"
 
 #include "model/LogicEpisode.h"
+#include "resources/Localization.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +274,28 @@ TEST_F(GameReactTest, ElementsOfGroupAndMarks)
     game.setKidsSafe(true);
     game.updateElementMarks();
     EXPECT_TRUE(game.findElement("Beer")->isFinal());
+}
+
+// A group's elements come in the order of their texts in the language, read
+// through its letter map ("Ärde" as "Arde"), whatever their names; without a
+// localisation the names are the texts.
+TEST_F(GameReactTest, ElementsOfGroupComeInTheOrderOfTheirLocalisedNames)
+{
+    Game& game = loadGame("first");
+    std::vector<Game::ElementInfo*> list;
+    game.elementsOfGroup("Basic", false, list);
+    EXPECT_EQ(names(list), (std::vector<std::string>{"Air", "Earth", "Fire", "Water"}));
+
+    TempDir languages;
+    languages.write("EN/interface.xml", "<Localization><String name=\"Air\">Wind</String>"
+                                        "<String name=\"Earth\">Ärde</String><String name=\"Fire\">Flame</String>"
+                                        "<String name=\"Water\">Sea</String></Localization>");
+    languages.write("EN/alphabet.xml", "<Alphabet><Letter name=\"Ä\">A</Letter></Alphabet>");
+    Localization localization(languages.path(), "EN");
+    localization.setLanguage("EN", nullptr);
+    Localization* previous = Localization::instance();
+    Localization::setInstance(&localization);
+    game.elementsOfGroup("Basic", false, list);
+    Localization::setInstance(previous);
+    EXPECT_EQ(names(list), (std::vector<std::string>{"Earth", "Fire", "Water", "Air"}));
 }

@@ -121,6 +121,7 @@ public:
     VertexBuffer* createVertexBuffer(unsigned) override { return nullptr; }
     void log(const char*, ...) override {}
     bool canShowVideoAd(const std::string&) override { return false; }
+    bool canShowInstallPromo() override { return false; }
     bool canCheckInstalledApps() override { return false; }
     bool canOpenScheme(const std::string&) override { return false; }
     bool hasFullscreenSupport() override { return false; }

@@ -52,14 +52,12 @@ void LayoutMatchDirect::newGame()
     opened_.clear();
     for (const char* name : kStartElements)
         opened_.push_back(name);
+    // Every ordered pair of the start elements opens its results as a match
+    // does (the counter hears each), but their results pair no further.
     for (const char* a : kStartElements) {
         for (const char* b : kStartElements) {
-            if (const PairReaction* reaction = findReaction(a, b)) {
-                for (const std::string* result : {&reaction->result1, &reaction->result2, &reaction->result3}) {
-                    if (!result->empty() && std::find(opened_.begin(), opened_.end(), *result) == opened_.end())
-                        opened_.push_back(*result);
-                }
-            }
+            if (const PairReaction* reaction = findReaction(a, b))
+                openResults(*reaction, false);
         }
     }
     refreshOpenedFlags();

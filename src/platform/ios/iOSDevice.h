@@ -148,6 +148,7 @@ public:
     bool canShowVideoAd(const std::string& name) override;
     bool hasVideoAvail() override;
     bool playVideo(const std::string& path, VideoPlaybackDelegate* delegate, bool animated) override;
+    bool canShowInstallPromo() override;
     bool canCheckInstalledApps() override;
     bool hasFullscreenSupport() override;
     bool isFullscreen() override;

@@ -135,6 +135,11 @@ bool iOSDevice::playVideo(const std::string& path, VideoPlaybackDelegate* delega
     return true;
 }
 
+bool iOSDevice::canShowInstallPromo()
+{
+    return true;
+}
+
 bool iOSDevice::canCheckInstalledApps()
 {
     return false;
