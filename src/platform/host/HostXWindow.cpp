@@ -7,18 +7,21 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
+
 namespace {
 
 bool watching = false;
-bool refusalLogged = false;
+// The handler runs on the thread whose request was refused (a loader
+// thread's context is made current on SDL's display too).
+std::atomic<bool> refusalLogged{false};
 bool buttonPlaceKnown = false;
 int buttonX = 0;
 int buttonY = 0;
 
 int hostXRefused(Display*, XErrorEvent* error)
 {
-    if (!refusalLogged) {
-        refusalLogged = true;
+    if (!refusalLogged.exchange(true)) {
         HostLog::write("window: the X server refused a request (error %d, request %d.%d); the game goes on",
                        static_cast<int>(error->error_code), static_cast<int>(error->request_code),
                        static_cast<int>(error->minor_code));
