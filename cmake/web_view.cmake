@@ -1,21 +1,28 @@
-# The web panel's engine: WebKitGTK with GTK 3 on X11, whose view stands in a
-# child window of the game's SDL window. Only src/platform/host/HostWebView.cpp
-# includes their headers, so it alone compiles with their folders (as system
-# headers), outside the unity batches (X11's headers define words such as
-# None and Status); the link reaches every program built on the library.
+# The web panel's engine: WebKitGTK with GTK 3 on X11, whose pages stand in
+# child windows of the game's SDL window. It is the module zemble-orin-web
+# (cmake/build/modules.cmake), opened the first time a page is shown, so that
+# a run that shows none maps none of its libraries. Only the module's sources
+# include their headers, so they alone compile with their folders (as system
+# headers), outside the unity batches (X11's headers define words such as None
+# and Status).
 pkg_check_modules(ZEMBLE_WEB_ENGINE REQUIRED webkit2gtk-4.1 gtk+-3.0 x11)
-set(zemble_web_view_flags ${ZEMBLE_WEB_ENGINE_CFLAGS_OTHER})
-foreach(dir IN LISTS ZEMBLE_WEB_ENGINE_INCLUDE_DIRS)
-  list(APPEND zemble_web_view_flags -isystem ${dir})
-endforeach()
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/host/HostWebView.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON
-  COMPILE_OPTIONS "${zemble_web_view_flags}")
-# The libraries alone, without the link options pkg-config adds (GModule's
-# --export-dynamic would export the program's own instances of the C++
-# library's templates, which the engine's libraries would then call instead of
-# their own: the sanitizers' checks in them misread the engine's objects).
-target_link_libraries(zemble PRIVATE ${ZEMBLE_WEB_ENGINE_LINK_LIBRARIES})
+zemble_add_module(zemble-orin-web
+  SOURCES
+    ${CMAKE_SOURCE_DIR}/src/platform/host/WebKitEngine.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/host/WebKitPage.cpp
+  # The libraries alone, without the link options pkg-config adds (GModule's
+  # --export-dynamic).
+  LIBRARIES ${ZEMBLE_WEB_ENGINE_LINK_LIBRARIES})
+target_include_directories(zemble-orin-web_code SYSTEM PRIVATE ${ZEMBLE_WEB_ENGINE_INCLUDE_DIRS})
+target_compile_options(zemble-orin-web_code PRIVATE ${ZEMBLE_WEB_ENGINE_CFLAGS_OTHER})
+if(TARGET zemble-orin-web)
+  # The module shows the engine its entry point alone: its own instances of
+  # the C++ library's templates (sanitizer-built in the test trees) stay its
+  # own, so that the engine's libraries never call them instead of theirs.
+  file(WRITE ${CMAKE_BINARY_DIR}/generated/zemble-orin-web.map "{ global: zembleWebEngineStart; local: *; };\n")
+  target_link_options(zemble-orin-web PRIVATE -Wl,--version-script=${CMAKE_BINARY_DIR}/generated/zemble-orin-web.map)
+  set_property(TARGET zemble-orin-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/generated/zemble-orin-web.map)
+endif()
 
 # The program tests read the pixels of the game's window (the page included)
 # from their private X server; that target is made after this file is read.

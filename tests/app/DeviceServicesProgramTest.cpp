@@ -158,10 +158,10 @@ TEST(DeviceServicesProgram, RemindersWhereTheServiceManagerDoesNotAnswer)
 }
 
 // The web panel and the movie over the game: without a display the page
-// goes to the desktop's browser (said once in the log), the panel takes every
-// touch (the menu's "Options" button under it stays untouched), its close
-// button fades it out, the movie (the two-second plain fixture) ends by
-// itself.
+// goes to the desktop's browser (said once in the log), the panel shows its
+// address beside its close button and takes every touch (the menu's
+// "Options" button under it stays untouched), its close button fades it out,
+// the movie (the two-second plain fixture) ends by itself.
 TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
 {
     TempDir dir;
@@ -208,6 +208,20 @@ TEST(DeviceServicesProgram, WebPanelAndMovieOverTheGame)
     const uint8_t* centre = &shot.rgba[(static_cast<size_t>(shot.height / 2) * shot.width + shot.width / 2) * 4];
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_GE(centre[channel], 247) << channel;
+    // The address on the content area's first line stands clear of the close
+    // button over the area's corner (2, 2, 29, 29 points): white between the
+    // two, then the address's first letter.
+    const auto dark = [&](int x, int y) { return shot.rgba[(static_cast<size_t>(y) * shot.width + x) * 4] < 128; };
+    bool gap = true;
+    bool letter = false;
+    for (int y = 19; y < 36; ++y) {
+        for (int x = 33; x < 38; ++x)
+            gap = gap && !dark(x, y);
+        for (int x = 38; x < 50; ++x)
+            letter = letter || dark(x, y);
+    }
+    EXPECT_TRUE(gap);
+    EXPECT_TRUE(letter);
     std::string b = TempDir::read(d + "/b");
     EXPECT_NE(b.find("current=MainMenu"), std::string::npos) << b;
     EXPECT_NE(b.find("webpanel"), std::string::npos) << b;

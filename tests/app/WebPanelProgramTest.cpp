@@ -3,10 +3,15 @@
 // loaded, told the window's orientation by the panel's script; a page that
 // cannot load closes the panel; a real click on the close button closes it,
 // the engine's helper processes end, and the game takes clicks again; the
-// helpers also end when the game quits with a page up.
+// helpers also end when the game quits with a page up. A page reaches nothing
+// outside its panel (no file, no window, no dialog that holds the game's
+// frames), the player's keys and clicks go where they would in any web view,
+// and the game's window destroyed from outside ends the game in order. A
+// start that shows no page maps none of the engine's libraries.
 #include "ProgramSupport.h"
 #include "platform/host/HostWebView.h"
 #include "platform/host/PngImage.h"
+#include "support/BuildPaths.h"
 #include "support/HttpTestServer.h"
 #include "support/XWindowPixels.h"
 
@@ -15,9 +20,12 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -58,8 +66,7 @@ bool processGone(pid_t pid)
 }
 
 // A click as a player's mouse makes it: onto the point from the middle of
-// the window, a step within it, then the button (the game's window hears of
-// a pointer that came from the page only once it moves over its own part).
+// the window, a step within it, then the button.
 void click(const XvfbServer& xvfb, unsigned long window, int x, int y)
 {
     const std::string to = "DISPLAY=" + xvfb.display() + " xdotool mousemove --window " + std::to_string(window) + " ";
@@ -68,6 +75,35 @@ void click(const XvfbServer& xvfb, unsigned long window, int x, int y)
                    std::to_string(y) + " sleep 0.2 mousemove --window " + std::to_string(window) + " " +
                    std::to_string(x + 1) + " " + std::to_string(y + 1) + " sleep 0.2 click 1",
                ignored);
+}
+
+// Runs xdotool's commands on the display.
+void xdotool(const XvfbServer& xvfb, const std::string& commands)
+{
+    std::string ignored;
+    runCommand("DISPLAY=" + xvfb.display() + " xdotool " + commands, ignored);
+}
+
+// Everything in the folder and below it, one relative path a line.
+std::string everythingIn(const std::string& folder)
+{
+    std::string found;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        found += std::filesystem::relative(it->path(), folder).string() + "\n";
+    return found;
+}
+
+// The engine's libraries mapped into the process.
+std::string webEngineMapped(pid_t pid)
+{
+    std::string found;
+    for (const std::string& line : lines(TempDir::read("/proc/" + std::to_string(pid) + "/maps")))
+        for (const char* library : {"libwebkit2gtk", "libjavascriptcoregtk", "libgtk-3", "libgdk-3", "libsoup"})
+            if (line.find(library) != std::string::npos && found.find(library) == std::string::npos)
+                found += std::string(library) + " ";
+    return found;
 }
 
 // The share of the pixels in the rectangle that are within 16 of the colour.
@@ -103,12 +139,12 @@ protected:
 
     // Starts the program with the script lines and waits until they have
     // written the dump "shown"; false (the program ended) when they do not.
-    bool start(const std::string& options, const std::string& lines)
+    bool start(const std::string& options, const std::string& lines, const std::string& env = "")
     {
         dir_.write("s.txt", "wait 12\n" + lines + "dump " + d_ + "/shown\nwait 36000\nquit\n");
         program_ = startProgram(dir_, options + " --documents " + d_ + " --trace " + d_ + "/t.txt --script " +
                                           dir_.file("s.txt"),
-                                onDisplay(xvfb_));
+                                onDisplay(xvfb_) + " " + env);
         if (program_ > 0 && waitFor([&] { return !TempDir::read(d_ + "/shown").empty(); }, 180))
             return true;
         killProgram(program_);
@@ -121,6 +157,19 @@ protected:
         const int status = terminateProgram(program_);
         program_ = -1;
         return status;
+    }
+    // Destroys the game's window as another program may (xdotool's
+    // windowclose): the game's wait status, or -1 when it is still there
+    // after two minutes (then it is killed).
+    int closeWindowFromOutside(unsigned long window)
+    {
+        xdotool(xvfb_, "windowclose " + std::to_string(window));
+        int status = 0;
+        const bool ended = waitFor([&] { return ::waitpid(program_, &status, WNOHANG) == program_; }, 120);
+        if (!ended)
+            killProgram(program_);
+        program_ = -1;
+        return ended ? status : -1;
     }
     std::string read(const std::string& name) const { return TempDir::read(d_ + "/" + name); }
     std::string errors() const { return TempDir::read(dir_.file("stderr.txt")); }
@@ -227,4 +276,167 @@ TEST_F(WebPanelProgram, PortraitPageAndAQuitWithThePageUp)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
     for (int helper : helpers)
         EXPECT_TRUE(waitFor([helper] { return processGone(helper); }, 10)) << helper;
+}
+
+// A page that tries to reach beyond its panel, in a game whose home and
+// temporary folders are empty ones of the test's (no sound device: the
+// desktop's sound library keeps files of its own there). Its downloads (a
+// data: address, a blob, an http address with a download name, a response
+// to be saved) are refused with a line each, naming only the page's host; its
+// dialogs, printing, permissions and full screen are answered at once, so
+// that the script's next steps run; a click on its file input opens no
+// window; Escape with the pointer over the page closes the panel, and the
+// engine's processes end with it. Then the game's window, destroyed from
+// outside, ends the game in order, and nothing was written in either folder.
+TEST_F(WebPanelProgram, APageReachesNothingOutsideItsPanel)
+{
+    TempDir home;
+    TempDir tmp;
+    ASSERT_TRUE(start("", "device web " + stub_.url("/page/test/escapes") + "\nwait until web 60\nwait 40\n",
+                      "HOME=" + home.path() + " TMPDIR=" + tmp.path() + " SDL_AUDIODRIVER=dummy"))
+        << errors();
+    ASSERT_TRUE(waitFor([&] { return stub_.log().find("GET /page/report/done/1\n") != std::string::npos; }, 60))
+        << stub_.log();
+    const std::string log = stub_.log();
+    for (const char* answer : {"download/data", "download/blob", "download/link", "alert/undefined", "confirm/false",
+                               "prompt/null", "print/returned", "location/refused-1", "notifications/denied"})
+        EXPECT_NE(log.find("GET /page/report/" + std::string(answer) + "\n"), std::string::npos) << answer << log;
+    EXPECT_EQ(log.find("/granted"), std::string::npos) << log;
+    EXPECT_TRUE(waitFor(
+        [&] { return occurrences(errors(), "web panel: a download from 127.0.0.1 is refused\n") == 4; }, 30))
+        << errors();
+
+    const unsigned long window = x_window::find(xvfb_.display(), "Zemble Orin");
+    ASSERT_NE(window, 0u);
+    const std::vector<std::string> alone = {"Zemble Orin"};
+    EXPECT_EQ(x_window::shownTopLevels(xvfb_.display()), alone);
+    // The file input fills the page's upper half.
+    xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 200 sleep 0.3 click 1 sleep 2");
+    EXPECT_EQ(x_window::shownTopLevels(xvfb_.display()), alone);
+    EXPECT_FALSE(HostWebView::helperProcesses(program_).empty());
+    xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 500 sleep 0.3 key Escape");
+    ASSERT_TRUE(waitFor([&] { return read("t.txt").find("device web closed\n") != std::string::npos; }, 30))
+        << read("t.txt");
+    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 3));
+
+    const int status = closeWindowFromOutside(window);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
+    EXPECT_NE(errors().find("window: the game's window was destroyed from outside; the game quits\n"),
+              std::string::npos)
+        << errors();
+    EXPECT_FALSE(configValue(read("config.txt"), "social_net_session_end").empty());
+    EXPECT_EQ(everythingIn(home.path()), "");
+    EXPECT_EQ(everythingIn(tmp.path()), "");
+    EXPECT_EQ(everythingIn(d_).find("zemble-"), std::string::npos) << everythingIn(d_);
+}
+
+// The player's keys and clicks go where they would in any web view: typed
+// after a click into the page's field, they land there, also once the
+// pointer has left the page; a button's window.open() loads its address in
+// the panel (a page that spins in a script); the close button takes a click
+// straight after the pointer jumped onto it from the page, and the page's
+// processes end at once, busy as it is. The game's window destroyed from
+// outside then ends the game in order.
+TEST_F(WebPanelProgram, KeysAndClicksOnAPageAndItsEnd)
+{
+    ASSERT_TRUE(start("", "device web " + stub_.url("/page/test/fields") + "\nwait until web 60\nwait 40\n"))
+        << errors();
+    const unsigned long window = x_window::find(xvfb_.display(), "Zemble Orin");
+    ASSERT_NE(window, 0u);
+    const std::string on = "mousemove --window " + std::to_string(window) + " ";
+    xdotool(xvfb_, on + "500 200 sleep 0.3 click 1 sleep 0.5 type zemble");
+    EXPECT_TRUE(waitFor([&] { return stub_.log().find("GET /page/report/text/zemble\n") != std::string::npos; }, 30))
+        << stub_.log();
+    // On the panel's frame, outside the page.
+    xdotool(xvfb_, on + "4 400 sleep 0.3 type ' x'");
+    EXPECT_TRUE(
+        waitFor([&] { return stub_.log().find("GET /page/report/text/zemble%20x\n") != std::string::npos; }, 30))
+        << stub_.log();
+    EXPECT_EQ(read("t.txt").find("device web closed"), std::string::npos);
+
+    // The button fills the page's lower half.
+    xdotool(xvfb_, on + "500 600 sleep 0.3 click 1");
+    ASSERT_TRUE(
+        waitFor([&] { return stub_.log().find("GET /page/report/busy/started\n") != std::string::npos; }, 30))
+        << stub_.log();
+    EXPECT_FALSE(HostWebView::helperProcesses(program_).empty());
+    xdotool(xvfb_, on + "500 400 sleep 0.5 " + on + "20 20 click 1");
+    ASSERT_TRUE(waitFor([&] { return read("t.txt").find("device web closed\n") != std::string::npos; }, 30))
+        << read("t.txt");
+    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 3));
+
+    const int status = closeWindowFromOutside(window);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
+    EXPECT_FALSE(configValue(read("config.txt"), "social_net_session_end").empty());
+}
+
+// A start that shows no page maps none of the web engine's libraries, headless
+// or on a display; there the game's window destroyed from outside ends the
+// game in order.
+TEST_F(WebPanelProgram, AStartWithoutAPageHasNoEngineAndEndsWithItsWindow)
+{
+    TempDir headless;
+    headless.write("s.txt", "wait 12\ndump " + headless.file("shown") + "\nwait 36000\nquit\n");
+    const pid_t program = startProgram(headless, "--headless --documents " + headless.file("D") + " --script " +
+                                                     headless.file("s.txt"),
+                                       kQuitInOrder);
+    ASSERT_TRUE(waitFor([&] { return !TempDir::read(headless.file("shown")).empty(); }, 180));
+    EXPECT_EQ(webEngineMapped(program), "");
+    const int headlessStatus = terminateProgram(program);
+    EXPECT_TRUE(WIFEXITED(headlessStatus) && WEXITSTATUS(headlessStatus) == 0) << headlessStatus;
+
+    ASSERT_TRUE(start("", "")) << errors();
+    EXPECT_EQ(webEngineMapped(program_), "");
+    const unsigned long window = x_window::find(xvfb_.display(), "Zemble Orin");
+    ASSERT_NE(window, 0u);
+    const int status = closeWindowFromOutside(window);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
+    EXPECT_FALSE(configValue(read("config.txt"), "social_net_session_end").empty());
+}
+
+// The game's window destroyed from outside with a page up (the page's window,
+// a child of the game's, goes with it) ends the game in order, and the
+// engine's processes with it.
+TEST_F(WebPanelProgram, TheWindowDestroyedFromOutsideWithAPageUp)
+{
+    ASSERT_TRUE(start("", "device web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 40\n")) << errors();
+    EXPECT_NE(webEngineMapped(program_), "");
+    const std::vector<int> helpers = HostWebView::helperProcesses(program_);
+    EXPECT_FALSE(helpers.empty());
+    const unsigned long window = x_window::find(xvfb_.display(), "Zemble Orin");
+    ASSERT_NE(window, 0u);
+    const int status = closeWindowFromOutside(window);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
+    EXPECT_FALSE(configValue(read("config.txt"), "social_net_session_end").empty());
+    for (int helper : helpers)
+        EXPECT_TRUE(waitFor([helper] { return processGone(helper); }, 10)) << helper;
+}
+
+// Where the web engine's module cannot be loaded (the program alone in a
+// folder), the page goes to the desktop's browser, said once in the log.
+TEST_F(WebPanelProgram, WithoutTheModuleThePageGoesToTheBrowser)
+{
+    const std::string program = dir_.file("alone/zemble-orin");
+    ASSERT_EQ(::mkdir(dir_.file("alone").c_str(), 0700), 0);
+    ASSERT_EQ(::link(kProgram.c_str(), program.c_str()), 0) << kProgram;
+    const std::string bin = dir_.file("bin");
+    ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh").c_str(), (bin + "/xdg-open").c_str()),
+              0);
+    dir_.write("s.txt", "wait 12\ndevice web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 10\ndump " +
+                            d_ + "/shown\nwait 30\nwait until tools\nquit\n");
+    const char* path = std::getenv("PATH");
+    const ProgramRun run = runProgram(dir_, "--documents " + d_ + " --script " + dir_.file("s.txt"),
+                                      onDisplay(xvfb_) + " PATH=" + bin + ":" + (path != nullptr ? path : "") +
+                                          " FAKE_TOOL_LOG=" + dir_.file("tools.log"),
+                                      program);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(occurrences(run.err, "web panel: the web engine cannot be loaded: there is no zemble-orin-web.so beside "
+                                   "the program; pages open in the desktop's browser\n"),
+              1u)
+        << run.err;
+    EXPECT_NE(read("shown").find(" state=loaded scale=1 alpha=1 view=browser\n"), std::string::npos) << read("shown");
+    EXPECT_NE(TempDir::read(dir_.file("tools.log")).find("[\"xdg-open\", \"" + stub_.url("/page/3060d0") + "\"]"),
+              std::string::npos)
+        << TempDir::read(dir_.file("tools.log"));
 }

@@ -86,6 +86,22 @@ Web pages (base URL http://127.0.0.1:PORT/page/):
                            of that attribute as GET
                            /page/report/orientation/VALUE ("none" once
                            removed), which /log shows.
+  GET  /page/report/WHAT/VALUE -> 204 (what a test page reports, in /log)
+  GET  /page/attachment  -> a text file with "Content-Disposition: attachment"
+  GET  /page/test/NAME   -> a test page that tries to reach beyond its view,
+                           each step reported as /page/report/STEP/RESULT:
+       escapes  at load: frames that each click a download link (data:,
+                blob:, an http address with a download name: the pages
+                download-data, download-blob, download-link, reporting
+                "download/KIND"), the attachment in a frame, then alert,
+                confirm, prompt, print, location, notifications, camera and
+                microphone, full screen ("done/1" last); its upper half is a
+                file input (a click asks for a file chooser: "file/change" or
+                "file/cancel")
+       fields   a text field in its upper half ("text/VALUE" on every input)
+                and, in its lower half, a button that calls window.open() on
+                /page/test/busy
+       busy     spins in a script for ever once it has reported "busy/started"
 
 Control:
   POST /control  JSON, each key optional:
@@ -155,6 +171,78 @@ new MutationObserver(function () {
 }).observe(document.body, {attributes: true});
 </script></body></html>
 """
+
+# The pages of /page/test/NAME (see above). Every one reports through report().
+TEST_PAGE = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>%s</title>
+<style>html, body { margin: 0; height: 100%%; background: #%s; }
+.upper { position: absolute; left: 0; top: 0; width: 100%%; height: 50%%; }
+.lower { position: absolute; left: 0; top: 50%%; width: 100%%; height: 50%%; }
+input.upper { font: 40px sans-serif; }</style></head>
+<body>%s
+<script>
+function report(what, value) {
+    return fetch("/page/report/" + what + "/" + encodeURIComponent(String(value)));
+}
+%s
+</script></body></html>
+"""
+
+DOWNLOAD_SCRIPT = """
+var link = document.createElement("a");
+link.href = %s;
+link.download = "%s";
+document.body.appendChild(link);
+link.click();
+report("download", "%s");
+"""
+
+TEST_PAGES = {
+    "escapes": ("40a040", '<input class="upper" id="file" type="file">', """
+var file = document.getElementById("file");
+file.addEventListener("change", function () { report("file", "change"); });
+file.addEventListener("cancel", function () { report("file", "cancel"); });
+// Each download from a frame of its own, so that none cuts another short.
+function frame(address) {
+    var made = document.createElement("iframe");
+    made.src = address;
+    document.body.appendChild(made);
+}
+window.addEventListener("load", function () {
+    ["download-data", "download-blob", "download-link"].forEach(function (name) { frame("/page/test/" + name); });
+    frame("/page/attachment");
+    setTimeout(dialogs, 3000);
+});
+function dialogs() {
+    report("alert", alert("alert"));
+    report("confirm", confirm("confirm"));
+    report("prompt", prompt("prompt", "default"));
+    window.print();
+    report("print", "returned");
+    navigator.geolocation.getCurrentPosition(function () { report("location", "granted"); },
+                                             function (e) { report("location", "refused-" + e.code); });
+    Notification.requestPermission().then(function (p) { report("notifications", p); });
+    navigator.mediaDevices.getUserMedia({video: true, audio: true}).then(
+        function () { report("media", "granted"); }, function (e) { report("media", e.name); });
+    document.documentElement.requestFullscreen().then(
+        function () { report("fullscreen", "granted"); }, function (e) { report("fullscreen", e.name); });
+    setTimeout(function () { report("done", 1); }, 500);
+}
+"""),
+    "download-data": ("ffffff", "", DOWNLOAD_SCRIPT % ('"data:text/plain,zemble"', "zemble-data.txt", "data")),
+    "download-blob": ("ffffff", "", DOWNLOAD_SCRIPT % (
+        'URL.createObjectURL(new Blob(["zemble"], {type: "text/plain"}))', "zemble-blob.txt", "blob")),
+    "download-link": ("ffffff", "", DOWNLOAD_SCRIPT % ('"/page/attachment"', "zemble-link.txt", "link")),
+    "fields": ("c0c040", '<input class="upper" id="text" type="text">'
+                         '<button class="lower" id="open">open</button>', """
+var text = document.getElementById("text");
+text.addEventListener("input", function () { report("text", text.value); });
+document.getElementById("open").addEventListener("click", function () { window.open("/page/test/busy"); });
+"""),
+    "busy": ("c04040", "", """
+report("busy", "started").then(function () { for (;;) {} });
+"""),
+}
 
 IDLE_LIMIT = 120.0
 STALL_LIMIT = 30.0
@@ -322,6 +410,14 @@ class Handler(BaseHTTPRequestHandler):
         """A web page of one colour that reports its body's "orientation"."""
         if colour.startswith("report/"):
             return self.reply(204, "")
+        if colour == "attachment":
+            return self.reply(200, "zemble attachment\n", content_type="text/plain",
+                              headers=[("Content-Disposition", 'attachment; filename="zemble-attachment.txt"')])
+        if colour.startswith("test/") and colour[len("test/"):] in TEST_PAGES:
+            name = colour[len("test/"):]
+            background, body, script = TEST_PAGES[name]
+            return self.reply(200, TEST_PAGE % (name, background, body, script),
+                              content_type="text/html; charset=utf-8")
         if len(colour) != 6 or any(c not in "0123456789abcdefABCDEF" for c in colour):
             return self.reply(404, "")
         fields = urllib.parse.parse_qs(query)

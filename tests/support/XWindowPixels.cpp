@@ -88,4 +88,33 @@ bool grab(const std::string& display, unsigned long window, PngImage& image)
     return image.width != 0;
 }
 
+std::vector<std::string> shownTopLevels(const std::string& display)
+{
+    std::vector<std::string> titles;
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr)
+        return titles;
+    XErrorHandler previous = XSetErrorHandler(xWindowIgnoreError);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(connection, DefaultRootWindow(connection), &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(connection, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            char* name = nullptr;
+            titles.push_back(XFetchName(connection, children[i], &name) != 0 && name != nullptr ? name : "");
+            if (name != nullptr)
+                XFree(name);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    XCloseDisplay(connection);
+    XSetErrorHandler(previous);
+    return titles;
+}
+
 } // namespace x_window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class PngImage;
 
@@ -14,4 +15,6 @@ namespace x_window {
 unsigned long find(const std::string& display, const std::string& title);
 // The window's pixels, its children included, as RGBA; false when it cannot be read.
 bool grab(const std::string& display, unsigned long window, PngImage& image);
+// The titles of the shown top-level windows on the display ("" for one without).
+std::vector<std::string> shownTopLevels(const std::string& display);
 } // namespace x_window

@@ -11,6 +11,7 @@
 #include "platform/host/HostQuitRequest.h"
 #include "platform/host/HostWebView.h"
 #include "platform/host/HostWindow.h"
+#include "platform/host/HostXWindow.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/ios/IOSAutoSplashView.h"
 #include "resources/ofxHttpUtils.h"
@@ -245,6 +246,11 @@ void HostLoop::handleEvent(const SDL_Event& event)
     case SDL_APP_LOWMEMORY:
         memoryWarning();
         break;
+    case SDL_SYSWMEVENT:
+        // The game's window destroyed from outside ends the game as closing it does.
+        if (HostXWindow::read(event) == HostXWindow::Seen::WindowDestroyed)
+            quitRequested_ = true;
+        break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
@@ -252,17 +258,21 @@ void HostLoop::handleEvent(const SDL_Event& event)
         else if (event.key.repeat == 0)
             keyPressed(static_cast<int>(event.key.keysym.sym));
         break;
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
+        int x = event.button.x;
+        int y = event.button.y;
+        HostXWindow::takeButtonPlace(x, y);
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT && !mouseDown_ &&
             !pinchDown_) {
             pinchDown_ = true;
-            pinchTouch(TouchPhase::Down, event.button.x / scale, event.button.y / scale, scale);
+            pinchTouch(TouchPhase::Down, x / scale, y / scale, scale);
         } else if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
                    !pinchDown_) {
             mouseDown_ = true;
-            hostTouch(TouchPhase::Down, kHostMouseKey, event.button.x / scale, event.button.y / scale);
+            hostTouch(TouchPhase::Down, kHostMouseKey, x / scale, y / scale);
         }
         break;
+    }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && pinchDown_)
             pinchTouch(TouchPhase::Move, event.motion.x / scale, event.motion.y / scale, scale);
@@ -280,16 +290,20 @@ void HostLoop::handleEvent(const SDL_Event& event)
                                sign * static_cast<float>(-event.wheel.y) * kWheelNotchDesignUnits);
         }
         break;
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
+        int x = event.button.x;
+        int y = event.button.y;
+        HostXWindow::takeButtonPlace(x, y);
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_RIGHT && pinchDown_) {
             pinchDown_ = false;
-            pinchTouch(TouchPhase::Up, event.button.x / scale, event.button.y / scale, scale);
+            pinchTouch(TouchPhase::Up, x / scale, y / scale, scale);
         }
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            hostTouch(TouchPhase::Up, kHostMouseKey, event.button.x / scale, event.button.y / scale);
+            hostTouch(TouchPhase::Up, kHostMouseKey, x / scale, y / scale);
         }
         break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

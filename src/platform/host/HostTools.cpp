@@ -16,9 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/host/HostEnvironment.h"
 #include "platform/host/HostLog.h"
-
-extern char** environ;
 
 namespace {
 
@@ -164,7 +163,7 @@ bool run(const std::string& name, const std::vector<std::string>& arguments, std
     Tools& t = tools();
     std::lock_guard<std::mutex> guard(t.lock);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    if (::posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv.data(), HostEnvironment::forPrograms()) != 0) {
         HostLog::write("%s: cannot start", name.c_str());
         return false;
     }
@@ -187,7 +186,8 @@ int check(const std::string& name, const std::vector<std::string>& arguments)
     ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, name.c_str(), &quiet, nullptr, argv.data(), environ);
+    const int spawned =
+        ::posix_spawnp(&pid, name.c_str(), &quiet, nullptr, argv.data(), HostEnvironment::forPrograms());
     ::posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0)
         return -1;

@@ -1,87 +1,48 @@
 #include "platform/host/HostWebView.h"
 
+#include "platform/host/HostEnvironment.h"
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostLog.h"
 #include "platform/host/HostMail.h"
+#include "platform/host/HostModule.h"
 #include "platform/host/HostTools.h"
 #include "platform/host/HostWindow.h"
+#include "platform/host/HostXWindow.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <map>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// GTK, GDK and WebKit keep what they allocate on the main thread for the
-// life of the process (type registrations, the display's connection, caches),
-// unreachable at exit as far as the leak checker can tell: the allocations
-// made inside their calls are not tracked (`EngineCall`). The game's own code
-// that they call back (the listener) is tracked again while it runs.
-#define HOST_WEB_OWN_ALLOCATIONS HostWebOwnAllocations hostWebOwnAllocations
-namespace {
-using EngineAllocations = __lsan::ScopedDisabler;
-struct HostWebOwnAllocations {
-    HostWebOwnAllocations() { __lsan_enable(); }
-    ~HostWebOwnAllocations() { __lsan_disable(); }
-    HostWebOwnAllocations(const HostWebOwnAllocations&) = delete;
-    HostWebOwnAllocations& operator=(const HostWebOwnAllocations&) = delete;
-};
-} // namespace
-// Threads of their own do the same: Pango's font loading thread (fontconfig's
+// The threads of the web engine's libraries keep what they allocate for the
+// life of the process as well: Pango's font loading thread (fontconfig's
 // caches) and the accessibility bridge's bus connection (libdbus). Only those
-// two libraries are named.
+// two libraries are named. (The leak checker reads this from the program
+// itself, never from a module.)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n";
 }
-#else
-namespace {
-struct EngineAllocations {
-};
-} // namespace
-#define HOST_WEB_OWN_ALLOCATIONS
 #endif
 
 namespace {
 
-// One call into the engine from the game's main thread: the engine may make
-// a GL context of its own current there (its compositing), so the game's is
-// made current again afterwards (through none: SDL skips a context it takes
-// for current already).
-class EngineCall {
-public:
-    EngineCall() = default;
-    ~EngineCall()
-    {
-        HostWindow* window = HostWindow::mainWindow();
-        if (window == nullptr || window->mainContext() == nullptr)
-            return;
-        SDL_GL_MakeCurrent(window->sdlWindow(), nullptr);
-        window->makeCurrent(window->mainContext());
-    }
-    EngineCall(const EngineCall&) = delete;
-    EngineCall& operator=(const EngineCall&) = delete;
-
-private:
-    EngineAllocations allocations_;
-};
-
+// The module that holds the web engine.
+const char* const kWebModule = "zemble-orin-web";
 // The setting that runs the engine without its process sandbox.
 const char* const kSandboxSetting = "ZEMBLE_ORIN_WEB_SANDBOX";
-// How long the quit waits for the engine's helper processes to end.
-constexpr auto kHelperEndWait = std::chrono::milliseconds(800);
+// How long the engine's processes may take to go once they are killed.
+constexpr auto kProcessEndWait = std::chrono::seconds(2);
 // What one pump may run at most, so that a busy engine never holds a frame.
 constexpr int kPumpLimit = 200;
 
@@ -91,8 +52,12 @@ struct EngineState {
     Engine state = Engine::Untried;
     std::string reason;
     bool sandbox = true;
-    unsigned long gameWindow = 0;
+    HostWebEngine* engine = nullptr;
     std::vector<HostWebView*> views;
+    // The engine's temporary folder: the same name all run (the engine's
+    // libraries keep the names they were given), there while a view is.
+    std::string folder;
+    bool folderThere = false;
 };
 
 EngineState& engine()
@@ -102,18 +67,6 @@ EngineState& engine()
     return state;
 }
 
-GCallback webCallback(void (*function)())
-{
-    return function;
-}
-
-template <typename Function>
-GCallback webSignal(Function function)
-{
-    // GLib calls every handler through the one generic pointer type.
-    return webCallback(reinterpret_cast<void (*)()>(function));
-}
-
 // Whether WebKit's sandbox (bubblewrap) can make the namespaces it needs here.
 bool webSandboxRuns()
 {
@@ -121,20 +74,110 @@ bool webSandboxRuns()
                                       "--die-with-parent", "--", "/bin/true"}) == 0;
 }
 
-// The X11 window of the game's main window; 0 when there is none.
-unsigned long webGameWindow()
+// The folders the engine writes into, under its temporary folder.
+const char* const kEngineFolders[] = {"cache", "config", "data", "state", "runtime", "tmp"};
+
+// Makes the engine's folder (again, under the same name), owner-only; false
+// where it cannot be made, or something not ours stands in its place.
+bool makeEngineFolder(EngineState& e)
+{
+    if (e.folderThere)
+        return true;
+    if (e.folder.empty()) {
+        const char* tmp = HostEnvironment::gameValue("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zemble-orin-web-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return false;
+        e.folder = pattern;
+    } else if (::mkdir(e.folder.c_str(), 0700) != 0) {
+        struct stat seen;
+        if (::lstat(e.folder.c_str(), &seen) != 0 || !S_ISDIR(seen.st_mode) || seen.st_uid != ::geteuid() ||
+            (seen.st_mode & 077) != 0)
+            return false;
+    }
+    for (const char* name : kEngineFolders)
+        ::mkdir((e.folder + "/" + name).c_str(), 0700);
+    e.folderThere = true;
+    return true;
+}
+
+void removeEngineFolder(EngineState& e)
+{
+    if (!e.folderThere)
+        return;
+    e.folderThere = false;
+    std::string error;
+    if (!HostFiles::removeTree(e.folder, &error))
+        HostLog::write("web panel: the web engine's temporary folder cannot be removed (%s)", error.c_str());
+}
+
+// What the engine and the processes it starts are given, so that they write
+// into its folder only: the desktop's folders for caches, settings, data,
+// state, runtime files and temporary files, settings kept in memory only, and
+// the media library's registry. The sound server and the session bus found
+// through the game's runtime folder are named directly.
+HostEnvironment::Variables engineVariables(const std::string& folder)
+{
+    HostEnvironment::Variables variables = {
+        {"XDG_CACHE_HOME", folder + "/cache"},
+        {"XDG_CONFIG_HOME", folder + "/config"},
+        {"XDG_DATA_HOME", folder + "/data"},
+        {"XDG_STATE_HOME", folder + "/state"},
+        {"XDG_RUNTIME_DIR", folder + "/runtime"},
+        {"TMPDIR", folder + "/tmp"},
+        {"GSETTINGS_BACKEND", "memory"},
+        {"GST_REGISTRY", folder + "/cache/gstreamer-1.0/registry.bin"},
+    };
+    const char* runtime = HostEnvironment::gameValue("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime == '/') {
+        const std::string was = runtime;
+        if (HostEnvironment::gameValue("PULSE_SERVER") == nullptr && HostFiles::exists(was + "/pulse/native"))
+            variables.emplace_back("PULSE_SERVER", "unix:" + was + "/pulse/native");
+        if (HostEnvironment::gameValue("PIPEWIRE_RUNTIME_DIR") == nullptr)
+            variables.emplace_back("PIPEWIRE_RUNTIME_DIR", was);
+        if (HostEnvironment::gameValue("DBUS_SESSION_BUS_ADDRESS") == nullptr && HostFiles::exists(was + "/bus"))
+            variables.emplace_back("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + was + "/bus");
+    }
+    return variables;
+}
+
+// After each call into the engine: the engine may make a GL context of its
+// own current on the game's thread (its compositing), so the game's is made
+// current again (through none: SDL skips a context it takes for current
+// already).
+void restoreGameContext()
 {
     HostWindow* window = HostWindow::mainWindow();
-    if (window == nullptr || window->sdlWindow() == nullptr)
-        return 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window->sdlWindow(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return 0;
-    // The window is made on SDL's own connection: the server knows it before
-    // GTK's connection names it.
-    XSync(info.info.x11.display, False);
-    return static_cast<unsigned long>(info.info.x11.window);
+    if (window == nullptr || window->mainContext() == nullptr)
+        return;
+    SDL_GL_MakeCurrent(window->sdlWindow(), nullptr);
+    window->makeCurrent(window->mainContext());
+}
+
+std::string startEngineIn(EngineState& e, unsigned long gameWindow)
+{
+    std::string why;
+    HostModule* module = HostModule::open(kWebModule, why);
+    if (module == nullptr)
+        return "the web engine cannot be loaded: " + why;
+    auto entry = module->entryAs<HostWebEngine::Entry>(HostWebEngine::kEntry);
+    if (entry == nullptr)
+        return "the web engine's module has no entry point";
+    if (!makeEngineFolder(e))
+        return "the web engine has no temporary folder";
+    // Before the engine's libraries start: they keep the folders they find first.
+    HostEnvironment::setForLibraries(engineVariables(e.folder));
+    HostWebEngine::Start start;
+    start.gameWindow = gameWindow;
+    start.sandbox = e.sandbox;
+    start.log = [](const std::string& line) { HostLog::line(line); };
+    start.afterCall = &restoreGameContext;
+    e.engine = entry(start, why);
+    if (e.engine == nullptr) {
+        removeEngineFolder(e);
+        return why;
+    }
+    return std::string();
 }
 
 bool startEngine(std::string& reason)
@@ -144,21 +187,18 @@ bool startEngine(std::string& reason)
         e.state = Engine::Unavailable;
         const char* setting = std::getenv(kSandboxSetting);
         e.sandbox = setting == nullptr || std::string(setting) != "off";
+        HostWindow* window = HostWindow::mainWindow();
+        unsigned long gameWindow = 0;
         if (HostWindow::videoDriver() != "x11") {
             e.reason = "no X11 display for the web engine (video driver " +
                        (HostWindow::videoDriver().empty() ? std::string("none") : HostWindow::videoDriver()) + ")";
-        } else if ((e.gameWindow = webGameWindow()) == 0) {
+        } else if (window == nullptr || (gameWindow = HostXWindow::windowForOthers(window->sdlWindow())) == 0) {
             e.reason = "the game's window is not an X11 window";
         } else if (e.sandbox && !webSandboxRuns()) {
             e.reason = "the web engine's process sandbox cannot start here";
         } else {
-            EngineCall engineCall;
-            // The game keeps its own locale; only X11 serves (the game's window is there).
-            gtk_disable_setlocale();
-            gdk_set_allowed_backends("x11");
-            if (gtk_init_check(nullptr, nullptr) == FALSE) {
-                e.reason = "GTK cannot open the display";
-            } else {
+            e.reason = startEngineIn(e, gameWindow);
+            if (e.reason.empty()) {
                 e.state = Engine::Running;
                 if (!e.sandbox)
                     HostLog::write("web panel: the web engine runs without its process sandbox (%s=off)",
@@ -186,139 +226,46 @@ std::string webLowerScheme(const std::string& address)
     return scheme;
 }
 
+bool processEnded(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return true;
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' ||
+           text[close + 2] == 'X';
+}
+
+// Ends the engine's processes at once, whatever their pages run, and waits
+// until they have gone, so that nothing writes into the engine's folder any
+// more. Their parents collect them (the engine those it started).
+void endEngineProcesses()
+{
+    const std::vector<int> running = HostWebView::helperProcesses(static_cast<int>(::getpid()));
+    for (int pid : running)
+        ::kill(pid, SIGKILL);
+    const auto end = std::chrono::steady_clock::now() + kProcessEndWait;
+    for (int pid : running) {
+        while (!processEnded(pid) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 } // namespace
-
-struct HostWebView::Parts {
-    Listener* listener = nullptr;
-    WebKitWebContext* context = nullptr;
-    GtkWidget* window = nullptr;
-    WebKitWebView* view = nullptr;
-    // The load under way has failed (the engine then also reports it finished).
-    bool failed = false;
-    Rect frame;
-    Rect uncovered;
-    float zoom = 1.0f;
-    bool placed = false;
-
-    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
-    {
-        auto* parts = static_cast<Parts*>(data);
-        if (event == WEBKIT_LOAD_STARTED) {
-            parts->failed = false;
-        } else if (event == WEBKIT_LOAD_FINISHED && !parts->failed) {
-            HOST_WEB_OWN_ALLOCATIONS;
-            parts->listener->webViewLoaded();
-        }
-    }
-
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
-    {
-        auto* parts = static_cast<Parts*>(data);
-        parts->failed = true;
-        HOST_WEB_OWN_ALLOCATIONS;
-        LoadError mapped = HostWebView::loadError(g_quark_to_string(error->domain), error->code);
-        parts->listener->webViewFailed(mapped.domain, mapped.code);
-        // No error page of the engine's: the panel closes or stays as it was.
-        return TRUE;
-    }
-
-    static gboolean decidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer)
-    {
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-            // What the engine cannot show is not downloaded either.
-            auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-            if (webkit_response_policy_decision_is_mime_type_supported(response))
-                webkit_policy_decision_use(decision);
-            else
-                webkit_policy_decision_ignore(decision);
-            return TRUE;
-        }
-        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        const char* uri = webkit_uri_request_get_uri(request);
-        const std::string address = uri != nullptr ? uri : "";
-        if (!HostWebView::keepsNavigation(address)) {
-            HostLog::write("web panel: a link to a \"%s\" address is not followed",
-                           webLowerScheme(address).c_str());
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
-        }
-        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-            // The panel has one page: a link meant for a new window opens in it.
-            webkit_web_view_load_request(view, request);
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
-        }
-        webkit_policy_decision_use(decision);
-        return TRUE;
-    }
-
-    static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
-    {
-        auto* parts = static_cast<Parts*>(data);
-        HOST_WEB_OWN_ALLOCATIONS;
-        parts->listener->webViewEnded();
-    }
-
-    // The engine's own menu (open in a new window, download, inspect) is not offered.
-    static gboolean contextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer)
-    {
-        return TRUE;
-    }
-
-    void applyPlace()
-    {
-        if (window == nullptr || !placed)
-            return;
-        const int factor = std::max(1, gtk_widget_get_scale_factor(window));
-        gtk_window_move(GTK_WINDOW(window), frame.x / factor, frame.y / factor);
-        gtk_window_resize(GTK_WINDOW(window), std::max(1, frame.width / factor), std::max(1, frame.height / factor));
-        webkit_web_view_set_zoom_level(view, static_cast<double>(zoom) / factor);
-        // The page's window leaves the uncovered part, its picture and its
-        // pointer, to the game's window.
-        cairo_rectangle_int_t all = {0, 0, frame.width / factor, frame.height / factor};
-        cairo_rectangle_int_t hole = {(uncovered.x - frame.x) / factor, (uncovered.y - frame.y) / factor,
-                                      (uncovered.width + factor - 1) / factor, (uncovered.height + factor - 1) / factor};
-        cairo_region_t* shape = cairo_region_create_rectangle(&all);
-        cairo_region_subtract_rectangle(shape, &hole);
-        gtk_widget_shape_combine_region(window, shape);
-        gtk_widget_input_shape_combine_region(window, shape);
-        cairo_region_destroy(shape);
-    }
-};
 
 std::unique_ptr<HostWebView> HostWebView::create(Listener& listener, std::string& reason)
 {
     if (!startEngine(reason))
         return nullptr;
-    EngineCall engineCall;
-    std::unique_ptr<HostWebView> made(new HostWebView());
-    auto parts = std::make_unique<Parts>();
-    parts->listener = &listener;
-    // Nothing of the page (cookies, caches, storage) is kept on disk.
-    parts->context = webkit_web_context_new_ephemeral();
-    webkit_web_context_set_sandbox_enabled(parts->context, engine().sandbox ? TRUE : FALSE);
-    webkit_web_context_set_cache_model(parts->context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    parts->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", parts->context, nullptr));
-    parts->window = gtk_window_new(GTK_WINDOW_POPUP);
-    gtk_container_add(GTK_CONTAINER(parts->window), GTK_WIDGET(parts->view));
-    gtk_widget_show(GTK_WIDGET(parts->view));
-    Parts* data = parts.get();
-    g_signal_connect(parts->view, "load-changed", webSignal(&Parts::loadChanged), data);
-    g_signal_connect(parts->view, "load-failed", webSignal(&Parts::loadFailed), data);
-    g_signal_connect(parts->view, "decide-policy", webSignal(&Parts::decidePolicy), data);
-    g_signal_connect(parts->view, "web-process-terminated", webSignal(&Parts::processTerminated), data);
-    g_signal_connect(parts->view, "context-menu", webSignal(&Parts::contextMenu), data);
-    // The page's window becomes a child of the game's window before it is ever shown.
-    gtk_widget_realize(parts->window);
-    GdkWindow* gdkWindow = gtk_widget_get_window(parts->window);
-    Display* display = gdk_x11_display_get_xdisplay(gdk_window_get_display(gdkWindow));
-    XReparentWindow(display, gdk_x11_window_get_xid(gdkWindow), engine().gameWindow, 0, 0);
-    XFlush(display);
-    made->parts_ = std::move(parts);
-    engine().views.push_back(made.get());
+    EngineState& e = engine();
+    if (!makeEngineFolder(e)) {
+        reason = "the web engine has no temporary folder";
+        return nullptr;
+    }
+    std::unique_ptr<HostWebView> made(new HostWebView(listener));
+    made->enginePage_ = e.engine->openPage(*made);
+    e.views.push_back(made.get());
     return made;
 }
 
@@ -331,80 +278,55 @@ HostWebView::~HostWebView()
 
 void HostWebView::close()
 {
-    if (!parts_)
+    if (!enginePage_)
         return;
-    EngineCall engineCall;
-    g_signal_handlers_disconnect_by_data(parts_->view, parts_.get());
-    // The view goes with its window; the context's helper processes end with it.
-    gtk_widget_destroy(parts_->window);
-    g_object_unref(parts_->context);
-    parts_.reset();
+    enginePage_.reset();
     shown_ = false;
+    EngineState& e = engine();
+    const bool lastPage = std::none_of(e.views.begin(), e.views.end(),
+                                       [](const HostWebView* view) { return view->enginePage_ != nullptr; });
+    if (lastPage) {
+        endEngineProcesses();
+        removeEngineFolder(e);
+    }
 }
 
 void HostWebView::load(const std::string& address)
 {
-    if (!parts_)
-        return;
-    EngineCall engineCall;
-    webkit_web_view_load_uri(parts_->view, address.c_str());
+    if (enginePage_)
+        enginePage_->load(address);
 }
 
 void HostWebView::place(const Rect& frame, const Rect& uncovered, float zoom)
 {
-    if (!parts_)
-        return;
-    Parts& p = *parts_;
-    const bool same = p.placed && p.frame.x == frame.x && p.frame.y == frame.y && p.frame.width == frame.width &&
-                      p.frame.height == frame.height && p.uncovered.x == uncovered.x && p.uncovered.y == uncovered.y &&
-                      p.uncovered.width == uncovered.width && p.uncovered.height == uncovered.height && p.zoom == zoom;
-    if (same)
-        return;
-    p.frame = frame;
-    p.uncovered = uncovered;
-    p.zoom = zoom;
-    p.placed = true;
-    EngineCall engineCall;
-    p.applyPlace();
+    if (enginePage_)
+        enginePage_->place(frame, uncovered, zoom);
 }
 
 void HostWebView::setShown(bool shown)
 {
-    if (!parts_ || shown == shown_)
+    if (!enginePage_ || shown == shown_)
         return;
     shown_ = shown;
-    EngineCall engineCall;
-    if (shown) {
-        gtk_widget_show(parts_->window);
-        // Mapping takes the window where GTK last put it: place it again.
-        parts_->applyPlace();
-    } else {
-        gtk_widget_hide(parts_->window);
-    }
+    enginePage_->setShown(shown);
 }
 
 void HostWebView::runScript(const std::string& script)
 {
-    if (!parts_)
-        return;
-    EngineCall engineCall;
     // As a "javascript:" address of the page: the page's process runs it, and
     // the game's process starts no script engine of its own (whose
     // sanitizer-built templates the engine's library would share). The script
     // ends in "void 0", so that no value of it replaces the page.
-    const std::string address = "javascript:" + HostMail::percentEncode(script + "void 0;");
-    webkit_web_view_load_uri(parts_->view, address.c_str());
+    load("javascript:" + HostMail::percentEncode(script + "void 0;"));
 }
 
 void HostWebView::pumpEvents()
 {
     // A frame with nothing for the engine to do leaves the game's GL context
     // alone (an engine call makes it current again afterwards).
-    if (engine().state != Engine::Running || g_main_context_pending(nullptr) == FALSE)
-        return;
-    EngineCall engineCall;
-    for (int i = 0; i < kPumpLimit && g_main_context_iteration(nullptr, FALSE) != FALSE; ++i) {
-    }
+    EngineState& e = engine();
+    if (e.state == Engine::Running && e.engine->pending())
+        e.engine->pump(kPumpLimit);
 }
 
 void HostWebView::shutdown()
@@ -414,23 +336,47 @@ void HostWebView::shutdown()
         return;
     for (HostWebView* view : e.views)
         view->close();
-    // The helpers end once the engine has told them; the engine's messages
-    // and their exits are handled by the pumps.
-    const auto end = std::chrono::steady_clock::now() + kHelperEndWait;
-    do {
-        pumpEvents();
-        if (helperProcesses(static_cast<int>(::getpid())).empty())
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < end);
+    endEngineProcesses();
+    removeEngineFolder(e);
+}
+
+void HostWebView::pageLoaded()
+{
+    listener_.webViewLoaded();
+}
+
+void HostWebView::pageFailed(const std::string& engineDomain, int code)
+{
+    const LoadError mapped = loadError(engineDomain, code);
+    listener_.webViewFailed(mapped.domain, mapped.code);
+}
+
+void HostWebView::pageEnded()
+{
+    listener_.webViewEnded();
+}
+
+void HostWebView::pageEscape()
+{
+    listener_.webViewEscape();
+}
+
+bool HostWebView::pageMayGo(const std::string& address)
+{
+    if (keepsNavigation(address))
+        return true;
+    HostLog::write("web panel: a link to a \"%s\" address is not followed", webLowerScheme(address).c_str());
+    return false;
 }
 
 std::vector<int> HostWebView::helperProcesses(int parent)
 {
-    std::vector<int> found;
+    // Every process with its parent and whether it is one of the engine's.
+    std::map<long, std::vector<long>> children;
+    std::vector<long> engineChildren;
     DIR* proc = ::opendir("/proc");
     if (proc == nullptr)
-        return found;
+        return {};
     while (dirent* entry = ::readdir(proc)) {
         const long pid = std::atol(entry->d_name);
         if (pid <= 0)
@@ -443,12 +389,25 @@ std::vector<int> HostWebView::helperProcesses(int parent)
         const size_t close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos || close + 4 >= text.size())
             continue;
+        if (text[close + 2] == 'Z' || text[close + 2] == 'X')
+            continue;
         const std::string name = text.substr(open + 1, close - open - 1);
-        if (std::atol(text.c_str() + close + 4) == parent &&
-            (name.rfind("WebKit", 0) == 0 || name == "bwrap" || name == "xdg-dbus-proxy"))
-            found.push_back(static_cast<int>(pid));
+        const long ppid = std::atol(text.c_str() + close + 4);
+        children[ppid].push_back(pid);
+        if (ppid == parent && (name.rfind("WebKit", 0) == 0 || name == "bwrap" || name == "xdg-dbus-proxy"))
+            engineChildren.push_back(pid);
     }
     ::closedir(proc);
+    std::vector<int> found;
+    std::vector<long> next = engineChildren;
+    while (!next.empty()) {
+        const long pid = next.back();
+        next.pop_back();
+        found.push_back(static_cast<int>(pid));
+        auto below = children.find(pid);
+        if (below != children.end())
+            next.insert(next.end(), below->second.begin(), below->second.end());
+    }
     return found;
 }
 

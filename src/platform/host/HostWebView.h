@@ -1,29 +1,27 @@
 #pragma once
 
+#include "platform/host/HostWebEngine.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
-// A web page inside the game's window: the desktop's web engine (WebKitGTK)
-// shows it in a child window of the game's X11 window over a rectangle of
-// window pixels, and takes the pointer there itself (links, scrolling). Every
-// GTK and WebKit call stays in this class.
+// A web page inside the game's window: the desktop's web engine (WebKitGTK,
+// in the module "zemble-orin-web" opened with the first view) shows it in a
+// child window of the game's X11 window over a rectangle of window pixels,
+// and takes the pointer there itself (links, scrolling).
 //
 // The engine starts with the first view, and only where it can: the game's
-// window is on an X11 display, GTK opens that display, and WebKit's process
-// sandbox can run (ZEMBLE_ORIN_WEB_SANDBOX=off runs the engine without it,
-// for test machines whose containers allow no sandbox). Each view has an
-// engine context of its own that keeps nothing on disk; its helper processes
-// end with the view. Main thread only.
-class HostWebView {
+// window is on an X11 display, the module loads, GTK opens that display, and
+// WebKit's process sandbox can run (ZEMBLE_ORIN_WEB_SANDBOX=off runs the
+// engine without it, for test machines whose containers allow no sandbox).
+// Each view has an engine context of its own that keeps nothing on disk; what
+// the engine and its processes write goes to a temporary folder of the run,
+// removed with the last view, when the engine's processes are ended as well.
+// Main thread only.
+class HostWebView : private HostWebEngine::Listener {
 public:
-    // Window pixels, the origin at the top left of the game's window.
-    struct Rect {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
+    using Rect = HostWebEngine::Rect;
 
     // What the view tells its owner, always from `pumpEvents`.
     class Listener {
@@ -36,12 +34,14 @@ public:
         // The engine's page process ended on its own (it could not start, or
         // it crashed).
         virtual void webViewEnded() = 0;
+        // Escape was pressed while the page had the keyboard.
+        virtual void webViewEscape() = 0;
     };
 
     // A hidden view for the listener, or null with the reason (a short
     // clause, no address) where the engine cannot run.
     static std::unique_ptr<HostWebView> create(Listener& listener, std::string& reason);
-    ~HostWebView();
+    ~HostWebView() override;
     HostWebView(const HostWebView&) = delete;
     HostWebView& operator=(const HostWebView&) = delete;
 
@@ -58,12 +58,13 @@ public:
 
     // Runs what the engine has pending (the host loop's step) without blocking.
     static void pumpEvents();
-    // Ends every view and lets the engine's helper processes end (at quit,
-    // before the game's window goes).
+    // Ends every view and the engine's processes (at quit, before the game's
+    // window goes).
     static void shutdown();
 
-    // The process ids of the engine's helper processes (its page and network
-    // processes, the sandbox's) that are children of the process `parent`.
+    // The process ids of the engine's processes (its page and network
+    // processes, the sandbox's, and what they started) under the process
+    // `parent`, ended ones waiting to be collected left out.
     static std::vector<int> helperProcesses(int parent);
 
     // Whether a navigation to the address stays in the page: the web's own
@@ -81,10 +82,18 @@ public:
     static LoadError loadError(const std::string& engineDomain, int code);
 
 private:
-    HostWebView() = default;
+    explicit HostWebView(Listener& listener) : listener_(listener) {}
+    // Ends the engine's page (and, with the last one, the engine's processes).
     void close();
 
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
+    // HostWebEngine::Listener
+    void pageLoaded() override;
+    void pageFailed(const std::string& engineDomain, int code) override;
+    void pageEnded() override;
+    void pageEscape() override;
+    bool pageMayGo(const std::string& address) override;
+
+    Listener& listener_;
+    std::unique_ptr<HostWebEngine::Page> enginePage_;
     bool shown_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/host/HostWindow.h"
 
+#include "platform/host/HostXWindow.h"
+
 #include <GLES/gl.h>
 
 #include <atomic>
@@ -99,6 +101,7 @@ bool HostWindow::open(int width, int height, bool visible, std::string& error)
     }
     visible_ = visible;
     offscreen_ = videoDriver() == "offscreen";
+    HostXWindow::watch();
     HostWindow* expected = nullptr;
     firstHostWindow.compare_exchange_strong(expected, this);
     return true;

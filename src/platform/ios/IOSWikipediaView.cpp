@@ -206,6 +206,11 @@ void IOSWikipediaView::webViewEnded()
     openInBrowser(shownURL_);
 }
 
+void IOSWikipediaView::webViewEscape()
+{
+    back();
+}
+
 void IOSWikipediaView::placeWebView()
 {
     if (!webView_ || dropWebView_)
@@ -312,9 +317,10 @@ void IOSWikipediaView::draw(HostOverlay& overlay, float widthPoints, float heigh
     float wx = 11.0f, wy = 11.0f, ww = widthPoints - 22.0f, wh = heightPoints - 21.0f;
     overlay.fillRect(px(wx - 1), py(wy - 1), size(ww + 2), size(wh + 2), 0.3f, 0.3f, 0.3f, a);
     overlay.fillRect(px(wx), py(wy), size(ww), size(wh), 1.0f, 1.0f, 1.0f, a);
-    // The address on the content area's first line, until the page covers it.
+    // The address on the content area's first line, until the page covers
+    // it, beside the close button that stands over the area's corner.
     if (!webView_ || !webView_->isShown())
-        overlay.drawText(traceURL_, px(wx + 8), py(wy + 8), pixelScale, 0.24f, a);
+        overlay.drawText(traceURL_, px(kCloseX + kCloseSide + 8), py(wy + 8), pixelScale, 0.24f, a);
     // The spinner while the page loads: twelve dots fading round the centre.
     if (state_ == State::Loading) {
         uint64_t step = (HostClock::monotonicMicros() / 83333) % 12;

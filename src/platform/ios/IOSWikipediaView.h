@@ -17,8 +17,9 @@
 // starts to fade out; where the web engine cannot run (no display, a headless
 // run) the page opens in the desktop's browser instead. Only http and https
 // addresses are shown and passed on. Touches and the back key go to the panel
-// while it is up (the page takes the pointer over its own area); the close
-// button or the back key fade it out.
+// while it is up (the page takes the pointer over its own area, and the
+// keyboard once clicked, but never Escape); the close button or the back key
+// fade it out.
 class IOSWikipediaView : public HostOverlayItem, private HostWebView::Listener {
 public:
     enum class State { Loading, Loaded, Closing };
@@ -94,6 +95,7 @@ private:
     void webViewLoaded() override;
     void webViewFailed(const std::string& domain, int code) override;
     void webViewEnded() override;
+    void webViewEscape() override;
 
     State state_ = State::Loading;
     uint64_t shownAt_ = 0;
