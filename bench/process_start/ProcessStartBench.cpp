@@ -6,7 +6,7 @@
 // memory (wait4's rusage); the ratios are the game's over the bare program's.
 // Both programs are looked for beside this benchmark; ZEMBLE_BENCH_BUNDLE=DIR
 // starts the game on another bundle folder.
-#include "ScratchFolder.h"
+#include "../ScratchFolder.h"
 #include "support/BuildPaths.h"
 
 #include <benchmark/benchmark.h>
