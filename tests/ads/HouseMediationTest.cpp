@@ -155,11 +155,22 @@ TEST(HouseAdCatalogueTest, SampleAndOddEntries)
         credits.push_back(offer.credit);
     EXPECT_EQ(credits, (std::vector<int64_t>{25, 15}));
     EXPECT_TRUE(sample.offers("elsewhere").empty());
+    // Each offer's title has its text in both languages' files.
+    for (const char* wall : {"nativex", "supersonic"})
+        for (const HouseOfferWallPanel::Offer& offer : sample.offers(wall)) {
+            EXPECT_EQ(offer.titleKey.rfind("HOUSE_WALL_OFFER_", 0), 0u) << offer.title;
+            for (const char* language : {"EN", "RU"})
+                EXPECT_NE(TempDir::read(BuildPaths::bundleDir() + "/localization/" + language + "/ads.xml")
+                              .find("<String name=\"" + offer.titleKey + "\">"),
+                          std::string::npos)
+                    << offer.titleKey << " " << language;
+        }
 
     const HouseAdCatalogue odd = HouseAdCatalogue::parse(
         "<HouseAds><Video file=\"../v.mp4\"/><Interstitial file=\"/etc/a.png\"/><Interstitial file=\"b.png\"/>"
-        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/><Offer title=\"t\" credit=\"7\"/>"
-        "<Offer credit=\"+5\"/><Offer credit=\" 3\"/><Offer credit=\"1.5\"/><Offer credit=\"12abc\"/>"
+        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/>"
+        "<Offer title=\"t\" title_key=\"K\" credit=\"7\"/><Offer credit=\"+5\"/><Offer credit=\" 3\"/>"
+        "<Offer credit=\"1.5\"/><Offer credit=\"12abc\"/>"
         "<Offer credit=\"99999999999\"/><Offer credit=\"2147483648\"/><Offer credit=\"0009\"/></Wall>"
         "</HouseAds>",
         "/f/");
@@ -171,6 +182,9 @@ TEST(HouseAdCatalogueTest, SampleAndOddEntries)
     for (const HouseOfferWallPanel::Offer& offer : odd.offers("nativex"))
         credits.push_back(offer.credit);
     EXPECT_EQ(credits, (std::vector<int64_t>{7, 9}));
+    EXPECT_EQ(odd.offers("nativex")[0].titleKey, "K");
+    EXPECT_EQ(odd.offers("nativex")[1].title, "Offer");
+    EXPECT_EQ(odd.offers("nativex")[1].titleKey, "");
     EXPECT_TRUE(HouseAdCatalogue::parse("<HouseAds", "/f/").interstitials().empty());
     EXPECT_EQ(HouseAdCatalogue::read("/no/such/house_ads.xml").video(), "");
 }
