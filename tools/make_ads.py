@@ -3,7 +3,8 @@
 stand in for the ad networks; nothing here reaches a network.
 
 bundle/ads/house_ads.xml: the catalogue (the video, the interstitial pictures
-of the game's own quest and mini-games, the offers of each wall).
+of the game's own quest and mini-games, the offers of each wall, each with the
+key of its title in the localization files).
 bundle/ads/house_video.mp4: a movie of 10 pictures at 10 a second (one
 second) of 64 x 64, flat magenta (200, 40, 160) with a light band moving down
 the upper part of the picture, and a tone.
@@ -123,6 +124,14 @@ TEXTS = {
     "PROMO_FULLSCREEN_PLAY": ("Play", "\u0418\u0433\u0440\u0430\u0442\u044c"),
     "SHOP_BONUS_BTN_VIEWOFFERS": ("Offers", "\u041f\u0440\u0435\u0434\u043b\u043e\u0436\u0435\u043d\u0438\u044f"),
     "VIDEOAD_INTRO_PLAY": ("Play the intro", "\u0421\u043c\u043e\u0442\u0440\u0435\u0442\u044c \u0437\u0430\u0441\u0442\u0430\u0432\u043a\u0443"),
+    # The house offer wall: its title, its offers (named by title_key in the
+    # catalogue), their buttons and the caption of every house ad.
+    "HOUSE_WALL_TITLE": ("Offers", "\u041f\u0440\u0435\u0434\u043b\u043e\u0436\u0435\u043d\u0438\u044f"),
+    "HOUSE_WALL_COMPLETE": ("Complete", "\u0412\u044b\u043f\u043e\u043b\u043d\u0438\u0442\u044c"),
+    "HOUSE_WALL_OFFER_QUEST": ("Play the quest", "\u041f\u0440\u043e\u0439\u0442\u0438 \u043a\u0432\u0435\u0441\u0442"),
+    "HOUSE_WALL_OFFER_MINIGAME": ("Try a mini-game", "\u041c\u0438\u043d\u0438-\u0438\u0433\u0440\u0430"),
+    "HOUSE_WALL_OFFER_ELEMENTS": ("Open ten elements", "\u041e\u0442\u043a\u0440\u044b\u0442\u044c 10 \u044d\u043b\u0435\u043c\u0435\u043d\u0442\u043e\u0432"),
+    "HOUSE_AD_CAPTION": ("House ad: local, no network, no money", "\u0421\u0432\u043e\u044f \u0440\u0435\u043a\u043b\u0430\u043c\u0430: \u0431\u0435\u0437 \u0441\u0435\u0442\u0438 \u0438 \u0434\u0435\u043d\u0435\u0433"),
 }
 
 
@@ -155,11 +164,11 @@ CATALOGUE = """<HouseAds>
   <Interstitial file="interstitial_quest.png" title="The quest of the game"/>
   <Interstitial file="interstitial_minigames.png" title="The mini-games of the game"/>
   <Wall name="nativex">
-    <Offer title="Play the quest" credit="25"/>
-    <Offer title="Try a mini-game" credit="15"/>
+    <Offer title="Play the quest" title_key="HOUSE_WALL_OFFER_QUEST" credit="25"/>
+    <Offer title="Try a mini-game" title_key="HOUSE_WALL_OFFER_MINIGAME" credit="15"/>
   </Wall>
   <Wall name="supersonic">
-    <Offer title="Open ten elements" credit="12"/>
+    <Offer title="Open ten elements" title_key="HOUSE_WALL_OFFER_ELEMENTS" credit="12"/>
   </Wall>
 </HouseAds>
 """

@@ -8,6 +8,7 @@
 #include "core/EventNames.h"
 #include "core/Trace.h"
 #include "screens/ScreenServices.h"
+#include "utils/ofUtils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +31,8 @@ void IOSNativeXDelegate::connectionFailed()
     sendNamedEvent(kEventShopBonusUpdateButtons);
 }
 
-void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances, uint64_t receipt)
+void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances,
+                                          const OfferWallClient::Receipt& receipt)
 {
     // Every balance the network reports is a credit, or the redemption is
     // refused whole; the sum stops at the largest balance.
@@ -43,17 +45,24 @@ void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances, 
         }
         sum = std::min(sum + balance, kMax);
     }
+    // The record keeps the ledger's identity as the key of its receipt.
+    if (!receipt.ledger.empty() && !OfferWallClient::Receipt::isLedgerId(receipt.ledger)) {
+        ofLog(OF_LOG_WARNING, "ads: a redemption of the offer wall names no ledger as ledgers are named; refused");
+        return;
+    }
     if (rewarder == nullptr || balances.empty())
         return;
     rewarder->load();
     int64_t credit = sum;
-    if (receipt != 0) {
-        // The part of the receipt an earlier report paid is not paid again;
-        // the receipt is stored with the credit, in the same value.
-        const uint64_t paid = rewarder->getRedeemed();
-        credit = receipt > paid ? static_cast<int64_t>(std::min<uint64_t>(static_cast<uint64_t>(sum), receipt - paid))
-                                : 0;
-        rewarder->setRedeemed(std::max(paid, receipt));
+    if (receipt.total != 0) {
+        // The part of the receipt an earlier report of the same ledger paid is
+        // not paid again; the receipt is stored with the credit, in the same
+        // value.
+        const uint64_t paid = rewarder->getRedeemed(receipt.ledger);
+        credit = receipt.total > paid
+                     ? static_cast<int64_t>(std::min<uint64_t>(static_cast<uint64_t>(sum), receipt.total - paid))
+                     : 0;
+        rewarder->setRedeemed(receipt.ledger, std::max(paid, receipt.total));
     }
     if (credit > 0) {
         const int64_t temp = std::min<int64_t>(static_cast<int64_t>(rewarder->getTemp()) + credit, kMax);
@@ -70,7 +79,7 @@ void IOSNativeXDelegate::currencyRedeemed(const std::vector<int64_t>& balances, 
     // The client lets the balances go only once the credit is on disk: a
     // configuration that cannot be written now confirms at a later report.
     Config* config = ScreenServices::config();
-    if (receipt != 0 && client_ != nullptr && config != nullptr && config->save())
+    if (receipt.total != 0 && client_ != nullptr && config != nullptr && config->save())
         client_->confirmRedeemed(receipt);
 }
 

@@ -54,7 +54,11 @@ ChestPrizeList::Prize ChestPrizeList::readSingle(const std::string& text)
     Prize prize;
     std::string name;
     std::string amount;
-    if (words >> name >> amount && readAmount(amount, "chest_first_time_bonus", prize.amount))
+    if (!(words >> name >> amount)) {
+        ofLog(OF_LOG_WARNING, "chest: chest_first_time_bonus names no good with an amount; nothing granted");
+        return prize;
+    }
+    if (readAmount(amount, "chest_first_time_bonus", prize.amount))
         prize.name = name;
     else
         prize.amount = 0;

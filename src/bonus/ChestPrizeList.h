@@ -19,8 +19,8 @@ public:
         int64_t cumulativeWeight = 0;
     };
 
-    // A name followed by an amount; an empty prize when either is missing or
-    // the amount is refused.
+    // A name followed by an amount; an empty prize (with one log line) when
+    // either is missing or the amount is refused.
     static Prize readSingle(const std::string& text);
     // The triples in order, up to the text's end or the first triple that
     // lacks its weight or its amount or whose weight or amount is no whole

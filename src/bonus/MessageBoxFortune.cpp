@@ -8,6 +8,8 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
+#include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/Json.h"
@@ -316,8 +318,12 @@ void MessageBoxFortune::refreshSpinButtons()
         free->setVisible(freeSpinReady_ && !blocked);
     if (Widget* spin = findChild("spin", true)) {
         spin->setVisible(!freeSpinReady_ && !blocked);
-        if (auto* price = spin->findChildAs<Label>("price", true))
-            price->setText(false, fmt::format("{}", configInt("fortune_spin_price")));
+        // A price that is no price by the amount rule is not shown (nor sold).
+        if (auto* label = spin->findChildAs<Label>("price", true)) {
+            uint64_t price = 0;
+            const bool priced = ConfigAmounts::readPrice(fortuneConfig(), cfgkey::fortune_spin_price, price, true);
+            label->setText(false, priced ? fmt::format("{}", price) : std::string());
+        }
     }
     if (auto* countdown = findChildAs<Label>("countdown", true)) {
         countdown->setVisible(!freeSpinReady_);
@@ -340,13 +346,11 @@ void MessageBoxFortune::buttonClicked(JButton* button)
     // Spins start only while the wheel stands and has slots: a bought one
     // must never be charged for nothing.
     const bool canSpin = !spinning_ && !slots_.empty();
-    // The price is taken from the balance: one that is no whole number from
-    // 0 to the balance limit sells no spin.
+    // The price is taken from the balance: one that is no price by the amount
+    // rule (a whole number from 1 to the balance limit) sells no spin.
     uint64_t price = 0;
-    const bool priced = BalanceAmount::readStored(configString("fortune_spin_price"), price);
-    if (name == "spin" && canSpin && !priced) {
-        BalanceAmount::logRefusal("fortune wheel", "the price of a spin in fortune_spin_price", true);
-    } else if (name == "spin" && canSpin) {
+    const bool buying = name == "spin" && canSpin;
+    if (buying && ConfigAmounts::readPrice(fortuneConfig(), cfgkey::fortune_spin_price, price)) {
         Commodity* mana = ScreenServices::commodity("mana");
         Config* config = fortuneConfig();
         const bool unlimited = config != nullptr && config->getBool("mana_unlimited_purchased");

@@ -3,6 +3,7 @@
 #include "core/BalanceAmount.h"
 #include "core/Config.h"
 #include "core/Json.h"
+#include "platform/host/OfferWallClient.h"
 #include "screens/ScreenServices.h"
 #include "utils/ofUtils.h"
 
@@ -36,13 +37,43 @@ void Rewarder::load()
     temp_ = storedTemp(document.get("temp"));
     // A receipt that does not read counts as none paid: a redemption then
     // pays no more than the balance it reports.
+    redeemed_.clear();
+    const auto keep = [this](const std::string& ledger, const JsonNode& node) {
+        uint64_t total = 0;
+        if (BalanceAmount::readTotal(node, total)) {
+            if (total != 0)
+                redeemed_[ledger] = total;
+        } else {
+            ofLog(OF_LOG_WARNING, "rewards: a receipt paid of %s is no whole number; none counts as paid",
+                  configKey_.c_str());
+        }
+    };
     JsonNode redeemed = document.get("redeemed");
-    redeemed_ = 0;
-    if (!redeemed.isNull() && !BalanceAmount::readTotal(redeemed, redeemed_)) {
-        ofLog(OF_LOG_WARNING, "rewards: the receipt paid of %s is no whole number; none counts as paid",
-              configKey_.c_str());
-        redeemed_ = 0;
+    if (!redeemed.isNull())
+        keep(std::string(), redeemed);
+    JsonNode receipts = document.get("receipts");
+    if (receipts.isObject()) {
+        for (JsonNode entry = receipts.firstChild(); !entry.isNull(); entry.next()) {
+            if (OfferWallClient::Receipt::isLedgerId(entry.name()))
+                keep(entry.name(), entry);
+            else
+                ofLog(OF_LOG_WARNING, "rewards: a receipt paid of %s names no ledger; left out", configKey_.c_str());
+        }
     }
+}
+
+void Rewarder::setRedeemed(const std::string& ledger, uint64_t receipt)
+{
+    if (receipt == 0)
+        redeemed_.erase(ledger);
+    else
+        redeemed_[ledger] = receipt;
+}
+
+uint64_t Rewarder::getRedeemed(const std::string& ledger) const
+{
+    auto found = redeemed_.find(ledger);
+    return found != redeemed_.end() ? found->second : 0;
 }
 
 void Rewarder::save()
@@ -51,8 +82,16 @@ void Rewarder::save()
     document.add("active", JSON_BOOL).setBool(active_);
     document.add("amount", JSON_INT).setInt(amount_);
     document.add("temp", JSON_INT).setInt(temp_);
-    if (redeemed_ != 0)
-        document.add("redeemed", JSON_STRING).setString(std::to_string(redeemed_));
+    JsonNode receipts;
+    for (const auto& [ledger, total] : redeemed_) {
+        if (ledger.empty()) {
+            document.add("redeemed", JSON_STRING).setString(std::to_string(total));
+            continue;
+        }
+        if (receipts.isNull())
+            receipts = document.add("receipts", JSON_OBJECT);
+        receipts.add(ledger, JSON_STRING).setString(std::to_string(total));
+    }
     if (Config* config = ScreenServices::config())
         config->setString(configKey_, document.toString(std::string()));
 }
@@ -63,5 +102,5 @@ void Rewarder::reset()
     active_ = false;
     amount_ = 0;
     temp_ = 0;
-    redeemed_ = 0;
+    redeemed_.clear();
 }

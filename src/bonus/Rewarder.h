@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class JsonNode;
@@ -31,8 +32,10 @@ public:
     virtual int32_t getAmount() const { return amount_; }
     virtual void setTemp(int32_t temp) { temp_ = temp; }
     virtual int32_t getTemp() const { return temp_; }
-    virtual void setRedeemed(uint64_t receipt) { redeemed_ = receipt; }
-    virtual uint64_t getRedeemed() const { return redeemed_; }
+    // The largest receipt paid of a ledger (the empty identity: the ledger
+    // without one); 0 when none was.
+    virtual void setRedeemed(const std::string& ledger, uint64_t receipt);
+    virtual uint64_t getRedeemed(const std::string& ledger) const;
 
     const std::string& getConfigKey() const { return configKey_; }
 
@@ -45,5 +48,5 @@ private:
     bool active_ = false;
     int32_t amount_ = 0;
     int32_t temp_ = 0;
-    uint64_t redeemed_ = 0;
+    std::map<std::string, uint64_t> redeemed_; // by ledger
 };

@@ -1,5 +1,6 @@
 #include "core/Config.h"
 
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/ConfigText.h"
 #include "core/Device.h"
@@ -326,19 +327,25 @@ void Config::load()
         text = readUserFile(*device, path, damaged);
     // An old-format user file is held back for the save converters.
     Config parsed;
-    parsed.parseUnlocked(text);
+    parsed.parseUnlocked(text, nullptr);
     const ServiceHooks* hooks = ServiceHooks::instance();
     const bool old = hooks != nullptr && hooks->isOldConfig(&parsed);
+    std::vector<std::string> refusedInBundle;
+    std::vector<std::string> refusedInUser;
     {
         JMutexLock guard(lock_);
-        parseUnlocked(bundleText);
+        parseUnlocked(bundleText, &refusedInBundle);
         if (old)
             heldText_ = text;
         else
-            parseUnlocked(text);
+            parseUnlocked(text, &refusedInUser);
     }
-    // A damaged user file is replaced by the next save.
-    dirty_ = damaged;
+    for (const std::vector<std::string>* refused : {&refusedInBundle, &refusedInUser})
+        for (const std::string& key : *refused)
+            ConfigAmounts::logRefusal(key);
+    // A damaged user file, or one holding a value that was refused, is
+    // replaced by the next save.
+    dirty_ = damaged || !refusedInUser.empty();
     if (external_ != nullptr)
         external_->onLoaded();
 }
@@ -406,7 +413,7 @@ void Config::saveIfDirty()
         dirty_.store(true);
 }
 
-void Config::parseUnlocked(const std::string& text)
+void Config::parseUnlocked(const std::string& text, std::vector<std::string>* refused)
 {
     size_t start = 0;
     while (start < text.size()) {
@@ -428,19 +435,28 @@ void Config::parseUnlocked(const std::string& text)
             ++gap;
         if (line.empty() || gap == line.size())
             continue; // a key alone, or nothing
-        values_[line.substr(0, gap)] = trimString(line.substr(gap));
+        std::string key = line.substr(0, gap);
+        std::string value = trimString(line.substr(gap));
+        if (refused != nullptr && !ConfigAmounts::follows(key, value)) {
+            refused->push_back(std::move(key)); // the value before it stays
+            continue;
+        }
+        values_[std::move(key)] = std::move(value);
     }
     ++revision_;
 }
 
 void Config::parse(const std::string& text, bool lock)
 {
+    std::vector<std::string> refused;
     if (lock) {
         JMutexLock guard(lock_);
-        parseUnlocked(text);
+        parseUnlocked(text, &refused);
     } else {
-        parseUnlocked(text);
+        parseUnlocked(text, &refused);
     }
+    for (const std::string& key : refused)
+        ConfigAmounts::logRefusal(key);
 }
 
 void Config::reload()
@@ -464,8 +480,12 @@ Config* Config::takeHeldConfig()
     }
     if (text.empty())
         return nullptr;
+    // The old format's text as it is, for the converters to read.
     auto* held = new Config;
-    held->parse(text, true);
+    {
+        JMutexLock guard(held->lock_);
+        held->parseUnlocked(text, nullptr);
+    }
     return held;
 }
 

@@ -87,7 +87,8 @@ public:
     // Removes the user value, so that the default shows again.
     void erase(const std::string& key);
 
-    // Reads the bundle file, then the user file into the user values. The
+    // Reads the bundle file, then the user file into the user values (as
+    // `parse` merges them). The
     // user file's backup "config_bk.txt" is read instead when the user file is
     // missing or empty, or when it does not read as the store writes it; such
     // a damaged file is kept aside as "config.txt.unreadable" (when the backup
@@ -101,7 +102,9 @@ public:
     void saveIfDirty();
     bool isDirty() const { return dirty_; }
     // Merges configuration text into the user values; with `lock` under the
-    // lock. Lines holding a control byte are skipped.
+    // lock. Lines holding a control byte are skipped, and so is a price or an
+    // amount that does not follow the amount rule (ConfigAmounts), with one
+    // log line: the value before it stays.
     void parse(const std::string& text, bool lock);
     // The text save writes: "key value\n" for every user value in key order.
     std::string serialize() const;
@@ -123,7 +126,10 @@ private:
 
     std::string getStringUnlocked(const std::string& key) const;
     void getKeysUnlocked(std::vector<std::string>& list, const std::string& text, bool prefix) const;
-    void parseUnlocked(const std::string& text);
+    // With `refused`, a price or an amount that does not follow the amount
+    // rule is not merged and its key is added there (for a line once the
+    // lock is let go).
+    void parseUnlocked(const std::string& text, std::vector<std::string>* refused);
     std::string serializeUnlocked() const;
     std::string userFilePath() const;
     // The user file's text as load takes it: the file, or its backup when the

@@ -3,6 +3,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
@@ -61,7 +62,11 @@ void openBank()
 ArtifactSubmit::ArtifactSubmit() : limited_(artifact_submit_detail::isLimitedGameType())
 {
     Config* config = ScreenServices::config();
-    price_ = config != nullptr ? static_cast<int32_t>(config->getUInt(cfgkey::price_attempts)) : 0;
+    // A price that is no price by the amount rule sells no attempts (the rule
+    // keeps it within 32 bits).
+    uint64_t price = 0;
+    priced_ = ConfigAmounts::readPrice(config, cfgkey::price_attempts, price);
+    price_ = static_cast<int32_t>(price);
     lastResetTime_ = GameClock::currentTime();
 }
 
@@ -202,6 +207,8 @@ void ArtifactSubmit::showBuyBox()
     ScreenServices* services = ScreenServices::instance();
     if (services == nullptr)
         return;
+    if (!priced_)
+        return;
     Commodity* mana = services->getCommodity("mana");
     uint64_t amount = mana != nullptr ? mana->getAmount() : 0;
     if (amount < static_cast<uint64_t>(static_cast<uint32_t>(price_))) {
@@ -227,6 +234,8 @@ void ArtifactSubmit::dialogDidClose(Dialog* dialog, uint64_t tag)
 
 void ArtifactSubmit::buyAttempts()
 {
+    if (!priced_)
+        return;
     // The balance is checked again: it may have fallen since the box opened.
     if (!spendCommodity(ScreenServices::commodity("mana"), static_cast<uint32_t>(price_))) {
         artifact_submit_detail::openBank();

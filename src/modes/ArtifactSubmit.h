@@ -60,6 +60,8 @@ private:
     int64_t lastResetTime_ = 0;
     int32_t attempts_ = kAttemptsPerSet;
     int32_t price_ = 0;
+    // "price_attempts" holds a price: attempts are sold.
+    bool priced_ = false;
     bool limited_ = false;
     // What the labels show, so that they are set only on a change.
     std::string attemptsShown_;

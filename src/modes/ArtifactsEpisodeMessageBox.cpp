@@ -1,6 +1,8 @@
 #include "modes/ArtifactsEpisodeMessageBox.h"
 
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
+#include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/TextFormat.h"
@@ -162,13 +164,15 @@ void ArtifactsEpisodeMessageBox::fillContent()
             skip->setVisible(true);
     } else {
         setText(kTextRight, "SKIP_FOR_MANA");
-        if (Widget* row = findChild("scip_content", true))
-            row->setVisible(true);
+        // A price that is no price by the amount rule is not shown (nor is
+        // the episode opened for it).
         Config* config = ScreenServices::config();
-        unsigned price = config != nullptr && config->hasKey("mana_for_open_episode")
-                             ? static_cast<unsigned>(config->getUInt("mana_for_open_episode"))
-                             : kDefaultPrice;
-        setLabel("txt_mana", fmt::format("{}", price));
+        uint64_t price = kDefaultPrice;
+        const bool priced = config == nullptr || !config->hasKey(cfgkey::mana_for_open_episode) ||
+                            ConfigAmounts::readPrice(config, cfgkey::mana_for_open_episode, price);
+        if (Widget* row = findChild("scip_content", true))
+            row->setVisible(priced);
+        setLabel("txt_mana", priced ? fmt::format("{}", price) : std::string());
         if (findChild("txt_mana", true) != nullptr && findChild("txt_skip", true) != nullptr &&
             findChild("icon_ligh", true) != nullptr)
             layoutPriceRow();

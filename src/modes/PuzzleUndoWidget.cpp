@@ -3,6 +3,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
 #include "core/EventNames.h"
@@ -49,8 +50,11 @@ void PuzzleUndoWidget::loadFromXml(const std::string& xmlPath, const TiXmlElemen
     if (!priceKey.empty()) {
         ScreenServices* services = ScreenServices::instance();
         Config* config = services != nullptr ? services->getConfig() : nullptr;
+        // A price that is no price by the amount rule sells no undo (the
+        // rule keeps it within an int).
+        uint64_t price = 0;
         if (config != nullptr)
-            price_ = static_cast<int>(config->getUInt(priceKey));
+            price_ = ConfigAmounts::readPrice(config, priceKey, price) ? static_cast<int>(price) : 0;
     }
     qty_ = xmlAttrInt(element, "qty", 10);
     msgBuy_ = xmlAttrString(element, "msg_buy", std::string());
@@ -155,6 +159,8 @@ void PuzzleUndoWidget::offerPurchase()
     ScreenServices* services = ScreenServices::instance();
     if (services == nullptr)
         return;
+    if (price_ <= 0)
+        return;
     const int64_t cost = static_cast<int64_t>(price_) * qty_;
     if (services->getCommodityAmount("mana") < cost) {
         services->showMessageBox(this, kNoManaTag, msgNoMana_, "MESSAGEBOX_YES", "MESSAGEBOX_NO");
@@ -175,7 +181,7 @@ void PuzzleUndoWidget::dialogDidClose(Dialog* dialog, uint64_t tag)
         return;
     ScreenServices* services = ScreenServices::instance();
     const uint64_t cost = static_cast<uint64_t>(price_ > 0 ? price_ : 0) * static_cast<uint64_t>(qty_ > 0 ? qty_ : 0);
-    if (tag == kBuyTag) {
+    if (tag == kBuyTag && price_ > 0) {
         // The balance may have changed while the question was shown.
         Commodity* mana = services != nullptr ? services->getCommodity("mana") : nullptr;
         if (!spendCommodity(mana, cost)) {

@@ -1,6 +1,7 @@
 #include "screens/GhostOffer.h"
 
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/TextFormat.h"
 #include "model/Game.h"
@@ -42,9 +43,10 @@ int64_t GhostOffer::priceFor(uint64_t unlocks, uint64_t unitPrice)
 int64_t GhostOffer::currentPrice()
 {
     Config* config = ScreenServices::config();
-    if (config == nullptr)
+    uint64_t unitPrice = 0;
+    if (!ConfigAmounts::readPrice(config, cfgkey::price_ghost_elem, unitPrice))
         return 0;
-    return priceFor(config->getUInt(cfgkey::ghost_element_unlocks_count), config->getUInt(cfgkey::price_ghost_elem));
+    return priceFor(config->getUInt(cfgkey::ghost_element_unlocks_count), unitPrice);
 }
 
 std::string GhostOffer::offerText(const std::string& format, const std::string& name)
@@ -58,7 +60,10 @@ uint64_t GhostOffer::offer(DialogDelegate* delegate, const std::string& element)
     Game* game = flow != nullptr ? flow->getCurrentGame() : nullptr;
     if (game == nullptr || game->findElement(element) == nullptr)
         return 0;
+    // A price that is no price by the amount rule offers nothing.
     const Record record{element, currentPrice()};
+    if (record.price <= 0)
+        return 0;
     const std::string text = offerText(ScreenServices::text(kTextKey), ScreenServices::text(element));
     const uint64_t tag = nextGhostOfferTag();
     pending_[tag] = record;

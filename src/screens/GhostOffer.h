@@ -29,7 +29,8 @@ public:
     // unitPrice × step in 64 bits, saturating at the largest int64_t.
     static int64_t priceFor(uint64_t unlocks, uint64_t unitPrice);
     // The price from the configuration ("ghost_element_unlocks_count",
-    // "price_ghost_elem"; 0 when missing or without a configuration).
+    // "price_ghost_elem"; 0, offering nothing, when "price_ghost_elem" is no
+    // price by the amount rule or there is no configuration).
     static int64_t currentPrice();
     // The box's text: the template with the one name argument. A template that
     // does not fit one text argument shows as it stands.

@@ -1,6 +1,7 @@
 #include "screens/ZOTreeMainGame.h"
 
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "model/Game.h"
@@ -98,7 +99,10 @@ void ZOTreeMainGame::skipArtifacts()
     }
     ScreenServices* services = ScreenServices::instance();
     Config* config = ScreenServices::config();
-    const uint64_t price = config != nullptr ? config->getUInt(cfgkey::mana_for_open_episode) : 100;
+    // A price that is no price by the amount rule opens nothing for mana.
+    uint64_t price = 0;
+    if (!ConfigAmounts::readPrice(config, cfgkey::mana_for_open_episode, price))
+        return;
     const bool unlimited = config != nullptr && config->getBool(cfgkey::mana_unlimited_purchased);
     // A missing "mana" good holds nothing.
     Commodity* mana = services != nullptr ? services->getCommodity("mana") : nullptr;

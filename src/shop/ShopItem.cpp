@@ -6,6 +6,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/EventDispatcher.h"
@@ -166,7 +167,9 @@ void ShopItem::loadFromXml(const std::string& xmlPath, const TiXmlElement* eleme
 void ShopItem::computePrice()
 {
     Config* config = ScreenServices::config();
-    uint64_t base = config != nullptr && !priceKey_.empty() ? config->getUInt(priceKey_) : 0;
+    // A price that is no price by the amount rule sells nothing and shows none.
+    uint64_t base = 0;
+    priced_ = priceKey_.empty() || ConfigAmounts::readPrice(config, priceKey_, base);
     int64_t offer = AutoOffers::instance()->getShopDiscount(commodityName_);
     int64_t discount = std::min(offer, getConfigDiscount(commodityName_));
     price_ = discountedPrice(base, discount, oldPrice_);
@@ -249,6 +252,8 @@ bool ShopItem::readTerms(int& mode, uint64_t& cost, uint64_t& quantity) const
     float factor = 1.0f;
     uint64_t unit = 0;
     mode = static_cast<int>(item->getTradeTerms(factor, unit));
+    if (!priced_)
+        mode = 3;
     cost = tradeCost(price_, factor);
     quantity = quantity_ > 0 ? static_cast<uint64_t>(quantity_) : unit;
     return true;
@@ -262,7 +267,8 @@ void ShopItem::refresh()
         return;
     float factor = 1.0f;
     uint64_t unit = 0;
-    const int mode = static_cast<int>(item->getTradeTerms(factor, unit));
+    const int terms = static_cast<int>(item->getTradeTerms(factor, unit));
+    const int mode = priced_ ? terms : 3;
     const uint64_t cost = tradeCost(price_, factor);
     shownMode_ = mode;
     shownCost_ = cost;
@@ -290,8 +296,8 @@ void ShopItem::refresh()
     Label* priceLabel = findChildAs<Label>("price", true);
     Widget* buyText = findChild("buy_text", true);
     Widget* buyText2 = findChild("buy_text_2", true);
-    showItemPart(discountBlock, discounted);
-    showItemPart(priceLabel, !discounted);
+    showItemPart(discountBlock, discounted && priced_);
+    showItemPart(priceLabel, !discounted && priced_);
     char number[24];
     if (!discounted) {
         if (!active->getState().empty())

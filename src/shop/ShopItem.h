@@ -96,6 +96,8 @@ protected:
     int64_t quantity_ = 0;
     uint64_t price_ = 0;
     uint64_t oldPrice_ = 0;
+    // The price key's value is a price (or the item names no key): it trades.
+    bool priced_ = true;
     std::string buyMessage_;
     std::string sellMessage_;
     std::string boughtMessage_;

@@ -78,7 +78,7 @@ TEST_F(AdOfferWallTest, DeviceCreditBecomesOnePackAfterTheWallCloses)
     events.take();
     env.nativex->delegate->wallWillClose();
     EXPECT_EQ(env.nativex->calls.back(), "redeem");
-    env.nativex->delegate->currencyRedeemed({25, 15}, 0);
+    env.nativex->delegate->currencyRedeemed({25, 15}, {});
     EXPECT_EQ(record("social_net_ad_nativex"), "{ \"active\" : false, \"amount\" : 0, \"temp\" : 40 }");
     EXPECT_EQ(events.take(), (std::vector<std::string>{"event_force_check_bonus bonus_nativex",
                                                        "event_ad_mana_cost -"}));
@@ -89,8 +89,8 @@ TEST_F(AdOfferWallTest, DeviceCreditBecomesOnePackAfterTheWallCloses)
     EXPECT_EQ(check(handler).first, 1);
 
     // Empty or zero redemptions change nothing.
-    env.nativex->delegate->currencyRedeemed({}, 0);
-    env.nativex->delegate->currencyRedeemed({0, 0}, 0);
+    env.nativex->delegate->currencyRedeemed({}, {});
+    env.nativex->delegate->currencyRedeemed({0, 0}, {});
     EXPECT_TRUE(events.take().empty());
 }
 
@@ -98,12 +98,12 @@ TEST_F(AdOfferWallTest, CreditsNeverWrap)
 {
     env.nativex->delegate->connectionOpened();
     const int32_t max = std::numeric_limits<int32_t>::max();
-    env.nativex->delegate->currencyRedeemed({max, 5}, 0);
-    env.nativex->delegate->currencyRedeemed({int64_t{1} << 40}, 0);
+    env.nativex->delegate->currencyRedeemed({max, 5}, {});
+    env.nativex->delegate->currencyRedeemed({int64_t{1} << 40}, {});
     bool active = true;
     EXPECT_EQ(nativex().pendingReward(active), max);
     nativex().consumeReward();
-    env.nativex->delegate->currencyRedeemed({9}, 0);
+    env.nativex->delegate->currencyRedeemed({9}, {});
     nativex().consumeReward();
     EXPECT_EQ(nativex().getRewarder().getAmount(), max);
     EXPECT_EQ(nativex().getRewarder().getTemp(), 0);
@@ -118,25 +118,27 @@ TEST_F(AdOfferWallTest, ARedemptionWithABalanceThatIsNoCreditIsRefusedWhole)
         {25, -10}, {-500}, {0, 5}, {int64_t{1} << 31}, {5, int64_t{1} << 40}, {std::numeric_limits<int64_t>::min()}};
     events.take();
     for (const std::vector<int64_t>& balances : refused) {
-        env.nativex->delegate->currencyRedeemed(balances, 0);
+        env.nativex->delegate->currencyRedeemed(balances, {});
         bool active = true;
         EXPECT_EQ(nativex().pendingReward(active), 0) << balances.front();
     }
     EXPECT_TRUE(events.take().empty());
-    env.nativex->delegate->currencyRedeemed({25, 15}, 0);
+    env.nativex->delegate->currencyRedeemed({25, 15}, {});
     bool active = true;
     EXPECT_EQ(nativex().pendingReward(active), 40);
 }
 
 // A redemption with a receipt pays only what passes the largest receipt the
-// record has paid, keeps that receipt with the credit, and confirms it to the
-// wall only once the configuration holding both is written.
+// record has paid on the same ledger, keeps that receipt with the credit, and
+// confirms it to the wall only once the configuration holding both is written.
+// A ledger that started again counts its receipts from 0.
 TEST_F(AdOfferWallTest, AReceiptIsPaidOnceAndConfirmedOnceItsCreditIsWritten)
 {
     env.config().setUserFileProvider([this](Device*) { return env.dir().file("config.txt"); });
     env.nativex->delegate->connectionOpened();
     env.nativex->calls.clear();
     struct Step {
+        const char* ledger;
         std::vector<int64_t> balances;
         uint64_t receipt;
         bool writes;
@@ -144,31 +146,49 @@ TEST_F(AdOfferWallTest, AReceiptIsPaidOnceAndConfirmedOnceItsCreditIsWritten)
         const char* confirm; // the client's call, "" for none
     };
     const Step steps[] = {
-        {{40}, 40, false, 40, ""},         // the configuration cannot be written: not confirmed
-        {{40}, 40, false, 0, ""},          // the same report again pays nothing
-        {{40}, 40, true, 0, "confirm 40"}, // ... and is confirmed once the value is written
-        {{25}, 65, true, 25, "confirm 65"},
-        {{35}, 75, true, 10, "confirm 75"}, // reported before 25 of it were confirmed: only the rest
-        {{30}, 60, true, 0, "confirm 60"},  // an older receipt pays nothing
+        {"", {40}, 40, false, 40, ""},         // the configuration cannot be written: not confirmed
+        {"", {40}, 40, false, 0, ""},          // the same report again pays nothing
+        {"", {40}, 40, true, 0, "confirm 40"}, // ... and is confirmed once the value is written
+        {"", {25}, 65, true, 25, "confirm 65"},
+        {"", {35}, 75, true, 10, "confirm 75"}, // reported before 25 of it were confirmed: only the rest
+        {"", {30}, 60, true, 0, "confirm 60"},  // an older receipt pays nothing
+        // A ledger that started again: its receipts are its own.
+        {"B-1", {25}, 25, true, 25, "confirm B-1@25"},
+        {"B-1", {25}, 25, true, 0, "confirm B-1@25"},
+        {"", {5}, 80, true, 5, "confirm 80"},
+        {"C", {30}, 30, false, 30, ""},
+        {"B-1", {10}, 35, true, 10, "confirm B-1@35"},
+        {"C", {30}, 30, true, 0, "confirm C@30"},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.receipt);
+        SCOPED_TRACE(std::string(step.ledger) + "@" + std::to_string(step.receipt));
         env.device().failWrites = !step.writes;
         const int32_t before = nativex().getRewarder().getTemp();
-        env.nativex->delegate->currencyRedeemed(step.balances, step.receipt);
+        env.nativex->delegate->currencyRedeemed(step.balances, {step.ledger, step.receipt});
         nativex().getRewarder().load();
         EXPECT_EQ(nativex().getRewarder().getTemp() - before, step.credit);
         EXPECT_EQ(env.nativex->calls, step.confirm[0] != '\0' ? std::vector<std::string>{step.confirm}
                                                                : std::vector<std::string>{});
         env.nativex->calls.clear();
     }
-    EXPECT_EQ(nativex().getRewarder().getRedeemed(), 75u);
-    EXPECT_NE(TempDir::read(env.dir().file("config.txt")).find("\"redeemed\" : \"75\""), std::string::npos);
-    // The record keeps the receipt through the grant.
+    EXPECT_EQ(nativex().getRewarder().getRedeemed(""), 80u);
+    EXPECT_EQ(nativex().getRewarder().getRedeemed("B-1"), 35u);
+    EXPECT_NE(TempDir::read(env.dir().file("config.txt"))
+                  .find("\"redeemed\" : \"80\", \"receipts\" : { \"B-1\" : \"35\", \"C\" : \"30\" }"),
+              std::string::npos)
+        << TempDir::read(env.dir().file("config.txt"));
+    // The record keeps the receipts through the grant.
     nativex().consumeReward();
     nativex().getRewarder().load();
-    EXPECT_EQ(nativex().getRewarder().getRedeemed(), 75u);
-    EXPECT_EQ(nativex().getRewarder().getAmount(), 75);
+    EXPECT_EQ(nativex().getRewarder().getRedeemed(""), 80u);
+    EXPECT_EQ(nativex().getRewarder().getRedeemed("C"), 30u);
+    EXPECT_EQ(nativex().getRewarder().getAmount(), 145);
+
+    // A ledger named as no ledger is refused whole.
+    env.nativex->delegate->currencyRedeemed({7}, {"a\"b", 7});
+    nativex().getRewarder().load();
+    EXPECT_EQ(nativex().getRewarder().getTemp(), 0);
+    EXPECT_TRUE(env.nativex->calls.empty());
 }
 
 TEST_F(AdOfferWallTest, OnlyTheFallbackPlacementMarksTheVisitWithoutShowing)

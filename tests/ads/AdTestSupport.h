@@ -74,7 +74,11 @@ public:
     bool isAvailable() const override { return available; }
     void show(int placement) override { calls.push_back("show " + std::to_string(placement)); }
     void redeemCurrency() override { calls.push_back("redeem"); }
-    void confirmRedeemed(uint64_t receipt) override { calls.push_back("confirm " + std::to_string(receipt)); }
+    void confirmRedeemed(const Receipt& receipt) override
+    {
+        calls.push_back("confirm " + (receipt.ledger.empty() ? std::string() : receipt.ledger + "@") +
+                        std::to_string(receipt.total));
+    }
 
     Delegate* delegate = nullptr;
     bool ready9 = true;

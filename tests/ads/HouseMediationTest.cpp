@@ -17,11 +17,15 @@
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/HostFiles.h"
+#include "core/HeldFiles.h"
 #include "core/WriteRegistry.h"
+#include "support/StarvedDescriptors.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace adtest;
 
@@ -155,11 +159,22 @@ TEST(HouseAdCatalogueTest, SampleAndOddEntries)
         credits.push_back(offer.credit);
     EXPECT_EQ(credits, (std::vector<int64_t>{25, 15}));
     EXPECT_TRUE(sample.offers("elsewhere").empty());
+    // Each offer's title has its text in both languages' files.
+    for (const char* wall : {"nativex", "supersonic"})
+        for (const HouseOfferWallPanel::Offer& offer : sample.offers(wall)) {
+            EXPECT_EQ(offer.titleKey.rfind("HOUSE_WALL_OFFER_", 0), 0u) << offer.title;
+            for (const char* language : {"EN", "RU"})
+                EXPECT_NE(TempDir::read(BuildPaths::bundleDir() + "/localization/" + language + "/ads.xml")
+                              .find("<String name=\"" + offer.titleKey + "\">"),
+                          std::string::npos)
+                    << offer.titleKey << " " << language;
+        }
 
     const HouseAdCatalogue odd = HouseAdCatalogue::parse(
         "<HouseAds><Video file=\"../v.mp4\"/><Interstitial file=\"/etc/a.png\"/><Interstitial file=\"b.png\"/>"
-        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/><Offer title=\"t\" credit=\"7\"/>"
-        "<Offer credit=\"+5\"/><Offer credit=\" 3\"/><Offer credit=\"1.5\"/><Offer credit=\"12abc\"/>"
+        "<Wall name=\"nativex\"><Offer credit=\"0\"/><Offer credit=\"x\"/>"
+        "<Offer title=\"t\" title_key=\"K\" credit=\"7\"/><Offer credit=\"+5\"/><Offer credit=\" 3\"/>"
+        "<Offer credit=\"1.5\"/><Offer credit=\"12abc\"/>"
         "<Offer credit=\"99999999999\"/><Offer credit=\"2147483648\"/><Offer credit=\"0009\"/></Wall>"
         "</HouseAds>",
         "/f/");
@@ -171,6 +186,9 @@ TEST(HouseAdCatalogueTest, SampleAndOddEntries)
     for (const HouseOfferWallPanel::Offer& offer : odd.offers("nativex"))
         credits.push_back(offer.credit);
     EXPECT_EQ(credits, (std::vector<int64_t>{7, 9}));
+    EXPECT_EQ(odd.offers("nativex")[0].titleKey, "K");
+    EXPECT_EQ(odd.offers("nativex")[1].title, "Offer");
+    EXPECT_EQ(odd.offers("nativex")[1].titleKey, "");
     EXPECT_TRUE(HouseAdCatalogue::parse("<HouseAds", "/f/").interstitials().empty());
     EXPECT_EQ(HouseAdCatalogue::read("/no/such/house_ads.xml").video(), "");
 }
@@ -232,16 +250,20 @@ TEST(HouseOfferWallClientTest, OnlyABalanceABalanceHoldsIsReadFromTheFile)
 
 namespace {
 
-// The redemptions a wall reports, "BALANCES@RECEIPT".
+// The redemptions a wall reports, "BALANCES@TOTAL" (a receipt of a ledger
+// with an identity: "BALANCES@LEDGER:TOTAL").
 class Redemptions : public OfferWallClient::Delegate {
 public:
-    void currencyRedeemed(const std::vector<int64_t>& balances, uint64_t receipt) override
+    void currencyRedeemed(const std::vector<int64_t>& balances, const OfferWallClient::Receipt& receipt) override
     {
         std::string line;
         for (int64_t balance : balances)
             line += std::to_string(balance) + " ";
-        reports.push_back(line + "@" + std::to_string(receipt));
+        reports.push_back(line + "@" + (receipt.ledger.empty() ? "" : receipt.ledger + ":") +
+                          std::to_string(receipt.total));
+        last = receipt;
     }
+    OfferWallClient::Receipt last;
     std::vector<std::string> reports;
 };
 
@@ -279,7 +301,7 @@ TEST(HouseOfferWallClientTest, ABalanceGoesOnlyWithItsReceiptConfirmed)
     EXPECT_EQ(redeem(client, log), "40 @40");
     EXPECT_EQ(redeem(client, log), "40 @40") << "reported again, not cleared";
     EXPECT_EQ(TempDir::read(balances), "{\"nativex\":\"40\"}");
-    client.confirmRedeemed(40);
+    client.confirmRedeemed({"", 40});
     EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"0\", \"nativex_redeemed\" : \"40\" }");
     log.reports.clear();
     EXPECT_EQ(redeem(client, log), "@0");
@@ -288,14 +310,14 @@ TEST(HouseOfferWallClientTest, ABalanceGoesOnlyWithItsReceiptConfirmed)
     dir.write("host/walls.json", "{\"nativex\":\"25\",\"nativex_redeemed\":\"40\"}");
     EXPECT_EQ(redeem(client, log), "25 @65");
     dir.write("host/walls.json", "{\"nativex\":\"40\",\"nativex_redeemed\":\"40\"}");
-    client.confirmRedeemed(65);
-    client.confirmRedeemed(50); // older: nothing
+    client.confirmRedeemed({"", 65});
+    client.confirmRedeemed({"", 50}); // older: nothing
     EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"15\", \"nativex_redeemed\" : \"65\" }");
 
     // The file cannot be written: memory holds the confirmation, the file the
     // report a restart gets again.
     HostFiles::failWritesTo(balances);
-    client.confirmRedeemed(80);
+    client.confirmRedeemed({"", 80});
     EXPECT_EQ(redeem(client, log), "@0");
     EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"15\", \"nativex_redeemed\" : \"65\" }");
     {
@@ -316,7 +338,62 @@ TEST(HouseOfferWallClientTest, ABalanceGoesOnlyWithItsReceiptConfirmed)
     EXPECT_EQ(TempDir::read(balances), "{\"nativex\":\"5\",\"nativex_redeemed\":\"-3\"}");
     dir.write("host/walls.json", "{\"nativex\":7,\"other\":\"1\"}");
     EXPECT_EQ(redeem(client, log), "7 @7");
-    client.confirmRedeemed(7);
+    client.confirmRedeemed({"", 7});
     EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"0\", \"nativex_redeemed\" : \"7\" }");
     EXPECT_EQ(redeem(client, log), "@0");
+}
+
+// A ledger file that cannot be read now (the process out of descriptors) says
+// nothing of the ledger: the wall reports nothing, confirms nothing and writes
+// nothing over it, neither then nor by a later write retry, while what memory
+// held of it no longer stands for it. An offer completed meanwhile waits and
+// reaches the ledger the file holds once it reads.
+TEST(HouseOfferWallClientTest, ALedgerThatCannotBeReadNowIsNeverWrittenOver)
+{
+    TempDir dir;
+    HostFiles::setDocumentsFolder(dir.path());
+    const std::string balances = dir.file("host/house_walls.json");
+    dir.write("host/house_walls.json", "{\"nativex\":\"0\",\"nativex_redeemed\":\"80\"}");
+    Redemptions log;
+    auto client = std::make_unique<HouseOfferWallClient>("nativex", true, dir.file("host/house_ads.txt"), balances,
+                                                         std::vector<HouseOfferWallPanel::Offer>{{"Play", 15, ""}});
+    connect(*client, log);
+    EXPECT_EQ(redeem(*client, log), "@0");
+
+    // Another copy of the ledger comes back while the game runs, and the
+    // process cannot open it.
+    const std::string restored = "{\"nativex\":\"40\",\"nativex_redeemed\":\"65\"}";
+    dir.write("host/house_walls.json", restored);
+    client->show(9);
+    ASSERT_NE(client->getPanel(), nullptr);
+    withoutFreeDescriptors([&] {
+        client->getPanel()->complete(0);
+        log.reports.clear();
+        client->redeemCurrency();
+        MainThreadQueue::instance().drain();
+        client->confirmRedeemed({"", 80});
+        WriteRegistry::writeUnsaved(true);
+        WriteRegistry::writeAll();
+        return 0;
+    });
+    EXPECT_EQ(log.reports, std::vector<std::string>{"@0"});
+    EXPECT_TRUE(HeldFiles::held(balances));
+    EXPECT_EQ(TempDir::read(balances), restored);
+    // The retries once it can be read: the file's ledger, with the offer.
+    WriteRegistry::writeUnsaved(false);
+    WriteRegistry::writeAll();
+    EXPECT_EQ(TempDir::read(balances), restored);
+    EXPECT_EQ(redeem(*client, log), "55 @120");
+    EXPECT_FALSE(HeldFiles::held(balances));
+    EXPECT_EQ(TempDir::read(balances), "{ \"nativex\" : \"55\", \"nativex_redeemed\" : \"65\" }");
+
+    // A receipt of another ledger takes nothing off this one.
+    client->confirmRedeemed({"A-1", 120});
+    EXPECT_EQ(redeem(*client, log), "55 @120");
+    client->confirmRedeemed({"", 120});
+    EXPECT_EQ(redeem(*client, log), "@0");
+
+    HostOverlay::instance().clearItems();
+    client.reset();
+    HostFiles::setDocumentsFolder(std::string());
 }

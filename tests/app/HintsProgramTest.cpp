@@ -26,16 +26,6 @@ Point hintCentre(const std::string& rect)
     return Point{x + w / 2, y + h / 2};
 }
 
-// The quoted text of `key="…"` in a dump line; empty when absent.
-std::string quotedField(const std::string& line, const std::string& key)
-{
-    size_t at = line.find(" " + key + "=\"");
-    if (at == std::string::npos)
-        return "";
-    at += key.size() + 3;
-    return line.substr(at, line.find('"', at) - at);
-}
-
 // The dump line of the hint level.
 std::string hintItemLine(const std::string& dump, int level)
 {

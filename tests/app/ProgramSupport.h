@@ -189,6 +189,17 @@ inline std::string widgetLine(const std::string& dump, const std::string& name)
     return "";
 }
 
+// The text of `key="…"` in a line of a dump; empty when the line has no such
+// item.
+inline std::string quotedField(const std::string& line, const std::string& key)
+{
+    size_t at = line.find(" " + key + "=\"");
+    if (at == std::string::npos)
+        return "";
+    at += key.size() + 3;
+    return line.substr(at, line.find('"', at) - at);
+}
+
 // The value of "key=" in a line of a dump (up to the next space); empty when
 // the line has no such item.
 inline std::string dumpField(const std::string& line, const std::string& key)

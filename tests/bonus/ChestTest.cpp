@@ -12,15 +12,23 @@
 #include "core/EventNames.h"
 #include "core/Factory.h"
 #include "math/ofMath.h"
+#include "support/StdoutCapture.h"
 #include "ui/Label.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 using namespace bonustest;
 
 namespace {
+
+size_t lines(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 const std::string kChestLayout = "<Dialog name=\"chest\" width=\"400\" height=\"300\">"
                                  "<Button name=\"continue\" width=\"100\" height=\"40\"/>"
@@ -65,7 +73,19 @@ TEST(ChestPrizeListTest, ReadsTriplesUntilOneIsIncomplete)
     ChestPrizeList::Prize single = ChestPrizeList::readSingle("  mana   100 ");
     EXPECT_EQ(single.name, "mana");
     EXPECT_EQ(single.amount, 100);
-    EXPECT_EQ(ChestPrizeList::readSingle("mana").name, "");
+    // A first prize without its amount, or without anything, grants nothing
+    // and says so in one line.
+    for (const char* incomplete : {"mana", "  mana  ", ""}) {
+        StdoutCapture capture;
+        const ChestPrizeList::Prize prize = ChestPrizeList::readSingle(incomplete);
+        const std::string log = capture.finish();
+        EXPECT_EQ(prize.name, "") << incomplete;
+        EXPECT_EQ(prize.amount, 0) << incomplete;
+        EXPECT_EQ(lines(log), 1u) << incomplete << ": " << log;
+        EXPECT_NE(log.find("chest: chest_first_time_bonus names no good with an amount; nothing granted"),
+                  std::string::npos)
+            << log;
+    }
     for (const char* refused : {"mana +50", "mana 99999999999", "mana 0", "mana -5", "mana 2147483648", "mana 1e3"}) {
         EXPECT_EQ(ChestPrizeList::readSingle(refused).name, "") << refused;
         EXPECT_EQ(ChestPrizeList::readSingle(refused).amount, 0) << refused;

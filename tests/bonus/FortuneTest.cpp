@@ -210,7 +210,7 @@ TEST_F(FortuneTest, APrizeOrPriceThatIsNoAmountIsLeftOut)
 
     config().setInt("fortune_last_free_spin_time", BonusEnvironment::kNow);
     wheel.update(JTime::fromMilliseconds(16));
-    for (const char* price : {"-50", "2.5", "50abc", "2147483648"}) {
+    for (const char* price : {"-50", "0", "2.5", "50abc", "2147483648"}) {
         config().setString("fortune_spin_price", price);
         StdoutCapture refused;
         click(wheel, "spin");
@@ -218,7 +218,13 @@ TEST_F(FortuneTest, APrizeOrPriceThatIsNoAmountIsLeftOut)
         EXPECT_EQ(env.good("mana").getAmount(), 1000u) << price;
         EXPECT_FALSE(wheel.isSpinning()) << price;
         EXPECT_EQ(occurrences(line, "fortune_spin_price"), 1u) << price << line;
+        // Nor does its button show it.
+        wheel.update(JTime::fromMilliseconds(16));
+        EXPECT_EQ(wheel.findChild("spin", true)->findChildAs<Label>("price", true)->getText(), "") << price;
     }
+    config().setString("fortune_spin_price", "80");
+    wheel.update(JTime::fromMilliseconds(16));
+    EXPECT_EQ(wheel.findChild("spin", true)->findChildAs<Label>("price", true)->getText(), "80");
 }
 
 TEST_F(FortuneTest, AChestWhosePackIsMissingGrantsNothingAndShowsNoBox)

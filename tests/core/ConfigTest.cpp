@@ -1,4 +1,5 @@
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigText.h"
 #include "core/CSVParser.h"
 #include "core/Device.h"
@@ -6,6 +7,7 @@
 #include "core/SecretKey.h"
 #include "core/WriteRetry.h"
 #include "online/SaveConverter.h"
+#include "support/BadAmounts.h"
 #include "support/BuildPaths.h"
 #include "support/ConfigCipher.h"
 #include "support/MemoryExternalConfig.h"
@@ -27,6 +29,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t found = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++found;
+    return found;
+}
 
 std::string fixture(const std::string& name)
 {
@@ -299,6 +309,106 @@ TEST_F(ConfigFiles, ServerTextPersistsAndBeatsTheBundle)
     next->load();
     EXPECT_EQ(next->getUInt("config_update_time"), 600u);
     EXPECT_EQ(next->getString("new_key"), "a b");
+}
+
+// A price or an amount that does not follow the amount rule is refused where
+// it is merged, from the server's text or from the files, with one line that
+// names its key: the value before it stays, and a user file that held it is
+// written again without it. Other keys, "price_" ones that hold no price
+// among them, take their values as they are.
+TEST_F(ConfigFiles, APriceOrAnAmountThatIsNoAmountIsRefusedWhereItIsMerged)
+{
+    std::vector<std::string> bad = kBadAmounts;
+    bad.push_back("4294967296");
+    for (const std::string& value : bad) {
+        SCOPED_TRACE(value);
+        const bool zero = value == "0";
+        dir.write("bundle/data/config.txt", "price_attempts 120\n");
+        dir.write("documents/config.txt", "mana_for_open_episode " + value + "\nprice_unlock_quest_FREE " + value +
+                                              "\ncount_from_event_ad_mana_cost " + value + "\n");
+        auto config = makeConfig();
+        config->setDefaultUInt("mana_for_open_episode", 100);
+        config->setDefaultUInt("count_from_event_ad_mana_cost", 5);
+        StdoutCapture loading;
+        config->load();
+        std::string log = loading.finish();
+        const size_t refusals = zero ? 2u : 3u;
+        EXPECT_EQ(occurrences(log, "; refused"), refusals) << log;
+        EXPECT_EQ(config->getString("mana_for_open_episode"), "100");
+        EXPECT_EQ(config->hasKey("price_unlock_quest_FREE"), false);
+        EXPECT_EQ(config->getString("count_from_event_ad_mana_cost"), zero ? "0" : "5");
+        EXPECT_TRUE(config->isDirty());
+        config->saveIfDirty();
+        EXPECT_EQ(TempDir::read(userFile()), zero ? "count_from_event_ad_mana_cost 0\nprice_attempts 120\n"
+                                                  : "price_attempts 120\n");
+
+        StdoutCapture merging;
+        config->parse("price_attempts " + value + "\nprice_shop_hint1 " + value + "\nfortune_spin_price " + value +
+                          "\nprice_shop_discounts " + value + "\nconfig_update_time " + value + "\n",
+                      true);
+        log = merging.finish();
+        EXPECT_EQ(occurrences(log, "; refused"), 3u) << log;
+        EXPECT_NE(log.find("settings: the value of price_attempts is not a whole number from 1 to 2147483647; refused"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(config->getString("price_attempts"), "120");
+        EXPECT_EQ(config->hasKey("price_shop_hint1"), false);
+        EXPECT_EQ(config->hasKey("fortune_spin_price"), false);
+        EXPECT_EQ(config->getString("price_shop_discounts"), value);
+        EXPECT_EQ(config->getString("config_update_time"), value);
+    }
+
+    // Good values are merged as they are.
+    auto config = makeConfig();
+    config->parse("price_attempts 1\nprice_shop_hint1 2147483647\ncount_from_event_ad_mana_cost 0\n"
+                  "price_boss_attack { \"currency\" : \"gold\", \"value\" : 80}\n",
+                  true);
+    EXPECT_EQ(config->getUInt("price_attempts"), 1u);
+    EXPECT_EQ(config->getUInt("price_shop_hint1"), 2147483647u);
+    EXPECT_EQ(config->getString("count_from_event_ad_mana_cost"), "0");
+    EXPECT_EQ(config->getString("price_boss_attack"), "{ \"currency\" : \"gold\", \"value\" : 80}");
+}
+
+// The one list of the settings that hold a price or an amount.
+TEST(ConfigAmounts, KindsOfKeys)
+{
+    using Kind = ConfigAmounts::Kind;
+    for (const char* key : {"price_shop_hint1", "price_attempts", "price_ghost_elem", "price_shop_undo",
+                            "price_unlock_quest_FREE", "price_unlock_def", "price_mana200", "mana_for_open_episode",
+                            "fortune_spin_price"})
+        EXPECT_EQ(ConfigAmounts::kindOf(key), Kind::Price) << key;
+    for (const char* key : {"count_from_event_ad_mana_cost", "initgame_params_new_group_reward",
+                            "initgame_params_new_episode_reward"})
+        EXPECT_EQ(ConfigAmounts::kindOf(key), Kind::Amount) << key;
+    for (const char* key : {"price_shop_discounts", "price_shop_discounts_announced", "price_boss_attack",
+                            "initgame_params_mana", "config_update_time", "price", "fortune_spin_price_x"})
+        EXPECT_EQ(ConfigAmounts::kindOf(key), Kind::None) << key;
+
+    // Every default of a price or an amount follows the rule.
+    Config defaults;
+    defaults.setDefaults();
+    std::vector<std::string> keys;
+    defaults.getKeys(keys, std::string(), false);
+    size_t priced = 0;
+    for (const std::string& key : keys) {
+        if (ConfigAmounts::kindOf(key) == Kind::None)
+            continue;
+        ++priced;
+        EXPECT_TRUE(ConfigAmounts::follows(key, defaults.getString(key))) << key << " " << defaults.getString(key);
+    }
+    EXPECT_GT(priced, 30u);
+
+    // A reader of a price takes it by the rule whatever the key.
+    uint64_t price = 7;
+    defaults.setString("price_attempts", "4294967296");
+    StdoutCapture capture;
+    EXPECT_FALSE(ConfigAmounts::readPrice(&defaults, "price_attempts", price));
+    EXPECT_FALSE(ConfigAmounts::readPrice(&defaults, "no_such_price", price));
+    EXPECT_FALSE(ConfigAmounts::readPrice(nullptr, "price_attempts", price));
+    EXPECT_EQ(occurrences(capture.finish(), "; refused"), 2u);
+    EXPECT_EQ(price, 7u);
+    EXPECT_TRUE(ConfigAmounts::readPrice(&defaults, "price_shop_hint2", price));
+    EXPECT_EQ(price, 500u);
 }
 
 TEST_F(ConfigFiles, LineBreaksAndControlBytesCannotInjectKeys)

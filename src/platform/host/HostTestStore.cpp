@@ -10,6 +10,7 @@
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostRandom.h"
 #include "platform/host/HostTestStoreWindow.h"
+#include "platform/host/HostTexts.h"
 
 #include <algorithm>
 #include <sstream>
@@ -358,7 +359,7 @@ std::string HostTestStore::startPayment(const std::string& product)
     Outcome outcome = outcomeFor(item->key, product);
     std::weak_ptr<bool> alive = alive_;
     HostOverlay::instance().push(std::make_unique<HostTestStoreWindow>(
-        product, HostTestStoreWindow::localised(item->titleKey, item->title), priceOf(*item), outcome.kind != "ask",
+        product, HostTexts::localised(item->titleKey, item->title), priceOf(*item), outcome.kind != "ask",
         [this, alive, id](HostTestStoreWindow::Choice choice) {
             if (alive.lock())
                 windowClosed(id, static_cast<int>(choice));

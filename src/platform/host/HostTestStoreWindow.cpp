@@ -3,7 +3,7 @@
 #include "core/StringUtils.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/HostOverlay.h"
-#include "resources/Localization.h"
+#include "platform/host/HostTexts.h"
 
 #include <fmt/format.h>
 
@@ -31,18 +31,9 @@ HostTestStoreWindow::HostTestStoreWindow(std::string product, std::string title,
     heightPoints_ = profile.screenHeight;
 }
 
-std::string HostTestStoreWindow::localised(const std::string& key, const std::string& fallback)
-{
-    Localization* localization = Localization::instance();
-    std::string text = localization != nullptr && !key.empty()
-                           ? localization->getString(key, Localization::kEmptyWhenMissing)
-                           : std::string();
-    return text.empty() ? fallback : text;
-}
-
 std::string HostTestStoreWindow::bandText()
 {
-    return localised("TEST_STORE_TITLE", "Test store: no money is charged");
+    return HostTexts::localised("TEST_STORE_TITLE", "Test store: no money is charged");
 }
 
 float HostTestStoreWindow::windowWidth(float widthPoints)
@@ -170,10 +161,10 @@ std::string HostTestStoreWindow::dumpLine() const
 
 std::string HostTestStoreWindow::buyText()
 {
-    return localised("SHOP_SCR_BUY", "Buy");
+    return HostTexts::localised("SHOP_SCR_BUY", "Buy");
 }
 
 std::string HostTestStoreWindow::cancelText()
 {
-    return localised("MESSAGEBOX_CANCEL", "Cancel");
+    return HostTexts::localised("MESSAGEBOX_CANCEL", "Cancel");
 }

@@ -51,8 +51,6 @@ public:
     // or their English.
     static std::string buyText();
     static std::string cancelText();
-    // The text of `key` in the player's language, `fallback` when there is none.
-    static std::string localised(const std::string& key, const std::string& fallback);
 
 private:
     void choose(Choice choice);

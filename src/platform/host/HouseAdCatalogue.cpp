@@ -76,7 +76,9 @@ HouseAdCatalogue HouseAdCatalogue::parse(const std::string& text, const std::str
                 continue;
             }
             const char* title = offer->Attribute("title");
-            offers.push_back({title != nullptr ? title : "Offer", static_cast<int64_t>(credit)});
+            const char* titleKey = offer->Attribute("title_key");
+            offers.push_back({title != nullptr ? title : "Offer", static_cast<int64_t>(credit),
+                              titleKey != nullptr ? titleKey : ""});
         }
     }
     return catalogue;

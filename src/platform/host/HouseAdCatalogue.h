@@ -10,9 +10,11 @@
 //   <HouseAds>
 //     <Video file="house_video.mp4"/>
 //     <Interstitial file="a.png" title="..."/>...
-//     <Wall name="nativex"><Offer title="..." credit="25"/>...</Wall>...
+//     <Wall name="nativex"><Offer title="..." title_key="KEY" credit="25"/>...</Wall>...
 //   </HouseAds>
-// Files are named relative to the catalogue's folder and must stay inside it;
+// An offer's title is the text of its "title_key" in the localization files,
+// the "title" where there is none. Files are named relative to the
+// catalogue's folder and must stay inside it;
 // an entry naming any other file, or an offer without a credit of 1 or more,
 // is left out. A missing or unreadable catalogue is an empty one (one log
 // line when it cannot be parsed).

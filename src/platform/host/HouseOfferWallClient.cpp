@@ -1,22 +1,37 @@
 #include "platform/host/HouseOfferWallClient.h"
 
 #include "core/BalanceAmount.h"
+#include "core/HeldFiles.h"
 #include "core/Json.h"
 #include "core/Trace.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostOverlay.h"
+#include "platform/host/HostRandom.h"
 #include "platform/host/HouseAdPanel.h"
 #include "platform/host/MainThreadQueue.h"
 #include "utils/ofUtils.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <sstream>
 
 namespace {
 
-// The member beside a network's balance that holds its redeemed total.
+// The members beside a network's balance that hold its redeemed total and
+// its ledger's identity.
 const char* const kRedeemedSuffix = "_redeemed";
+const char* const kLedgerSuffix = "_ledger";
+
+// A new ledger's identity: a random one, or (when the random source fails)
+// one made of the clock.
+std::string newLedgerId()
+{
+    const std::string id = HostRandom::uuid();
+    if (!id.empty())
+        return id;
+    return "t" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+}
 
 } // namespace
 
@@ -29,7 +44,7 @@ HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredi
     if (deviceCredit_ && !balancesPath_.empty())
         writes_ = WriteRegistry::add("house walls " + network_, {[this](bool ending) { saveIfUnsaved(ending); },
                                                                  [this] {
-                                                                     if (held_)
+                                                                     if (known_)
                                                                          storeLedger(ledger_);
                                                                  }});
 }
@@ -98,11 +113,18 @@ void HouseOfferWallClient::show(int placement)
                 return;
             // The balance stops at the largest one a player's balance holds.
             HouseOfferWallClient& client = **alive;
+            const int64_t limit = static_cast<int64_t>(kBalanceLimit);
             Ledger ledger;
-            if (!client.storedLedger(ledger))
+            if (!client.currentLedger(ledger)) {
+                if (client.waiting_ == 0)
+                    ofLog(OF_LOG_WARNING,
+                          "house walls: the ledger of %s cannot be read now; the credit of the offers completed "
+                          "meanwhile waits in memory until it reads",
+                          client.network_.c_str());
+                client.waiting_ += std::clamp<int64_t>(offer.credit, 0, limit - client.waiting_);
                 return;
-            const int64_t room = static_cast<int64_t>(kBalanceLimit) - ledger.balance;
-            ledger.balance += std::clamp<int64_t>(offer.credit, 0, room);
+            }
+            ledger.balance += std::clamp<int64_t>(offer.credit, 0, limit - ledger.balance);
             client.keepLedger(ledger);
         };
     }
@@ -134,45 +156,96 @@ void HouseOfferWallClient::redeemCurrency()
         // its credit is stored (`confirmRedeemed`), and the receipt tells the
         // game what of it an earlier report has paid already.
         std::vector<int64_t> balances;
-        uint64_t receipt = 0;
+        Receipt receipt;
         Ledger ledger;
-        if (client.storedLedger(ledger) && ledger.balance != 0) {
-            balances.push_back(ledger.balance);
-            receipt = ledger.redeemed + static_cast<uint64_t>(ledger.balance);
+        if (client.currentLedger(ledger)) {
+            const Ledger reported = client.reportable(ledger);
+            if (reported.balance != 0) {
+                balances.push_back(reported.balance);
+                receipt.ledger = reported.id;
+                receipt.total = reported.redeemed + static_cast<uint64_t>(reported.balance);
+            }
         }
         if (client.delegate_ != nullptr)
             client.delegate_->currencyRedeemed(balances, receipt);
     });
 }
 
-void HouseOfferWallClient::confirmRedeemed(uint64_t receipt)
+void HouseOfferWallClient::confirmRedeemed(const Receipt& receipt)
 {
+    // A receipt of another ledger (one that started again since) takes
+    // nothing off this one.
     Ledger ledger;
-    if (!deviceCredit_ || !storedLedger(ledger) || receipt <= ledger.redeemed)
+    if (!deviceCredit_ || !currentLedger(ledger) || receipt.ledger != ledger.id || receipt.total <= ledger.redeemed)
         return;
     // Offers completed since the report stay in the balance.
-    const uint64_t paid = receipt - ledger.redeemed;
+    const uint64_t paid = receipt.total - ledger.redeemed;
     ledger.balance -= static_cast<int64_t>(std::min(paid, static_cast<uint64_t>(ledger.balance)));
-    ledger.redeemed = receipt;
+    ledger.redeemed = receipt.total;
     keepLedger(ledger);
+}
+
+const HouseOfferWallClient::Ledger& HouseOfferWallClient::startLedger()
+{
+    ledger_ = Ledger{0, 0, newLedgerId()};
+    known_ = true;
+    return ledger_;
+}
+
+HouseOfferWallClient::Ledger HouseOfferWallClient::reportable(const Ledger& ledger) const
+{
+    // Credit only memory holds would be gone with a crash while the file
+    // keeps this ledger's identity with a smaller total: credit completed
+    // after the restart would then take the same places of the total, and the
+    // game, having paid those, would pay it no more.
+    if (!unsaved_ || !durableKnown_ || durable_.id != ledger.id)
+        return ledger;
+    const uint64_t total = durable_.redeemed + static_cast<uint64_t>(durable_.balance);
+    Ledger reported = ledger;
+    reported.balance = total > ledger.redeemed
+                           ? std::min(ledger.balance, static_cast<int64_t>(total - ledger.redeemed))
+                           : 0;
+    return reported;
 }
 
 bool HouseOfferWallClient::storedLedger(Ledger& ledger)
 {
+    // What could not be written stands as memory holds it.
+    if (unsaved_ || balancesPath_.empty()) {
+        ledger = known_ ? ledger_ : startLedger();
+        return true;
+    }
     std::string text;
-    // What could not be written, or a file gone under the running game,
-    // stands as memory holds it.
-    if (unsaved_ || balancesPath_.empty() || !HostFiles::readAll(balancesPath_, text)) {
-        ledger = held_ ? ledger_ : Ledger();
+    const HostFiles::ReadResult result = HostFiles::read(balancesPath_, text);
+    if (result != HostFiles::ReadResult::Read) {
+        // A file gone under the running game (or kept aside as unreadable)
+        // stands as memory holds it; with nothing in memory the ledger starts
+        // again. One that cannot be read now says nothing of the ledger: it
+        // is neither reported nor written, and memory no longer stands for it.
+        const bool gone = result == HostFiles::ReadResult::Missing ||
+                          (result != HostFiles::ReadResult::Unavailable && !HeldFiles::held(balancesPath_) &&
+                           !HostFiles::exists(balancesPath_));
+        if (!gone) {
+            known_ = false;
+            return false;
+        }
+        ledger = known_ ? ledger_ : startLedger();
         return true;
     }
     Json document(text);
     JsonNode value = document.get(network_);
     JsonNode total = document.get(network_ + kRedeemedSuffix);
-    held_ = false;
+    JsonNode id = document.get(network_ + kLedgerSuffix);
+    if (!document.root().isObject() || (value.isNull() && total.isNull() && id.isNull())) {
+        // No ledger of this network there (a damaged file, one of other
+        // networks): memory's stands, to be written over it, or one starts.
+        ledger = known_ ? ledger_ : startLedger();
+        return true;
+    }
+    known_ = false;
     // A balance this file holds reaches the player's: one that is not a whole
     // number a balance holds is not redeemed (and stays in the file as it is),
-    // nor is one whose redeemed total does not read.
+    // nor is one whose redeemed total or identity does not read.
     uint64_t balance = 0;
     if (!value.isNull()) {
         const bool read = value.type() == JSON_STRING ? BalanceAmount::readStored(value.asString(), balance)
@@ -189,9 +262,30 @@ bool HouseOfferWallClient::storedLedger(Ledger& ledger)
               network_.c_str(), balancesPath_.c_str());
         return false;
     }
-    ledger_ = Ledger{static_cast<int64_t>(balance), redeemed};
-    held_ = true;
+    // The empty identity stands for a ledger written before ledgers had one.
+    const std::string identity = id.asString();
+    if (!id.isNull() && (id.type() != JSON_STRING || (!identity.empty() && !Receipt::isLedgerId(identity)))) {
+        ofLog(OF_LOG_WARNING, "house walls: the ledger of %s in %s is not named as ledgers are; refused",
+              network_.c_str(), balancesPath_.c_str());
+        return false;
+    }
+    ledger_ = Ledger{static_cast<int64_t>(balance), redeemed, identity};
+    known_ = true;
+    durable_ = ledger_;
+    durableKnown_ = true;
     ledger = ledger_;
+    return true;
+}
+
+bool HouseOfferWallClient::currentLedger(Ledger& ledger)
+{
+    if (!storedLedger(ledger))
+        return false;
+    if (waiting_ > 0) {
+        ledger.balance += std::min<int64_t>(waiting_, static_cast<int64_t>(kBalanceLimit) - ledger.balance);
+        waiting_ = 0;
+        keepLedger(ledger);
+    }
     return true;
 }
 
@@ -206,24 +300,36 @@ bool HouseOfferWallClient::storeLedger(const Ledger& ledger)
     if (balancesPath_.empty())
         return false;
     std::string text;
-    HostFiles::readAll(balancesPath_, text);
+    std::string why;
+    const HostFiles::ReadResult result = HostFiles::read(balancesPath_, text, HostFiles::kReadLimit, &why);
+    if (result == HostFiles::ReadResult::Unavailable || HeldFiles::held(balancesPath_)) {
+        // What the file holds is not known now: it stays as it is.
+        retry_.record(balancesPath_, false, why);
+        return false;
+    }
     Json document(text.empty() ? std::string("{}") : text);
     const std::string total = network_ + kRedeemedSuffix;
-    // Both values are written as texts; a file whose members are not (nor an
-    // object at all) starts again with this network's.
+    const std::string id = network_ + kLedgerSuffix;
+    // Every value is written as a text; a file whose members are not (nor an
+    // object at all) starts again with this network's, and is kept aside.
     const auto writable = [&](const std::string& key) {
         JsonNode member = document.get(key);
         return member.isNull() || member.type() == JSON_STRING;
     };
-    const bool keep = document.root().isObject() && writable(network_) && writable(total);
-    if (!keep && !text.empty())
-        ofLog(OF_LOG_WARNING, "house walls: %s is not as the walls write it; balances start again",
-              balancesPath_.c_str());
+    const bool keep = document.root().isObject() && writable(network_) && writable(total) && writable(id);
+    if (!keep && !text.empty()) {
+        std::string error;
+        const std::string kept = HostFiles::keepCopy(balancesPath_, text, &error);
+        ofLog(OF_LOG_WARNING, "house walls: %s is not as the walls write it; balances start again (%s)",
+              balancesPath_.c_str(), kept.empty() ? ("no copy kept: " + error).c_str() : ("kept as " + kept).c_str());
+    }
     Json fresh("{}");
     Json& target = keep ? document : fresh;
     target.add(network_, JSON_STRING).setString(std::to_string(ledger.balance));
     if (ledger.redeemed != 0 || !target.get(total).isNull())
         target.add(total, JSON_STRING).setString(std::to_string(ledger.redeemed));
+    if (!ledger.id.empty() || !target.get(id).isNull())
+        target.add(id, JSON_STRING).setString(ledger.id);
     const std::string written = target.toString(std::string());
     const size_t slash = balancesPath_.rfind('/');
     std::string error;
@@ -232,8 +338,10 @@ bool HouseOfferWallClient::storeLedger(const Ledger& ledger)
     retry_.record(balancesPath_, stored, error);
     if (stored) {
         ledger_ = ledger;
-        held_ = true;
+        known_ = true;
         unsaved_ = false;
+        durable_ = ledger;
+        durableKnown_ = true;
     }
     return stored;
 }
@@ -244,12 +352,17 @@ void HouseOfferWallClient::keepLedger(const Ledger& ledger)
         return;
     // Kept in memory, and written again later.
     ledger_ = ledger;
-    held_ = true;
+    known_ = true;
     unsaved_ = true;
 }
 
 void HouseOfferWallClient::saveIfUnsaved(bool ending)
 {
-    if (unsaved_ && retry_.writeAgain(ending))
+    if (unsaved_ && retry_.writeAgain(ending)) {
         storeLedger(ledger_);
+    } else if (waiting_ > 0 && ending) {
+        // Quitting: what waits reaches the ledger if it reads now.
+        Ledger ledger;
+        currentLedger(ledger);
+    }
 }

@@ -9,7 +9,8 @@
 
 // The house offer wall on screen: its offers listed with their credit, a
 // "Complete" button each (when the wall credits on the device), the caption of
-// a local ad and a close button (the back key closes too). Modal.
+// a local ad and a close button (the back key closes too), its texts in the
+// player's language. Modal.
 class HouseOfferWallPanel : public HostOverlayItem {
 public:
     static constexpr float kRowHeight = 44.0f;
@@ -18,6 +19,9 @@ public:
     struct Offer {
         std::string title;
         int64_t credit = 0;
+        // The key of the title's text in the localization files (the title
+        // shows where the key has none).
+        std::string titleKey;
     };
     using Completed = std::function<void(const Offer& offer)>;
     using Closed = std::function<void()>;
@@ -32,11 +36,19 @@ public:
     void back() override;
     void draw(HostOverlay& overlay, float widthPoints, float heightPoints, float scale) override;
     // "housead kind=wall tag=NETWORK state=playing|closing frame=1/1
-    // close=X,Y,W,H complete=X,Y,W,H;…" (window points; `complete=-` for a wall
-    // without "Complete" buttons).
+    // close=X,Y,W,H complete=X,Y,W,H;… title="…" offers="…|…" button="…"
+    // caption="…"" (window points; `complete=-` and an empty button for a
+    // wall without "Complete" buttons; the texts as drawn).
     std::string dumpLine() const override;
 
 private:
+    // The texts drawn: the title, an offer's line, the buttons' caption and
+    // the local ad's caption.
+    std::string titleText() const;
+    std::string offerText(size_t index) const;
+    static std::string completeText();
+    static std::string captionText();
+
     // The "Complete" button of the offer at the index, in window points.
     static void buttonFrame(size_t index, float widthPoints, float& x, float& y, float& w, float& h);
 
