@@ -44,6 +44,17 @@ TABLET_CELL = 72
 PHONE_CELL = 56
 
 
+# How far the board's picture reaches below its cells' floor: the bottom
+# row's names (which hang under the tablet's tiles) and the phone's tiles
+# (whose frames hold their names' band, taller than a cell's step) stand on
+# its well, above its rim.
+FLOOR = 8
+
+# A help frame's target is a 30 x 30 rectangle whose centre its arrow's tip
+# touches; the layout places the target's top-left corner.
+HELP_TARGET = 30
+
+
 def board_size(cell):
     pitch = cell - 12
     return COLUMNS * pitch + 12, ROWS * pitch + 12 + 42
@@ -88,8 +99,12 @@ def screen(width, height, landscape):
         # Room under each slot for its element's caption.
         slot_step = (0, slot_size + CAPTION + 8)
         bonus = (gx - 32 - 96, gy + 48, 96)
-        # Under the longest name the target can have (four lines).
-        found_box = (bonus[0] - 32, bonus[1] + 190, 160)
+        # The second help frame points up at the target from under the
+        # longest name it has (three lines, in Russian), within the tile's
+        # sides (its frame reaches mostly to the left); the counters stand
+        # below that frame (its arrow and two lines of text).
+        target_tip = (bonus[0] + bonus[2] - 8, bonus[1] + 172)
+        found_box = (bonus[0] - 32, target_tip[1] + 24 + 72 + 12, 160)
         score_box = (found_box[0], found_box[1] + 80, 160)
         # Below the first help frame, which hangs under the queue; wide
         # enough for the longest caption ("Заменить").
@@ -103,6 +118,9 @@ def screen(width, height, landscape):
         slots_x, slots_y = 8, 12
         slot_step = (slot_size + 8, 0)
         bonus = (width - 8 - 64, 4, 64)
+        # The second help frame points up at the target from the board's top
+        # edge, under the target's name.
+        target_tip = (bonus[0] + bonus[2] // 2 + HELP_TARGET // 2, gy + 36 - 1)
         counters_y = gy + board_h + 20  # clear of the bottom row's element names
         score_box = (8, counters_y, 140)
         found_box = (width - 148, counters_y, 140)
@@ -112,19 +130,21 @@ def screen(width, height, landscape):
            '<Layout name="ZuzavErur">\n'
            '\t<BkgImage name="background" image="/menus/bkg_main.png" z="0"/>\n'
            '\t<Image name="board" image="/minigames/board.png" x="%d" y="%d" width="%d" height="%d"/>\n'
-           % (gx - 6, gy + 36, board_w + 8, board_h - 36))
+           % (gx - 6, gy + 36, board_w + 8, board_h - 36 + FLOOR))
     # Above its neighbours: the help frames it draws may reach over them.
     out += ('\t<ZuzavErur name="zuzaverur" x="%d" y="%d" width="%d" height="%d" cell_size="%d" z="150">\n'
             % (gx, gy, board_w, board_h, cell))
     # The help frames point up at the queue and at the bonus target, from
-    # under their captions, and down at the board's floor; the anchors are in
-    # the game's own coordinates. A frame reaches from its anchor mostly to
-    # the right (the first) or to the left (the other two): each anchor stands
-    # on the side of its target that keeps the frame on the screen.
+    # under their captions, and down at the board's floor; the anchors (the
+    # top-left corners of the frames' targets) are in the game's own
+    # coordinates. A frame reaches from its arrow mostly to the right (the
+    # first) or to the left (the other two): each arrow stands on the side of
+    # its target that keeps the frame on the screen.
     bx, by, bsize = bonus
     last_slot_y = slots_y + slot_step[1] * 2
+    half = HELP_TARGET // 2
     anchors = [(slots_x + 12 - gx, last_slot_y + slot_size + CAPTION - gy),
-               ((bx + bsize - 8 if landscape else bx + bsize // 2) - gx, by + bsize + 24 - gy),
+               (target_tip[0] - half - gx, target_tip[1] - half - gy),
                (board_w * 4 // 5, board_h - 70)]
     for index, (ax, ay) in enumerate(anchors):
         out += '\t\t<Widget name="MT_TUT_%02d" x="%d" y="%d" width="1" height="1"/>\n' % (index + 1, ax, ay)
@@ -425,7 +445,7 @@ def main():
         base = "resolution/%s/" % folder
         cell = TABLET_CELL if folder != "640x1136" else PHONE_CELL
         board_w, board_h = board_size(cell)
-        write(base + "minigames/board.png", board((board_w + 8) * scale, (board_h - 36) * scale))
+        write(base + "minigames/board.png", board((board_w + 8) * scale, (board_h - 36 + FLOOR) * scale))
         write(base + "minigames/smoke01.png", smoke(64 * scale, 3))
         write(base + "minigames/smoke02.png", smoke(64 * scale, 5))
         write(base + "minigames/fall_trace.png", fall_trace(16 * scale, 64 * scale))

@@ -21,6 +21,7 @@
 #include "model/GameFlow.h"
 #include "resources/ImageManager.h"
 #include "screens/ScreenServices.h"
+#include "tutorial/TutFrameRender.h"
 #include "ui/WidgetDump.h"
 #include "ui/WidgetServices.h"
 #include "utils/ofUtils.h"
@@ -439,6 +440,19 @@ void ZuzavErur::dumpBoard(std::string& out) const
     out += fmt::format("board game={} tiles={} step={},{}\n", getName(), count, dumpNumber(step.x - origin.x),
                        dumpNumber(step.y - origin.y)) +
            tiles;
+    // The help frame `draw` paints over the board and its neighbours.
+    TutFrameRender::Placement help;
+    if (!appearPending_ && dialogState_ == DialogState::None && tutorial_.placeShown(help)) {
+        auto onScreen = [&world, &rect](const ofRectangle& r) {
+            const ofPoint a = world.applyToPoint(ofPoint(r.x, r.y));
+            const ofPoint b = world.applyToPoint(ofPoint(r.x + r.width, r.y + r.height));
+            return rect(ofRectangle(a.x, a.y, b.x - a.x, b.y - a.y));
+        };
+        const ofPoint tip = world.applyToPoint(help.tip);
+        out += fmt::format("  help step={} index={} frame={} arrow={} tip={},{} text={}\n", tutorial_.getCurrentStep(),
+                           tutorial_.getFrameIndex() + 1, onScreen(help.frame), onScreen(help.arrow),
+                           dumpNumber(tip.x), dumpNumber(tip.y), onScreen(help.text));
+    }
 }
 
 void ZuzavErur::describe(std::string& out) const

@@ -139,6 +139,16 @@ void ZuzavErurTut::draw()
                     frame->arrowPosition);
 }
 
+bool ZuzavErurTut::placeShown(TutFrameRender::Placement& placement) const
+{
+    const Frame* frame = active_ && renderer_ != nullptr ? shownFrame() : nullptr;
+    if (frame == nullptr)
+        return false;
+    placement = renderer_->place(frame->text, frame->anchorX, frame->anchorY, frame->anchorWidth, frame->anchorHeight,
+                                 frame->arrow, frame->arrowPosition);
+    return true;
+}
+
 std::string ZuzavErurTut::doneStepNames(const std::string& separator) const
 {
     std::string out;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "tutorial/TutFrameRender.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-class TutFrameRender;
 
 // The falling-element game's tutorial: named steps, each a list of help
 // frames shown one after another; a touch moves to the next frame and the
@@ -51,6 +51,9 @@ public:
     // The same step with built-in anchors from the design size.
     virtual void setUpDefault();
     virtual void draw();
+    // Where `draw` paints the shown frame, in the game's units; false while
+    // none is shown.
+    bool placeShown(TutFrameRender::Placement& placement) const;
 
     // Nothing for an unknown or done step, or while a step is showing.
     void start(const std::string& name);

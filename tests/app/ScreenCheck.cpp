@@ -1111,6 +1111,230 @@ void counterPicturesBeside(const std::vector<Item>& items, std::vector<std::pair
     }
 }
 
+// The dump's "board" section: the path of its game ("SCREEN/GAME") and its
+// lines below its head; none without the section.
+struct BoardSection {
+    std::string game;
+    std::vector<std::string> lines;
+};
+
+BoardSection boardSection(const std::string& dump)
+{
+    BoardSection board;
+    bool inBoard = false;
+    for (const std::string& line : lines(dump)) {
+        if (!line.empty() && line[0] != ' ') {
+            inBoard = line.rfind("board ", 0) == 0;
+            if (inBoard)
+                board.game = currentOf(dump) + "/" + dumpField(line, "game");
+        } else if (inBoard) {
+            board.lines.push_back(line);
+        }
+    }
+    return board;
+}
+
+// How far a rectangle reaches past another on its farthest side (0 inside).
+float reachPast(const Rect& r, const Rect& within)
+{
+    return std::max({within.x - r.x, within.y - r.y, r.x + r.w - (within.x + within.w),
+                     r.y + r.h - (within.y + within.h), 0.0f});
+}
+
+// The inside of a picture's frame, on the screen: the picture's place less,
+// along each edge, the run of pixels of that edge's own colour from the
+// middle of the edge inwards (a board's rim). The whole place for a picture
+// that is not a file of the bundle.
+Rect pictureWell(const std::string& dump, const Item& item)
+{
+    const PngImage& picture = bundlePicture(dump, dumpField(item.line, "image"));
+    const uint32_t w = picture.width, h = picture.height;
+    if (w == 0 || h == 0)
+        return item.screen;
+    auto pixel = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+               static_cast<uint32_t>(p[2]) << 8 | p[3];
+    };
+    // The run from (x, y) one pixel at a time by (dx, dy), at most half the side.
+    auto run = [&](uint32_t x, uint32_t y, int dx, int dy, uint32_t side) {
+        const uint32_t edge = pixel(x, y);
+        uint32_t n = 0;
+        while (n < side / 2 && pixel(x, y) == edge) {
+            ++n;
+            x = static_cast<uint32_t>(static_cast<int>(x) + dx);
+            y = static_cast<uint32_t>(static_cast<int>(y) + dy);
+        }
+        return static_cast<float>(n);
+    };
+    const float kx = item.screen.w / static_cast<float>(w), ky = item.screen.h / static_cast<float>(h);
+    const float left = run(0, h / 2, 1, 0, w) * kx, right = run(w - 1, h / 2, -1, 0, w) * kx;
+    const float top = run(w / 2, 0, 0, 1, h) * ky, bottom = run(w / 2, h - 1, 0, -1, h) * ky;
+    return Rect{item.screen.x + left, item.screen.y + top, item.screen.w - left - right,
+                item.screen.h - top - bottom};
+}
+
+// The falling-element game's board: each tile resting on it (the dump's
+// "board" section, the falling piece left out) and its name stand inside the
+// frame of the picture they are drawn on (the smallest picture under every
+// tile but the screen's background), with the ink slack.
+void boardFrameFindings(const std::string& dump, const std::vector<Item>& items,
+                        std::vector<std::pair<std::string, std::string>>& found)
+{
+    struct Tile {
+        std::string element;
+        Rect ink, caption;
+    };
+    std::vector<Tile> tiles;
+    const BoardSection board = boardSection(dump);
+    const std::string where = board.game + "/";
+    for (const std::string& line : board.lines) {
+        if (line.rfind("  tile ", 0) != 0 || line.find(" piece ") != std::string::npos)
+            continue;
+        const Rect place = parseRect(dumpField(line, "screen"));
+        Tile tile{dumpField(line, "element"), tileInk(dump, place), Rect{}};
+        if (const std::string caption = dumpField(line, "caption"); !caption.empty()) {
+            const Rect c = parseRect(caption);
+            tile.caption = Rect{place.x + c.x, place.y + c.y, c.w, c.h};
+        }
+        tiles.push_back(tile);
+    }
+    if (tiles.empty())
+        return;
+    const Item* picture = nullptr;
+    for (const Item& item : items) {
+        if (!item.shown || item.overlay || item.unplaced || item.turned || item.cls == "BkgImage" ||
+            !drawsPicture(item) || (picture != nullptr && picture->screen.area() <= item.screen.area()))
+            continue;
+        bool under = true;
+        for (const Tile& tile : tiles)
+            under = under && inside(item.screen, Point{tile.ink.x + tile.ink.w / 2, tile.ink.y + tile.ink.h / 2});
+        if (under)
+            picture = &item;
+    }
+    if (picture == nullptr) {
+        found.emplace_back(where + tiles.front().element, "the board's tiles stand on no picture of the screen");
+        return;
+    }
+    const Rect well = pictureWell(dump, *picture);
+    const Rect room = grown(well, kInkSlack);
+    auto tenths = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+        return std::string(text);
+    };
+    for (const Tile& tile : tiles) {
+        if (const float past = reachPast(tile.ink, room); past > 0.0f)
+            found.emplace_back(where + tile.element, "the tile of " + tile.element + " runs " +
+                                                         tenths(past + kInkSlack) + " units over the frame of " +
+                                                         picture->path + " (" + rectText(tile.ink) + ", inside " +
+                                                         rectText(well) + ")");
+        if (const float past = reachPast(tile.caption, room); tile.caption.area() > 0 && past > 0.0f)
+            found.emplace_back(where + tile.element, "the name of " + tile.element + " runs " +
+                                                         tenths(past + kInkSlack) + " units over the frame of " +
+                                                         picture->path + " (" + rectText(tile.caption) +
+                                                         ", inside " + rectText(well) + ")");
+    }
+}
+
+// Whether the widget draws an element's picture (a tile of a slot, a list or
+// a pane).
+bool isElementPicture(const Item& item)
+{
+    return !dumpField(item.line, "element").empty() && !dumpField(item.line, "style").empty();
+}
+
+// The help frame the falling-element game paints over its screen (the
+// board's "help" line): on the screen, over no text (a label's ink, an
+// element's name), and its arrow pointing at what it names: its tip on a
+// picture (the board) or at an element's picture, within its sides and with
+// nothing between them but that element's name.
+void helpFrameFindings(const std::string& dump, const std::vector<Item>& items,
+                       std::vector<std::pair<std::string, std::string>>& found)
+{
+    std::string help;
+    const BoardSection board = boardSection(dump);
+    for (const std::string& line : board.lines)
+        if (line.rfind("  help ", 0) == 0)
+            help = line;
+    if (help.empty())
+        return;
+    const std::string where = board.game + "/help" + dumpField(help, "index");
+    const Rect frame = parseRect(dumpField(help, "frame"));
+    const Rect arrow = parseRect(dumpField(help, "arrow"));
+    Point tip{0, 0};
+    std::sscanf(dumpField(help, "tip").c_str(), "%f,%f", &tip.x, &tip.y);
+    const Design design = designOf(dump);
+    const Rect whole{0, 0, design.w, design.h};
+    if (reachPast(frame, grown(whole, kInkSlack)) > 0.0f || reachPast(arrow, grown(whole, kInkSlack)) > 0.0f)
+        found.emplace_back(where, "the help frame runs past the screen's edge (" + rectText(frame) + ")");
+    // The texts of the screen: where their ink lands.
+    struct Text {
+        const Item* item;
+        std::string what;
+        Rect ink;
+    };
+    std::vector<Text> texts;
+    for (const Item& item : items) {
+        if (!item.shown || item.unplaced || item.turned)
+            continue;
+        if (isLabel(item) && !dumpText(item.line).empty() && !dumpField(item.line, "textbox").empty())
+            texts.push_back({&item, "\"" + dumpText(item.line) + "\"", inkOf(item)});
+        if (const std::string caption = dumpField(item.line, "caption"); !caption.empty() && isElementPicture(item))
+            texts.push_back({&item, "the name of " + dumpField(item.line, "element"),
+                             captionOnScreen(items, item, parseRect(caption))});
+    }
+    for (const Text& text : texts)
+        for (const auto& [part, area] : {std::pair<const char*, Rect>{"frame", frame}, {"arrow", arrow}})
+            if (area.meet(text.ink).area() > 1.0f)
+                found.emplace_back(where, std::string("the help ") + part + " lies over " + text.what + " of " +
+                                              text.item->path + " (" + rectText(text.ink) + ")");
+    if (arrow.area() <= 0.0f)
+        return;
+    // The tip lies on a picture (the board it points into).
+    for (const Item& item : items)
+        if (item.shown && !item.overlay && !item.unplaced && item.cls != "BkgImage" && drawsPicture(item) &&
+            inside(item.screen, tip))
+            return;
+    // Or at an element's picture, from the side the arrow comes from: along
+    // the arrow's line, nothing but that element's name lies between them.
+    const float dx = tip.x - (arrow.x + arrow.w / 2), dy = tip.y - (arrow.y + arrow.h / 2);
+    const bool vertical = std::fabs(dy) >= std::fabs(dx);
+    for (const Item& item : items) {
+        if (!item.shown || item.unplaced || item.turned || !isElementPicture(item))
+            continue;
+        const Rect& tile = item.screen;
+        Rect between;
+        if (vertical) {
+            if (tip.x < tile.x || tip.x > tile.x + tile.w)
+                continue;
+            const float from = dy < 0 ? tile.y + tile.h : tip.y, to = dy < 0 ? tip.y : tile.y;
+            if (to < from - kInkSlack)
+                continue;
+            between = Rect{tip.x - 0.5f, from, 1.0f, std::max(0.0f, to - from)};
+        } else {
+            if (tip.y < tile.y || tip.y > tile.y + tile.h)
+                continue;
+            const float from = dx < 0 ? tile.x + tile.w : tip.x, to = dx < 0 ? tip.x : tile.x;
+            if (to < from - kInkSlack)
+                continue;
+            between = Rect{from, tip.y - 0.5f, std::max(0.0f, to - from), 1.0f};
+        }
+        bool clear = true;
+        for (const Text& text : texts)
+            clear = clear && (text.item == &item || text.ink.meet(between).area() <= 0.0f);
+        for (const Item& other : items)
+            clear = clear && (&other == &item || !other.shown || !isElementPicture(other) ||
+                              other.screen.meet(between).area() <= 0.0f);
+        if (clear)
+            return;
+    }
+    found.emplace_back(where, "the help frame's arrow points at nothing: its tip at " +
+                                  std::to_string(static_cast<int>(std::lround(tip.x))) + "," +
+                                  std::to_string(static_cast<int>(std::lround(tip.y))) +
+                                  " lies on no picture and at no element's picture");
+}
+
 // Checks 2 to 8 on one dump; one text per finding ("WIDGET: what").
 std::vector<std::pair<std::string, std::string>> findings(const std::string& dump, const std::string& screen,
                                                           const std::set<std::string>& keys)
@@ -1405,6 +1629,8 @@ std::vector<std::pair<std::string, std::string>> findings(const std::string& dum
     found.insert(found.end(), logRows.begin(), logRows.end());
     const auto board = boardCaptionFindings(dump);
     found.insert(found.end(), board.begin(), board.end());
+    boardFrameFindings(dump, items, found);
+    helpFrameFindings(dump, items, found);
     if (screen == "Groups") {
         const auto panes = paneCaptionFindings(dump);
         found.insert(found.end(), panes.begin(), panes.end());

@@ -357,7 +357,9 @@ std::string dropsStep(const std::string& aspect, int count)
 }
 
 // The game's own boxes, in a start of their own: the falling-element
-// mini-game played (its help closed by three taps in the board, then pieces
+// mini-game's three help frames, one after the other (a tap in the board
+// moves on; the second, which points at the bonus target, with the target
+// whose name takes the most lines), then the game played (pieces
 // dropped in one column) to its next level's box and, played on, to its end
 // box; then the planet's mission: two reactions of the main game bring one,
 // whose box the planet's first slot opens, and making its target completes
@@ -367,15 +369,22 @@ std::vector<BoxRow> gameRows(const std::string& aspect)
 {
     const Point board = layoutCentre(aspect, "zuzaverur.xml", "zuzaverur");
     const std::string tap = "=tap " + at(board) + "\nwait 5";
-    // A target announced as the game announces it, whose name takes two
-    // lines on the tablet.
-    const std::string target = "=event e_mt_bonus_ele {\"element\":{\"name\":\"Volcano\",\"frame\":\"transparency\","
-                               "\"size\":{\"slotSize\":true}},\"text\":{\"id\":\"score\",\"msg\":\"150\"}}";
+    // A target announced as the game announces it: Volcano, whose name
+    // takes two lines on the tablet, and Electricity, the sample's longest
+    // (three lines in Russian).
+    auto announce = [](const std::string& element) {
+        return "=event e_mt_bonus_ele {\"element\":{\"name\":\"" + element +
+               "\",\"frame\":\"transparency\",\"size\":{\"slotSize\":true}},\"text\":{\"id\":\"score\","
+               "\"msg\":\"150\"}}";
+    };
+    const std::string target = announce("Volcano");
+    const std::vector<std::string> helping = {"zuzaverur:tutorial=1"};
     return {
-        {"minigame_level", "ZuzavErur",
-         "=dismiss;=cmd - layout ZuzavErur;" + tap + "\n" + tap.substr(1) + "\n" + tap.substr(1) + ";" +
-             dropsStep(aspect, 20),
-         "msg_box_orin", "msg_box_orin.xml"},
+        {"minigame_help", "ZuzavErur", "=dismiss;=cmd - layout ZuzavErur", "-", "", helping},
+        {"minigame_help_target", "ZuzavErur", tap + ";" + announce("Electricity"), "-", "",
+         {"zuzaverur:tutorial=1", "e_mt_bonus_ele:element=Electricity"}},
+        {"minigame_help_floor", "ZuzavErur", tap, "-", "", helping},
+        {"minigame_level", "ZuzavErur", tap + ";" + dropsStep(aspect, 20), "msg_box_orin", "msg_box_orin.xml"},
         {"minigame_end", "ZuzavErur", "message_box/msg_box_orin.xml:middle;" + dropsStep(aspect, 60),
          "message_box_minigame_end", "message_box_minigame_end.xml"},
         {"mission", "Planet",

@@ -325,6 +325,57 @@ TEST(ScreenCheck, AnOpaquePlateHidesThePicturesUnderItsText)
     }
 }
 
+// The falling-element game's board and its help frame on fixture screens
+// (the tablet's design, the sample's board picture): a name or a tile over
+// the board's rim, a help frame over a text, an arrow beside the tile it
+// names; and none for their sound twins.
+TEST(ScreenCheck, TheBoardAndItsHelpFrameAreHeldToWhatIsDrawn)
+{
+    auto dump = [](const std::string& board, const std::string& widgets) {
+        return "scaler design=1024x768 window=1024x768 pixel_scale=1 fit=1 offset=0,0\nswitcher state=0 current=Fix "
+               "previous=- history=\nboard game=zuzaverur tiles=1 step=60,60\n" + board +
+               "screen Fix\n  Layout name=\"Fix\" frame=0,0,1024,768 visible=1 alpha=255\n"
+               "    JImage name=\"board\" frame=320,132,380,446 visible=1 alpha=255 image=minigames/board.png\n"
+               "    ElementWidget name=\"target\" frame=202,148,88,88 visible=1 alpha=255 element=Pond style=7 "
+               "caption=16,114,61,26 lines=1 captionfont=element\n" + widgets;
+    };
+    auto tile = [](const std::string& y) {
+        return "  tile element=Mud cell=6,1 screen=396," + y + ",48,48 alpha=255 caption=12.5,45,25,14 lines=1 "
+               "captionfont=element\n";
+    };
+    auto help = [](const std::string& frame, const std::string& arrow, const std::string& tip) {
+        return "  help step=startup index=2 frame=" + frame + " arrow=" + arrow + " tip=" + tip +
+               " text=104,361,168,44\n";
+    };
+    const std::string found = "    Label name=\"found\" frame=166,424,160,24 visible=1 alpha=255 font=small "
+                              "text=\"Found\" textw=47 textbox=56.5,3.5,47,17\n";
+    const struct {
+        const char* what;
+        std::string board;
+        std::string finding; // a part of it, "" for none
+    } cases[] = {
+        {"a bottom-row name over the board's rim", tile("522"), "the name of Mud runs 6.0 units over the frame of "
+                                                                "Fix/board"},
+        {"a tile over the board's rim", tile("540"), "the tile of Mud runs"},
+        {"a bottom-row tile and its name on the board", tile("510"), ""},
+        {"a help frame over a text", help("75,410,226,71", "274,397,24,24", "286,397"),
+         "the help frame lies over \"Found\" of Fix/found"},
+        {"an arrow beside the tile", help("90,293,226,71", "289,279,24,24", "301,279"),
+         "the help frame's arrow points at nothing: its tip at 301,279"},
+        {"an arrow under the tile's name, its frame clear of the texts",
+         help("75,347,226,71", "274,334,24,24", "286,334"), ""},
+    };
+    for (const auto& c : cases) {
+        std::string all;
+        for (const auto& [widget, what] : findings(dump(c.board, found), "Fix", {}))
+            all += widget + " " + what + "\n";
+        if (c.finding.empty())
+            EXPECT_EQ(all, "") << c.what;
+        else
+            EXPECT_NE(all.find(c.finding), std::string::npos) << c.what << ":\n" << all;
+    }
+}
+
 TEST(ScreenCheck, TabletWindow)
 {
     walkInWindow("tablet");

@@ -205,10 +205,13 @@ TEST_F(ZuzavErurProgramTest, TheHelpFramesPointAtWhatTheyNameAndHoldTheField)
         EXPECT_GT(pinkIn(tip1, scale, static_cast<int>(x) - 16, static_cast<int>(y), static_cast<int>(x) + 16,
                          static_cast<int>(y) + 30),
                   20u);
+        // The target's longest name takes three lines under its tile on the
+        // tablet.
+        const float nameRoom = std::string(profile) == "tablet" ? 80.0f : 40.0f;
         ASSERT_TRUE(dumpCentre(a, "MT_TUT_02", x, y));
         EXPECT_TRUE(x > bonus.x && x < bonus.x + bonus.w) << x;
         EXPECT_GT(y, bonus.y + bonus.h);
-        EXPECT_LT(y, bonus.y + bonus.h + 40);
+        EXPECT_LT(y, bonus.y + bonus.h + nameRoom);
         EXPECT_GT(pinkIn(tip2, scale, static_cast<int>(x) - 16, static_cast<int>(y), static_cast<int>(x) + 16,
                          static_cast<int>(y) + 30),
                   20u);

@@ -183,6 +183,39 @@ TEST_F(FontDraw, SampleTextInkMatchesItsBox)
     EXPECT_NEAR(wider.maxX - ink.maxX, 3 * question, 4.0f);
 }
 
+// The ink a line is measured to have is where drawString puts its pixels,
+// side for side within a pixel: over two lines, with a character outside the
+// set (drawn as one "?" a byte) and at glyph scale 2; a line of spaces has
+// none.
+TEST_F(FontDraw, MeasuredInkIsWhereTheGlyphsAreDrawn)
+{
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"one line", kSample},
+        {"two lines", "Hello\nПривет ₽"},
+        {"a character outside the set", "Hello \xE2\x9C\x93"},
+    };
+    for (float glyphScale : {1.0f, 2.0f}) {
+        auto font = load(kSampleSet, 24, false, glyphScale);
+        ASSERT_TRUE(font->isLoaded());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at glyph scale " + std::to_string(glyphScale));
+            clear();
+            font->drawString(c.text, 8, 20);
+            const Bounds drawn = inkBounds();
+            ASSERT_FALSE(drawn.empty());
+            const ofRectangle ink = font->getStringInk(c.text, 8, 20);
+            EXPECT_NEAR(static_cast<float>(drawn.minX), ink.x, 1.0f);
+            EXPECT_NEAR(static_cast<float>(drawn.minY), ink.y, 1.0f);
+            EXPECT_NEAR(static_cast<float>(drawn.maxX), ink.x + ink.width, 1.0f);
+            EXPECT_NEAR(static_cast<float>(drawn.maxY), ink.y + ink.height, 1.0f);
+        }
+        EXPECT_EQ(font->getStringInk("   ", 8, 20), ofRectangle(8, 20, 0, 0));
+    }
+}
+
 TEST_F(FontDraw, LostAtlasesAreRebuiltOnTheNextDraw)
 {
     auto font = load(kSampleSet, 24);

@@ -159,11 +159,20 @@ TEST(TutFrameRender, PlacesTheFrameBesideTheTarget)
         DrawRecorder recorder;
         render->draw("0123456789", 480, 390, 40, 20, c.direction, 0.5f);
 
+        // Where it says it paints them: the frame, the arrow and the text.
+        const TutFrameRender::Placement placement = render->place("0123456789", 480, 390, 40, 20, c.direction, 0.5f);
+        EXPECT_NEAR(placement.tip.x, 500, 1e-2);
+        EXPECT_NEAR(placement.tip.y, 400, 1e-2);
+
         float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
         int arrows = 0;
         for (const DrawRecorder::Op& op : recorder.ofKind(DrawRecorder::Kind::Image)) {
             if (op.text.find("arrow") != std::string::npos) {
                 ++arrows;
+                EXPECT_EQ(op.rect.x, placement.arrow.x);
+                EXPECT_EQ(op.rect.y, placement.arrow.y);
+                EXPECT_EQ(op.rect.width, placement.arrow.width);
+                EXPECT_EQ(op.rect.height, placement.arrow.height);
                 continue;
             }
             left = std::min(left, op.rect.x);
@@ -173,16 +182,23 @@ TEST(TutFrameRender, PlacesTheFrameBesideTheTarget)
         }
         const bool drawsArrow = c.arrow && c.direction >= 0 && c.direction < 4;
         EXPECT_EQ(arrows, drawsArrow ? 1 : 0);
+        if (!drawsArrow)
+            EXPECT_EQ(placement.arrow.width * placement.arrow.height, 0.0f);
         if (c.frame) {
             EXPECT_NEAR(left, 500 + c.left, 1e-2);
             EXPECT_NEAR(top, 400 + c.top, 1e-2);
             EXPECT_NEAR(right - left, c.width, 1e-2);
             EXPECT_NEAR(bottom - top, c.height, 1e-2);
         }
+        EXPECT_NEAR(placement.frame.x, 500 + c.left, 1e-2);
+        EXPECT_NEAR(placement.frame.y, 400 + c.top, 1e-2);
+        EXPECT_NEAR(placement.frame.width, c.width, 1e-2);
+        EXPECT_NEAR(placement.frame.height, c.height, 1e-2);
         // The text is centred in the frame.
         const std::vector<DrawRecorder::Op> strings = recorder.ofKind(DrawRecorder::Kind::String);
         ASSERT_EQ(strings.size(), 1u);
         EXPECT_NEAR(strings[0].rect.x, 500 + c.left + (c.width - 100) / 2, 1e-2);
         EXPECT_NEAR(strings[0].rect.y, 400 + c.top + (c.height - 40) / 2, 1e-2);
+        EXPECT_EQ(placement.text, ofRectangle(strings[0].rect.x, strings[0].rect.y, 100, 40));
     }
 }

@@ -402,24 +402,9 @@ void ofTrueTypeFont::queueQuad(float x0, float y0, float x1, float y1, const Gly
     std::copy(&vertices[0][0], &vertices[0][0] + 24, &quad.vertices[0][0]);
 }
 
-void ofTrueTypeFont::drawString(const std::string& text, float x, float y)
+template <typename Visit>
+void ofTrueTypeFont::placeGlyphs(const std::string& text, float x, float y, Visit&& visit) const
 {
-    if (loaded_ && !atlasesAlive())
-        reloadTextures();
-    if (!loaded_) {
-        ofLog(OF_LOG_ERROR, "Error : font not allocated -- line %d in %s", __LINE__, __FILE__);
-        return;
-    }
-
-    GLboolean blendWasOn = glIsEnabled(GL_BLEND);
-    GLint blendSource = GL_ONE, blendTarget = GL_ZERO;
-    glGetIntegerv(GL_BLEND_SRC, &blendSource);
-    glGetIntegerv(GL_BLEND_DST, &blendTarget);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    lastBoundTexture_ = -1;
-
     const float g = glyphScale_;
     const float q = static_cast<float>(kCellMargin);
     float pen = x - q / g;
@@ -453,20 +438,43 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y)
             float y0 = std::ceil(g * top) / g;
             float x1 = std::ceil(g * (2.0f * q / g + static_cast<float>(glyph->width) / g + left + px)) / g;
             float y1 = std::ceil(g * (2.0f * q / g + static_cast<float>(glyph->rows) / g + top)) / g;
-            size_t atlas = static_cast<size_t>(glyph->atlas);
-            if (atlas < atlasTextures_.size() && glIsTexture(atlasTextures_[atlas]) == GL_TRUE) {
-                int texture = static_cast<int>(atlasTextures_[atlas]);
-                if (texture != lastBoundTexture_) {
-                    flushQuads();
-                    glBindTexture(GL_TEXTURE_2D, atlasTextures_[atlas]);
-                    lastBoundTexture_ = texture;
-                }
-                queueQuad(x0, y0, x1, y1, *glyph);
-            }
+            visit(*glyph, x0, y0, x1, y1);
         }
         pen += kerning + static_cast<float>(glyph->advance) / g;
         previous = code;
     }
+}
+
+void ofTrueTypeFont::drawString(const std::string& text, float x, float y)
+{
+    if (loaded_ && !atlasesAlive())
+        reloadTextures();
+    if (!loaded_) {
+        ofLog(OF_LOG_ERROR, "Error : font not allocated -- line %d in %s", __LINE__, __FILE__);
+        return;
+    }
+
+    GLboolean blendWasOn = glIsEnabled(GL_BLEND);
+    GLint blendSource = GL_ONE, blendTarget = GL_ZERO;
+    glGetIntegerv(GL_BLEND_SRC, &blendSource);
+    glGetIntegerv(GL_BLEND_DST, &blendTarget);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    lastBoundTexture_ = -1;
+
+    placeGlyphs(text, x, y, [this](const GlyphRecord& glyph, float x0, float y0, float x1, float y1) {
+        size_t atlas = static_cast<size_t>(glyph.atlas);
+        if (atlas >= atlasTextures_.size() || glIsTexture(atlasTextures_[atlas]) != GL_TRUE)
+            return;
+        int texture = static_cast<int>(atlasTextures_[atlas]);
+        if (texture != lastBoundTexture_) {
+            flushQuads();
+            glBindTexture(GL_TEXTURE_2D, atlasTextures_[atlas]);
+            lastBoundTexture_ = texture;
+        }
+        queueQuad(x0, y0, x1, y1, glyph);
+    });
 
     flushQuads();
     glDisable(GL_TEXTURE_2D);
@@ -474,6 +482,24 @@ void ofTrueTypeFont::drawString(const std::string& text, float x, float y)
     if (!blendWasOn)
         glDisable(GL_BLEND);
     glBlendFunc(static_cast<GLenum>(blendSource), static_cast<GLenum>(blendTarget));
+}
+
+ofRectangle ofTrueTypeFont::getStringInk(const std::string& text, float x, float y) const
+{
+    // The bitmap inside each quad, past its cell's margin.
+    const float margin = static_cast<float>(kCellMargin) / glyphScale_;
+    float left = x, top = y, right = x, bottom = y;
+    bool inked = false;
+    placeGlyphs(text, x, y, [&](const GlyphRecord& glyph, float x0, float y0, float x1, float y1) {
+        if (glyph.width <= 0 || glyph.rows <= 0)
+            return;
+        left = inked ? std::min(left, x0 + margin) : x0 + margin;
+        top = inked ? std::min(top, y0 + margin) : y0 + margin;
+        right = inked ? std::max(right, x1 - margin) : x1 - margin;
+        bottom = inked ? std::max(bottom, y1 - margin) : y1 - margin;
+        inked = true;
+    });
+    return ofRectangle(left, top, right - left, bottom - top);
 }
 
 void ofTrueTypeFont::drawStringToCanvas(PixelCanvas* canvas, const std::string& text, int x, int y, uint32_t colour)

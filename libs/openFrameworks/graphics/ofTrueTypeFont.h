@@ -79,6 +79,10 @@ public:
 
     // The box of the text drawn at (x, y); `lineHeight` 0 takes the font's.
     ofRectangle getStringBoundingBox(const std::string& text, bool withMargin, int lineHeight, float x, float y) const;
+    // The box the pixels of the glyphs cover when drawString draws the text
+    // at (x, y): the glyphs' bitmaps where drawString puts them; (x, y) and
+    // no size when it draws none.
+    ofRectangle getStringInk(const std::string& text, float x, float y) const;
     float stringWidth(const std::string& text, bool withMargin) const;
     float stringHeight(const std::string& text, bool withMargin, int lineHeight) const;
     // The advance of the first character of `character` after the first one of
@@ -117,6 +121,13 @@ private:
     void uploadAtlas(int side, const std::vector<unsigned char>& pixels);
     bool atlasesAlive() const;
     void queueQuad(float x0, float y0, float x1, float y1, const GlyphRecord& glyph);
+    // Where drawString puts the glyphs of the text drawn at (x, y), in order:
+    // `visit` (glyph, x0, y0, x1, y1) gets each glyph's quad, its atlas cell,
+    // whose margin of kCellMargin pixels lies around the glyph's bitmap. A
+    // newline starts a line below; a character outside the set is one "?"
+    // for each of its bytes; a space draws nothing.
+    template <typename Visit>
+    void placeGlyphs(const std::string& text, float x, float y, Visit&& visit) const;
     void flushQuads();
 
     bool loaded_ = false;

@@ -448,39 +448,8 @@ ofRectangle HostOverlay::textInk(const std::string& text, float pixelScale)
     ofTrueTypeFont* font = textFont(pixelScale);
     if (font == nullptr || text.empty())
         return ofRectangle();
-    // Where drawString puts each glyph's bitmap: the pen from x, the bitmap's
-    // top below the line's top by the baseline less the glyph's rows above it,
-    // and by the margin its atlas cell keeps around it.
-    const float scale = font->getGlyphScale();
-    const float margin = static_cast<float>(ofTrueTypeFont::kCellMargin) / scale;
-    const float lineTop = -kTextLift * pixelScale;
-    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
-    bool inked = false;
-    float pen = 0.0f;
-    uint32_t previous = 0;
-    const char* cursor = text.data();
-    const char* end = cursor + text.size();
-    while (cursor < end) {
-        const uint32_t code = uniMapper::fromUTF8(cursor, end);
-        const GlyphRecord* glyph = font->getGlyph(code);
-        if (glyph == nullptr)
-            continue;
-        pen += static_cast<float>(static_cast<int>(static_cast<float>(font->getKerning(previous, code)) / scale));
-        if (code != ' ' && glyph->width > 0 && glyph->rows > 0) {
-            const float x0 = pen + static_cast<float>(glyph->left) / scale;
-            const float y0 = lineTop + font->getBaselineOffset() - static_cast<float>(glyph->top) / scale + margin;
-            const float x1 = x0 + static_cast<float>(glyph->width) / scale;
-            const float y1 = y0 + static_cast<float>(glyph->rows) / scale;
-            left = inked ? std::min(left, x0) : x0;
-            top = inked ? std::min(top, y0) : y0;
-            right = inked ? std::max(right, x1) : x1;
-            bottom = inked ? std::max(bottom, y1) : y1;
-            inked = true;
-        }
-        pen += static_cast<float>(glyph->advance) / scale;
-        previous = code;
-    }
-    return ofRectangle(left, top, right - left, bottom - top);
+    // Where drawText's drawString puts the glyphs' pixels.
+    return font->getStringInk(text, 0.0f, -kTextLift * pixelScale);
 }
 
 void HostOverlay::drawTextIn(const std::string& text, float x, float y, float w, float h, bool centreAcross,
