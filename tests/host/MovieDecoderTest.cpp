@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,35 +215,85 @@ TEST(MovieDecoderTest, RefusesAnIndexThatDeclaresMoreThanItHolds)
     }
 }
 
-// A movie whose track is shown turned a quarter to the right (ffmpeg's
-// "rotate" of 90: stored 36 x 64, meant to be seen 64 x 36 with its top half
-// red, its bottom left quarter green and bottom right blue) comes upright,
-// fitted into the picture box as it is shown.
-TEST(MovieDecoderTest, TurnsARotatedMovieUpright)
+// The 36 bytes of a track matrix (16.16 and 2.30 fixed point, big-endian).
+std::string matrixBytes(const std::vector<int32_t>& values)
 {
-    MovieDecoder decoder;
-    std::string reason;
-    ASSERT_TRUE(decoder.open(movie("rotated.mp4"), reason)) << reason;
-    EXPECT_EQ(decoder.quarterTurns(), 1);
-    EXPECT_EQ(decoder.pictureWidth(), 64);
-    EXPECT_EQ(decoder.pictureHeight(), 36);
-    MovieReader::Picture picture;
-    uint64_t time = 0;
-    ASSERT_EQ(decoder.next(picture, time, nullptr, reason), MovieReader::Step::Picture) << reason;
-    ASSERT_EQ(picture.width, 64u);
-    ASSERT_EQ(picture.height, 36u);
-    EXPECT_TRUE(nearColour(pixel(picture, 32, 6), {220, 40, 40}));
-    EXPECT_TRUE(nearColour(pixel(picture, 8, 30), {40, 200, 60}));
-    EXPECT_TRUE(nearColour(pixel(picture, 56, 30), {60, 120, 220}));
+    std::string bytes;
+    for (int32_t value : values)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xff);
+    return bytes;
+}
+
+// A movie stored turned a quarter to the left (36 x 64) comes as its track's
+// matrix says it is shown: the generator's, ffmpeg's "rotate" of 90, turns it
+// back upright (64 x 36: its top half red, its bottom left quarter green and
+// bottom right blue); the same file with the matrices of a half turn, three
+// quarters and none comes turned by as many quarters more. The picture box
+// fits the picture as it is shown.
+TEST(MovieDecoderTest, TurnsARotatedMovieAsItsTrackSays)
+{
+    const std::vector<int> red{220, 40, 40};
+    const std::vector<int> green{40, 200, 60};
+    const std::vector<int> blue{60, 120, 220};
+    const std::string made = TempDir::read(movie("rotated.mp4"));
+    const std::string rightQuarter = matrixBytes({0, 0x10000, 0, -0x10000, 0, 0, 64 << 16, 0, 0x40000000});
+    const size_t at = made.find(rightQuarter);
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        std::vector<int32_t> matrix;
+        int turns;
+        uint32_t width;
+        uint32_t height;
+        // Where the colours are, as fractions of the picture shown.
+        std::vector<std::pair<double, double>> where;
+        std::vector<std::vector<int>> colours;
+    };
+    const Case cases[] = {
+        {{0, 0x10000, 0, -0x10000, 0, 0, 64 << 16, 0, 0x40000000}, 1, 64, 36,
+         {{0.5, 0.2}, {0.2, 0.8}, {0.8, 0.8}}, {red, green, blue}},
+        {{-0x10000, 0, 0, 0, -0x10000, 0, 36 << 16, 64 << 16, 0x40000000}, 2, 36, 64,
+         {{0.8, 0.5}, {0.2, 0.2}, {0.2, 0.8}}, {red, green, blue}},
+        {{0, -0x10000, 0, 0x10000, 0, 0, 0, 36 << 16, 0x40000000}, 3, 64, 36,
+         {{0.5, 0.8}, {0.8, 0.2}, {0.2, 0.2}}, {red, green, blue}},
+        {{0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000}, 0, 36, 64,
+         {{0.2, 0.5}, {0.8, 0.8}, {0.8, 0.2}}, {red, green, blue}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turns);
+        std::string file = made;
+        file.replace(at, 36, matrixBytes(c.matrix));
+        const std::string path = dir.write("turned.mp4", file);
+        MovieDecoder decoder;
+        std::string reason;
+        ASSERT_TRUE(decoder.open(path, reason)) << reason;
+        EXPECT_EQ(decoder.quarterTurns(), c.turns);
+        EXPECT_EQ(decoder.pictureWidth(), static_cast<int>(c.width));
+        EXPECT_EQ(decoder.pictureHeight(), static_cast<int>(c.height));
+        MovieReader::Picture picture;
+        uint64_t time = 0;
+        ASSERT_EQ(decoder.next(picture, time, nullptr, reason), MovieReader::Step::Picture) << reason;
+        ASSERT_EQ(picture.width, c.width);
+        ASSERT_EQ(picture.height, c.height);
+        for (size_t i = 0; i < c.where.size(); ++i)
+            EXPECT_TRUE(nearColour(pixel(picture, static_cast<uint32_t>(c.where[i].first * c.width),
+                                         static_cast<uint32_t>(c.where[i].second * c.height)),
+                                   c.colours[i]))
+                << i;
+    }
 
     MovieDecoder boxed;
     boxed.setPictureBox(32, 100);
+    std::string reason;
     ASSERT_TRUE(boxed.open(movie("rotated.mp4"), reason)) << reason;
+    MovieReader::Picture picture;
+    uint64_t time = 0;
     ASSERT_EQ(boxed.next(picture, time, nullptr, reason), MovieReader::Step::Picture) << reason;
     EXPECT_EQ(picture.width, 32u);
     EXPECT_EQ(picture.height, 18u);
-    EXPECT_TRUE(nearColour(pixel(picture, 16, 3), {220, 40, 40}));
-    EXPECT_TRUE(nearColour(pixel(picture, 4, 15), {40, 200, 60}));
+    EXPECT_TRUE(nearColour(pixel(picture, 16, 3), red));
+    EXPECT_TRUE(nearColour(pixel(picture, 4, 15), green));
 }
 
 // The sound comes stamped with its time on the pictures' time line, one part
