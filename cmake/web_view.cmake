@@ -12,17 +12,13 @@ zemble_add_module(zemble-orin-web
     ${CMAKE_SOURCE_DIR}/src/platform/host/WebKitPage.cpp
   # The libraries alone, without the link options pkg-config adds (GModule's
   # --export-dynamic).
-  LIBRARIES ${ZEMBLE_WEB_ENGINE_LINK_LIBRARIES})
-target_include_directories(zemble-orin-web_code SYSTEM PRIVATE ${ZEMBLE_WEB_ENGINE_INCLUDE_DIRS})
-target_compile_options(zemble-orin-web_code PRIVATE ${ZEMBLE_WEB_ENGINE_CFLAGS_OTHER})
-if(TARGET zemble-orin-web)
+  LIBRARIES ${ZEMBLE_WEB_ENGINE_LINK_LIBRARIES}
   # The module shows the engine its entry point alone: its own instances of
   # the C++ library's templates (sanitizer-built in the test trees) stay its
   # own, so that the engine's libraries never call them instead of theirs.
-  file(WRITE ${CMAKE_BINARY_DIR}/generated/zemble-orin-web.map "{ global: zembleWebEngineStart; local: *; };\n")
-  target_link_options(zemble-orin-web PRIVATE -Wl,--version-script=${CMAKE_BINARY_DIR}/generated/zemble-orin-web.map)
-  set_property(TARGET zemble-orin-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/generated/zemble-orin-web.map)
-endif()
+  EXPORTS zembleWebEngineStart)
+target_include_directories(zemble-orin-web_code SYSTEM PRIVATE ${ZEMBLE_WEB_ENGINE_INCLUDE_DIRS})
+target_compile_options(zemble-orin-web_code PRIVATE ${ZEMBLE_WEB_ENGINE_CFLAGS_OTHER})
 
 # The program tests read the pixels of the game's window (the page included)
 # from their private X server; that target is made after this file is read.

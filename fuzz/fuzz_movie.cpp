@@ -1,9 +1,9 @@
 // Feeds bytes to the movie reader as a movie file (a promotion's video comes
-// from a server): it opens it or refuses it, and each picture it gives is
-// within its limits, RGBA of its size, no earlier than the one before; the
-// sound comes in whole frames of the asked format.
+// from a server): it opens it or refuses it (a file whose index declares more
+// than it holds among the seeds), and each picture it gives is within its
+// limits, RGBA of its size, no earlier than the one before; the sound comes
+// in whole frames of the asked format, stamped within the movie's length.
 #include "platform/host/MovieDecoder.h"
-#include "platform/host/PngImage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,20 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         return 0;
     }
-    PngImage picture;
+    MovieReader::Picture picture;
     uint64_t previous = 0;
     size_t soundFrames = 0;
-    const MovieDecoder::SoundSink sound = [&soundFrames](const int16_t* samples, size_t frames) {
-        if (samples == nullptr && frames > 0)
+    const MovieReader::SoundSink sound = [&soundFrames](const int16_t* samples, size_t frames, uint64_t timeMicros) {
+        if ((samples == nullptr && frames > 0) || timeMicros > MovieDecoder::kMaxMicros)
             abort();
         soundFrames += frames;
     };
     // A few pictures are enough to reach every part of the reader.
     for (int step = 0; step < 16; ++step) {
         uint64_t time = 0;
-        const MovieDecoder::Step result = decoder.next(picture, time, sound, reason);
-        if (result != MovieDecoder::Step::Picture) {
-            if (result == MovieDecoder::Step::Failed && reason.empty())
+        const MovieReader::Step result = decoder.next(picture, time, sound, reason);
+        if (result != MovieReader::Step::Picture) {
+            if (result == MovieReader::Step::Failed && reason.empty())
                 abort();
             break;
         }

@@ -1,7 +1,8 @@
 // Movies: the 1136 x 640 H.264 movie of the fixtures (two seconds at 30
 // pictures a second, with its AAC sound) decoded whole on one core, alone and
 // with every picture uploaded and drawn full screen on Mesa's llvmpipe (its
-// own worker threads off), against real time.
+// own worker threads off), against real time; and a file whose index declares
+// far more than it holds refused, against one a movie opens.
 #include "support/BuildPaths.h"
 #include "support/GLTestContext.h"
 
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 #include <ctime>
 #include <cstdlib>
 #include <string>
@@ -65,27 +67,28 @@ private:
 // Decodes the whole movie into `picture`, calling `show` after each
 // picture; the movie's length, or 0 when it cannot be played.
 template <typename Show>
-uint64_t playWhole(PngImage& picture, Show& show, size_t& pictures)
+uint64_t playWhole(MovieReader::Picture& picture, Show& show, size_t& pictures)
 {
     MovieDecoder decoder;
     decoder.setSoundOutput(44100, 2);
     std::string reason;
     if (!decoder.open(benchMovie(), reason))
         return 0;
-    const MovieDecoder::SoundSink sound = [](const int16_t* samples, size_t frames) {
+    const MovieReader::SoundSink sound = [](const int16_t* samples, size_t frames, uint64_t timeMicros) {
         benchmark::DoNotOptimize(samples);
         benchmark::DoNotOptimize(frames);
+        benchmark::DoNotOptimize(timeMicros);
     };
     for (;;) {
         uint64_t time = 0;
         switch (decoder.next(picture, time, sound, reason)) {
-        case MovieDecoder::Step::Picture:
+        case MovieReader::Step::Picture:
             ++pictures;
             show();
             break;
-        case MovieDecoder::Step::End:
+        case MovieReader::Step::End:
             return time;
-        case MovieDecoder::Step::Failed:
+        case MovieReader::Step::Failed:
             return 0;
         }
     }
@@ -103,7 +106,7 @@ double threadSeconds()
 // by the clock and by the thread's own processor time (which a machine busy
 // with other work inflates less).
 template <typename Show>
-void playOnOneCore(benchmark::State& state, PngImage& picture, Show&& show)
+void playOnOneCore(benchmark::State& state, MovieReader::Picture& picture, Show&& show)
 {
     OneCore core;
     uint64_t length = 0;
@@ -129,7 +132,7 @@ void playOnOneCore(benchmark::State& state, PngImage& picture, Show&& show)
 
 void BM_MovieDecode1136x640(benchmark::State& state)
 {
-    PngImage picture;
+    MovieReader::Picture picture;
     playOnOneCore(state, picture, [&picture] { benchmark::DoNotOptimize(picture.rgba.data()); });
 }
 BENCHMARK(BM_MovieDecode1136x640)->Unit(benchmark::kMillisecond);
@@ -145,19 +148,65 @@ void BM_MovieDecodeAndDraw1136x640(benchmark::State& state)
         return;
     }
     HostOverlay& overlay = HostOverlay::instance();
-    PngImage picture;
+    MovieReader::Picture picture;
+    PngImage shown;
     // The picture covers the window: as in the player, nothing is cleared
-    // below it.
+    // below it. Its buffer goes to the picture on show, as the player's do.
     gl.beginFrame();
     playOnOneCore(state, picture, [&] {
-        overlay.refreshTexture(picture);
-        overlay.drawFitted(picture, 0.0f, 0.0f, 1136.0f, 640.0f, true);
+        std::swap(shown.rgba, picture.rgba);
+        shown.width = picture.width;
+        shown.height = picture.height;
+        overlay.refreshTexture(shown);
+        overlay.drawFitted(shown, 0.0f, 0.0f, 1136.0f, 640.0f, true);
         glFinish();
     });
-    overlay.forgetTexture(picture);
+    overlay.forgetTexture(shown);
     overlay.releaseTextures();
     ofResetDrawingState();
 }
 BENCHMARK(BM_MovieDecodeAndDraw1136x640)->Unit(benchmark::kMillisecond);
+
+// Opening a file as the movie's worker does, to the refusal or to the first
+// picture: the generator's files whose index declares millions of pictures
+// or tracks of 8192 x 8192 pictures, and the bench movie itself. The process
+// time of the opening thread is the figure.
+void openOnce(benchmark::State& state, const std::string& file, bool playable)
+{
+    const std::string path = BuildPaths::fixturesDir() + "/movies/" + file;
+    for (auto _ : state) {
+        MovieDecoder decoder;
+        decoder.setSoundOutput(44100, 2);
+        std::string reason;
+        bool opened = decoder.open(path, reason);
+        if (opened) {
+            MovieReader::Picture picture;
+            uint64_t time = 0;
+            opened = decoder.next(picture, time, nullptr, reason) == MovieReader::Step::Picture;
+        }
+        if (opened != playable) {
+            state.SkipWithError(("unexpected: " + reason).c_str());
+            return;
+        }
+    }
+}
+
+void BM_MovieRefuseManyPictures(benchmark::State& state)
+{
+    openOnce(state, "many_pictures.mp4", false);
+}
+BENCHMARK(BM_MovieRefuseManyPictures)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_MovieRefuseLargeStreams(benchmark::State& state)
+{
+    openOnce(state, "large_streams.mp4", false);
+}
+BENCHMARK(BM_MovieRefuseLargeStreams)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void BM_MovieOpenToFirstPicture1136x640(benchmark::State& state)
+{
+    openOnce(state, "bench_1136x640.mp4", true);
+}
+BENCHMARK(BM_MovieOpenToFirstPicture1136x640)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -2,16 +2,20 @@
 # the executables and opened the first time they are needed (HostModule), so
 # that a run that never needs one maps neither it nor the libraries it links.
 #
-#   zemble_add_module(<name> SOURCES <sources...> [LIBRARIES <libraries...>])
+#   zemble_add_module(<name> SOURCES <sources...> [LIBRARIES <libraries...>]
+#                     [EXPORTS <entry points...>])
 #
 # makes <name>.so in the build tree's top folder (where the programs, tests and
 # benchmarks are) from the sources, which leave the library `zemble`. Its code
 # is also the object library <name>_code, which a test or fuzz target that
 # calls the module's classes directly links instead. A module reaches nothing
 # of the program but what its entry points are given (it links no `zemble`):
-# a symbol it leaves undefined fails its link, not its first use.
+# a symbol it leaves undefined fails its link, not its first use. With
+# EXPORTS, the module shows only those symbols and binds every other one to
+# its own code: a program that also links <name>_code (a test) keeps two
+# copies that never meet.
 function(zemble_add_module name)
-  cmake_parse_arguments(MODULE "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(MODULE "" "" "SOURCES;LIBRARIES;EXPORTS" ${ARGN})
   get_target_property(library_sources zemble SOURCES)
   list(REMOVE_ITEM library_sources ${MODULE_SOURCES})
   set_property(TARGET zemble PROPERTY SOURCES ${library_sources})
@@ -29,6 +33,15 @@ function(zemble_add_module name)
     add_library(${name} MODULE)
     target_link_libraries(${name} PRIVATE ${name}_code)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    if(MODULE_EXPORTS)
+      list(JOIN MODULE_EXPORTS "; " exported)
+      set(map ${CMAKE_BINARY_DIR}/${name}.map)
+      file(WRITE ${map}.new "{ global: ${exported}; local: *; };\n")
+      file(COPY_FILE ${map}.new ${map} ONLY_IF_DIFFERENT)
+      file(REMOVE ${map}.new)
+      target_link_options(${name} PRIVATE -Wl,--version-script=${map})
+      set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${map})
+    endif()
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
     # Whatever links the library is built with the modules it opens.

@@ -1,17 +1,26 @@
 // Movies over the game, end to end on the generator's movies
 // (tools/make_movies.py): a script's `device video`, the Options screen's
-// intro clip and the full-screen promotion's video. The picture on screen,
-// the end told once (played to its end or closed by the button), the music
-// off while a movie plays and back after it as the option says, and files
-// that cannot be played ending at once while the game plays on.
+// intro clip and the full-screen promotion's video. The picture on screen
+// (turned upright when the movie says so), the end told once (played to its
+// end or closed by the button, also while the file is still opening), the
+// music off while a movie plays and back after the last one as the option
+// says, and files that cannot be played ending at once while the game plays
+// on, those whose index declares more than they hold without costing memory
+// or time first.
 #include "ProgramSupport.h"
 #include "platform/host/PngImage.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
+#include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,4 +267,158 @@ TEST(MoviesProgramTest, TheFullscreenPromotionPlaysItsVideoFirst)
         EXPECT_EQ(box.find("movie file="), std::string::npos) << box;
         EXPECT_NE(box.find("\ndialogs state=0 current=fullscreen_promo "), std::string::npos) << box;
     }
+}
+
+namespace {
+
+// A run of the program started by startProgram, waited for: its wait
+// status, its peak memory and how long it took.
+struct MeasuredRun {
+    int status = -1;
+    long peakKilobytes = 0;
+    double seconds = 0;
+};
+
+MeasuredRun runMeasured(const TempDir& dir, const std::string& args, const std::string& env = "")
+{
+    MeasuredRun run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = startProgram(dir, args, env);
+    struct rusage usage = {};
+    if (pid > 0 && ::wait4(pid, &run.status, 0, &usage) == pid)
+        run.peakKilobytes = usage.ru_maxrss;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return run;
+}
+
+std::string headlessArgs(const TempDir& dir, const std::string& script)
+{
+    std::filesystem::remove_all(dir.file("D"));
+    std::filesystem::create_directories(dir.file("D"));
+    dir.write("D/config.txt", "showed_intro 1\n");
+    quietBonuses(dir.file("D"));
+    dir.write("s.txt", script + "quit\n");
+    return "--headless --profile tablet --fixed-step 20 --documents " + dir.file("D") + " --trace " +
+           dir.file("D/t.txt") + " --script " + dir.file("s.txt");
+}
+
+} // namespace
+
+// The generator's files whose index declares far more than they hold (four
+// tracks of five million pictures each in a few kilobytes; sixteen tracks of
+// 8192 x 8192 pictures) end at once with one log line each, as any file that
+// cannot be played: the run takes less than 64 MB more at its peak than the
+// same run without a movie, and about as long (here: well within the tens of
+// seconds their index once took).
+TEST(MoviesProgramTest, AFileThatDeclaresMoreThanItHoldsIsRefusedAtOnce)
+{
+    TempDir dir;
+    const std::string rest = "wait 5\ndump " + dir.file("D/a.txt") + "\nwait 10\n";
+    const MeasuredRun without = runMeasured(dir, headlessArgs(dir, "wait 12\n" + rest));
+    ASSERT_TRUE(WIFEXITED(without.status) && WEXITSTATUS(without.status) == 0) << TempDir::read(dir.file("stderr.txt"));
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"many_pictures.mp4", "movie: cannot play many_pictures.mp4: its index declares 5000000 pictures in a track, "
+                              "more than the 108000 a movie may have\n"},
+        {"large_streams.mp4", "movie: cannot play large_streams.mp4: its pictures are 8192 x 8192 pixels, more than "
+                              "4096 a side or 8847360 in all\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const MeasuredRun run =
+            runMeasured(dir, headlessArgs(dir, "wait 12\ndevice video " + kMovies + c.file + "\n" + rest));
+        const std::string err = TempDir::read(dir.file("stderr.txt"));
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << err;
+        EXPECT_EQ(occurrences(err, c.line), 1u) << err;
+        EXPECT_EQ(occurrences(err, "movie: "), 1u) << err;
+        const std::string trace = TempDir::read(dir.file("D/t.txt"));
+        const std::string name = c.file;
+        EXPECT_EQ(missingInOrder(trace, {"device video " + name + " started", "device video " + name + " ended closed=0"}),
+                  "")
+            << trace;
+        EXPECT_EQ(occurrences(trace, "device video " + name + " ended"), 1u);
+        EXPECT_EQ(TempDir::read(dir.file("D/a.txt")).find("movie file="), std::string::npos);
+        EXPECT_LT(run.peakKilobytes, without.peakKilobytes + 64 * 1024)
+            << (run.peakKilobytes - without.peakKilobytes) / 1024 << " MB more";
+        EXPECT_LT(run.seconds, without.seconds + 20.0);
+    }
+}
+
+// A movie whose file hangs while it opens (its reads stall, as on a disk
+// that has stopped answering) closes at once with the back key: the end is
+// told, the game plays on and quits at once, never waiting for the read. In
+// a window on a display (Xvfb), where frames never wait for a movie's
+// pictures (a headless run waits for each, at most ten seconds).
+TEST(MoviesProgramTest, AMovieStoppedWhileItOpensStopsAtOnce)
+{
+    XvfbServer xvfb;
+    if (!xvfb.ok())
+        GTEST_SKIP() << "Xvfb is not available";
+    TempDir dir;
+    const std::string movie = dir.write("stalled.mp4", TempDir::read(kMovies + "plain.mp4"));
+    const std::string env = "SDL_VIDEODRIVER=x11 DISPLAY=" + xvfb.display() + " LD_PRELOAD=" + BuildPaths::binaryDir() +
+                            "/libstall_reads.so ZEMBLE_STALL_READS=" + movie + " ZEMBLE_STALL_READS_MS=60000 " +
+                            kPreloadAsan;
+    std::string args = headlessArgs(dir,
+                                    "wait 12\ndevice video " + movie + "\nwait 10\ndump " + dir.file("D/a.txt") +
+                                        "\nkey back\nwait 2\ndump " + dir.file("D/b.txt") + "\n");
+    args.replace(0, std::string("--headless ").size(), "");
+    const MeasuredRun run = runMeasured(dir, args, env);
+    const std::string err = TempDir::read(dir.file("stderr.txt"));
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << err;
+    // The stalled read lasts a minute: the run is over long before.
+    EXPECT_LT(run.seconds, 40.0);
+    const std::string trace = TempDir::read(dir.file("D/t.txt"));
+    EXPECT_EQ(missingInOrder(trace, {"device video stalled.mp4 started", "device video stalled.mp4 ended closed=1"}), "")
+        << trace;
+    EXPECT_EQ(occurrences(trace, "device video stalled.mp4 ended"), 1u);
+    EXPECT_NE(TempDir::read(dir.file("D/a.txt")).find("\n  movie file=stalled.mp4 state=playing\n"), std::string::npos);
+    EXPECT_EQ(TempDir::read(dir.file("D/b.txt")).find("movie file="), std::string::npos);
+    EXPECT_EQ(err.find("movie:"), std::string::npos) << err;
+}
+
+// A movie stored turned a quarter to the left with a track that turns it
+// back when shown (ffmpeg's "rotate" of 90) shows upright: its top half red,
+// its bottom left green and bottom right blue, letterboxed on the tablet.
+TEST(MoviesProgramTest, ARotatedMovieShowsUpright)
+{
+    TempDir dir;
+    const std::string d = dir.file("D");
+    const ProgramRun run = runOnFreshDocuments(
+        dir, "tablet", "wait 12\ndevice video " + kMovies + "rotated.mp4\nwait 5\nscreenshot " + d + "/shot.png\n",
+        "showed_intro 1");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string shot = d + "/shot.png";
+    EXPECT_TRUE(near(pixelOf(shot, 0.5, 0.3), {220, 40, 40}));
+    EXPECT_TRUE(near(pixelOf(shot, 0.25, 0.75), {40, 200, 60}));
+    EXPECT_TRUE(near(pixelOf(shot, 0.75, 0.75), {60, 120, 220}));
+    // Letterboxed as a 16:9 picture: black above and below.
+    EXPECT_TRUE(near(pixelOf(shot, 0.5, 0.05), {0, 0, 0}));
+    EXPECT_EQ(run.err.find("movie:"), std::string::npos) << run.err;
+}
+
+// Two movies one over the other: the music, off for the first, stays off
+// when the first ends while the second plays, and comes back once the
+// second has ended too.
+TEST(MoviesProgramTest, TheMusicWaitsForTheLastMovie)
+{
+    TempDir dir;
+    const ProgramRun run = runOnFreshDocuments(dir, "tablet",
+                                               movieScript(kMovies + "two_colours.mp4") + "wait 10\ndevice video " +
+                                                   kMovies + "plain.mp4\nwait 150\n",
+                                               "showed_intro 1\noptions_music 1");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string trace = TempDir::read(dir.file("D/t.txt"));
+    EXPECT_EQ(missingInOrder(trace, {"device video two_colours.mp4 started", "device video plain.mp4 started",
+                                     "device video two_colours.mp4 ended closed=0",
+                                     "device video plain.mp4 ended closed=0"}),
+              "")
+        << trace;
+    EXPECT_EQ(musicLines(linesBetween(trace, "device video two_colours.mp4 started", "device video plain.mp4 ended")),
+              0u)
+        << trace;
+    EXPECT_EQ(musicLines(linesBetween(trace, "device video plain.mp4 ended", "")), 1u) << trace;
 }

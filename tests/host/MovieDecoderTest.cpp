@@ -12,8 +12,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,7 +31,7 @@ std::string movie(const std::string& name)
 struct Played {
     std::vector<uint64_t> times;
     std::vector<std::vector<int>> centres;
-    MovieDecoder::Step last = MovieDecoder::Step::Failed;
+    MovieReader::Step last = MovieReader::Step::Failed;
     uint64_t endTime = 0;
     std::string reason;
     size_t soundFrames = 0;
@@ -36,12 +41,14 @@ struct Played {
 Played playAll(MovieDecoder& decoder)
 {
     Played played;
-    PngImage picture;
-    const MovieDecoder::SoundSink sound = [&played](const int16_t*, size_t frames) { played.soundFrames += frames; };
+    MovieReader::Picture picture;
+    const MovieReader::SoundSink sound = [&played](const int16_t*, size_t frames, uint64_t) {
+        played.soundFrames += frames;
+    };
     for (int i = 0; i < 100; ++i) {
         uint64_t time = 0;
         played.last = decoder.next(picture, time, sound, played.reason);
-        if (played.last != MovieDecoder::Step::Picture) {
+        if (played.last != MovieReader::Step::Picture) {
             played.endTime = time;
             break;
         }
@@ -52,6 +59,36 @@ Played playAll(MovieDecoder& decoder)
         played.centres.push_back({centre[0], centre[1], centre[2]});
     }
     return played;
+}
+
+// The process's resident memory now and at its peak since the last
+// resetPeak, in bytes (/proc/self/status).
+size_t memoryOf(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            std::istringstream in(line.substr(field.size() + 1));
+            size_t kilobytes = 0;
+            in >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
+
+bool resetPeak()
+{
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    return static_cast<bool>(refs.flush());
+}
+
+std::vector<int> pixel(const MovieReader::Picture& picture, uint32_t x, uint32_t y)
+{
+    const uint8_t* p = &picture.rgba.at((static_cast<size_t>(y) * picture.width + x) * 4);
+    return {p[0], p[1], p[2]};
 }
 
 ::testing::AssertionResult nearColour(const std::vector<int>& got, const std::vector<int>& wanted)
@@ -79,7 +116,7 @@ TEST(MovieDecoderTest, PlaysAPlainMovieWithItsSound)
     EXPECT_EQ(decoder.declaredMicros(), 2000000u);
 
     const Played played = playAll(decoder);
-    EXPECT_EQ(played.last, MovieDecoder::Step::End) << played.reason;
+    EXPECT_EQ(played.last, MovieReader::Step::End) << played.reason;
     EXPECT_EQ(played.endTime, 2000000u);
     ASSERT_EQ(played.times.size(), 20u);
     for (size_t i = 0; i < played.times.size(); ++i) {
@@ -97,7 +134,7 @@ TEST(MovieDecoderTest, PlaysAPlainMovieWithItsSound)
     EXPECT_EQ(silent.pictureWidth(), 32);
     EXPECT_EQ(silent.pictureHeight(), 18);
     const Played quiet = playAll(silent);
-    EXPECT_EQ(quiet.last, MovieDecoder::Step::End);
+    EXPECT_EQ(quiet.last, MovieReader::Step::End);
     EXPECT_EQ(quiet.times.size(), 20u);
     EXPECT_EQ(quiet.soundFrames, 0u);
     EXPECT_TRUE(nearColour(quiet.centres.back(), {60, 120, 220}));
@@ -140,10 +177,172 @@ TEST(MovieDecoderTest, RefusesWhatItCannotPlay)
         EXPECT_FALSE(decoder.open(c.path, reason)) << c.name;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
         // Reading on from a refused movie only fails again.
-        PngImage picture;
+        MovieReader::Picture picture;
         uint64_t time = 0;
-        EXPECT_EQ(decoder.next(picture, time, nullptr, reason), MovieDecoder::Step::Failed) << c.name;
+        EXPECT_EQ(decoder.next(picture, time, nullptr, reason), MovieReader::Step::Failed) << c.name;
     }
+}
+
+// Files whose index declares far more than they hold (the generator's: four
+// tracks of five million pictures each in a few kilobytes; sixteen tracks of
+// 8192 x 8192 pictures) are refused with the reason before the demuxer has
+// built any of it or a decoder has seen a picture: in a fraction of a second
+// (here: well under the tens of seconds their index once took) and a few
+// megabytes (here: under 64 MB more than before the open, at its peak).
+TEST(MovieDecoderTest, RefusesAnIndexThatDeclaresMoreThanItHolds)
+{
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"many_pictures.mp4", "its index declares 5000000 pictures in a track, more than the 108000 a movie may have"},
+        {"large_streams.mp4", "its pictures are 8192 x 8192 pixels, more than 4096 a side or 8847360 in all"},
+    };
+    for (const Case& c : cases) {
+        MovieDecoder decoder;
+        decoder.setSoundOutput(44100, 2);
+        std::string reason;
+        ASSERT_TRUE(resetPeak());
+        const size_t before = memoryOf("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(decoder.open(movie(c.file), reason)) << c.file;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const size_t peak = memoryOf("VmHWM");
+        EXPECT_EQ(reason, c.reason) << c.file;
+        EXPECT_LT(seconds, 5.0) << c.file;
+        EXPECT_LT(peak, before + (64u << 20)) << c.file << ": " << (peak - before) / (1 << 20) << " MB more";
+    }
+}
+
+// The 36 bytes of a track matrix (16.16 and 2.30 fixed point, big-endian).
+std::string matrixBytes(const std::vector<int32_t>& values)
+{
+    std::string bytes;
+    for (int32_t value : values)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xff);
+    return bytes;
+}
+
+// A movie stored turned a quarter to the left (36 x 64) comes as its track's
+// matrix says it is shown: the generator's, ffmpeg's "rotate" of 90, turns it
+// back upright (64 x 36: its top half red, its bottom left quarter green and
+// bottom right blue); the same file with the matrices of a half turn, three
+// quarters and none comes turned by as many quarters more. The picture box
+// fits the picture as it is shown.
+TEST(MovieDecoderTest, TurnsARotatedMovieAsItsTrackSays)
+{
+    const std::vector<int> red{220, 40, 40};
+    const std::vector<int> green{40, 200, 60};
+    const std::vector<int> blue{60, 120, 220};
+    const std::string made = TempDir::read(movie("rotated.mp4"));
+    const std::string rightQuarter = matrixBytes({0, 0x10000, 0, -0x10000, 0, 0, 64 << 16, 0, 0x40000000});
+    const size_t at = made.find(rightQuarter);
+    ASSERT_NE(at, std::string::npos);
+    struct Case {
+        std::vector<int32_t> matrix;
+        int turns;
+        uint32_t width;
+        uint32_t height;
+        // Where the colours are, as fractions of the picture shown.
+        std::vector<std::pair<double, double>> where;
+        std::vector<std::vector<int>> colours;
+    };
+    const Case cases[] = {
+        {{0, 0x10000, 0, -0x10000, 0, 0, 64 << 16, 0, 0x40000000}, 1, 64, 36,
+         {{0.5, 0.2}, {0.2, 0.8}, {0.8, 0.8}}, {red, green, blue}},
+        {{-0x10000, 0, 0, 0, -0x10000, 0, 36 << 16, 64 << 16, 0x40000000}, 2, 36, 64,
+         {{0.8, 0.5}, {0.2, 0.2}, {0.2, 0.8}}, {red, green, blue}},
+        {{0, -0x10000, 0, 0x10000, 0, 0, 0, 36 << 16, 0x40000000}, 3, 64, 36,
+         {{0.5, 0.8}, {0.8, 0.2}, {0.2, 0.2}}, {red, green, blue}},
+        {{0x10000, 0, 0, 0, 0x10000, 0, 0, 0, 0x40000000}, 0, 36, 64,
+         {{0.2, 0.5}, {0.8, 0.8}, {0.8, 0.2}}, {red, green, blue}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turns);
+        std::string file = made;
+        file.replace(at, 36, matrixBytes(c.matrix));
+        const std::string path = dir.write("turned.mp4", file);
+        MovieDecoder decoder;
+        std::string reason;
+        ASSERT_TRUE(decoder.open(path, reason)) << reason;
+        EXPECT_EQ(decoder.quarterTurns(), c.turns);
+        EXPECT_EQ(decoder.pictureWidth(), static_cast<int>(c.width));
+        EXPECT_EQ(decoder.pictureHeight(), static_cast<int>(c.height));
+        MovieReader::Picture picture;
+        uint64_t time = 0;
+        ASSERT_EQ(decoder.next(picture, time, nullptr, reason), MovieReader::Step::Picture) << reason;
+        ASSERT_EQ(picture.width, c.width);
+        ASSERT_EQ(picture.height, c.height);
+        for (size_t i = 0; i < c.where.size(); ++i)
+            EXPECT_TRUE(nearColour(pixel(picture, static_cast<uint32_t>(c.where[i].first * c.width),
+                                         static_cast<uint32_t>(c.where[i].second * c.height)),
+                                   c.colours[i]))
+                << i;
+    }
+
+    MovieDecoder boxed;
+    boxed.setPictureBox(32, 100);
+    std::string reason;
+    ASSERT_TRUE(boxed.open(movie("rotated.mp4"), reason)) << reason;
+    MovieReader::Picture picture;
+    uint64_t time = 0;
+    ASSERT_EQ(boxed.next(picture, time, nullptr, reason), MovieReader::Step::Picture) << reason;
+    EXPECT_EQ(picture.width, 32u);
+    EXPECT_EQ(picture.height, 18u);
+    EXPECT_TRUE(nearColour(pixel(picture, 16, 3), red));
+    EXPECT_TRUE(nearColour(pixel(picture, 4, 15), green));
+}
+
+// The sound comes stamped with its time on the pictures' time line, one part
+// after the other: in the movie whose every second is red with a tone for its
+// first half and green in silence for its second, the loud sound is stamped
+// within the red halves and the quiet within the green.
+TEST(MovieDecoderTest, StampsTheSoundOnThePicturesTimeLine)
+{
+    MovieDecoder decoder;
+    decoder.setSoundOutput(44100, 2);
+    std::string reason;
+    ASSERT_TRUE(decoder.open(movie("in_step.mp4"), reason)) << reason;
+    struct Part {
+        uint64_t time;
+        size_t frames;
+        double loudness;
+    };
+    std::vector<Part> parts;
+    const MovieReader::SoundSink sound = [&parts](const int16_t* samples, size_t frames, uint64_t time) {
+        double sum = 0;
+        for (size_t i = 0; i < frames * 2; ++i)
+            sum += static_cast<double>(samples[i]) * samples[i];
+        parts.push_back(Part{time, frames, std::sqrt(sum / static_cast<double>(frames * 2))});
+    };
+    MovieReader::Picture picture;
+    uint64_t time = 0;
+    while (decoder.next(picture, time, sound, reason) == MovieReader::Step::Picture) {
+    }
+    ASSERT_GT(parts.size(), 20u);
+    size_t loud = 0;
+    size_t quiet = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Part& part = parts[i];
+        if (i > 0) {
+            const Part& before = parts[i - 1];
+            const uint64_t follows = before.time + before.frames * 1000000 / 44100;
+            EXPECT_NEAR(static_cast<double>(part.time), static_cast<double>(follows), 1000.0) << i;
+        }
+        // Away from the changes (the sound's own coding blurs them a little).
+        const uint64_t middle = part.time + part.frames * 500000 / 44100;
+        const uint64_t intoHalf = middle % 500000;
+        if (intoHalf < 120000 || intoHalf > 380000)
+            continue;
+        const bool red = middle % 1000000 < 500000;
+        EXPECT_EQ(part.loudness > 3000, red) << part.time << ": " << part.loudness;
+        (red ? loud : quiet) += 1;
+    }
+    EXPECT_GT(loud, 4u);
+    EXPECT_GT(quiet, 4u);
 }
 
 // A movie cut short (a download that stopped) opens from its index at the
@@ -165,7 +364,7 @@ TEST(MovieDecoderTest, ACutMovieFailsWhereItsDataEnds)
         std::string reason;
         ASSERT_TRUE(decoder.open(path, reason)) << kept << ": " << reason;
         const Played played = playAll(decoder);
-        EXPECT_EQ(played.last, MovieDecoder::Step::Failed) << kept;
+        EXPECT_EQ(played.last, MovieReader::Step::Failed) << kept;
         EXPECT_FALSE(played.reason.empty()) << kept;
         EXPECT_LE(played.times.size(), c.maxPictures) << kept;
     }
@@ -185,31 +384,62 @@ TEST(MovieDecoderTest, TheStopFlagEndsReading)
     MovieDecoder decoder;
     decoder.setStopFlag(&stop);
     ASSERT_TRUE(decoder.open(movie("plain.mp4"), reason)) << reason;
-    PngImage picture;
+    MovieReader::Picture picture;
     uint64_t time = 0;
-    EXPECT_EQ(decoder.next(picture, time, nullptr, reason), MovieDecoder::Step::Picture);
+    EXPECT_EQ(decoder.next(picture, time, nullptr, reason), MovieReader::Step::Picture);
     stop = true;
-    EXPECT_EQ(decoder.next(picture, time, nullptr, reason), MovieDecoder::Step::Failed);
+    EXPECT_EQ(decoder.next(picture, time, nullptr, reason), MovieReader::Step::Failed);
     EXPECT_EQ(reason, "stopped");
 }
 
-// The sound buffer keeps whole frames up to its capacity and drops the rest;
-// reads take the oldest first, across the ring's end.
-TEST(MovieSoundTest, KeepsWholeFramesInOrder)
+// The sound buffer keeps whole parts stamped with their times and plays on
+// the movie's clock: nothing before the first clock; what is due at the
+// clock, read across the ring's end; sound too late for the clock skipped;
+// silence where nothing is due yet (a gap between parts); the clock run on by
+// real time between two frames, at most kLeadMicros.
+TEST(MovieSoundTest, PlaysWhatIsDueOnTheClock)
 {
-    MovieSound sound(10, 4);  // room for two frames
-    const uint8_t first[] = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(sound.write(first, 6), 4u);  // the half frame is dropped
-    const uint8_t second[] = {7, 8, 9, 10, 11, 12, 13, 14};
-    EXPECT_EQ(sound.write(second, 8), 4u);  // only one frame had room
-    EXPECT_EQ(sound.buffered(), 8u);
-    uint8_t out[8] = {};
-    EXPECT_EQ(sound.read(out, 4), 4u);
-    EXPECT_EQ(std::vector<uint8_t>(out, out + 4), (std::vector<uint8_t>{1, 2, 3, 4}));
-    const uint8_t third[] = {15, 16, 17, 18};
-    EXPECT_EQ(sound.write(third, 4), 4u);  // wraps round the ring's end
-    uint8_t rest[12] = {};
-    EXPECT_EQ(sound.read(rest, 12), 8u);
-    EXPECT_EQ(std::vector<uint8_t>(rest, rest + 8), (std::vector<uint8_t>{7, 8, 9, 10, 15, 16, 17, 18}));
-    EXPECT_EQ(sound.read(rest, 4), 0u);
+    // A thousand one-byte frames a second: a frame is a millisecond.
+    MovieSound sound(100, 1, 1000);
+    std::vector<uint8_t> first(40);
+    std::vector<uint8_t> second(40);
+    for (uint8_t i = 0; i < 40; ++i) {
+        first[i] = static_cast<uint8_t>(1 + i);
+        second[i] = static_cast<uint8_t>(101 + i);
+    }
+    EXPECT_EQ(sound.write(first.data(), first.size(), 0), 40u);         // 0 to 40 ms
+    EXPECT_EQ(sound.write(second.data(), second.size(), 40000), 40u);   // 40 to 80 ms
+    EXPECT_EQ(sound.write(second.data(), second.size(), 80000), 0u);    // 20 bytes of room: none of it
+    EXPECT_EQ(sound.buffered(), 80u);
+
+    std::vector<uint8_t> out(30, 0);
+    EXPECT_EQ(sound.read(out.data(), out.size(), 0), 0u);
+    sound.setClock(0, 1000000);
+    EXPECT_EQ(sound.read(out.data(), out.size(), 1000000), 30u);
+    EXPECT_EQ(out, std::vector<uint8_t>(first.begin(), first.begin() + 30));
+    EXPECT_EQ(sound.position(), 30000u);
+
+    // The clock moved on to 60 ms: 30 to 60 ms are skipped.
+    sound.setClock(60000, 2000000);
+    std::vector<uint8_t> some(10, 0);
+    EXPECT_EQ(sound.read(some.data(), some.size(), 2000000), 10u);
+    EXPECT_EQ(some, std::vector<uint8_t>(second.begin() + 20, second.begin() + 30));
+    EXPECT_EQ(sound.position(), 70000u);
+
+    // A part at 200 ms, across the ring's end: at 160 ms (the clock at 150
+    // ms, run on by 10 ms) the rest of the earlier part is too late and the
+    // new one not yet due.
+    const std::vector<uint8_t> third(30, 77);
+    EXPECT_EQ(sound.write(third.data(), third.size(), 200000), 30u);
+    sound.setClock(150000, 3000000);
+    std::fill(out.begin(), out.end(), 0);
+    EXPECT_EQ(sound.read(out.data(), out.size(), 3010000), 0u);
+    EXPECT_EQ(out, std::vector<uint8_t>(30, 0));
+    EXPECT_EQ(sound.buffered(), 30u);
+    // Much later by real time the clock runs on by kLeadMicros only (190
+    // ms): the part is due within the tolerance and plays.
+    EXPECT_EQ(sound.read(out.data(), out.size(), 3500000), 30u);
+    EXPECT_EQ(out, third);
+    EXPECT_EQ(sound.position(), 230000u);
+    EXPECT_EQ(sound.buffered(), 0u);
 }

@@ -148,27 +148,35 @@ TEST_F(HostAudioTest, ClipsAndPlayersMayOutliveTheDevice)
     clip.reset();
 }
 
-// The movie's sound goes out through the mixer in the output's own format:
-// the mixer's thread drains the movie's buffer as it plays, and a buffer
-// that is no longer the one on is left alone.
+// The movie's sound goes out through the mixer in the output's own format, on
+// the movie's clock: the mixer's thread drains the movie's buffer as the
+// clock runs, and a buffer that is no longer the one on is left alone.
 TEST_F(HostAudioTest, TheMovieSoundPlaysThroughTheMixer)
 {
     EXPECT_EQ(HostAudio::outputRate(), 44100);
     EXPECT_EQ(HostAudio::outputChannels(), 2);
     const std::vector<uint8_t> samples(44100 / 5 * 4, 7);  // a fifth of a second
-    auto playing = std::make_shared<MovieSound>(samples.size(), 4);
-    auto replaced = std::make_shared<MovieSound>(samples.size(), 4);
-    ASSERT_EQ(replaced->write(samples.data(), samples.size()), samples.size());
+    auto playing = std::make_shared<MovieSound>(samples.size(), 4, 44100);
+    auto replaced = std::make_shared<MovieSound>(samples.size(), 4, 44100);
+    ASSERT_EQ(replaced->write(samples.data(), samples.size(), 0), samples.size());
+    replaced->setClock(0, MovieSound::steadyMicros());
     HostAudio::setMovieSound(replaced);
     HostAudio::setMovieSound(playing);
-    ASSERT_EQ(playing->write(samples.data(), samples.size()), samples.size());
+    ASSERT_EQ(playing->write(samples.data(), samples.size(), 0), samples.size());
+    // The movie's clock follows real time, as a movie on show does.
+    const uint64_t started = MovieSound::steadyMicros();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (playing->buffered() > 0 && std::chrono::steady_clock::now() < deadline)
+    while (playing->buffered() > 0 && std::chrono::steady_clock::now() < deadline) {
+        const uint64_t now = MovieSound::steadyMicros();
+        playing->setClock(now - started, now);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(playing->buffered(), 0u);
     EXPECT_EQ(replaced->buffered(), samples.size());
     HostAudio::removeMovieSound(replaced.get());  // not the one on: nothing changes
-    ASSERT_EQ(playing->write(samples.data(), samples.size()), samples.size());
+    const uint64_t again = MovieSound::steadyMicros();
+    ASSERT_EQ(playing->write(samples.data(), samples.size(), again - started), samples.size());
+    playing->setClock(again - started, again);
     HostAudio::removeMovieSound(playing.get());
     // A mix that had taken it before may finish; no later one reads it.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

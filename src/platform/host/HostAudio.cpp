@@ -182,7 +182,7 @@ void HostAudio::mixMovieSound(void*, uint8_t* stream, int bytes)
         sound = s.movieSound;
     }
     if (sound != nullptr && bytes > 0)
-        sound->read(stream, static_cast<size_t>(bytes));
+        sound->read(stream, static_cast<size_t>(bytes), MovieSound::steadyMicros());
 }
 
 bool HostAudio::isOtherAudioPlaying()

@@ -19,8 +19,8 @@ class MovieSound;
 // replaced is ignored.
 //
 // The movie on show plays its sound in the mixer's music stream, which the
-// game's music (on channels) leaves free: the mixer's thread takes it from
-// the movie's buffer as it mixes.
+// game's music (on channels) leaves free: the mixer's thread takes from the
+// movie's buffer, as it mixes, the sound due on the movie's clock.
 class HostAudio {
 public:
     static constexpr int kChannelCount = 32;

@@ -1,12 +1,12 @@
 #include "platform/host/MovieDecoder.h"
 
-#include "platform/host/PngImage.h"
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libavutil/samplefmt.h>
@@ -21,7 +21,10 @@ extern "C" {
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -33,7 +36,6 @@ constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2";
 constexpr const char* kCodecs = "h264,aac";
 constexpr const char* kProbeBytes = "1048576";
 constexpr const char* kProbeMicros = "2000000";
-constexpr const char* kMaxStreams = "16";
 // Packets in a row the video decoder may refuse before the movie counts as damaged.
 constexpr int kMaxBadPackets = 64;
 // No single allocation of the libraries beyond this (a hostile index or size).
@@ -52,15 +54,20 @@ void setUpLibraries()
     });
 }
 
+constexpr AVRational kMicros{1, 1000000};
+
 uint64_t micros(int64_t value, AVRational base)
 {
     if (value <= 0)
         return 0;
-    return static_cast<uint64_t>(av_rescale_q(value, base, AVRational{1, 1000000}));
+    return static_cast<uint64_t>(av_rescale_q(value, base, kMicros));
 }
 
-// Fits the display size within the box (never enlarging it), keeping its aspect.
-void fitPicture(int width, int height, AVRational aspect, int boxWidth, int boxHeight, int& outWidth, int& outHeight)
+// Fits the display size, turned by `turns` quarters, within the box (never
+// enlarging it), keeping its aspect: the size to scale the stored picture to,
+// before it is turned.
+void fitPicture(int width, int height, AVRational aspect, int turns, int boxWidth, int boxHeight, int& outWidth,
+                int& outHeight)
 {
     double displayWidth = width;
     if (aspect.num > 0 && aspect.den > 0) {
@@ -68,15 +75,71 @@ void fitPicture(int width, int height, AVRational aspect, int boxWidth, int boxH
         if (ratio >= 0.25 && ratio <= 4.0)
             displayWidth = width * ratio;
     }
-    const double scale = std::min({1.0, boxWidth / displayWidth, boxHeight / static_cast<double>(height)});
+    const bool across = (turns % 2) != 0;
+    const double fitWidth = across ? boxHeight : boxWidth;
+    const double fitHeight = across ? boxWidth : boxHeight;
+    const double scale = std::min({1.0, fitWidth / displayWidth, fitHeight / static_cast<double>(height)});
     outWidth = std::clamp(static_cast<int>(std::lround(displayWidth * scale)), 1, MovieDecoder::kMaxPictureSide);
     outHeight = std::clamp(static_cast<int>(std::lround(height * scale)), 1, MovieDecoder::kMaxPictureSide);
 }
 
 bool sizeAllowed(int width, int height)
 {
-    return width > 0 && height > 0 && width <= MovieDecoder::kMaxSide && height <= MovieDecoder::kMaxSide &&
-           static_cast<int64_t>(width) * height <= MovieDecoder::kMaxPixels;
+    return width > 0 && height > 0 && MovieIndexCheck::sizeAllowed(width, height);
+}
+
+// The quarter turns to the right a stream's pictures are shown with: its
+// display matrix, else its "rotate" tag (degrees to the right); a turn that
+// is not a whole number of quarters leaves them as stored.
+int quarterTurnsOf(AVStream* stream)
+{
+    double degrees = NAN;
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (matrix != nullptr && size >= 9 * sizeof(int32_t)) {
+        int32_t values[9];
+        std::memcpy(values, matrix, sizeof values);
+        // The matrix turns to the left by the angle it gives.
+        degrees = -av_display_rotation_get(values);
+    } else if (const AVDictionaryEntry* tag = av_dict_get(stream->metadata, "rotate", nullptr, 0)) {
+        char* end = nullptr;
+        const double value = std::strtod(tag->value, &end);
+        if (end != tag->value && *end == '\0')
+            degrees = value;
+    }
+    if (!std::isfinite(degrees))
+        return 0;
+    const double quarters = degrees / 90.0;
+    const long whole = std::lround(quarters);
+    if (std::fabs(quarters - static_cast<double>(whole)) > 0.01)
+        return 0;
+    return static_cast<int>(((whole % 4) + 4) % 4);
+}
+
+// `from` (width x height RGBA) turned by `turns` quarters to the right into `to`.
+void turnPicture(const std::vector<uint8_t>& from, int width, int height, int turns, std::vector<uint8_t>& to)
+{
+    const size_t w = static_cast<size_t>(width);
+    const size_t h = static_cast<size_t>(height);
+    to.resize(w * h * 4);
+    const size_t outWidth = turns == 2 ? w : h;
+    for (size_t y = 0; y < h; ++y) {
+        for (size_t x = 0; x < w; ++x) {
+            size_t toX = 0;
+            size_t toY = 0;
+            if (turns == 1) {  // the top left corner goes to the top right
+                toX = h - 1 - y;
+                toY = x;
+            } else if (turns == 2) {
+                toX = w - 1 - x;
+                toY = h - 1 - y;
+            } else {  // three: the top left corner goes to the bottom left
+                toX = y;
+                toY = w - 1 - x;
+            }
+            std::memcpy(&to[(toY * outWidth + toX) * 4], &from[(y * w + x) * 4], 4);
+        }
+    }
 }
 
 } // namespace
@@ -95,7 +158,8 @@ struct MovieDecoder::State {
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
     int videoIndex = -1;
-    int audioIndex = -1;
+    int audioIndex = -1;  // the sound decoded
+    int soundIndex = -1;  // the sound read, decoded or not
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* scaler = nullptr;
@@ -107,6 +171,9 @@ struct MovieDecoder::State {
 
     AVRational timeBase{1, 1000000};
     int64_t origin = AV_NOPTS_VALUE;
+    int turns = 0;
+    std::vector<uint8_t> unturned;
+    uint64_t soundNext = 0;
     uint64_t nominalMicros = kDefaultPictureMicros;
     int64_t declaredPictures = 0;
     uint64_t declaredMicros = 0;
@@ -194,7 +261,8 @@ struct MovieDecoder::State {
             return false;
         }
         fileBytes = info.st_size;
-        return true;
+        // What the index declares, before the demuxer builds it.
+        return MovieIndexCheck::check(fd, static_cast<uint64_t>(fileBytes), kMaxFileBytes, stop, reason);
     }
 
     bool openContainer(std::string& reason)
@@ -216,23 +284,24 @@ struct MovieDecoder::State {
         format->interrupt_callback.opaque = this;
         format->io_open = &State::refuseOpen;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        av_dict_set(&options, "format_whitelist", kFormats, 0);
-        av_dict_set(&options, "codec_whitelist", kCodecs, 0);
-        av_dict_set(&options, "probesize", kProbeBytes, 0);
-        av_dict_set(&options, "analyzeduration", kProbeMicros, 0);
-        av_dict_set(&options, "max_streams", kMaxStreams, 0);
-        av_dict_set(&options, "enable_drefs", "0", 0);
-        const int opened = avformat_open_input(&format, "", av_find_input_format(kFormatName), &options);
+        const bool set = av_dict_set(&options, "protocol_whitelist", "file", 0) >= 0 &&
+                         av_dict_set(&options, "format_whitelist", kFormats, 0) >= 0 &&
+                         av_dict_set(&options, "codec_whitelist", kCodecs, 0) >= 0 &&
+                         av_dict_set(&options, "probesize", kProbeBytes, 0) >= 0 &&
+                         av_dict_set(&options, "analyzeduration", kProbeMicros, 0) >= 0 &&
+                         av_dict_set(&options, "max_streams", std::to_string(MovieIndexCheck::kMaxTracks).c_str(), 0) >= 0 &&
+                         av_dict_set(&options, "enable_drefs", "0", 0) >= 0;
+        const AVInputFormat* demuxer = av_find_input_format(kFormatName);
+        const int opened = set && demuxer != nullptr ? avformat_open_input(&format, "", demuxer, &options) : -1;
         av_dict_free(&options);
+        if (!set || demuxer == nullptr) {
+            reason = set ? "this machine has no MP4 demuxer" : "out of memory";
+            return false;
+        }
         if (opened < 0) {
             // The context is gone; the reader is ours to free.
             format = nullptr;
             reason = stopped() ? "stopped" : "it is not an MP4 movie or its index is missing";
-            return false;
-        }
-        if (avformat_find_stream_info(format, nullptr) < 0) {
-            reason = stopped() ? "stopped" : "its streams cannot be read";
             return false;
         }
         if (format->nb_streams == 0) {
@@ -243,25 +312,70 @@ struct MovieDecoder::State {
         return true;
     }
 
-    bool openVideo(std::string& reason)
+    // The video stream that plays and its sound, from what the index says;
+    // every other stream is discarded unread, before anything is probed.
+    bool chooseStreams(std::string& reason)
     {
         videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (videoIndex < 0) {
             reason = "it has no video";
             return false;
         }
-        const AVStream* stream = format->streams[videoIndex];
-        const AVCodecParameters* parameters = stream->codecpar;
+        if (!videoFits(reason))
+            return false;
+        // The sound is read whether it is decoded or not, so that a file cut
+        // short is told from a whole one by either stream.
+        soundIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+        if (soundRate > 0 && soundIndex >= 0 && format->streams[soundIndex]->codecpar->codec_id == AV_CODEC_ID_AAC)
+            audioIndex = soundIndex;
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (static_cast<int>(i) != videoIndex && static_cast<int>(i) != soundIndex)
+                format->streams[i]->discard = AVDISCARD_ALL;
+        return true;
+    }
+
+    // The played video is H.264 of pictures within the limits.
+    bool videoFits(std::string& reason) const
+    {
+        const AVCodecParameters* parameters = format->streams[videoIndex]->codecpar;
         if (parameters->codec_id != AV_CODEC_ID_H264) {
             reason = std::string("its video is ") + avcodec_get_name(parameters->codec_id) + ", not H.264";
             return false;
         }
         if (!sizeAllowed(parameters->width, parameters->height)) {
-            reason = "its pictures are " + std::to_string(parameters->width) + " x " +
-                     std::to_string(parameters->height) + " pixels, more than " + std::to_string(kMaxSide) +
-                     " a side or " + std::to_string(kMaxPixels) + " in all";
+            reason = MovieIndexCheck::sizeRefused(parameters->width, parameters->height);
             return false;
         }
+        return true;
+    }
+
+    // What the kept streams hold, read from their first packets by decoders
+    // held to the picture limits.
+    bool probe(std::string& reason)
+    {
+        std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+        bool set = true;
+        for (AVDictionary*& streamOptions : options)
+            set = set && av_dict_set(&streamOptions, "max_pixels", std::to_string(kMaxPixels).c_str(), 0) >= 0 &&
+                  av_dict_set(&streamOptions, "threads", "1", 0) >= 0;
+        const int probed = set ? avformat_find_stream_info(format, options.data()) : -1;
+        for (AVDictionary*& streamOptions : options)
+            av_dict_free(&streamOptions);
+        if (!set) {
+            reason = "out of memory";
+            return false;
+        }
+        if (probed < 0) {
+            reason = stopped() ? "stopped" : "its streams cannot be read";
+            return false;
+        }
+        return videoFits(reason);
+    }
+
+    bool openVideo(std::string& reason)
+    {
+        AVStream* stream = format->streams[videoIndex];
+        const AVCodecParameters* parameters = stream->codecpar;
         declaredPictures = std::max<int64_t>(stream->nb_frames, 0);
         timeBase = stream->time_base;
         if (timeBase.num <= 0 || timeBase.den <= 0) {
@@ -278,12 +392,17 @@ struct MovieDecoder::State {
         }
         if (stream->start_time != AV_NOPTS_VALUE)
             origin = stream->start_time;
-        const AVRational rate = av_guess_frame_rate(format, const_cast<AVStream*>(stream), nullptr);
+        const AVRational rate = av_guess_frame_rate(format, stream, nullptr);
         if (rate.num > 0 && rate.den > 0)
             nominalMicros = std::clamp<uint64_t>(
                 static_cast<uint64_t>(1000000.0 * rate.den / rate.num), 1000, 10000000);
-        fitPicture(parameters->width, parameters->height, parameters->sample_aspect_ratio, boxWidth, boxHeight,
-                   pictureWidth, pictureHeight);
+        turns = quarterTurnsOf(stream);
+        int width = 0;
+        int height = 0;
+        fitPicture(parameters->width, parameters->height, parameters->sample_aspect_ratio, turns, boxWidth, boxHeight,
+                   width, height);
+        pictureWidth = (turns % 2) != 0 ? height : width;
+        pictureHeight = (turns % 2) != 0 ? width : height;
 
         const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
         if (codec == nullptr) {
@@ -309,19 +428,15 @@ struct MovieDecoder::State {
     // The sound is optional: a movie without a playable one plays silent.
     void openSound()
     {
-        if (soundRate <= 0)
-            return;
-        audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
         if (audioIndex < 0)
             return;
-        const AVCodecParameters* parameters = format->streams[audioIndex]->codecpar;
-        const AVCodec* codec =
-            parameters->codec_id == AV_CODEC_ID_AAC ? avcodec_find_decoder(AV_CODEC_ID_AAC) : nullptr;
+        AVStream* stream = format->streams[audioIndex];
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
         audio = codec != nullptr ? avcodec_alloc_context3(codec) : nullptr;
-        bool opened = audio != nullptr && avcodec_parameters_to_context(audio, parameters) >= 0;
+        bool opened = audio != nullptr && avcodec_parameters_to_context(audio, stream->codecpar) >= 0;
         if (opened) {
             audio->thread_count = 1;
-            audio->pkt_timebase = format->streams[audioIndex]->time_base;
+            audio->pkt_timebase = stream->time_base;
             opened = avcodec_open2(audio, codec, nullptr) >= 0;
         }
         if (!opened) {
@@ -330,7 +445,7 @@ struct MovieDecoder::State {
         }
     }
 
-    bool convert(const AVFrame* picture, PngImage& out, std::string& reason)
+    bool convert(const AVFrame* picture, MovieReader::Picture& out, std::string& reason)
     {
         if (!sizeAllowed(picture->width, picture->height)) {
             reason = "a picture is " + std::to_string(picture->width) + " x " + std::to_string(picture->height) +
@@ -339,7 +454,8 @@ struct MovieDecoder::State {
         }
         int width = 0;
         int height = 0;
-        fitPicture(picture->width, picture->height, picture->sample_aspect_ratio, boxWidth, boxHeight, width, height);
+        fitPicture(picture->width, picture->height, picture->sample_aspect_ratio, turns, boxWidth, boxHeight, width,
+                   height);
         scaler = sws_getCachedContext(scaler, picture->width, picture->height,
                                       static_cast<AVPixelFormat>(picture->format), width, height, AV_PIX_FMT_RGBA,
                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -348,16 +464,26 @@ struct MovieDecoder::State {
             return false;
         }
         const int space = picture->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
-        sws_setColorspaceDetails(scaler, sws_getCoefficients(space), picture->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
-                                 sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        out.width = static_cast<uint32_t>(width);
-        out.height = static_cast<uint32_t>(height);
-        out.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+        if (sws_setColorspaceDetails(scaler, sws_getCoefficients(space), picture->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16) < 0) {
+            // A conversion that takes no colour details keeps its own: the
+            // picture comes out, its colours a little off at worst.
+        }
+        std::vector<uint8_t>& target = turns == 0 ? out.rgba : unturned;
+        target.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        uint8_t* planes[4] = {target.data(), nullptr, nullptr, nullptr};
         const int strides[4] = {width * 4, 0, 0, 0};
-        sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
-        pictureWidth = width;
-        pictureHeight = height;
+        if (sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides) != height) {
+            reason = "its pictures cannot be converted";
+            return false;
+        }
+        if (turns != 0)
+            turnPicture(unturned, width, height, turns, out.rgba);
+        const bool across = (turns % 2) != 0;
+        pictureWidth = across ? height : width;
+        pictureHeight = across ? width : height;
+        out.width = static_cast<uint32_t>(pictureWidth);
+        out.height = static_cast<uint32_t>(pictureHeight);
         return true;
     }
 
@@ -398,25 +524,43 @@ struct MovieDecoder::State {
     {
         while (avcodec_receive_frame(audio, frame) == 0) {
             if (prepareResampler(frame)) {
+                const uint64_t time = soundTime(frame);
                 const int capacity = swr_get_out_samples(resampler, frame->nb_samples);
                 if (capacity > 0) {
                     sound.resize(static_cast<size_t>(capacity) * static_cast<size_t>(soundChannels));
                     uint8_t* out = reinterpret_cast<uint8_t*>(sound.data());
                     const int made = swr_convert(resampler, &out, capacity,
                                                  const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-                    if (made > 0 && sink)
-                        sink(sound.data(), static_cast<size_t>(made));
+                    // Sound stamped past the longest movie belongs to no picture.
+                    if (made > 0 && time <= kMaxMicros) {
+                        soundNext = time + static_cast<uint64_t>(made) * 1000000 / static_cast<uint64_t>(soundRate);
+                        if (sink)
+                            sink(sound.data(), static_cast<size_t>(made), time);
+                    }
                 }
             }
             av_frame_unref(frame);
         }
     }
 
+    // When the first sample the resampler gives for `samples` is due, on the
+    // pictures' time line: its stamp, less what the resampler still holds.
+    uint64_t soundTime(const AVFrame* samples) const
+    {
+        const int64_t stamp = samples->best_effort_timestamp;
+        if (stamp == AV_NOPTS_VALUE)
+            return soundNext;
+        const int64_t start = origin != AV_NOPTS_VALUE ? av_rescale_q(origin, timeBase, kMicros) : 0;
+        const int64_t at = av_rescale_q(stamp, format->streams[audioIndex]->time_base, kMicros) - start -
+                           swr_get_delay(resampler, 1000000);
+        return at > 0 ? static_cast<uint64_t>(at) : 0;
+    }
+
     // Whether the data ended before the index's last sample of the pictures
     // or the sound (the demuxer meets the file's end as a plain end).
     bool cutShort() const
     {
-        for (int index : {videoIndex, audioIndexAny()}) {
+        for (int index : {videoIndex, soundIndex}) {
             if (index < 0 || static_cast<size_t>(index) >= packets.size())
                 continue;
             const int64_t declared = format->streams[index]->nb_frames;
@@ -424,13 +568,6 @@ struct MovieDecoder::State {
                 return true;
         }
         return false;
-    }
-
-    // The sound stream, decoded or not.
-    int audioIndexAny() const
-    {
-        return audioIndex >= 0 ? audioIndex
-                               : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     }
 
     uint64_t pictureTime(const AVFrame* picture)
@@ -475,7 +612,8 @@ bool MovieDecoder::open(const std::string& path, std::string& reason)
         reason = "already open";
         return false;
     }
-    if (!s.openFile(path, reason) || !s.openContainer(reason) || !s.openVideo(reason))
+    if (!s.openFile(path, reason) || !s.openContainer(reason) || !s.chooseStreams(reason) || !s.probe(reason) ||
+        !s.openVideo(reason))
         return false;
     s.openSound();
     s.packet = av_packet_alloc();
@@ -512,7 +650,7 @@ uint64_t MovieDecoder::declaredMicros() const
     return state_->declaredMicros;
 }
 
-MovieDecoder::Step MovieDecoder::next(PngImage& picture, uint64_t& timeMicros, const SoundSink& sound,
+MovieDecoder::Step MovieDecoder::next(Picture& picture, uint64_t& timeMicros, const SoundSink& sound,
                                       std::string& reason)
 {
     State& s = *state_;
@@ -568,7 +706,11 @@ MovieDecoder::Step MovieDecoder::next(PngImage& picture, uint64_t& timeMicros, c
                 return Step::Failed;
             }
             s.videoFlushed = true;
-            avcodec_send_packet(s.video, nullptr);
+            result = avcodec_send_packet(s.video, nullptr);
+            if (result < 0 && result != AVERROR_EOF) {
+                reason = "its video cannot be decoded";
+                return Step::Failed;
+            }
             continue;
         }
         result = av_read_frame(s.format, s.packet);
@@ -605,5 +747,22 @@ MovieDecoder::Step MovieDecoder::next(PngImage& picture, uint64_t& timeMicros, c
         } else {
             av_packet_unref(s.packet);
         }
+    }
+}
+
+int MovieDecoder::quarterTurns() const
+{
+    return state_->turns;
+}
+
+// The movie module's entry point (MovieReader::kEntry).
+extern "C" __attribute__((visibility("default"))) MovieReader* zembleMovieReaderNew(int interfaceVersion)
+{
+    if (interfaceVersion != MovieReader::kInterfaceVersion)
+        return nullptr;
+    try {
+        return new MovieDecoder();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
 }

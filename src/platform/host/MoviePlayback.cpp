@@ -16,7 +16,8 @@ MoviePlayback::MoviePlayback(const std::string& path, uint64_t startMicros) : st
     const int channels = HostAudio::outputChannels();
     if (rate > 0 && channels > 0) {
         const size_t frameBytes = static_cast<size_t>(channels) * sizeof(int16_t);
-        sound_ = std::make_shared<MovieSound>(static_cast<size_t>(rate) * frameBytes * kSoundSeconds, frameBytes);
+        sound_ = std::make_shared<MovieSound>(static_cast<size_t>(rate) * frameBytes * kSoundSeconds, frameBytes,
+                                              rate);
         HostAudio::setMovieSound(sound_);
     }
     stream_ = std::make_unique<MovieStream>(path, sound_, rate, channels);
@@ -54,12 +55,18 @@ MoviePlayback::State MoviePlayback::update(uint64_t nowMicros)
 {
     if (state_ != State::Playing)
         return state_;
+    const bool fixed = followsFixedClock();
+    // Opening the file (and the module) is not part of the movie's time.
+    if (!fixed && !stream_->isOpen())
+        start_ = std::max(start_, nowMicros);
     elapsed_ = std::max(elapsed_, nowMicros > start_ ? nowMicros - start_ : 0);
-    const size_t taken = stream_->takeDue(elapsed_, followsFixedClock(), shown_);
+    const size_t taken = stream_->takeDue(elapsed_, fixed, shown_, &shownMicros_);
     if (taken > 0) {
         shownCount_ += static_cast<int64_t>(taken);
         fresh_ = true;
     }
+    if (sound_ != nullptr)
+        sound_->setClock(elapsed_, MovieSound::steadyMicros());
     uint64_t end = 0;
     switch (stream_->state(end, reason_)) {
     case MovieStream::State::Running:
@@ -87,6 +94,11 @@ HostOverlay::Rect MoviePlayback::draw(HostOverlay& overlay, float x, float y, fl
         fresh_ = false;
     }
     return overlay.drawFitted(shown_, x, y, width, height, true);
+}
+
+uint64_t MoviePlayback::soundMicros() const
+{
+    return sound_ != nullptr ? sound_->position() : 0;
 }
 
 uint64_t MoviePlayback::lengthMicros() const

@@ -12,12 +12,14 @@ class MovieStream;
 
 // One movie on show, on the game's clock: its pictures decoded ahead by a
 // MovieStream, the picture due at each frame's time taken and uploaded to a
-// texture, its sound played through the mixer while it plays. The movie's
-// time starts at the clock's time given at creation. In a run with a fixed
-// step and no window on a display, each frame waits for the decoder until the
-// picture due is certain, so a given game time always shows the same picture;
-// otherwise a frame never waits: it shows the newest picture decoded in time.
-// Main thread.
+// texture, its sound played through the mixer on the same clock (MovieSound),
+// so that what is heard matches what is shown. In a run with a fixed step and
+// no window on a display, the movie's time starts at the clock's time given
+// at creation and each frame waits for the decoder until the picture due is
+// certain, so a given game time always shows the same picture; otherwise a
+// frame never waits: the movie's time starts once its file is open (the
+// first movie of a run also opens the movie module) and each frame shows the
+// newest picture decoded in time. Main thread.
 class MoviePlayback {
 public:
     enum class State { Playing, Ended, Failed };
@@ -42,6 +44,10 @@ public:
     HostOverlay::Rect draw(HostOverlay& overlay, float x, float y, float width, float height);
 
     uint64_t elapsedMicros() const { return elapsed_; }
+    // The time in the movie of the picture on show, and of the sound just
+    // after the last of it the mixer took (0 before any).
+    uint64_t shownMicros() const { return shownMicros_; }
+    uint64_t soundMicros() const;
     // The movie's declared length (0 while unknown).
     uint64_t lengthMicros() const;
     int64_t declaredPictures() const;
@@ -61,4 +67,5 @@ private:
     PngImage shown_;
     bool fresh_ = false;
     int64_t shownCount_ = 0;
+    uint64_t shownMicros_ = 0;
 };

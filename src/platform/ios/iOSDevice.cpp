@@ -1,5 +1,6 @@
 #include "platform/ios/iOSDevice.h"
 
+#include <algorithm>
 #include <map>
 
 #include "core/Config.h"
@@ -91,6 +92,11 @@ void iOSDevice::setLostFocusType(unsigned value)
 
 void iOSDevice::switchMusicForMovie(bool moviePlaying)
 {
+    // Movies may play one over another: the music waits for the last.
+    static int playing = 0;
+    playing = moviePlaying ? playing + 1 : std::max(playing - 1, 0);
+    if (!moviePlaying && playing > 0)
+        return;
     ServiceHooks* hooks = ServiceHooks::instance();
     MusicManager* music = hooks != nullptr ? hooks->getMusicManager() : nullptr;
     if (music == nullptr)

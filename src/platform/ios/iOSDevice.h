@@ -163,8 +163,9 @@ public:
 
     // The application's "lost_focus_type" (1 while a login waits in the browser).
     static void setLostFocusType(unsigned value);
-    // Music off while a movie plays (the change applied at once); back on at
-    // its end when the "options_music" option is on.
+    // Music off while a movie plays (the change applied at once); back on
+    // when the last of the movies playing has ended and the "options_music"
+    // option is on. Main thread.
     static void switchMusicForMovie(bool moviePlaying);
     // Keeps the social network's access token in the owner-only configuration.
     static void storeSocialToken(const std::string& token);

@@ -1,0 +1,153 @@
+// Nothing costs until it is used: the libraries of what a run may never show
+// (the movie decoder, opened with the first movie) are not mapped by a start
+// that shows none of it, read from the running program's own maps; the first
+// movie then maps them and plays. Where the movie module cannot be loaded
+// the game still runs: a movie ends at once with one log line.
+#include "ProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The libraries a start maps only once their user shows something, one row
+// each: what needs it, and a part of its file's path.
+struct UnusedLibrary {
+    const char* user;
+    const char* file;
+};
+
+const UnusedLibrary kUnusedLibraries[] = {
+    {"movie", "/zemble-orin-movies.so"}, {"movie", "/libavcodec.so"},   {"movie", "/libavformat.so"},
+    {"movie", "/libavutil.so"},          {"movie", "/libswscale.so"},   {"movie", "/libswresample.so"},
+    {"movie", "/libx264.so"},            {"movie", "/libx265.so"},
+};
+
+// Waits, looking often, until the file is there: at most `seconds`.
+bool appears(const std::string& path, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The rows of `user` whose library the process maps.
+std::vector<std::string> mapped(pid_t pid, const std::string& user)
+{
+    const std::string maps = TempDir::read("/proc/" + std::to_string(pid) + "/maps");
+    std::vector<std::string> found;
+    for (const UnusedLibrary& library : kUnusedLibraries)
+        if (user == library.user && maps.find(library.file) != std::string::npos)
+            found.push_back(library.file);
+    return found;
+}
+
+// The scratch folder of a copy of the program (a hard link) without the
+// modules beside it, in the build tree (hard links stay on one file system).
+class ProgramWithoutModules {
+public:
+    ProgramWithoutModules()
+    {
+        std::string pattern = BuildPaths::binaryDir() + "/no-modules-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        folder_ = pattern;
+        std::error_code error;
+        std::filesystem::create_hard_link(kProgram, folder_ + "/zemble-orin", error);
+        if (!error)
+            program_ = folder_ + "/zemble-orin";
+    }
+    ~ProgramWithoutModules()
+    {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+    const std::string& program() const { return program_; }
+
+private:
+    std::string folder_;
+    std::string program_;
+};
+
+} // namespace
+
+// Headless: once the main menu is up no library of the movie is mapped (read
+// while the script waits six hundred frames after its dump); the first movie
+// maps them and plays.
+TEST(UnusedLibrariesProgramTest, AStartMapsTheMovieDecoderOnlyWithTheFirstMovie)
+{
+    TempDir dir;
+    const std::string d = dir.file("D");
+    std::filesystem::create_directories(d);
+    dir.write("D/config.txt", "showed_intro 1\n");
+    quietBonuses(d);
+    dir.write("s.txt", "wait 30\ndump " + d + "/ready.txt\nwait 600\ndevice video " + BuildPaths::fixturesDir() +
+                           "/movies/plain.mp4\nwait 30\ndump " + d + "/after.txt\nwait 1000000\nquit\n");
+    const pid_t pid = startProgram(
+        dir, "--headless --profile tablet --documents " + d + " --trace " + d + "/t.txt --script " + dir.file("s.txt"),
+        kQuitInOrder);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(appears(d + "/ready.txt", 120)) << TempDir::read(dir.file("stderr.txt"));
+    EXPECT_EQ(mapped(pid, "movie"), std::vector<std::string>{});
+    EXPECT_EQ(TempDir::read(d + "/t.txt").find("device video"), std::string::npos) << "read too late";
+    ASSERT_TRUE(appears(d + "/after.txt", 120)) << TempDir::read(dir.file("stderr.txt"));
+    const std::vector<std::string> now = mapped(pid, "movie");
+    EXPECT_EQ(std::count(now.begin(), now.end(), "/zemble-orin-movies.so"), 1) << now.size();
+    EXPECT_EQ(std::count(now.begin(), now.end(), "/libavcodec.so"), 1) << now.size();
+    const int status = terminateProgram(pid);
+    ASSERT_NE(status, -1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(TempDir::read(d + "/t.txt").find("device video plain.mp4 started\n"), std::string::npos);
+    EXPECT_NE(TempDir::read(d + "/after.txt").find("\n  movie file=plain.mp4 state=playing\n"), std::string::npos);
+    EXPECT_EQ(TempDir::read(dir.file("stderr.txt")).find("movie:"), std::string::npos);
+}
+
+// A copy of the program without its modules beside it: a movie ends at once,
+// with one log line naming why and its one end, the music back after it, and
+// the game plays on.
+TEST(UnusedLibrariesProgramTest, WithoutTheMovieModuleAMovieEndsAtOnce)
+{
+    ProgramWithoutModules copy;
+    ASSERT_FALSE(copy.program().empty());
+    TempDir dir;
+    const std::string d = dir.file("D");
+    std::filesystem::create_directories(d);
+    dir.write("D/config.txt", "showed_intro 1\noptions_music 1\n");
+    quietBonuses(d);
+    dir.write("s.txt", "wait 12\ncmd - music_set_pl menu\nwait 5\ndevice video " + BuildPaths::fixturesDir() +
+                           "/movies/plain.mp4\nwait 5\ndump " + d + "/a.txt\nwait 20\nquit\n");
+    const ProgramRun run = runProgram(dir,
+                                      "--headless --profile tablet --fixed-step 20 --bundle " + kBundle +
+                                          " --documents " + d + " --trace " + d + "/t.txt --script " +
+                                          dir.file("s.txt"),
+                                      "", copy.program());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(occurrences(run.err, "movie: cannot play plain.mp4: the movie decoder cannot be loaded (there is no "
+                                   "zemble-orin-movies.so beside the program)\n"),
+              1u)
+        << run.err;
+    EXPECT_EQ(occurrences(run.err, "movie: "), 1u) << run.err;
+    const std::string trace = TempDir::read(d + "/t.txt");
+    EXPECT_EQ(missingInOrder(trace, {"device video plain.mp4 started", "device video plain.mp4 ended closed=0", "music "}),
+              "")
+        << trace;
+    EXPECT_EQ(occurrences(trace, "device video plain.mp4 ended"), 1u);
+    EXPECT_EQ(TempDir::read(d + "/a.txt").find("movie file="), std::string::npos);
+}
