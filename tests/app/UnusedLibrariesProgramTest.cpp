@@ -1,8 +1,10 @@
 // Nothing costs until it is used: the libraries of what a run may never show
-// (the movie decoder, opened with the first movie) are not mapped by a start
-// that shows none of it, read from the running program's own maps; the first
-// movie then maps them and plays. Where the movie module cannot be loaded
-// the game still runs: a movie ends at once with one log line.
+// (the movie decoder, opened with the first movie; the web engine, opened with
+// the first page) are not mapped by a start that shows none of it, read from
+// the running program's own maps; the first movie then maps the decoder's
+// alone and plays. Where the movie module cannot be loaded the game still
+// runs: a movie ends at once with one log line.
+#include "MappedLibraries.h"
 #include "ProgramSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +23,7 @@
 
 namespace {
 
-// The libraries a start maps only once their user shows something, one row
-// each: what needs it, and a part of its file's path.
-struct UnusedLibrary {
-    const char* user;
-    const char* file;
-};
-
-const UnusedLibrary kUnusedLibraries[] = {
-    {"movie", "/zemble-orin-movies.so"}, {"movie", "/libavcodec.so"},   {"movie", "/libavformat.so"},
-    {"movie", "/libavutil.so"},          {"movie", "/libswscale.so"},   {"movie", "/libswresample.so"},
-    {"movie", "/libx264.so"},            {"movie", "/libx265.so"},
-};
+using mapped_libraries::mapped;
 
 // Waits, looking often, until the file is there: at most `seconds`.
 bool appears(const std::string& path, int seconds)
@@ -44,17 +35,6 @@ bool appears(const std::string& path, int seconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
-}
-
-// The rows of `user` whose library the process maps.
-std::vector<std::string> mapped(pid_t pid, const std::string& user)
-{
-    const std::string maps = TempDir::read("/proc/" + std::to_string(pid) + "/maps");
-    std::vector<std::string> found;
-    for (const UnusedLibrary& library : kUnusedLibraries)
-        if (user == library.user && maps.find(library.file) != std::string::npos)
-            found.push_back(library.file);
-    return found;
 }
 
 // The scratch folder of a copy of the program (a hard link) without the
@@ -106,11 +86,13 @@ TEST(UnusedLibrariesProgramTest, AStartMapsTheMovieDecoderOnlyWithTheFirstMovie)
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(appears(d + "/ready.txt", 120)) << TempDir::read(dir.file("stderr.txt"));
     EXPECT_EQ(mapped(pid, "movie"), std::vector<std::string>{});
+    EXPECT_EQ(mapped(pid, "web"), std::vector<std::string>{});
     EXPECT_EQ(TempDir::read(d + "/t.txt").find("device video"), std::string::npos) << "read too late";
     ASSERT_TRUE(appears(d + "/after.txt", 120)) << TempDir::read(dir.file("stderr.txt"));
     const std::vector<std::string> now = mapped(pid, "movie");
     EXPECT_EQ(std::count(now.begin(), now.end(), "/zemble-orin-movies.so"), 1) << now.size();
     EXPECT_EQ(std::count(now.begin(), now.end(), "/libavcodec.so"), 1) << now.size();
+    EXPECT_EQ(mapped(pid, "web"), std::vector<std::string>{});
     const int status = terminateProgram(pid);
     ASSERT_NE(status, -1);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

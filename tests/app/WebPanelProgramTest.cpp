@@ -8,6 +8,7 @@
 // frames), the player's keys and clicks go where they would in any web view,
 // and the game's window destroyed from outside ends the game in order. A
 // start that shows no page maps none of the engine's libraries.
+#include "MappedLibraries.h"
 #include "ProgramSupport.h"
 #include "platform/host/HostWebView.h"
 #include "platform/host/PngImage.h"
@@ -99,10 +100,8 @@ std::string everythingIn(const std::string& folder)
 std::string webEngineMapped(pid_t pid)
 {
     std::string found;
-    for (const std::string& line : lines(TempDir::read("/proc/" + std::to_string(pid) + "/maps")))
-        for (const char* library : {"libwebkit2gtk", "libjavascriptcoregtk", "libgtk-3", "libgdk-3", "libsoup"})
-            if (line.find(library) != std::string::npos && found.find(library) == std::string::npos)
-                found += std::string(library) + " ";
+    for (const std::string& library : mapped_libraries::mapped(pid, "web"))
+        found += library + " ";
     return found;
 }
 
