@@ -25,13 +25,16 @@
 #if defined(__SANITIZE_ADDRESS__)
 // The threads of the web engine's libraries keep what they allocate for the
 // life of the process as well: Pango's font loading thread (fontconfig's
-// caches) and the accessibility bridge's bus connection (libdbus). Only those
-// two libraries are named. (The leak checker reads this from the program
-// itself, never from a module.)
+// caches) and the accessibility bridge's bus connection (libdbus); and once
+// the game's window is destroyed from outside with a page up, the engine's X
+// connection keeps the last error the server sent it (an xcb reply nobody
+// frees before the game ends). Only those three libraries are named. (The
+// leak checker reads this from the program itself, never from a module.)
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libxcb.so\n";
 }
 #endif
 
