@@ -70,6 +70,17 @@ bool Device::isAchievementSharingReady()
 
 void Device::confirmPurchase(const std::string&, const std::string&) {}
 
+Device::ResourceRead Device::readResourceFile(const std::string& path, std::string& out, std::string* why)
+{
+    if (readResource(path, out))
+        return ResourceRead::Read;
+    if (why != nullptr)
+        *why = "missing";
+    return ResourceRead::Missing;
+}
+
+void Device::endForUnreadableData(const std::string&, const std::string&) {}
+
 bool Device::hasVibrationSupport()
 {
     return false;

@@ -120,6 +120,23 @@ public:
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool readResource(const std::string& path, std::string& out) = 0;
     virtual bool readFile(const std::string& path, std::string& out) = 0;
+    // How a read of a data file of the bundle ended. Missing: nothing the game
+    // can read is there (no file, or something else in its place), as for an
+    // optional file left out. Unavailable: the read failed for a cause of the
+    // process (out of descriptors or memory, an interrupted call), also when
+    // tried again: the file says nothing of it, so nothing may be built from
+    // the empty text as if the file were empty or missing.
+    enum class ResourceRead { Read, Missing, Unavailable };
+    // readResource telling the three apart (the reason of a failure in
+    // `why`). The default knows only Read and Missing.
+    virtual ResourceRead readResourceFile(const std::string& path, std::string& out, std::string* why = nullptr);
+    // For a data file of the bundle the game cannot do without and cannot
+    // read now: ends the program at once, writing nothing, with one line that
+    // names the file and why. The player's files stay as the last write left
+    // them, and the next start reads the file again. The default, for a
+    // device without a process of its own, does nothing (its caller builds
+    // nothing from the file either).
+    virtual void endForUnreadableData(const std::string& path, const std::string& why);
     virtual bool writeFile(const std::string& path, const std::string& data) = 0;
     // Writes `data` as a new file beside `path`, under the first free name of
     // NAME.unreadable, NAME.unreadable.2 ..., never over a file kept before:

@@ -42,6 +42,10 @@ public:
     // format the save converters take over; none is without a program.
     virtual bool isOldConfig(Config* parsed) const { (void)parsed; return false; }
 
+    // Whether the program's set-up has completed; false without a program.
+    // Any thread.
+    virtual bool isSetupComplete() const { return false; }
+
     // The running program's caches and registries of pictures and fonts.
     virtual ImageManager* getImageManager() const { return nullptr; }
     virtual FontManager* getFontManager() const { return nullptr; }

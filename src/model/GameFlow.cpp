@@ -18,6 +18,7 @@
 #include "model/Game.h"
 #include "model/GlowEndCount.h"
 #include "model/GotoBankHandler.h"
+#include "model/ModelFiles.h"
 #include "model/ModelServices.h"
 #include "model/conditions/ConditionClasses.h"
 #include "resources/ImageManager.h"
@@ -122,7 +123,17 @@ void GameFlow::load()
         return;
     pentagram_.start(*scheduler);
     registry_.start();
-    logicGame_.load(services->getGameDataPath(kGameFile));
+    UnreadableData unreadable;
+    if (!logicGame_.load(services->getGameDataPath(kGameFile), &unreadable)) {
+        // A file of the packages cannot be read now: no package is built
+        // (none is saved, completed or unlocked from empty data), and the
+        // device ends the program where it has one of its own.
+        if (Device* device = Device::instance())
+            device->endForUnreadableData(unreadable.path, unreadable.why);
+        ofLog(OF_LOG_ERROR, "game flow: %s cannot be read now (%s); no package is built", unreadable.path.c_str(),
+              unreadable.why.c_str());
+        return;
+    }
     for (const std::string& name : logicGame_.getPackageNames())
         if (games_.find(name) == games_.end())
             createGame(name);

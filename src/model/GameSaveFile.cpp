@@ -229,7 +229,8 @@ bool Game::restoreHeldState(const std::string& held, SaveRead how)
     load(held);
     const std::string path = getSavePath();
     const std::string name = episode_ != nullptr ? episode_->getName() : std::string();
-    if (how == SaveRead::None && !HeldFiles::held(path))
+    // A package that keeps no save file has none to lose.
+    if (how == SaveRead::None && !path.empty() && !HeldFiles::held(path))
         ofLog(OF_LOG_WARNING,
               "package %s: the save file %s is gone; the package goes on from memory and writes it again",
               name.c_str(), path.c_str());

@@ -17,16 +17,22 @@ bool isYes(const std::string& value)
 
 } // namespace logic_element_list_detail
 
-void LogicElementList::load(const std::string& path)
+bool LogicElementList::load(const std::string& path, UnreadableData* unreadable)
 {
     using logic_element_list_detail::isYes;
     TiXmlDocument document;
-    readModelXml(path, document);
+    UnreadableData failed;
+    readModelXml(path, document, failed);
     elements_.clear();
     groups_.clear();
+    if (!failed.path.empty()) {
+        if (unreadable != nullptr)
+            *unreadable = failed;
+        return false;
+    }
     const TiXmlElement* root = document.FirstChildElement("Elements");
     if (root == nullptr)
-        return;
+        return true;
 
     std::set<std::string> nonAdultGroups; // groups named by a non-adult element
     for (const TiXmlElement* entry = root->FirstChildElement("Element"); entry != nullptr;
@@ -47,6 +53,7 @@ void LogicElementList::load(const std::string& path)
     }
     for (auto& [name, info] : groups_)
         info.adultOnly = nonAdultGroups.count(name) == 0;
+    return true;
 }
 
 LogicElementInfo* LogicElementList::findElement(const std::string& name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LogicElementInfo.h"
+#include "model/ModelFiles.h"
 
 #include <map>
 #include <string>
@@ -23,8 +24,10 @@ public:
     // Replaces the content with the elements file at the bundle path `path`. A
     // missing or unparsable file, or one without "Elements", leaves both maps
     // empty; entries without a name or group are skipped; of two entries with
-    // one name the first is kept.
-    void load(const std::string& path);
+    // one name the first is kept. False when the file cannot be read now
+    // (ModelFiles.h, named in `unreadable` when given): the list is then empty
+    // and nothing may be built on it.
+    bool load(const std::string& path, UnreadableData* unreadable = nullptr);
 
     const ElementMap& getMap() const { return elements_; }
     ElementMap& getMap() { return elements_; }

@@ -33,7 +33,7 @@ bool LogicEpisode::isPlainFileName(const std::string& name)
     return true;
 }
 
-void LogicEpisode::load(const std::string& path)
+bool LogicEpisode::load(const std::string& path, UnreadableData* unreadable)
 {
     using logic_episode_detail::childText;
     startElements_.clear();
@@ -52,8 +52,12 @@ void LogicEpisode::load(const std::string& path)
     reactions_ = LogicReactionList();
 
     TiXmlDocument document;
-    if (!readModelXml(path, document))
-        return;
+    UnreadableData failed;
+    if (!readModelXml(path, document, failed)) {
+        if (unreadable != nullptr && !failed.path.empty())
+            *unreadable = failed;
+        return failed.path.empty();
+    }
 
     const TiXmlElement* episode = document.FirstChildElement("Episode");
     if (episode != nullptr) {
@@ -75,11 +79,11 @@ void LogicEpisode::load(const std::string& path)
             ofLog(OF_LOG_ERROR, "package %s: save name \"%s\" refused (not a plain file name); progress is not saved",
                   name_.c_str(), save.c_str());
 
-        if (!elementsFile.empty())
-            elements_.load(resolvePath(path, elementsFile));
+        if (!elementsFile.empty() && !elements_.load(resolvePath(path, elementsFile), unreadable))
+            return false;
         reactions_.setCsv(csv);
-        if (!reactionsFile.empty())
-            reactions_.load(resolvePath(path, reactionsFile));
+        if (!reactionsFile.empty() && !reactions_.load(resolvePath(path, reactionsFile), unreadable))
+            return false;
 
         if (const TiXmlElement* start = episode->FirstChildElement("Start")) {
             for (const TiXmlElement* entry = start->FirstChildElement("Element"); entry != nullptr;
@@ -130,6 +134,7 @@ void LogicEpisode::load(const std::string& path)
     // The property map comes from the root element (the "Episode" element of a
     // well-formed file).
     StringStringProperty::load(episode != nullptr ? episode : document.RootElement());
+    return true;
 }
 
 std::string LogicEpisode::getParameter(const std::string& key, const std::string& def) const

@@ -4,6 +4,7 @@
 #include "model/LogicCondition.h"
 #include "model/LogicElementList.h"
 #include "model/LogicReactionList.h"
+#include "model/ModelFiles.h"
 
 #include <map>
 #include <set>
@@ -32,7 +33,10 @@ public:
     // Replaces everything read from a file with the episode file at the bundle
     // path `path`; the element and reactions paths inside it are relative to it.
     // A missing file leaves empty lists, no conditions and an empty game type.
-    virtual void load(const std::string& path);
+    // False when the episode file, its elements file or its reactions file
+    // cannot be read now (ModelFiles.h, named in `unreadable` when given):
+    // nothing may be built on the episode.
+    virtual bool load(const std::string& path, UnreadableData* unreadable = nullptr);
     // Reads only the property map from an element (the base operation).
     using StringStringProperty::load;
 

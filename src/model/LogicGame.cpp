@@ -18,11 +18,17 @@ void LogicGame::clear()
     chains_.clear();
 }
 
-void LogicGame::load(const std::string& path)
+bool LogicGame::load(const std::string& path, UnreadableData* unreadable)
 {
     clear();
     TiXmlDocument document;
-    readModelXml(path, document);
+    UnreadableData failed;
+    readModelXml(path, document, failed);
+    if (!failed.path.empty()) {
+        if (unreadable != nullptr)
+            *unreadable = failed;
+        return false;
+    }
     if (const TiXmlElement* game = document.FirstChildElement("Game")) {
         WidgetXmlSymbolResolver resolver(nullptr);
         ConditionParser parser(&resolver);
@@ -49,7 +55,10 @@ void LogicGame::load(const std::string& path)
                 continue;
 
             auto episode = std::make_unique<LogicEpisode>(name);
-            episode->load(resolvePath(path, file));
+            if (!episode->load(resolvePath(path, file), unreadable)) {
+                clear();
+                return false;
+            }
             episode->setUnlocked(unlocked);
             episode->setCanOpen(canOpenValue == 1);
             episode->setResetNext(reset == "next");
@@ -60,6 +69,7 @@ void LogicGame::load(const std::string& path)
         }
     }
     buildChains();
+    return true;
 }
 
 void LogicGame::buildChains()

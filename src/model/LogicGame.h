@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LogicEpisode.h"
+#include "model/ModelFiles.h"
 
 #include <map>
 #include <memory>
@@ -20,8 +21,11 @@ public:
 
     // Replaces the whole content with the packages of the game file at the bundle
     // path `path`. Conditions ("unlocked_if", "create_if") are evaluated once
-    // here; a missing file gives no packages and no chains.
-    void load(const std::string& path);
+    // here; a missing file gives no packages and no chains. False when the
+    // game file or a file of a package cannot be read now (ModelFiles.h): the
+    // list is then empty, so that nothing is built on it; the file is named
+    // in `unreadable` when given.
+    bool load(const std::string& path, UnreadableData* unreadable = nullptr);
     // Deletes every episode and empties the links and chains; the first package
     // name stays.
     void clear();

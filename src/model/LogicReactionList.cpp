@@ -27,19 +27,24 @@ void readNumberedAttributes(const TiXmlElement* element, char prefix, Names& nam
 
 } // namespace logic_reaction_list_detail
 
-void LogicReactionList::load(const std::string& path)
+bool LogicReactionList::load(const std::string& path, UnreadableData* unreadable)
 {
-    if (csv_)
-        loadCsv(path);
-    else
-        loadXml(path);
+    UnreadableData failed;
+    const bool read = csv_ ? loadCsv(path, failed) : loadXml(path, failed);
+    if (!read && unreadable != nullptr)
+        *unreadable = failed;
+    return read;
 }
 
-void LogicReactionList::loadCsv(const std::string& path)
+bool LogicReactionList::loadCsv(const std::string& path, UnreadableData& unreadable)
 {
+    std::string text;
+    readModelText(path, text, unreadable);
     CSVParser parser(',', '"');
-    parser.parseFile(path);
+    parser.parseString(text);
     reactions_.clear();
+    if (!unreadable.path.empty())
+        return false;
     int rows = parser.getRowCount();
     for (int row = 0; row < rows; ++row) {
         int columns = parser.getColumnCount(row);
@@ -53,17 +58,20 @@ void LogicReactionList::loadCsv(const std::string& path)
             results.insert(parser.getCell(column, row));
         reactions_.emplace(sources, results);
     }
+    return true;
 }
 
-void LogicReactionList::loadXml(const std::string& path)
+bool LogicReactionList::loadXml(const std::string& path, UnreadableData& unreadable)
 {
     using logic_reaction_list_detail::readNumberedAttributes;
     TiXmlDocument document;
-    readModelXml(path, document);
+    readModelXml(path, document, unreadable);
     reactions_.clear();
+    if (!unreadable.path.empty())
+        return false;
     const TiXmlElement* root = document.FirstChildElement("Reactions");
     if (root == nullptr)
-        return;
+        return true;
     for (const TiXmlElement* entry = root->FirstChildElement("Reaction"); entry != nullptr;
          entry = entry->NextSiblingElement("Reaction")) {
         ReactionSource sources;
@@ -74,4 +82,5 @@ void LogicReactionList::loadXml(const std::string& path)
             continue;
         reactions_.emplace(sources, results); // keeps the first of equal sources
     }
+    return true;
 }

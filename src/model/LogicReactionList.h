@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/LogicReactionInfo.h"
+#include "model/ModelFiles.h"
 
 #include <set>
 #include <string>
@@ -16,16 +17,18 @@ public:
     void setCsv(bool csv) { csv_ = csv; }
     bool isCsv() const { return csv_; }
 
-    // Replaces the set with the reactions of the bundle file at `path`. An
-    // unreadable file gives an empty set; of two reactions with the same sources
-    // the first is kept.
-    void load(const std::string& path);
+    // Replaces the set with the reactions of the bundle file at `path`. A
+    // missing or unparsable file gives an empty set; of two reactions with the
+    // same sources the first is kept. False when the file cannot be read now
+    // (ModelFiles.h, named in `unreadable` when given): the set is then empty
+    // and nothing may be built on it.
+    bool load(const std::string& path, UnreadableData* unreadable = nullptr);
 
     const ReactionSet& getReactionSet() const { return reactions_; }
 
 private:
-    void loadCsv(const std::string& path);
-    void loadXml(const std::string& path);
+    bool loadCsv(const std::string& path, UnreadableData& unreadable);
+    bool loadXml(const std::string& path, UnreadableData& unreadable);
 
     bool csv_ = false;
     ReactionSet reactions_;

@@ -10,16 +10,24 @@
 
 #include <tinyxml.h>
 
-bool readModelXml(const std::string& path, TiXmlDocument& document)
+bool readModelText(const std::string& path, std::string& text, UnreadableData& unreadable)
 {
-    document.Clear();
+    text.clear();
     Device* device = Device::instance();
     if (device == nullptr || path.empty())
         return false;
+    std::string why;
+    const Device::ResourceRead read = device->readResourceFile(path, text, &why);
+    if (read == Device::ResourceRead::Unavailable)
+        unreadable = UnreadableData{path, why};
+    return read == Device::ResourceRead::Read;
+}
+
+bool readModelXml(const std::string& path, TiXmlDocument& document, UnreadableData& unreadable)
+{
+    document.Clear();
     std::string text;
-    if (!device->readResource(path, text))
-        return false;
-    return xmlParseDocument(document, text, path);
+    return readModelText(path, text, unreadable) && xmlParseDocument(document, text, path);
 }
 
 int readLeadingIntAttr(const TiXmlElement* element, const char* name, int def)

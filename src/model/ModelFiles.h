@@ -7,11 +7,21 @@ class TiXmlElement;
 
 // Shared reading steps of the package data files (game file, episodes, elements,
 // reactions). None of them reports an error: a missing or unparsable file is
-// simply a document without a root.
+// simply a document without a root. A file that cannot be read now (its read
+// failed for a cause of the process, Device::ResourceRead::Unavailable) is no
+// empty file: it is named in `unreadable`, and its reader builds nothing.
 
-// Reads the bundle file at `path` through the process-wide Device and parses it
-// with the bounded XML reader. Returns whether the document has a root.
-bool readModelXml(const std::string& path, TiXmlDocument& document);
+// A data file that cannot be read now, and why; an empty path for none.
+struct UnreadableData {
+    std::string path;
+    std::string why;
+};
+
+// Reads the bundle file at `path` through the process-wide Device.
+bool readModelText(const std::string& path, std::string& text, UnreadableData& unreadable);
+// readModelText, parsed with the bounded XML reader. Returns whether the
+// document has a root.
+bool readModelXml(const std::string& path, TiXmlDocument& document, UnreadableData& unreadable);
 
 // An integer attribute read as a leading decimal number (optional white space
 // and sign, then digits; values past the int range are clamped). A missing

@@ -32,8 +32,6 @@ public:
     virtual Widget* getOverlayRoot() const { return nullptr; }
     // The full path of a file named below the chosen aspect folder; the name itself without a program.
     virtual std::string getAspectPath(const std::string& relative) const { return relative; }
-    // Whether set-up has completed; false without a program.
-    virtual bool isSetupComplete() const { return false; }
     // Whether dialogs may come up now; false without a program.
     virtual bool canShowDialogs() const { return false; }
     // Offers to leave the program (its exit box); nothing without a program.

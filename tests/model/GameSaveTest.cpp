@@ -282,6 +282,19 @@ TEST_F(GameSaveTest, ASaveGoneWhileThePackageIsLoadedIsWrittenAgainFromMemory)
     }
 }
 
+// A package that keeps no save file loads again from what it holds, without
+// a word of a save that is gone: it has none.
+TEST_F(GameSaveTest, APackageWithoutASaveFileLoadsAgainWithoutALine)
+{
+    std::unique_ptr<Game> game = loadAlone("unsaved");
+    game->react(pair("Fire", "Water"));
+    StdoutCapture capture;
+    game->load(Game::LOAD_OPEN);
+    game->load(Game::LOAD_REENTER);
+    EXPECT_EQ(capture.finish(), "");
+    EXPECT_TRUE(game->findElement("Steam")->isOpened());
+}
+
 // A save whose read fails for a cause of the process is left as it is: a
 // package that starts without it never writes its fresh state over it, and
 // takes the save's state once a later load reads it; a package that holds the

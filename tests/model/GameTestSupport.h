@@ -9,6 +9,7 @@
 #include "model/Game.h"
 #include "model/GameClock.h"
 #include "model/GameFlow.h"
+#include "platform/host/HostFiles.h"
 #include "support/BuildPaths.h"
 #include "support/NullDevice.h"
 #include "support/TempDir.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,19 +122,16 @@ public:
         ++writes;
         return NullDevice::writeFile(path, data);
     }
-    // Reads of the paths in `starved` fail as for a process out of
-    // descriptors: the file is held, as the platform's file layer holds it,
-    // until a read of it works.
+    // Reads through the platform's file layer (HostFiles::read, over the
+    // documents folder the test sets), so that a file is held and let go by
+    // the game's own rule; reads of the paths in `starved` fail as for a
+    // process out of descriptors.
     bool readFile(const std::string& path, std::string& out) override
     {
-        if (starved.count(path) != 0) {
-            out.clear();
-            HeldFiles::hold(path, "Too many open files");
-            return false;
-        }
-        const bool read = NullDevice::readFile(path, out);
-        if (read)
-            HeldFiles::release(path);
+        if (starved.count(path) != 0)
+            HostFiles::failReadsOf(path, EMFILE);
+        const bool read = HostFiles::readAll(path, out);
+        HostFiles::clearFailingReads();
         return read;
     }
 
@@ -154,6 +153,7 @@ protected:
         Device::setInstance(device_);
         application_.setDataRoot(dataRoot());
         application_.setDocumentsRoot(documents_.path());
+        HostFiles::setDocumentsFolder(documents_.path());
         application_.createConfig();
         Application::setInstance(&application_);
         GameClock::fix(kNow);
@@ -161,6 +161,7 @@ protected:
 
     void TearDown() override
     {
+        HostFiles::setDocumentsFolder(std::string());
         HeldFiles::clear();
         GameClock::release();
         Application::setInstance(nullptr);

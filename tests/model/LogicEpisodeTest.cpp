@@ -137,3 +137,25 @@ TEST(LogicEpisodeSaveName, OnlyPlainFileNamesAreKept)
         }
     }
 }
+
+// A file of an episode that cannot be read now (the episode file, its
+// elements, its CSV reactions) is no empty one: the load fails and names that
+// file and why; read again, the episode is whole.
+TEST_F(LogicEpisodeTest, AFileThatCannotBeReadNowFailsTheLoad)
+{
+    for (const char* file : {"episodes/full.xml", "elements/basic.xml", "reactions/basic.csv"}) {
+        SCOPED_TRACE(file);
+        device.device().unavailableData = {file};
+        LogicEpisode episode("full");
+        UnreadableData unreadable;
+        EXPECT_FALSE(episode.load("episodes/full.xml", &unreadable));
+        ASSERT_GE(unreadable.path.size(), std::string(file).size());
+        EXPECT_EQ(unreadable.path.substr(unreadable.path.size() - std::string(file).size()), file);
+        EXPECT_EQ(unreadable.why, "Too many open files");
+
+        device.device().unavailableData.clear();
+        EXPECT_TRUE(episode.load("episodes/full.xml"));
+        EXPECT_EQ(episode.getElementList().getMap().size(), 3u);
+        EXPECT_EQ(reactionTexts(episode), std::vector<std::string>{"Fire,Water = Steam"});
+    }
+}

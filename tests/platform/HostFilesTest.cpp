@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,24 @@
 
 namespace {
 
+// While set, finding the system's text of an error runs out of memory, as it
+// may under a memory limit: the text comes back and errno is ENOMEM.
+std::atomic<bool> errorTextsRunOut{false};
+
+} // namespace
+
+extern "C" char* strerror(int code) noexcept
+{
+    using Strerror = char* (*)(int);
+    static const Strerror real = reinterpret_cast<Strerror>(dlsym(RTLD_NEXT, "strerror"));
+    char* text = real(code);
+    if (errorTextsRunOut.load())
+        errno = ENOMEM;
+    return text;
+}
+
+namespace {
+
 mode_t modeOf(const std::string& path)
 {
     struct stat info;
@@ -36,7 +55,12 @@ mode_t modeOf(const std::string& path)
 
 class HostFilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { HostFiles::clearFailingWrites(); }
+    void TearDown() override
+    {
+        HostFiles::clearFailingWrites();
+        HostFiles::clearFailingReads();
+        HostFiles::setDocumentsFolder(std::string());
+    }
     TempDir dir;
 };
 
@@ -613,6 +637,9 @@ TEST_F(HostFilesTest, KeptItemsAreNeverReplaced)
         EXPECT_EQ(full.finish(), "File " + path + " cannot be read: Too many levels of symbolic links; it could not "
                                      "be moved aside (" + name + ".unreadable to " + name +
                                      ".unreadable.100 are all taken); left as it is and not written this run\n");
+        StderrCapture again;
+        EXPECT_EQ(HostFiles::read(path, out, HostFiles::kReadLimit, &why), HostFiles::ReadResult::Failed);
+        EXPECT_EQ(again.finish(), "") << "said once per file and run";
         struct stat info;
         EXPECT_EQ(lstat(path.c_str(), &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode)) << "left where it is";
@@ -707,4 +734,52 @@ TEST_F(HostFilesTest, AFileInTheFoldersPlaceIsKeptAsideOnce)
     dir.write("elsewhere", "a file");
     EXPECT_FALSE(HostFiles::makeFolders(dir.file("elsewhere/sub")));
     EXPECT_EQ(TempDir::read(dir.file("elsewhere")), "a file");
+}
+
+// What a read says of a file under a memory that runs out: a missing file
+// stays missing however the text of its error came (errno taken first), and
+// memory that runs out for the read's buffer is the process's, not the
+// file's: below the documents folder the file is held as it is, with one
+// line, no abort, and a later read that works lets it go.
+TEST_F(HostFilesTest, AReadSaysWhyItFailedWhenMemoryRunsOut)
+{
+    const std::string documents = dir.file("D");
+    ASSERT_TRUE(HostFiles::makeFolders(documents));
+    HostFiles::setDocumentsFolder(documents);
+    const std::string path = dir.write("D/save.xml", "the player's");
+    std::string out = "left over", why;
+    StderrCapture log;
+    for (const std::string& missing : {documents + "/none.xml", dir.file("none.xml")}) {
+        SCOPED_TRACE(missing);
+        errorTextsRunOut = true;
+        const HostFiles::ReadResult result = HostFiles::read(missing, out, HostFiles::kReadLimit, &why);
+        errorTextsRunOut = false;
+        EXPECT_EQ(result, HostFiles::ReadResult::Missing);
+        EXPECT_EQ(why, "No such file or directory");
+        EXPECT_FALSE(HeldFiles::held(missing));
+        EXPECT_TRUE(HostFiles::writeAtomic(missing, "new"));
+    }
+    EXPECT_EQ(log.finish(), "");
+
+    for (const std::string& file : {dir.write("bundle.xml", "data"), path}) {
+        SCOPED_TRACE(file);
+        const bool below = file == path;
+        HostFiles::failAllocationsReading(file);
+        StderrCapture starved;
+        out = "left over";
+        EXPECT_EQ(HostFiles::read(file, out, HostFiles::kReadLimit, &why), HostFiles::ReadResult::Unavailable);
+        EXPECT_TRUE(out.empty());
+        const std::string reason = "Cannot allocate memory";
+        EXPECT_EQ(why, below ? reason + "; left as it is and not written this run" : reason);
+        EXPECT_EQ(starved.finish(), below ? "File " + file + " cannot be read now: " + why + "\n" : "");
+        EXPECT_EQ(HeldFiles::held(file), below);
+        EXPECT_EQ(HostFiles::writeAtomic(file, "over it"), !below);
+    }
+    EXPECT_EQ(TempDir::read(path), "the player's") << "left as it is";
+    EXPECT_EQ(folderNames(documents), (std::vector<std::string>{"none.xml", "save.xml"})) << "nothing kept aside";
+    StderrCapture again;
+    EXPECT_TRUE(HostFiles::readAll(path, out));
+    EXPECT_EQ(again.finish(), "File " + path + " is read again and written from now on\n");
+    EXPECT_EQ(out, "the player's");
+    EXPECT_FALSE(HeldFiles::held(path));
 }

@@ -184,13 +184,19 @@ TEST(HostNotificationsTest, StartDropsPastDueAndCorruptEntries)
         std::string text = log.finish();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
+    // A damaged file is kept aside, each under a name of its own, before the
+    // file is written again.
+    int number = 0;
     for (const char* bad : {"{\"notifications\":[{\"id\":\"x\"}]}", "garbage", "{\"notifications\":{}}"}) {
         ASSERT_TRUE(HostFiles::writeAtomic(fileOf(documents), bad));
         StderrCapture log;
         HostNotifications notifications(documents.path(), 1000);
         EXPECT_TRUE(notifications.entries().empty()) << bad;
-        std::string text = log.finish();
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        const std::string kept = HostFiles::asideName(fileOf(documents), ++number);
+        EXPECT_EQ(log.finish(), "notifications: " + fileOf(documents) + " is unreadable; kept as " + kept +
+                                    "; starting with none\n");
+        EXPECT_EQ(TempDir::read(kept), bad);
+        EXPECT_EQ(TempDir::read(fileOf(documents)), HostNotifications::serialize({})) << "written again";
     }
     // A 64-bit fire time and texts with quotes survive the file.
     std::vector<HostNotifications::Entry> entries(1);

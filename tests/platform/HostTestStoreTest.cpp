@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 
 #include "core/WriteRetry.h"
 #include "platform/StderrCapture.h"
+#include "platform/host/HostFiles.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostTestStoreWindow.h"
 #include "support/StarvedDescriptors.h"
@@ -254,6 +256,26 @@ TEST_F(HostTestStoreTest, UnreadableLedgerIsKeptAside)
     step(*store);
     text = again.finish();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// Outcomes that cannot be read now, or a file too large to be read, keep the
+// outcomes as they were, with one sentence each time the trouble changes.
+TEST_F(HostTestStoreTest, OutcomesThatCannotBeReadAreSaidInASentence)
+{
+    const std::string outcomes = documents.write("host/test_store.txt", "* approve\n");
+    auto store = makeStore();
+    step(*store);
+    StderrCapture log;
+    HostFiles::failReadsOf(outcomes, EMFILE, 2);
+    step(*store);
+    step(*store);
+    documents.write("host/test_store.txt", std::string(HostTestStore::kFileLimit + 10, '#'));
+    step(*store);
+    EXPECT_EQ(log.finish(), "test store: host/test_store.txt cannot be read (Too many open files); the outcomes "
+                            "stay as they were\n"
+                            "test store: host/test_store.txt is larger than 1 MiB; the outcomes stay as they "
+                            "were\n");
+    HostFiles::clearFailingReads();
 }
 
 // A ledger that cannot be written (a full disk, a folder turned read-only):

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -15,6 +16,7 @@
 #include "core/Event.h"
 #include "core/EventListener.h"
 #include "core/EventNames.h"
+#include "core/ServiceHooks.h"
 #include "platform/StderrCapture.h"
 #include "platform/host/HostFiles.h"
 #include "platform/FolderNames.h"
@@ -48,7 +50,11 @@ size_t lineCount(const std::string& text)
 
 class iOSDeviceFilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { HostFiles::clearFailingWrites(); }
+    void TearDown() override
+    {
+        HostFiles::clearFailingWrites();
+        HostFiles::clearFailingReads();
+    }
     TempDir documents;
     TempDir dir;
     iOSDevice device{documents.path()};
@@ -340,4 +346,79 @@ TEST_F(iOSDeviceFilesTest, DocumentsFolderIsMadeOwnerOnly)
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+namespace {
+
+// A program whose set-up has completed, or not.
+class StartingProgram : public ServiceHooks {
+public:
+    explicit StartingProgram(bool complete) : complete_(complete) { ServiceHooks::setInstance(this); }
+    ~StartingProgram() override { ServiceHooks::setInstance(nullptr); }
+    bool isSetupComplete() const override { return complete_; }
+
+private:
+    bool complete_;
+};
+
+} // namespace
+
+// A data file whose read fails for a cause of the process is tried again: one
+// read at a later try says so in one line; one that still fails is no missing
+// file (Unavailable, with the tries in its reason). Through readResource it is
+// taken as missing once the game has started, with one line, while during the
+// start it ends the program at once with its own status and one line, before
+// anything is built from it. A documents file is read once: it has its own
+// care (held as it is).
+TEST_F(iOSDeviceFilesTest, ADataFileThatCannotBeReadNowIsTriedAgainAndNeverTakenForAnEmptyOne)
+{
+    const std::string path = dir.write("data/elements.xml", "<Elements/>");
+    std::string out, why;
+    {
+        HostFiles::failReadsOf(path, EMFILE, iOSDevice::kDataReadTries - 1);
+        StderrCapture log;
+        EXPECT_EQ(device.readResourceFile(path, out, &why), Device::ResourceRead::Read);
+        EXPECT_EQ(out, "<Elements/>");
+        EXPECT_EQ(log.finish(), "File " + path + " could not be read at first (Too many open files); read at try " +
+                                    std::to_string(iOSDevice::kDataReadTries) + "\n");
+    }
+    {
+        HostFiles::failReadsOf(path, EINTR, iOSDevice::kDataReadTries);
+        StderrCapture log;
+        EXPECT_EQ(device.readResourceFile(path, out, &why), Device::ResourceRead::Unavailable);
+        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(why, "Interrupted system call (4 tries)");
+        EXPECT_EQ(log.finish(), "");
+        EXPECT_EQ(device.readResourceFile(dir.file("data/none.xml"), out, &why), Device::ResourceRead::Missing);
+        EXPECT_EQ(why, "No such file or directory");
+    }
+    {
+        StartingProgram started(true);
+        HostFiles::failAllocationsReading(path, iOSDevice::kDataReadTries);
+        StderrCapture log;
+        EXPECT_FALSE(device.readResource(path, out));
+        EXPECT_EQ(log.finish(), "File " + path + " cannot be read now: Cannot allocate memory (4 tries); taken as "
+                                                 "missing this time\n");
+        EXPECT_TRUE(device.readResource(path, out)) << "read again when asked again";
+    }
+    {
+        const std::string save = documents.write("save.xml", "the player's");
+        HostFiles::failReadsOf(save, EMFILE, 1);
+        StartingProgram starting(false);
+        EXPECT_EQ(device.readResourceFile(save, out, &why), Device::ResourceRead::Unavailable);
+        EXPECT_EQ(why, "Too many open files; left as it is and not written this run") << "read once";
+        HostFiles::failReadsOf(save, EMFILE, 1);
+        EXPECT_FALSE(device.readResource(save, out)) << "held as it is, not the end";
+        EXPECT_TRUE(device.readResource(save, out));
+        EXPECT_EQ(out, "the player's");
+    }
+    EXPECT_EXIT(
+        {
+            StartingProgram starting(false);
+            HostFiles::failReadsOf(path, ENFILE, iOSDevice::kDataReadTries);
+            device.readResource(path, out);
+        },
+        ::testing::ExitedWithCode(iOSDevice::kUnreadableDataExitCode),
+        "the game's data file .*elements.xml cannot be read now: Too many open files in system \\(4 tries\\); the "
+        "game ends without writing anything \\(start it again\\)");
 }

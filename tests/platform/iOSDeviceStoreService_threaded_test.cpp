@@ -397,7 +397,8 @@ TEST_F(iOSDeviceStoreTest, RecordFileIsCheckedOnRead)
         HostStore store(documents.path(), server_->url("/store"));
         EXPECT_TRUE(store.records().empty());
     }
-    EXPECT_NE(log.finish().find("host/store.xml is unreadable"), std::string::npos);
+    EXPECT_NE(log.finish().find("host/store.xml is unreadable; kept as "), std::string::npos);
+    EXPECT_EQ(TempDir::read(documents.file("host/store.xml.unreadable")), "<store><payment id=\"x\"");
 
     std::vector<HostStore::Record> records{{"a1-b2", "S1"}, {"c3", "zo_free_universal_coins"}};
     std::vector<HostStore::Record> read;

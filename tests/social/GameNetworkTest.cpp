@@ -7,6 +7,7 @@
 #include "platform/host/HostGameNetworkView.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/StderrCapture.h"
 #include "platform/ios/GameCenterManager.h"
 #include "social/Achievement.h"
 #include "social/AchievementsMng.h"
@@ -131,9 +132,16 @@ TEST_F(LocalNetwork, TheRecordKeepsPercentsAndBestScoresInAnOwnerOnlyFile)
     EXPECT_EQ(again.achievements(), (std::map<std::string, float>{{"zo.streak", 100.0f}}));
     EXPECT_EQ(again.scores(), (std::map<std::string, int64_t>{{"500202", 1500}, {"500212", 12}}));
 
+    // A damaged record is kept aside before the next write replaces it.
     dir.write("host/game_network.json", "{\"achievements\":");
+    StderrCapture log;
     HostGameNetwork broken(dir.path());
     EXPECT_TRUE(broken.achievements().empty());
+    EXPECT_EQ(log.finish(), "game network: " + path + " is unreadable; kept as " + path +
+                                ".unreadable; starting an empty record\n");
+    broken.recordScore("500202", 7);
+    EXPECT_NE(TempDir::read(path).find("500202"), std::string::npos);
+    EXPECT_EQ(TempDir::read(path + ".unreadable"), "{\"achievements\":");
 }
 
 TEST_F(LocalNetwork, TheViewsListTheRecordAndCloseByButtonOrBack)

@@ -38,6 +38,24 @@ bool NullDevice::readFile(const std::string& path, std::string& out)
     return true;
 }
 
+Device::ResourceRead NullDevice::readResourceFile(const std::string& path, std::string& out, std::string* why)
+{
+    for (const std::string& end : unavailableData) {
+        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) {
+            out.clear();
+            if (why != nullptr)
+                *why = "Too many open files";
+            return ResourceRead::Unavailable;
+        }
+    }
+    return Device::readResourceFile(path, out, why);
+}
+
+void NullDevice::endForUnreadableData(const std::string& path, const std::string&)
+{
+    endedFor.push_back(path);
+}
+
 bool NullDevice::writeFile(const std::string& path, const std::string& data)
 {
     ++writeCalls;
@@ -72,12 +90,10 @@ std::string NullDevice::keepCopyIn(std::map<std::string, std::string>& files, co
     ++writeCalls;
     if (failWrites || path.empty())
         return std::string();
-    for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
-        const std::string kept = HostFiles::asideName(path, number);
-        if (files.emplace(kept, data).second)
-            return kept;
-    }
-    return std::string();
+    // Named as the game names what it keeps aside.
+    return HostFiles::keepUnderAsideName(path, [&files, &data](const std::string& name) {
+        return files.emplace(name, data).second ? HostFiles::AsideName::Kept : HostFiles::AsideName::Taken;
+    });
 }
 
 bool NullDevice::removeFile(const std::string& path)

@@ -30,6 +30,12 @@ public:
     int writeCalls = 0;
     // The bundle setting "disableWaitScreen".
     bool waitScreenDisabled = false;
+    // Data files whose reads fail for a cause of the process (Unavailable):
+    // the paths that end with one of these texts.
+    std::vector<std::string> unavailableData;
+    // The data files the device was told the game cannot do without and
+    // cannot read now (endForUnreadableData), in order; it goes on.
+    std::vector<std::string> endedFor;
     // Whether the device offers Facebook.
     bool facebook = false;
 
@@ -56,6 +62,8 @@ public:
     bool fileExists(const std::string& path) override;
     bool readResource(const std::string& path, std::string& out) override;
     bool readFile(const std::string& path, std::string& out) override;
+    ResourceRead readResourceFile(const std::string& path, std::string& out, std::string* why = nullptr) override;
+    void endForUnreadableData(const std::string& path, const std::string& why) override;
     bool writeFile(const std::string& path, const std::string& data) override;
     std::string keepUnreadableCopy(const std::string& path, const std::string& data) override;
     bool removeFile(const std::string& path) override;
@@ -132,7 +140,8 @@ public:
 
 protected:
     // keepUnreadableCopy for a device whose files live in `files` by full
-    // path: the copy under the first aside name not taken there.
+    // path: the copy under the first aside name not taken there, by the
+    // game's own rule (HostFiles::keepUnderAsideName).
     std::string keepCopyIn(std::map<std::string, std::string>& files, const std::string& path,
                            const std::string& data);
 };

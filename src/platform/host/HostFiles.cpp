@@ -11,7 +11,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <new>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -40,6 +43,32 @@ bool writeShouldFail(const std::string& path)
 }
 
 std::atomic<bool> noReplaceMissing{false};
+
+// Reads made to fail by the test seam: by path, the error of the open (0 for
+// an allocation of the read's buffer that fails) and how many reads are left.
+struct ReadFault {
+    int error = 0;
+    int left = 0;
+};
+
+std::map<std::string, ReadFault>& failingReads()
+{
+    static std::map<std::string, ReadFault> reads;
+    return reads;
+}
+
+// The fault the seam sets for this read of `path`, counted; false for none.
+bool readShouldFail(const std::string& path, int& error)
+{
+    std::lock_guard<std::mutex> lock(seamMutex());
+    auto found = failingReads().find(path);
+    if (found == failingReads().end())
+        return false;
+    error = found->second.error;
+    if (--found->second.left <= 0)
+        failingReads().erase(found);
+    return true;
+}
 
 // Set while a Glance of this thread lives.
 thread_local int glances = 0;
@@ -262,58 +291,78 @@ HostFiles::ReadResult failure(int code)
     return HostFiles::processCause(code) ? HostFiles::ReadResult::Unavailable : HostFiles::ReadResult::Failed;
 }
 
+// Closes a descriptor when the read leaves, by any way.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// A failure with the errno `code` (taken before anything else may change it):
+// its reason, and whether the file is missing or the read failed.
+HostFiles::ReadResult failed(int code, std::string& why, bool missingToo)
+{
+    why = std::strerror(code);
+    if (missingToo && (code == ENOENT || code == ENOTDIR))
+        return HostFiles::ReadResult::Missing;
+    return failure(code);
+}
+
 HostFiles::ReadResult readBounded(const std::string& path, std::string& out, uint64_t limit, std::string& why)
 {
     using Result = HostFiles::ReadResult;
     // Looked at before it is opened: opening a FIFO waits for a writer, and
     // opening a device may do anything.
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
-        why = std::strerror(errno);
-        return errno == ENOENT || errno == ENOTDIR ? Result::Missing : failure(errno);
-    }
+    if (::stat(path.c_str(), &info) != 0)
+        return failed(errno, why, true);
     if (!readable(info, limit, why))
         return Result::Refused;
+    int seamError = 0;
+    const bool faulty = readShouldFail(path, seamError);
+    if (faulty && seamError != 0)
+        return failed(seamError, why, false);
     // Non-blocking, in case something else stands there by now.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return errno == ENOENT ? Result::Missing : failure(errno);
-    }
-    if (fstat(fd, &info) != 0) {
-        const int code = errno;
-        why = std::strerror(code);
-        close(fd);
-        return failure(code);
-    }
-    if (!readable(info, limit, why)) {
-        close(fd);
+    OpenFile file;
+    file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (file.fd < 0)
+        return failed(errno, why, true);
+    if (fstat(file.fd, &info) != 0)
+        return failed(errno, why, false);
+    if (!readable(info, limit, why))
         return Result::Refused;
-    }
-    out.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        // One byte past the bound tells a file that grew past it.
-        const uint64_t room = limit + 1 - std::min<uint64_t>(out.size(), limit + 1);
-        if (room == 0) {
-            close(fd);
-            why = "larger than " + HostFiles::sizeText(limit);
-            return Result::Refused;
+    // The buffer is the one allocation of a read that grows with the file:
+    // memory that runs out there is the process's, not the file's.
+    try {
+        if (faulty)
+            throw std::bad_alloc();
+        out.reserve(static_cast<size_t>(info.st_size));
+        char buffer[65536];
+        for (;;) {
+            // One byte past the bound tells a file that grew past it.
+            const uint64_t room = limit + 1 - std::min<uint64_t>(out.size(), limit + 1);
+            if (room == 0) {
+                why = "larger than " + HostFiles::sizeText(limit);
+                return Result::Refused;
+            }
+            ssize_t got = ::read(file.fd, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
+            if (got == 0)
+                break;
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed(errno, why, false);
+            }
+            out.append(buffer, static_cast<size_t>(got));
         }
-        ssize_t got = ::read(fd, buffer, static_cast<size_t>(std::min<uint64_t>(sizeof buffer, room)));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int code = errno;
-            why = std::strerror(code);
-            close(fd);
-            return failure(code);
-        }
-        out.append(buffer, static_cast<size_t>(got));
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        out.shrink_to_fit();
+        return failed(ENOMEM, why, false);
     }
-    close(fd);
     if (out.size() > limit) {
         why = "larger than " + HostFiles::sizeText(limit);
         return Result::Refused;
@@ -441,29 +490,43 @@ int renameNoReplace(const std::string& from, const std::string& to)
 // item there; the name used, or the empty text with `error`.
 std::string renameAside(const std::string& from, const std::string& path, std::string& error)
 {
-    for (int number = 1; number <= HostFiles::kAsideNames; ++number) {
-        const std::string aside = HostFiles::asideName(path, number);
-        const int code = renameNoReplace(from, aside);
-        if (code == 0) {
-            std::string folder, name;
-            splitPath(path, folder, name);
-            syncFolder(folder);
-            return aside;
-        }
-        // A folder filled meanwhile refuses to be replaced as well.
-        if (code != EEXIST && code != ENOTEMPTY) {
-            error = std::strerror(code);
-            return std::string();
-        }
+    const std::string aside = HostFiles::keepUnderAsideName(
+        path,
+        [&from, &error](const std::string& name) {
+            const int code = renameNoReplace(from, name);
+            // A folder filled meanwhile refuses to be replaced as well.
+            if (code == EEXIST || code == ENOTEMPTY)
+                return HostFiles::AsideName::Taken;
+            if (code != 0)
+                error = std::strerror(code);
+            return code == 0 ? HostFiles::AsideName::Kept : HostFiles::AsideName::Failed;
+        },
+        &error);
+    if (!aside.empty()) {
+        std::string folder, name;
+        splitPath(path, folder, name);
+        syncFolder(folder);
     }
-    error = lastComponent(HostFiles::asideName(path, 1)) + " to " +
-            lastComponent(HostFiles::asideName(path, HostFiles::kAsideNames)) + " are all taken";
-    return std::string();
+    return aside;
+}
+
+// The items that could not be moved aside, said once per item and run.
+std::mutex& stuckMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& stuckItems()
+{
+    static std::set<std::string>* items = new std::set<std::string>;
+    return *items;
 }
 
 // Moves the item at `path` aside with one log line, "File PATH WHAT; kept as
-// NAME.unreadable" (or why it could not be moved); `outcome` is what the line
-// adds to WHAT. When it stays, `staying` (if any) is added to the line.
+// NAME.unreadable" (or why it could not be moved, once per item and run);
+// `outcome` is what the line adds to WHAT. When it stays, `staying` (if any)
+// is added to the line.
 bool keepAside(const std::string& path, const std::string& what, std::string& outcome,
                const char* staying = "")
 {
@@ -471,7 +534,16 @@ bool keepAside(const std::string& path, const std::string& what, std::string& ou
     const std::string aside = renameAside(path, path, moveError);
     outcome = !aside.empty() ? "; kept as " + lastComponent(aside)
                              : "; it could not be moved aside (" + moveError + ")" + staying;
-    HostLog::write("File %s %s%s", path.c_str(), what.c_str(), outcome.c_str());
+    bool say = true;
+    {
+        std::lock_guard<std::mutex> lock(stuckMutex());
+        if (!aside.empty())
+            stuckItems().erase(path);
+        else
+            say = stuckItems().insert(path).second;
+    }
+    if (say)
+        HostLog::write("File %s %s%s", path.c_str(), what.c_str(), outcome.c_str());
     return !aside.empty();
 }
 
@@ -693,6 +765,24 @@ std::string HostFiles::asideName(const std::string& path, int number)
                        : path + hostfiles_detail::kAsideSuffix + "." + std::to_string(number);
 }
 
+std::string HostFiles::keepUnderAsideName(const std::string& path,
+                                          const std::function<AsideName(const std::string&)>& keep,
+                                          std::string* error)
+{
+    for (int number = 1; number <= kAsideNames; ++number) {
+        const std::string name = asideName(path, number);
+        const AsideName outcome = keep(name);
+        if (outcome == AsideName::Kept)
+            return name;
+        if (outcome == AsideName::Failed)
+            return std::string();
+    }
+    if (error != nullptr)
+        *error = hostfiles_detail::lastComponent(asideName(path, 1)) + " to " +
+                 hostfiles_detail::lastComponent(asideName(path, kAsideNames)) + " are all taken";
+    return std::string();
+}
+
 std::string HostFiles::keepCopy(const std::string& path, const std::string& data, std::string* error)
 {
     std::string folder, name;
@@ -720,6 +810,21 @@ std::string HostFiles::keepCopy(const std::string& path, const std::string& data
         if (error != nullptr)
             *error = why;
     }
+    return kept;
+}
+
+std::string HostFiles::keepUnreadable(const std::string& owner, const std::string& path, const std::string& text,
+                                      const std::string& starting)
+{
+    const std::string folder = hostfiles_detail::documentsFolder();
+    auto shown = [&folder](const std::string& item) {
+        return hostfiles_detail::belowDocuments(item) ? item.substr(folder.size() + 1) : item;
+    };
+    std::string error;
+    const std::string kept = keepCopy(path, text, &error);
+    HostLog::line(owner + ": " + shown(path) + " is unreadable; " +
+                  (!kept.empty() ? "kept as " + shown(kept) : "a copy could not be kept (" + error + ")") + "; " +
+                  starting);
     return kept;
 }
 
@@ -780,6 +885,11 @@ void HostFiles::checkDocumentsFolder()
     HostLog::write("The documents folder %s is another folder now; every store writes its state into it",
                    folder.c_str());
     hostfiles_detail::reportRemade();
+}
+
+bool HostFiles::belowDocumentsFolder(const std::string& path)
+{
+    return hostfiles_detail::belowDocuments(path);
 }
 
 bool HostFiles::writeAtomic(const std::string& path, const std::string& data, std::string* error, mode_t mode)
@@ -909,4 +1019,22 @@ void HostFiles::clearFailingWrites()
 void HostFiles::withoutNoReplaceRename(bool without)
 {
     hostfiles_detail::noReplaceMissing.store(without);
+}
+
+void HostFiles::failReadsOf(const std::string& path, int error, int times)
+{
+    std::lock_guard<std::mutex> lock(hostfiles_detail::seamMutex());
+    if (times > 0)
+        hostfiles_detail::failingReads()[path] = hostfiles_detail::ReadFault{error, times};
+}
+
+void HostFiles::failAllocationsReading(const std::string& path, int times)
+{
+    failReadsOf(path, 0, times);
+}
+
+void HostFiles::clearFailingReads()
+{
+    std::lock_guard<std::mutex> lock(hostfiles_detail::seamMutex());
+    hostfiles_detail::failingReads().clear();
 }

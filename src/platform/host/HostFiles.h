@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -26,7 +27,8 @@ public:
     // regular file within the bound. Failed: something is there that cannot
     // be read (the system refuses to open or read it, a symbolic link loop).
     // Unavailable: the read failed for a cause of the process, not of the file
-    // (see `processCause`): the file says nothing of it and stays as it is.
+    // (see `processCause`; memory that runs out for the read's buffer is one):
+    // the file says nothing of it and stays as it is.
     enum class ReadResult { Read, Missing, Refused, Failed, Unavailable };
 
     // Reads the whole file (zero bytes kept). Only a regular file (or a
@@ -40,10 +42,11 @@ public:
     // of the platform log ("File PATH refused: WHY; kept as NAME.unreadable",
     // or "File PATH cannot be read: ERROR; kept as ..."): its reader reads it
     // as a missing file and logs nothing more. A file below the documents
-    // folder that is Unavailable, or that cannot be moved aside, is left where
-    // it is and held (`HeldFiles`): no write replaces it until a later read of
-    // it succeeds, which lets it go (one log line: "File PATH cannot be read
-    // now: ERROR; left as it is and not written this run"). `error` holds the
+    // folder that is Unavailable, or that cannot be moved aside (said once per
+    // file and run), is left where it is and held (`HeldFiles`): no write
+    // replaces it until a later read of it succeeds, which lets it go (one log
+    // line: "File PATH cannot be read now: ERROR; left as it is and not
+    // written this run"). `error` holds the
     // reason (the system's text for a failure), below the documents folder
     // followed by what became of the item. On any failure `out` is emptied.
     static ReadResult read(const std::string& path, std::string& out, uint64_t limit = kReadLimit,
@@ -80,6 +83,17 @@ public:
     static constexpr int kAsideNames = 100;
     static std::string asideName(const std::string& path, int number);
 
+    // Keeps something under the first free name kept aside from `path`: `keep`
+    // is asked with each name in turn and answers whether it kept the item
+    // under it, found the name taken (the next one is tried) or failed. The
+    // name used, or the empty text (with `error` when every name is taken).
+    // Every keeper of an item aside (a file system's, a device's in memory)
+    // names it by this rule.
+    enum class AsideName { Kept, Taken, Failed };
+    static std::string keepUnderAsideName(const std::string& path,
+                                          const std::function<AsideName(const std::string&)>& keep,
+                                          std::string* error = nullptr);
+
     // Moves the item at `path` aside as a refused read does, with its log line
     // "File PATH refused: WHY; kept as NAME.unreadable": for a writer that
     // finds in a file's place something it cannot replace. True when it was
@@ -91,6 +105,13 @@ public:
     // keeps the text of a file it could not make sense of. The name used, or
     // the empty text (with `error`) when none was written.
     static std::string keepCopy(const std::string& path, const std::string& data, std::string* error = nullptr);
+    // For a store whose documents file holds nothing it can read: keeps its
+    // text (keepCopy) before the store's next write replaces the file, with
+    // one line, "OWNER: NAME is unreadable; kept as NAME.unreadable; STARTING"
+    // (or "a copy could not be kept (WHY)"); NAME is the path below the
+    // documents folder. The name kept, or the empty text.
+    static std::string keepUnreadable(const std::string& owner, const std::string& path, const std::string& text,
+                                      const std::string& starting);
 
     // The documents folder: a refused read below it moves the item aside, and
     // a write that finds the folder itself gone makes it again (owner-only).
@@ -101,6 +122,8 @@ public:
     // loss, on the writing thread, with no lock held). An empty folder forgets
     // it.
     static void setDocumentsFolder(const std::string& folder, void (*remade)() = nullptr);
+    // Whether the path names an item below the documents folder.
+    static bool belowDocumentsFolder(const std::string& path);
 
     // Whether the documents folder at its path is still the one the game
     // writes to: the folder is held open from when it is set (or made again by
@@ -156,6 +179,12 @@ public:
     // write fail when the tests run as root.
     static void failWritesTo(const std::string& path);
     static void clearFailingWrites();
+    // Test seam: the next `times` reads of exactly this path fail as the
+    // system fails them, with `error` where the file is opened; or, with
+    // failAllocationsReading, as memory that runs out for the read's buffer.
+    static void failReadsOf(const std::string& path, int error, int times = 1);
+    static void failAllocationsReading(const std::string& path, int times = 1);
+    static void clearFailingReads();
     // Test seam: the renames that must not replace go as on a file system
     // without RENAME_NOREPLACE (their fallback).
     static void withoutNoReplaceRename(bool without);

@@ -5,7 +5,6 @@
 #include "core/Trace.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostGameNetworkView.h"
-#include "platform/host/HostLog.h"
 #include "platform/host/HostOverlay.h"
 #include "platform/host/HostServices.h"
 #include "platform/host/MainThreadQueue.h"
@@ -30,7 +29,7 @@ HostGameNetwork::HostGameNetwork(const std::string& documentsFolder)
     if (!parse(text, achievements_, scores_)) {
         achievements_.clear();
         scores_.clear();
-        HostLog::line("game network: host/game_network.json is unreadable; starting an empty record");
+        HostFiles::keepUnreadable("game network", path_, text, "starting an empty record");
     }
 }
 

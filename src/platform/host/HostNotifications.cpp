@@ -34,7 +34,7 @@ HostNotifications::HostNotifications(const std::string& documentsFolder, int64_t
         return;
     std::vector<Entry> read;
     if (text.size() > kFileLimit || !parse(text, read)) {
-        HostLog::line("notifications: host/notifications.json is unreadable; starting with none");
+        HostFiles::keepUnreadable("notifications", path_, text, "starting with none");
         save();
         return;
     }

@@ -64,7 +64,7 @@ HostStore::HostStore(const std::string& documentsFolder, const std::string& serv
         return;
     std::vector<Record> read;
     if (text.size() > kStoreRecordLimit || !parseRecords(text, read)) {
-        HostLog::line("store: host/store.xml is unreadable; starting with no open payments");
+        HostFiles::keepUnreadable("store", path_, text, "starting with no open payments");
         save();
         return;
     }

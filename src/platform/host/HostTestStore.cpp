@@ -225,15 +225,14 @@ void HostTestStore::loadLedger()
         return;
     if (read != HostFiles::ReadResult::Read) {
         if (read != HostFiles::ReadResult::Unavailable && HostFiles::exists(ledgerPath_))
-            HostLog::line("test store: host/test_store.xml is " + why + "; starting with no payments");
+            HostLog::line("test store: host/test_store.xml " +
+                          (read == HostFiles::ReadResult::Refused ? "is " + why : "cannot be read (" + why + ")") +
+                          "; starting with no payments");
         return;
     }
     // Damaged: its text kept aside, owner-only like the ledger, so that the
     // next write loses nothing.
-    const std::string kept = HostFiles::keepCopy(ledgerPath_, text);
-    HostLog::line("test store: host/test_store.xml is " + (why.empty() ? "unreadable" : why) +
-                  (!kept.empty() ? "; kept as host/" + kept.substr(kept.rfind('/') + 1) : "") +
-                  "; starting with no payments");
+    HostFiles::keepUnreadable("test store", ledgerPath_, text, "starting with no payments");
 }
 
 bool HostTestStore::saveLedger()
@@ -259,12 +258,14 @@ void HostTestStore::readOutcomes()
         // No file: every payment asks.
     } else if (result != HostFiles::ReadResult::Read || !parseOutcomes(text, read)) {
         // One moved aside by the read was logged there.
-        if (result == HostFiles::ReadResult::Read || HostFiles::exists(outcomesPath_))
-            problem = why.empty() ? "unreadable" : why;
+        if (result == HostFiles::ReadResult::Read)
+            problem = "is no list of outcomes";
+        else if (HostFiles::exists(outcomesPath_))
+            problem = result == HostFiles::ReadResult::Refused ? "is " + why : "cannot be read (" + why + ")";
         read = outcomes_;
     }
     if (problem != outcomesProblem_ && !problem.empty())
-        HostLog::line("test store: host/test_store.txt is " + problem + "; the outcomes stay as they were");
+        HostLog::line("test store: host/test_store.txt " + problem + "; the outcomes stay as they were");
     outcomesProblem_ = problem;
     outcomes_ = read;
 }

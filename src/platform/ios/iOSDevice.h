@@ -54,6 +54,18 @@ public:
     bool fileExists(const std::string& path) override;
     bool readResource(const std::string& path, std::string& out) override;
     bool readFile(const std::string& path, std::string& out) override;
+    // A data file whose read fails for a cause of the process is tried
+    // kDataReadTries times, after pauses of kDataReadPausesMs; one that is
+    // read at a later try says so in one line. Still unreadable while the
+    // game starts, a file asked for through readResource ends the program
+    // (endForUnreadableData); later it is taken as missing, with one line.
+    static constexpr int kDataReadTries = 4;
+    static constexpr int kDataReadPausesMs[kDataReadTries - 1] = {10, 50, 200};
+    // The exit status of a program ended by endForUnreadableData: a failure
+    // of the moment, to be tried again.
+    static constexpr int kUnreadableDataExitCode = 75;
+    ResourceRead readResourceFile(const std::string& path, std::string& out, std::string* why = nullptr) override;
+    void endForUnreadableData(const std::string& path, const std::string& why) override;
     bool writeFile(const std::string& path, const std::string& data) override;
     std::string keepUnreadableCopy(const std::string& path, const std::string& data) override;
     bool removeFile(const std::string& path) override;

@@ -11,9 +11,15 @@
 #include "core/FileNames.h"
 #include "core/HeldFiles.h"
 #include "core/JMutexLock.h"
+#include "core/ServiceHooks.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
 
 namespace iosdevicefiles_detail {
 
@@ -68,7 +74,61 @@ bool iOSDevice::fileExists(const std::string& path)
 
 bool iOSDevice::readResource(const std::string& path, std::string& out)
 {
-    return readFile(path, out);
+    std::string why;
+    const ResourceRead read = readResourceFile(path, out, &why);
+    if (read != ResourceRead::Unavailable || HostFiles::belowDocumentsFolder(path))
+        return read == ResourceRead::Read;
+    // While the game starts, what it reads is what it builds its state on:
+    // nothing is built from a file that cannot be read now. Later reads (a
+    // screen, a sound) take it as missing this once.
+    const ServiceHooks* hooks = ServiceHooks::instance();
+    if (hooks != nullptr && !hooks->isSetupComplete())
+        endForUnreadableData(path, why);
+    HostLog::write("File %s cannot be read now: %s; taken as missing this time", path.c_str(), why.c_str());
+    return false;
+}
+
+Device::ResourceRead iOSDevice::readResourceFile(const std::string& path, std::string& out, std::string* why)
+{
+    // A file of the documents folder has its own care (HostFiles::read).
+    const int tries = HostFiles::belowDocumentsFolder(path) ? 1 : kDataReadTries;
+    std::string reason;
+    HostFiles::ReadResult result = HostFiles::ReadResult::Missing;
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        if (attempt > 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kDataReadPausesMs[attempt - 2]));
+        std::string error;
+        {
+            JMutexLock lock(fileLock_);
+            result = HostFiles::read(path, out, HostFiles::kReadLimit, &error);
+        }
+        if (result != HostFiles::ReadResult::Unavailable) {
+            if (attempt > 1 && result == HostFiles::ReadResult::Read)
+                HostLog::write("File %s could not be read at first (%s); read at try %d", path.c_str(),
+                               reason.c_str(), attempt);
+            if (why != nullptr)
+                *why = error;
+            break;
+        }
+        if (reason.empty())
+            reason = error;
+    }
+    if (result == HostFiles::ReadResult::Read)
+        return ResourceRead::Read;
+    if (result != HostFiles::ReadResult::Unavailable)
+        return ResourceRead::Missing;
+    if (why != nullptr)
+        *why = reason + (tries > 1 ? " (" + std::to_string(tries) + " tries)" : std::string());
+    return ResourceRead::Unavailable;
+}
+
+void iOSDevice::endForUnreadableData(const std::string& path, const std::string& why)
+{
+    HostLog::write("zemble-orin: the game's data file %s cannot be read now: %s; the game ends without writing "
+                   "anything (start it again)",
+                   path.c_str(), why.c_str());
+    std::fflush(nullptr);
+    _exit(kUnreadableDataExitCode);
 }
 
 bool iOSDevice::readFile(const std::string& path, std::string& out)
