@@ -65,6 +65,12 @@ bool ApplicationServices::isOldConfig(Config* parsed) const
     return SaveConverter::isOldConfig(parsed);
 }
 
+bool ApplicationServices::isSetupComplete() const
+{
+    Application* application = Application::instance();
+    return application != nullptr && application->isSetupComplete();
+}
+
 std::string ApplicationServices::getDataPath(const std::string& relative) const
 {
     Application* application = Application::instance();

@@ -25,6 +25,7 @@ public:
     Config* getConfig() const override;
     MusicManager* getMusicManager() const override;
     bool isOldConfig(Config* parsed) const override;
+    bool isSetupComplete() const override;
     std::string getDataPath(const std::string& relative) const override;
     const std::string& getDataRoot() const override;
     std::string getDocumentsPath(const std::string& relative) const override;
@@ -58,7 +59,6 @@ public:
     Widget* getCurrentScreen() const override;
     Widget* getOverlayRoot() const override;
     std::string getAspectPath(const std::string& relative) const override;
-    bool isSetupComplete() const override;
     bool canShowDialogs() const override;
     void showExitGameBox() override;
     bool holdsDialogsBack() const override;

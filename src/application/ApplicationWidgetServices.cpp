@@ -54,12 +54,6 @@ std::string ApplicationServices::getAspectPath(const std::string& relative) cons
     return application != nullptr ? application->getAspectPath(relative) : relative;
 }
 
-bool ApplicationServices::isSetupComplete() const
-{
-    Application* application = Application::instance();
-    return application != nullptr && application->isSetupComplete();
-}
-
 bool ApplicationServices::canShowDialogs() const
 {
     Application* application = Application::instance();
