@@ -10,6 +10,7 @@
 // start that shows no page maps none of the engine's libraries.
 #include "MappedLibraries.h"
 #include "ProgramSupport.h"
+#include "ProgramWithoutModules.h"
 #include "platform/host/HostWebView.h"
 #include "platform/host/PngImage.h"
 #include "support/BuildPaths.h"
@@ -415,20 +416,19 @@ TEST_F(WebPanelProgram, TheWindowDestroyedFromOutsideWithAPageUp)
 // folder), the page goes to the desktop's browser, said once in the log.
 TEST_F(WebPanelProgram, WithoutTheModuleThePageGoesToTheBrowser)
 {
-    const std::string program = dir_.file("alone/zemble-orin");
-    ASSERT_EQ(::mkdir(dir_.file("alone").c_str(), 0700), 0);
-    ASSERT_EQ(::link(kProgram.c_str(), program.c_str()), 0) << kProgram;
+    const ProgramWithoutModules alone;
+    ASSERT_FALSE(alone.program().empty());
     const std::string bin = dir_.file("bin");
     ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
     ASSERT_EQ(::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh").c_str(), (bin + "/xdg-open").c_str()),
               0);
-    dir_.write("s.txt", "wait 12\ndevice web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 10\ndump " +
+    dir_.write("s.txt", "wait 12\ndevice web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 40\ndump " +
                             d_ + "/shown\nwait 30\nwait until tools\nquit\n");
     const char* path = std::getenv("PATH");
     const ProgramRun run = runProgram(dir_, "--documents " + d_ + " --script " + dir_.file("s.txt"),
                                       onDisplay(xvfb_) + " PATH=" + bin + ":" + (path != nullptr ? path : "") +
                                           " FAKE_TOOL_LOG=" + dir_.file("tools.log"),
-                                      program);
+                                      alone.program());
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(occurrences(run.err, "web panel: the web engine cannot be loaded: there is no zemble-orin-web.so beside "
                                    "the program; pages open in the desktop's browser\n"),
