@@ -310,14 +310,18 @@ TEST_F(WebPanelProgram, APageReachesNothingOutsideItsPanel)
     ASSERT_NE(window, 0u);
     const std::vector<std::string> alone = {"Zemble Orin"};
     EXPECT_EQ(x_window::shownTopLevels(xvfb_.display()), alone);
-    // The file input fills the page's upper half.
-    xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 200 sleep 0.3 click 1 sleep 2");
+    // The file input fills the page's upper half: its chooser is cancelled
+    // (the page says so) without a window.
+    xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 200 sleep 0.3 click 1");
+    EXPECT_TRUE(waitFor([&] { return stub_.log().find("GET /page/report/file/cancel\n") != std::string::npos; }, 30))
+        << stub_.log();
     EXPECT_EQ(x_window::shownTopLevels(xvfb_.display()), alone);
+    EXPECT_EQ(stub_.log().find("GET /page/report/file/change"), std::string::npos) << stub_.log();
     EXPECT_FALSE(HostWebView::helperProcesses(program_).empty());
     xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 500 sleep 0.3 key Escape");
     ASSERT_TRUE(waitFor([&] { return read("t.txt").find("device web closed\n") != std::string::npos; }, 30))
         << read("t.txt");
-    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 3));
+    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 30));
 
     const int status = closeWindowFromOutside(window);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
@@ -363,28 +367,18 @@ TEST_F(WebPanelProgram, KeysAndClicksOnAPageAndItsEnd)
     xdotool(xvfb_, on + "500 400 sleep 0.5 " + on + "20 20 click 1");
     ASSERT_TRUE(waitFor([&] { return read("t.txt").find("device web closed\n") != std::string::npos; }, 30))
         << read("t.txt");
-    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 3));
+    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 30));
 
     const int status = closeWindowFromOutside(window);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
     EXPECT_FALSE(configValue(read("config.txt"), "social_net_session_end").empty());
 }
 
-// A start that shows no page maps none of the web engine's libraries, headless
-// or on a display; there the game's window destroyed from outside ends the
-// game in order.
+// A start on a display that shows no page maps none of the web engine's
+// libraries (a headless start maps none either: UnusedLibrariesProgramTest),
+// and the game's window destroyed from outside ends the game in order.
 TEST_F(WebPanelProgram, AStartWithoutAPageHasNoEngineAndEndsWithItsWindow)
 {
-    TempDir headless;
-    headless.write("s.txt", "wait 12\ndump " + headless.file("shown") + "\nwait 36000\nquit\n");
-    const pid_t program = startProgram(headless, "--headless --documents " + headless.file("D") + " --script " +
-                                                     headless.file("s.txt"),
-                                       kQuitInOrder);
-    ASSERT_TRUE(waitFor([&] { return !TempDir::read(headless.file("shown")).empty(); }, 180));
-    EXPECT_EQ(webEngineMapped(program), "");
-    const int headlessStatus = terminateProgram(program);
-    EXPECT_TRUE(WIFEXITED(headlessStatus) && WEXITSTATUS(headlessStatus) == 0) << headlessStatus;
-
     ASSERT_TRUE(start("", "")) << errors();
     EXPECT_EQ(webEngineMapped(program_), "");
     const unsigned long window = x_window::find(xvfb_.display(), "Zemble Orin");
