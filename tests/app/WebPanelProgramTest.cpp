@@ -97,6 +97,18 @@ std::string everythingIn(const std::string& folder)
     return found;
 }
 
+// The engine's temporary folders in the folder.
+std::vector<std::string> engineFolders(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        if (it->path().filename().string().rfind("zemble-orin-web-", 0) == 0)
+            found.push_back(it->path().string());
+    return found;
+}
+
 // The engine's libraries mapped into the process.
 std::string webEngineMapped(pid_t pid)
 {
@@ -276,6 +288,24 @@ TEST_F(WebPanelProgram, PortraitPageAndAQuitWithThePageUp)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
     for (int helper : helpers)
         EXPECT_TRUE(waitFor([helper] { return processGone(helper); }, 10)) << helper;
+}
+
+// The engine's temporary folder removed by another program while the page
+// is up: the quit that closes the page has nothing left to remove, and says
+// nothing of it.
+TEST_F(WebPanelProgram, TheEngineFolderRemovedFromOutside)
+{
+    TempDir tmp;
+    ASSERT_TRUE(start("", "device web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 40\n",
+                      "TMPDIR=" + tmp.path()))
+        << errors();
+    const std::vector<std::string> folders = engineFolders(tmp.path());
+    ASSERT_EQ(folders.size(), 1u) << everythingIn(tmp.path());
+    std::filesystem::remove_all(folders[0]);
+    const int status = quit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
+    EXPECT_EQ(errors().find("web panel: the web engine's temporary folder"), std::string::npos) << errors();
+    EXPECT_EQ(engineFolders(tmp.path()), std::vector<std::string>{}) << everythingIn(tmp.path());
 }
 
 // A page that tries to reach beyond its panel, in a game whose home and

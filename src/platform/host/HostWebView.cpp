@@ -12,9 +12,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <map>
@@ -104,14 +106,23 @@ bool makeEngineFolder(EngineState& e)
     return true;
 }
 
+// Removes the engine's folder; one that is gone already (removed from
+// outside) counts as removed.
 void removeEngineFolder(EngineState& e)
 {
     if (!e.folderThere)
         return;
     e.folderThere = false;
     std::string error;
-    if (!HostFiles::removeTree(e.folder, &error))
-        HostLog::write("web panel: the web engine's temporary folder cannot be removed (%s)", error.c_str());
+    if (HostFiles::removeTree(e.folder, &error))
+        return;
+    struct stat seen;
+    if (error.empty() && ::lstat(e.folder.c_str(), &seen) != 0) {
+        if (errno == ENOENT)
+            return;
+        error = std::strerror(errno);
+    }
+    HostLog::write("web panel: the web engine's temporary folder cannot be removed (%s)", error.c_str());
 }
 
 // What the engine and the processes it starts are given, so that they write
