@@ -258,12 +258,16 @@ TEST_F(WebPanelProgram, ThePageShowsInThePanelAndTheCloseButtonEndsIt)
 
 // On the phone the panel stands in portrait: the page's attribute it brought
 // is taken away, and its colour fills the rectangle in window pixels (twice
-// the points). A quit with the page up ends the engine's helpers with it.
+// the points). A quit with the page up ends the engine's helpers with it and
+// removes the engine's temporary folder.
 TEST_F(WebPanelProgram, PortraitPageAndAQuitWithThePageUp)
 {
-    ASSERT_TRUE(start("--profile phone", "device web " + stub_.url("/page/3060d0?orientation=90") + "\n"
-                                         "wait until web 60\nwait 40\n"))
+    TempDir tmp;
+    ASSERT_TRUE(start("--profile phone",
+                      "device web " + stub_.url("/page/3060d0?orientation=90") + "\nwait until web 60\nwait 40\n",
+                      "TMPDIR=" + tmp.path()))
         << errors();
+    EXPECT_EQ(engineFolders(tmp.path()).size(), 1u) << everythingIn(tmp.path());
     EXPECT_NE(read("shown").find(" state=loaded scale=1 alpha=1 view=page\n"), std::string::npos) << read("shown");
     EXPECT_TRUE(waitFor([&] { return stub_.log().find("GET /page/report/orientation/none\n") != std::string::npos; }, 30))
         << stub_.log();
@@ -288,6 +292,7 @@ TEST_F(WebPanelProgram, PortraitPageAndAQuitWithThePageUp)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
     for (int helper : helpers)
         EXPECT_TRUE(waitFor([helper] { return processGone(helper); }, 10)) << helper;
+    EXPECT_EQ(engineFolders(tmp.path()), std::vector<std::string>{}) << everythingIn(tmp.path());
 }
 
 // The engine's temporary folder removed by another program while the page
