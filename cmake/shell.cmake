@@ -7,10 +7,11 @@ pkg_check_modules(GLESV1 REQUIRED IMPORTED_TARGET glesv1_cm)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 target_link_libraries(zemble PUBLIC PkgConfig::SDL2 PkgConfig::GLESV1 PkgConfig::LIBPNG)
 # The window's side on an X11 display (HostXWindow: the server's refusals, the
-# window destroyed from outside). Xlib's headers define words such as None and
+# window destroyed from outside). Only its source includes Xlib's headers, so
+# the library keeps X11 to itself. Those headers define words such as None and
 # Status, so that file stays out of the unity batches.
 pkg_check_modules(ZEMBLE_X11 REQUIRED IMPORTED_TARGET x11)
-target_link_libraries(zemble PUBLIC PkgConfig::ZEMBLE_X11)
+target_link_libraries(zemble PRIVATE PkgConfig::ZEMBLE_X11)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/host/HostXWindow.cpp PROPERTIES
   SKIP_UNITY_BUILD_INCLUSION ON)
 # The bundle in the source tree, the program's fall-back when none sits beside it.

@@ -6,6 +6,7 @@
 // runs: a movie ends at once with one log line.
 #include "MappedLibraries.h"
 #include "ProgramSupport.h"
+#include "ProgramWithoutModules.h"
 
 #include <gtest/gtest.h>
 
@@ -36,35 +37,6 @@ bool appears(const std::string& path, int seconds)
     }
     return true;
 }
-
-// The scratch folder of a copy of the program (a hard link) without the
-// modules beside it, in the build tree (hard links stay on one file system).
-class ProgramWithoutModules {
-public:
-    ProgramWithoutModules()
-    {
-        std::string pattern = BuildPaths::binaryDir() + "/no-modules-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr)
-            return;
-        folder_ = pattern;
-        std::error_code error;
-        std::filesystem::create_hard_link(kProgram, folder_ + "/zemble-orin", error);
-        if (!error)
-            program_ = folder_ + "/zemble-orin";
-    }
-    ~ProgramWithoutModules()
-    {
-        if (!folder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder_, ignored);
-        }
-    }
-    const std::string& program() const { return program_; }
-
-private:
-    std::string folder_;
-    std::string program_;
-};
 
 } // namespace
 

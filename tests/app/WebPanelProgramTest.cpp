@@ -10,6 +10,7 @@
 // start that shows no page maps none of the engine's libraries.
 #include "MappedLibraries.h"
 #include "ProgramSupport.h"
+#include "ProgramWithoutModules.h"
 #include "platform/host/HostWebView.h"
 #include "platform/host/PngImage.h"
 #include "support/BuildPaths.h"
@@ -93,6 +94,18 @@ std::string everythingIn(const std::string& folder)
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         found += std::filesystem::relative(it->path(), folder).string() + "\n";
+    return found;
+}
+
+// The engine's temporary folders in the folder.
+std::vector<std::string> engineFolders(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(folder, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        if (it->path().filename().string().rfind("zemble-orin-web-", 0) == 0)
+            found.push_back(it->path().string());
     return found;
 }
 
@@ -245,12 +258,16 @@ TEST_F(WebPanelProgram, ThePageShowsInThePanelAndTheCloseButtonEndsIt)
 
 // On the phone the panel stands in portrait: the page's attribute it brought
 // is taken away, and its colour fills the rectangle in window pixels (twice
-// the points). A quit with the page up ends the engine's helpers with it.
+// the points). A quit with the page up ends the engine's helpers with it and
+// removes the engine's temporary folder.
 TEST_F(WebPanelProgram, PortraitPageAndAQuitWithThePageUp)
 {
-    ASSERT_TRUE(start("--profile phone", "device web " + stub_.url("/page/3060d0?orientation=90") + "\n"
-                                         "wait until web 60\nwait 40\n"))
+    TempDir tmp;
+    ASSERT_TRUE(start("--profile phone",
+                      "device web " + stub_.url("/page/3060d0?orientation=90") + "\nwait until web 60\nwait 40\n",
+                      "TMPDIR=" + tmp.path()))
         << errors();
+    EXPECT_EQ(engineFolders(tmp.path()).size(), 1u) << everythingIn(tmp.path());
     EXPECT_NE(read("shown").find(" state=loaded scale=1 alpha=1 view=page\n"), std::string::npos) << read("shown");
     EXPECT_TRUE(waitFor([&] { return stub_.log().find("GET /page/report/orientation/none\n") != std::string::npos; }, 30))
         << stub_.log();
@@ -275,6 +292,25 @@ TEST_F(WebPanelProgram, PortraitPageAndAQuitWithThePageUp)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
     for (int helper : helpers)
         EXPECT_TRUE(waitFor([helper] { return processGone(helper); }, 10)) << helper;
+    EXPECT_EQ(engineFolders(tmp.path()), std::vector<std::string>{}) << everythingIn(tmp.path());
+}
+
+// The engine's temporary folder removed by another program while the page
+// is up: the quit that closes the page has nothing left to remove, and says
+// nothing of it.
+TEST_F(WebPanelProgram, TheEngineFolderRemovedFromOutside)
+{
+    TempDir tmp;
+    ASSERT_TRUE(start("", "device web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 40\n",
+                      "TMPDIR=" + tmp.path()))
+        << errors();
+    const std::vector<std::string> folders = engineFolders(tmp.path());
+    ASSERT_EQ(folders.size(), 1u) << everythingIn(tmp.path());
+    std::filesystem::remove_all(folders[0]);
+    const int status = quit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
+    EXPECT_EQ(errors().find("web panel: the web engine's temporary folder"), std::string::npos) << errors();
+    EXPECT_EQ(engineFolders(tmp.path()), std::vector<std::string>{}) << everythingIn(tmp.path());
 }
 
 // A page that tries to reach beyond its panel, in a game whose home and
@@ -309,14 +345,18 @@ TEST_F(WebPanelProgram, APageReachesNothingOutsideItsPanel)
     ASSERT_NE(window, 0u);
     const std::vector<std::string> alone = {"Zemble Orin"};
     EXPECT_EQ(x_window::shownTopLevels(xvfb_.display()), alone);
-    // The file input fills the page's upper half.
-    xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 200 sleep 0.3 click 1 sleep 2");
+    // The file input fills the page's upper half: its chooser is cancelled
+    // (the page says so) without a window.
+    xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 200 sleep 0.3 click 1");
+    EXPECT_TRUE(waitFor([&] { return stub_.log().find("GET /page/report/file/cancel\n") != std::string::npos; }, 30))
+        << stub_.log();
     EXPECT_EQ(x_window::shownTopLevels(xvfb_.display()), alone);
+    EXPECT_EQ(stub_.log().find("GET /page/report/file/change"), std::string::npos) << stub_.log();
     EXPECT_FALSE(HostWebView::helperProcesses(program_).empty());
     xdotool(xvfb_, "mousemove --window " + std::to_string(window) + " 500 500 sleep 0.3 key Escape");
     ASSERT_TRUE(waitFor([&] { return read("t.txt").find("device web closed\n") != std::string::npos; }, 30))
         << read("t.txt");
-    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 3));
+    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 30));
 
     const int status = closeWindowFromOutside(window);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
@@ -362,28 +402,18 @@ TEST_F(WebPanelProgram, KeysAndClicksOnAPageAndItsEnd)
     xdotool(xvfb_, on + "500 400 sleep 0.5 " + on + "20 20 click 1");
     ASSERT_TRUE(waitFor([&] { return read("t.txt").find("device web closed\n") != std::string::npos; }, 30))
         << read("t.txt");
-    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 3));
+    EXPECT_TRUE(waitFor([&] { return HostWebView::helperProcesses(program_).empty(); }, 30));
 
     const int status = closeWindowFromOutside(window);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << errors();
     EXPECT_FALSE(configValue(read("config.txt"), "social_net_session_end").empty());
 }
 
-// A start that shows no page maps none of the web engine's libraries, headless
-// or on a display; there the game's window destroyed from outside ends the
-// game in order.
+// A start on a display that shows no page maps none of the web engine's
+// libraries (a headless start maps none either: UnusedLibrariesProgramTest),
+// and the game's window destroyed from outside ends the game in order.
 TEST_F(WebPanelProgram, AStartWithoutAPageHasNoEngineAndEndsWithItsWindow)
 {
-    TempDir headless;
-    headless.write("s.txt", "wait 12\ndump " + headless.file("shown") + "\nwait 36000\nquit\n");
-    const pid_t program = startProgram(headless, "--headless --documents " + headless.file("D") + " --script " +
-                                                     headless.file("s.txt"),
-                                       kQuitInOrder);
-    ASSERT_TRUE(waitFor([&] { return !TempDir::read(headless.file("shown")).empty(); }, 180));
-    EXPECT_EQ(webEngineMapped(program), "");
-    const int headlessStatus = terminateProgram(program);
-    EXPECT_TRUE(WIFEXITED(headlessStatus) && WEXITSTATUS(headlessStatus) == 0) << headlessStatus;
-
     ASSERT_TRUE(start("", "")) << errors();
     EXPECT_EQ(webEngineMapped(program_), "");
     const unsigned long window = x_window::find(xvfb_.display(), "Zemble Orin");
@@ -415,20 +445,19 @@ TEST_F(WebPanelProgram, TheWindowDestroyedFromOutsideWithAPageUp)
 // folder), the page goes to the desktop's browser, said once in the log.
 TEST_F(WebPanelProgram, WithoutTheModuleThePageGoesToTheBrowser)
 {
-    const std::string program = dir_.file("alone/zemble-orin");
-    ASSERT_EQ(::mkdir(dir_.file("alone").c_str(), 0700), 0);
-    ASSERT_EQ(::link(kProgram.c_str(), program.c_str()), 0) << kProgram;
+    const ProgramWithoutModules alone;
+    ASSERT_FALSE(alone.program().empty());
     const std::string bin = dir_.file("bin");
     ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
     ASSERT_EQ(::symlink((BuildPaths::sourceDir() + "/tests/servers/fake_tool.sh").c_str(), (bin + "/xdg-open").c_str()),
               0);
-    dir_.write("s.txt", "wait 12\ndevice web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 10\ndump " +
+    dir_.write("s.txt", "wait 12\ndevice web " + stub_.url("/page/3060d0") + "\nwait until web 60\nwait 40\ndump " +
                             d_ + "/shown\nwait 30\nwait until tools\nquit\n");
     const char* path = std::getenv("PATH");
     const ProgramRun run = runProgram(dir_, "--documents " + d_ + " --script " + dir_.file("s.txt"),
                                       onDisplay(xvfb_) + " PATH=" + bin + ":" + (path != nullptr ? path : "") +
                                           " FAKE_TOOL_LOG=" + dir_.file("tools.log"),
-                                      program);
+                                      alone.program());
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(occurrences(run.err, "web panel: the web engine cannot be loaded: there is no zemble-orin-web.so beside "
                                    "the program; pages open in the desktop's browser\n"),

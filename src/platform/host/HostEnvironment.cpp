@@ -1,5 +1,6 @@
 #include "platform/host/HostEnvironment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -43,8 +44,14 @@ void HostEnvironment::setForLibraries(const Variables& variables)
     for (const auto& variable : variables)
         made[used++] = environmentEntry(variable.first, variable.second);
     made[used] = nullptr;
-    char** expected = nullptr;
-    gameEnvironment.compare_exchange_strong(expected, old);
+    if (gameEnvironment.load() == nullptr) {
+        // A copy of the game's own: the array replaced may be the C library's
+        // (where a variable was set before), which a later setenv reallocates.
+        char** game = new char*[count + 1];
+        std::copy(old, old + count, game);
+        game[count] = nullptr;
+        gameEnvironment.store(game);
+    }
     environ = made;
 }
 

@@ -12,9 +12,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <map>
@@ -104,14 +106,23 @@ bool makeEngineFolder(EngineState& e)
     return true;
 }
 
+// Removes the engine's folder; one that is gone already (removed from
+// outside) counts as removed.
 void removeEngineFolder(EngineState& e)
 {
     if (!e.folderThere)
         return;
     e.folderThere = false;
     std::string error;
-    if (!HostFiles::removeTree(e.folder, &error))
-        HostLog::write("web panel: the web engine's temporary folder cannot be removed (%s)", error.c_str());
+    if (HostFiles::removeTree(e.folder, &error))
+        return;
+    struct stat seen;
+    if (error.empty() && ::lstat(e.folder.c_str(), &seen) != 0) {
+        if (errno == ENOENT)
+            return;
+        error = std::strerror(errno);
+    }
+    HostLog::write("web panel: the web engine's temporary folder cannot be removed (%s)", error.c_str());
 }
 
 // What the engine and the processes it starts are given, so that they write
@@ -229,15 +240,39 @@ std::string webLowerScheme(const std::string& address)
     return scheme;
 }
 
-bool processEnded(int pid)
+// A process as its /proc/PID/stat tells it.
+struct ProcessStat {
+    std::string name;
+    char state = 0;
+    long parent = 0;
+
+    // Ended, and waiting to be collected.
+    bool ended() const { return state == 'Z' || state == 'X'; }
+};
+
+// Reads "PID (NAME) STATE PARENT ..." (the name may hold spaces and
+// brackets); false where the process is not there (any more).
+bool readProcessStat(const std::string& pid, ProcessStat& process)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream stat("/proc/" + pid + "/stat");
     std::string text;
     if (!std::getline(stat, text))
-        return true;
+        return false;
+    const size_t open = text.find('(');
     const size_t close = text.rfind(')');
-    return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z' ||
-           text[close + 2] == 'X';
+    if (open == std::string::npos || close == std::string::npos || close < open || close + 4 >= text.size())
+        return false;
+    process.name = text.substr(open + 1, close - open - 1);
+    process.state = text[close + 2];
+    process.parent = std::atol(text.c_str() + close + 4);
+    return true;
+}
+
+// Whether the process has gone, or ended and waits to be collected.
+bool processEnded(int pid)
+{
+    ProcessStat process;
+    return !readProcessStat(std::to_string(pid), process) || process.ended();
 }
 
 // Ends the engine's processes at once, whatever their pages run, and waits
@@ -337,10 +372,10 @@ void HostWebView::shutdown()
     EngineState& e = engine();
     if (e.state != Engine::Running)
         return;
+    // The last page's close ends the engine's processes and removes its folder
+    // (with no page open, that was done when the last one closed).
     for (HostWebView* view : e.views)
         view->close();
-    endEngineProcesses();
-    removeEngineFolder(e);
 }
 
 void HostWebView::pageLoaded()
@@ -384,20 +419,13 @@ std::vector<int> HostWebView::helperProcesses(int parent)
         const long pid = std::atol(entry->d_name);
         if (pid <= 0)
             continue;
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string text;
-        std::getline(stat, text);
-        // "PID (NAME) STATE PARENT ...": the name may hold spaces and brackets.
-        const size_t open = text.find('(');
-        const size_t close = text.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close + 4 >= text.size())
+        ProcessStat process;
+        if (!readProcessStat(entry->d_name, process) || process.ended())
             continue;
-        if (text[close + 2] == 'Z' || text[close + 2] == 'X')
-            continue;
-        const std::string name = text.substr(open + 1, close - open - 1);
-        const long ppid = std::atol(text.c_str() + close + 4);
-        children[ppid].push_back(pid);
-        if (ppid == parent && (name.rfind("WebKit", 0) == 0 || name == "bwrap" || name == "xdg-dbus-proxy"))
+        children[process.parent].push_back(pid);
+        const std::string& name = process.name;
+        if (process.parent == parent &&
+            (name.rfind("WebKit", 0) == 0 || name == "bwrap" || name == "xdg-dbus-proxy"))
             engineChildren.push_back(pid);
     }
     ::closedir(proc);

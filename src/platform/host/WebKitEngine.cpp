@@ -82,6 +82,7 @@ void WebKitEngine::pump(int limit)
 
 void WebKitEngine::log(const std::string& line) const
 {
+    GameCode game;
     if (start_.log)
         start_.log(line);
 }

@@ -49,6 +49,8 @@ public:
     void pump(int limit) override;
 
     const Start& settings() const { return start_; }
+    // Writes the line to the game's log: game code, called from inside a call
+    // into the engine (a signal's handler) only.
     void log(const std::string& line) const;
 
 private:
