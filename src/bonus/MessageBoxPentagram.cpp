@@ -136,7 +136,7 @@ void MessageBoxPentagram::updateTexts()
     const LightCounts counts = lightCounts();
     setLabel(title_, std::to_string(counts.units) + "/" + std::to_string(counts.maxUnits));
     setLabel(button2Text_, std::to_string(manaPrice_));
-    setLabel(button3Text_, std::to_string(fullLightPrice_));
+    setLabel(button3Text_, fullLightPrice_ > 0 ? std::to_string(fullLightPrice_) : std::string());
     const std::string perAd = "+" + std::to_string(glowPerAd_);
     setLabel(button1Desc_, perAd);
     setLabel(buttonBottomDesc_, perAd);
@@ -256,7 +256,9 @@ void MessageBoxPentagram::onButtonClicked(JButton* button)
         dismiss();
     } else if (name == "button_2" || name == "button_3") {
         const int price = name == "button_2" ? manaPrice_ : fullLightPrice_;
-        buy(name, static_cast<uint64_t>(static_cast<int64_t>(price)), list);
+        // The full light without a price is not sold.
+        if (name == "button_2" || price > 0)
+            buy(name, static_cast<uint64_t>(static_cast<int64_t>(price)), list);
     } else if (name == "button_4") {
         if (button->getState() == kDisabled)
             return;

@@ -144,6 +144,12 @@ public:
     // before the next write replaces the file. The path written, or the empty
     // text when none was.
     virtual std::string keepUnreadableCopy(const std::string& path, const std::string& data) = 0;
+    // The look at the documents folder that every walk of the write registry
+    // makes first (any thread): when another folder than the one written to
+    // stands at its path, it becomes the one written to and the registry is
+    // told (`WriteRegistry::folderRemade`), so that the same walk writes every
+    // store's whole state into it. Nothing by default.
+    virtual void checkDocumentsFolder() {}
     virtual bool removeFile(const std::string& path) = 0;
     virtual bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) = 0;
     virtual std::vector<std::string> getPreferredLanguages() = 0;

@@ -1,5 +1,7 @@
 #include "core/WriteRegistry.h"
 
+#include "core/Device.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -22,7 +24,6 @@ struct List {
     std::mutex lock;
     std::vector<std::shared_ptr<Entry>> entries;
     std::atomic<bool> remade{false};
-    std::atomic<void (*)()> check{nullptr};
 };
 
 // Never destroyed: stores that live in statics leave it at exit.
@@ -98,8 +99,8 @@ WriteRegistry::Registration WriteRegistry::add(const std::string& name, Writers 
 
 void WriteRegistry::writeUnsaved(bool ending)
 {
-    if (void (*check)() = writeregistry_detail::list().check.load())
-        check();
+    if (Device* device = Device::instance())
+        device->checkDocumentsFolder();
     if (writeregistry_detail::list().remade.exchange(false)) {
         writeAll();
         return;
@@ -121,11 +122,6 @@ void WriteRegistry::writeAll()
 void WriteRegistry::folderRemade()
 {
     writeregistry_detail::list().remade.store(true);
-}
-
-void WriteRegistry::setFolderCheck(void (*check)())
-{
-    writeregistry_detail::list().check.store(check);
 }
 
 std::vector<std::string> WriteRegistry::names()

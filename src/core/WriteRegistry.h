@@ -15,9 +15,9 @@
 // A write that finds the documents folder gone (deleted under the running
 // game) makes it again and calls `folderRemade`: the next walk has every store
 // write its whole state, so that what did not change since is not lost with
-// the folder. Every walk first makes the platform's look at the folder
-// (`setFolderCheck`), which calls `folderRemade` as well when another folder
-// stands at its path, so that the same walk fills it.
+// the folder. Every walk first makes the platform's look at the folder (the
+// installed Device's `checkDocumentsFolder`), which calls `folderRemade` as
+// well when another folder stands at its path, so that the same walk fills it.
 //
 // Any thread registers, walks and marks. A walk holds no lock of the list while
 // it calls a store, only the registration's own call lock, which leaving the
@@ -64,10 +64,6 @@ public:
     static void writeAll();
     // A write made the documents folder again (any thread, any lock held).
     static void folderRemade();
-    // The look every walk makes first, before it decides what to write (the
-    // platform's: whether the documents folder is still the one written to);
-    // null for none.
-    static void setFolderCheck(void (*check)());
     // The names of the stores in the list, in order.
     static std::vector<std::string> names();
 };

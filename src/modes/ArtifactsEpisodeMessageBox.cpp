@@ -1,6 +1,5 @@
 #include "modes/ArtifactsEpisodeMessageBox.h"
 
-#include "core/Config.h"
 #include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
@@ -13,6 +12,7 @@
 #include "modes/Artifact.h"
 #include "modes/ArtifactMng.h"
 #include "screens/ScreenServices.h"
+#include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
 
@@ -157,6 +157,7 @@ void ArtifactsEpisodeMessageBox::fillContent()
     setLabel("text2", formatEpisodeText("YOU_DISCAVERY_EPISODE2"));
     setButtonMode(kButtonsLeftRight);
     setText(kTextLeft, "FIND_ARTIFACTS");
+    bool skips = true;
     Device* device = Device::instance();
     if (device != nullptr && device->getGameType() == Device::GAME_TYPE_PAID) {
         setText(kTextRight, "SKIP_AND_PLAY");
@@ -164,19 +165,21 @@ void ArtifactsEpisodeMessageBox::fillContent()
             skip->setVisible(true);
     } else {
         setText(kTextRight, "SKIP_FOR_MANA");
-        // A price that is no price by the amount rule is not shown (nor is
-        // the episode opened for it).
-        Config* config = ScreenServices::config();
-        uint64_t price = kDefaultPrice;
-        const bool priced = config == nullptr || !config->hasKey(cfgkey::mana_for_open_episode) ||
-                            ConfigAmounts::readPrice(config, cfgkey::mana_for_open_episode, price);
+        // The price the skip takes, as it reads it: one that is no price by
+        // the amount rule (a missing or blank one included) is not shown, and
+        // the skip, which opens nothing for it, is off, as a shop item's
+        // button is.
+        uint64_t price = 0;
+        skips = ConfigAmounts::readPrice(ScreenServices::config(), cfgkey::mana_for_open_episode, price);
         if (Widget* row = findChild("scip_content", true))
-            row->setVisible(priced);
-        setLabel("txt_mana", priced ? fmt::format("{}", price) : std::string());
+            row->setVisible(skips);
+        setLabel("txt_mana", skips ? fmt::format("{}", price) : std::string());
         if (findChild("txt_mana", true) != nullptr && findChild("txt_skip", true) != nullptr &&
             findChild("icon_ligh", true) != nullptr)
             layoutPriceRow();
     }
+    if (auto* right = findChildAs<JButton>("right", true))
+        right->setEnabled(skips);
     setLabel("text3", "FOR_CONTINUE_PLAYING");
 }
 

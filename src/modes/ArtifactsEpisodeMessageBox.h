@@ -12,13 +12,13 @@
 // artifact is opened the current package becomes openable for good and the
 // box offers "MESSAGEBOX_CONTINUE"; otherwise "FIND_ARTIFACTS" and
 // "SKIP_AND_PLAY" (paid game) or "SKIP_FOR_MANA" priced
-// "mana_for_open_episode" in a row centred in the right button. The texts
+// "mana_for_open_episode" in a row centred in the right button (without a
+// price, no row and the button off: nothing is sold for it). The texts
 // name the package before the current one. Its owner queues it and answers
 // it. Main thread only.
 class ArtifactsEpisodeMessageBox : public JMessageBox {
 public:
     static inline const std::string kDefaultLayout = "message_box/message_box_artifact_episode.xml";
-    static constexpr unsigned kDefaultPrice = 100;
 
     explicit ArtifactsEpisodeMessageBox(const std::string& layoutFile = std::string());
     ~ArtifactsEpisodeMessageBox() override;

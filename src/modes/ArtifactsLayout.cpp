@@ -389,7 +389,10 @@ void ArtifactsLayout::showBuyHintBox(HintItem* item)
         return;
     Config* config = ScreenServices::config();
     bool unlimited = config != nullptr && config->getBool("mana_unlimited_purchased");
-    uint64_t price = item->getPrice();
+    // No price offers nothing (nor shows a price).
+    const uint64_t price = item->getPrice();
+    if (price == 0)
+        return;
     Commodity* mana = ScreenServices::commodity("mana");
     uint64_t owned = mana != nullptr ? mana->getAmount() : 0;
     if (owned >= price || unlimited) {

@@ -441,8 +441,12 @@ bool ActionNotification::chooseAction()
             uint64_t count = 0;
             if (good->getTradeTerms(factor, count) != CommodityTradeMode::Buy)
                 continue;
+            // A good without a price is offered at no discount.
+            const uint64_t base = good->getInfo().getPrice();
+            if (base == 0)
+                continue;
             const int64_t discount = std::llabs(static_cast<long long>(readWide(entry.get(key), 0)));
-            price = discountedPrice(good->getInfo().getPrice(), discount);
+            price = discountedPrice(base, discount);
         } else if (type == "inapp") {
             if (requestState != 0)
                 continue;

@@ -1,6 +1,6 @@
 #include "shop/CommodityInfo.h"
 
-#include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/XmlUtils.h"
 #include "shop/Commodity.h"
 
@@ -20,6 +20,8 @@ void CommodityInfo::load(const TiXmlElement* element)
 
 uint64_t CommodityInfo::getPrice() const
 {
-    Config* config = commodityConfig();
-    return config != nullptr ? config->getUInt(priceKey_) : 0;
+    // Read each time a screen shows or weighs the good: the store said once
+    // why it refused a value.
+    uint64_t price = 0;
+    return !priceKey_.empty() && ConfigAmounts::readPrice(commodityConfig(), priceKey_, price, true) ? price : 0;
 }

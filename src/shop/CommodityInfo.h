@@ -18,7 +18,9 @@ public:
     const std::string& getLongDesc() const { return longDesc_; }
     const std::string& getTitle() const { return title_; }
     const std::string& getPriceKey() const { return priceKey_; }
-    // The price in mana: the configuration value under the price key.
+    // The price in mana: the configuration value under the price key, read by
+    // the price rule (`ConfigAmounts::readPrice`); 0 when it is no price (no
+    // key, a missing, blank or refused value), for which nothing is sold.
     uint64_t getPrice() const;
     int getAmount() const { return amount_; }
 

@@ -4,6 +4,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/Event.h"
@@ -56,10 +57,10 @@ Commodity* HintItem::goods() const
 
 uint64_t HintItem::getPrice() const
 {
-    Config* config = ScreenServices::config();
-    if (priceKey_.empty() || config == nullptr)
+    if (priceKey_.empty())
         return kDefaultPrice;
-    return config->getUInt(priceKey_);
+    uint64_t price = 0;
+    return ConfigAmounts::readPrice(ScreenServices::config(), priceKey_, price) ? price : 0;
 }
 
 void HintItem::loadFromXml(const std::string& xmlPath, const TiXmlElement* element)
@@ -243,9 +244,11 @@ bool HintItem::onEvent(const Event& event)
 bool HintItem::buy()
 {
     Commodity* good = goods();
-    if (good == nullptr)
+    // No price sells nothing (never a hint for nothing).
+    const uint64_t price = getPrice();
+    if (good == nullptr || price == 0)
         return false;
-    if (!spendCommodity(ScreenServices::commodity("mana"), getPrice())) {
+    if (!spendCommodity(ScreenServices::commodity("mana"), price)) {
         showBank();
         return false;
     }

@@ -47,11 +47,14 @@ public:
     void refresh();
     bool isAdOfferAvailable();
     // Spends the price and adds the quantity to the free part; short of mana
-    // nothing changes and the bank is asked for. False when nothing was bought.
+    // nothing changes and the bank is asked for, without a price nothing
+    // changes. False when nothing was bought.
     bool buy();
     void showBank();
 
     const std::string& getGoodsName() const { return goodsName_; }
+    // The value of the "price" key by the price rule (`ConfigAmounts`); 0,
+    // for which nothing is sold, when it is no price; 50 without a key.
     uint64_t getPrice() const;
     int64_t getQuantity() const { return quantity_; }
     const std::string& getBuyMessage() const { return buyMessage_; }

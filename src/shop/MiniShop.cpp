@@ -66,7 +66,10 @@ bool MiniShop::priceOf(const Request& request, uint64_t& price, uint64_t& amount
     Commodity* good = request.commodity.empty() ? nullptr : ScreenServices::commodity(request.commodity);
     if (good == nullptr)
         return false;
+    // A good without a price is not sold.
     const uint64_t configured = good->getInfo().getPrice();
+    if (configured == 0)
+        return false;
     const int perPurchase = good->getInfo().getAmount();
     if (request.qty == 0) {
         price = configured;
@@ -98,7 +101,8 @@ void MiniShop::offerPurchase(Json& document)
     const std::string question = !msg.isNull() ? msg.asString() : good->getInfo().getLongDesc();
     uint64_t price = 0;
     uint64_t amount = 0;
-    priceOf(request, price, amount);
+    if (!priceOf(request, price, amount))
+        return;
     Commodity* mana = ScreenServices::commodity("mana");
     const bool enough = mana != nullptr && mana->getAmount() >= price;
     showBox(request, question, enough, price);

@@ -43,7 +43,8 @@ public:
 
     void offerPurchase(Json& request);
     // The mana price and the amount given for the request, from the
-    // configuration of this moment; false when the good is not registered.
+    // configuration of this moment; false when the good is not registered or
+    // has no price.
     static bool priceOf(const Request& request, uint64_t& price, uint64_t& amount);
 
     const std::string& getEventName() const { return eventName_; }

@@ -244,16 +244,16 @@ void ShopItem::unloadResources()
     Widget::unloadResources();
 }
 
-bool ShopItem::readTerms(int& mode, uint64_t& cost, uint64_t& quantity) const
+bool ShopItem::readTerms(CommodityTradeMode& mode, uint64_t& cost, uint64_t& quantity) const
 {
     Commodity* item = good();
     if (item == nullptr)
         return false;
     float factor = 1.0f;
     uint64_t unit = 0;
-    mode = static_cast<int>(item->getTradeTerms(factor, unit));
+    mode = item->getTradeTerms(factor, unit);
     if (!priced_)
-        mode = 3;
+        mode = CommodityTradeMode::NotTraded;
     cost = tradeCost(price_, factor);
     quantity = quantity_ > 0 ? static_cast<uint64_t>(quantity_) : unit;
     return true;
@@ -267,31 +267,32 @@ void ShopItem::refresh()
         return;
     float factor = 1.0f;
     uint64_t unit = 0;
-    const int terms = static_cast<int>(item->getTradeTerms(factor, unit));
-    const int mode = priced_ ? terms : 3;
+    using Mode = CommodityTradeMode;
+    const Mode terms = item->getTradeTerms(factor, unit);
+    const Mode mode = priced_ ? terms : Mode::NotTraded;
     const uint64_t cost = tradeCost(price_, factor);
-    shownMode_ = mode;
+    shownMode_ = static_cast<int>(mode);
     shownCost_ = cost;
     // Kept as a string: refresh runs every frame and should not allocate.
     static const std::string kUnlimited = cfgkey::mana_unlimited_purchased;
     const bool affordable = money->getAmount() >= cost || shopItemFlag(kUnlimited);
-    showItemPart(sellButton_.get(), mode == 1);
-    showItemPart(timerButton_.get(), mode == 2);
-    showItemPart(buyButton_.get(), mode == 0 && affordable);
-    showItemPart(disabledButton_.get(), (mode == 0 && !affordable) || mode == 3);
+    showItemPart(sellButton_.get(), mode == Mode::Sell);
+    showItemPart(timerButton_.get(), mode == Mode::Held);
+    showItemPart(buyButton_.get(), mode == Mode::Buy && affordable);
+    showItemPart(disabledButton_.get(), (mode == Mode::Buy && !affordable) || mode == Mode::NotTraded);
 
     JButton* active = nullptr;
     switch (mode) {
-    case 0: active = affordable ? buyButton_.get() : disabledButton_.get(); break;
-    case 1: active = sellButton_.get(); break;
-    case 2: active = timerButton_.get(); break;
-    case 3: active = disabledButton_.get(); break;
+    case Mode::Buy: active = affordable ? buyButton_.get() : disabledButton_.get(); break;
+    case Mode::Sell: active = sellButton_.get(); break;
+    case Mode::Held: active = timerButton_.get(); break;
+    case Mode::NotTraded: active = disabledButton_.get(); break;
     default: return;
     }
     if (active == nullptr)
         return;
 
-    const bool discounted = oldPrice_ != 0 && mode != 1;
+    const bool discounted = oldPrice_ != 0 && mode != Mode::Sell;
     Widget* discountBlock = findChild("discount", true);
     Label* priceLabel = findChildAs<Label>("price", true);
     Widget* buyText = findChild("buy_text", true);
@@ -329,7 +330,7 @@ void ShopItem::refresh()
             }
         }
     }
-    showItemPart(glow_.get(), mode == 1 || mode == 2);
+    showItemPart(glow_.get(), mode == Mode::Sell || mode == Mode::Held);
 }
 
 void ShopItem::showMessage(uint64_t tag, const std::string& text, const std::string& leftText,
@@ -337,7 +338,7 @@ void ShopItem::showMessage(uint64_t tag, const std::string& text, const std::str
 {
     if (text.empty())
         return;
-    int mode = 0;
+    CommodityTradeMode mode = CommodityTradeMode::Buy;
     uint64_t cost = 0;
     uint64_t quantity = 0;
     if (!readTerms(mode, cost, quantity))
@@ -404,15 +405,15 @@ void ShopItem::buttonClicked(JButton* button)
         showMessage(kPlainTag, boughtMessage_.empty() ? std::string("SHOP_ALREADY_BOUGHT") : boughtMessage_,
                     "DISMISS", std::string(), false, Offer::None);
     } else if (name == "disabled") {
-        int mode = 0;
+        CommodityTradeMode mode = CommodityTradeMode::Buy;
         uint64_t cost = 0;
         uint64_t quantity = 0;
-        if (!readTerms(mode, cost, quantity) || mode == 3)
+        if (!readTerms(mode, cost, quantity) || mode == CommodityTradeMode::NotTraded)
             return;
         Device* device = Device::instance();
         bool bankOffered = device != nullptr && device->hasInAppSupport();
         if (bankOffered && shopItemFlag(cfgkey::shop_money_only_paid_version))
-            bankOffered = device->getGameType() == 4;
+            bankOffered = device->getGameType() == Device::GAME_TYPE_PAID;
         if (!bankOffered) {
             showMessage(kPlainTag, "SHOP_NO_MANA", "MESSAGEBOX_CANCEL", std::string(), false, Offer::None);
         } else if (shopItemFlag(cfgkey::disable_query_show_bank)) {
@@ -436,15 +437,15 @@ void ShopItem::dialogDidClose(Dialog* dialog, uint64_t tag)
         showBank();
         return;
     }
-    int mode = 0;
+    CommodityTradeMode mode = CommodityTradeMode::Buy;
     uint64_t cost = 0;
     uint64_t quantity = 0;
     if (!readTerms(mode, cost, quantity) || mana() == nullptr)
         return;
     // A box acts only on what it offered, and only while the good still trades that way.
-    if (offer == Offer::Sell && mode == 1)
+    if (offer == Offer::Sell && mode == CommodityTradeMode::Sell)
         sell(cost, quantity);
-    else if (offer == Offer::Buy && mode == 0)
+    else if (offer == Offer::Buy && mode == CommodityTradeMode::Buy)
         buy(cost, quantity);
 }
 

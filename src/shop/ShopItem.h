@@ -11,6 +11,7 @@
 #include <string>
 
 class Commodity;
+enum class CommodityTradeMode : int;
 class JButton;
 class JImage;
 class JMessageBox;
@@ -77,7 +78,7 @@ public:
     uint64_t getPrice() const { return price_; }
     uint64_t getOldPrice() const { return oldPrice_; }
     // The trade mode, cost and quantity of one trade now; false without the good.
-    bool readTerms(int& mode, uint64_t& cost, uint64_t& quantity) const;
+    bool readTerms(CommodityTradeMode& mode, uint64_t& cost, uint64_t& quantity) const;
 
 protected:
     Commodity* good() const;

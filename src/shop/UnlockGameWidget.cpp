@@ -3,6 +3,7 @@
 #include "core/Command.h"
 #include "core/CommandDispatcher.h"
 #include "core/Config.h"
+#include "core/ConfigAmounts.h"
 #include "core/ConfigKeys.h"
 #include "core/Device.h"
 #include "core/Event.h"
@@ -169,7 +170,10 @@ uint64_t UnlockGameWidget::getUnlockPrice(const std::string& gameName)
     if (Config* config = ScreenServices::config()) {
         for (const std::string& key : keys) {
             if (config->hasKey(key)) {
-                value = config->getUInt(key);
+                // Read by the price rule: a value that is no price gives the
+                // default below.
+                if (!ConfigAmounts::readPrice(config, key, value))
+                    value = 0;
                 break;
             }
         }

@@ -397,3 +397,58 @@ TEST(HouseOfferWallClientTest, ALedgerThatCannotBeReadNowIsNeverWrittenOver)
     client.reset();
     HostFiles::setDocumentsFolder(std::string());
 }
+
+// A ledger the file holds that is refused (its balance, total or identity not
+// as ledgers write them) is not redeemed, and an offer completed over it does
+// not wait for a file that will never read: its text is kept aside once, and a
+// new ledger with the offer's credit takes its place (the file's other members
+// stay where they can).
+TEST(HouseOfferWallClientTest, AnOfferCompletedOverARefusedLedgerStartsANewOne)
+{
+    const struct {
+        const char* text;
+        const char* other; // the member beside the ledger after the write, if any
+    } cases[] = {
+        {"{\"nativex\":\"-500\",\"other\":\"1\"}", "\"other\" : \"1\""},
+        {"{\"nativex\":\"5\",\"nativex_redeemed\":\"-3\",\"other\":\"1\"}", "\"other\" : \"1\""},
+        {"{\"nativex\":\"5\",\"nativex_ledger\":\"no ledger\"}", nullptr},
+        // Members the walls do not write: the file starts again.
+        {"{\"nativex\":4294967336,\"other\":\"1\"}", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        HostFiles::setDocumentsFolder(dir.path());
+        const std::string balances = dir.file("host/house_walls.json");
+        dir.write("host/house_walls.json", c.text);
+        Redemptions log;
+        auto client = std::make_unique<HouseOfferWallClient>(
+            "nativex", true, dir.file("host/house_ads.txt"), balances,
+            std::vector<HouseOfferWallPanel::Offer>{{"Play", 15, ""}});
+        connect(*client, log);
+        EXPECT_EQ(redeem(*client, log), "@0");
+        EXPECT_EQ(TempDir::read(balances), c.text);
+
+        client->show(9);
+        ASSERT_NE(client->getPanel(), nullptr);
+        client->getPanel()->complete(0);
+        const std::string report = redeem(*client, log);
+        EXPECT_EQ(report, "15 @" + log.last.ledger + ":15");
+        EXPECT_TRUE(OfferWallClient::Receipt::isLedgerId(log.last.ledger)) << log.last.ledger;
+        EXPECT_EQ(TempDir::read(balances + ".unreadable"), c.text);
+        EXPECT_FALSE(HostFiles::exists(balances + ".unreadable.2")) << "kept aside once";
+        const std::string written = TempDir::read(balances);
+        EXPECT_NE(written.find("\"nativex\" : \"15\""), std::string::npos) << written;
+        EXPECT_NE(written.find("\"nativex_ledger\" : \"" + log.last.ledger + "\""), std::string::npos) << written;
+        if (c.other != nullptr) {
+            EXPECT_NE(written.find(c.other), std::string::npos) << written;
+        }
+        client->confirmRedeemed(log.last);
+        log.reports.clear();
+        EXPECT_EQ(redeem(*client, log), "@0");
+
+        HostOverlay::instance().clearItems();
+        client.reset();
+        HostFiles::setDocumentsFolder(std::string());
+    }
+}

@@ -46,13 +46,14 @@ public:
 
     // One step: "25" or "15" completes that offer on the wall (shown when it
     // is not); "redeem" closes the wall and has it report, the game pay and
-    // confirm; "wall-fails",
-    // "config-fails" and "writes" make the wall's or the settings' writes fail
-    // or work again (what waits is written at once); "gone" and "damaged" do
-    // that to the wall's file; "aside" moves host/ away, "back" puts it back
-    // over what stands there; "wall-restart" ends the wall without a word and
-    // starts it again; "game-restart" does so to the game, its settings read
-    // again from the file.
+    // confirm; "wall-fails", "config-fails" and "writes" make the wall's or
+    // the settings' writes fail or work again (what waits is written at
+    // once); "gone" and "damaged" do that to the wall's file; "aside" moves
+    // host/ away, "back" puts it back over what stands there; "remade" is the
+    // walk after a write made the documents folder again, every store writing
+    // its whole state; "wall-restart" ends the wall without a word and starts
+    // it again; "game-restart" does so to the game, its settings read again
+    // from the file.
     void step(const std::string& word)
     {
         SCOPED_TRACE(word);
@@ -87,6 +88,9 @@ public:
         } else if (word == "back") {
             std::filesystem::remove_all(host, ignored);
             std::filesystem::rename(host + ".kept", host, ignored);
+        } else if (word == "remade") {
+            WriteRegistry::folderRemade();
+            WriteRegistry::writeUnsaved(false);
         } else if (word == "wall-restart") {
             startWall();
         } else if (word == "game-restart") {
@@ -174,6 +178,10 @@ TEST(HouseWallLedgerTest, ALedgerThatStartsAgainPaysEachCreditItReportsOnce)
         {"25 redeem wall-fails 25 redeem wall-restart writes 15 redeem", 40},
         {"25 redeem wall-fails 15 redeem writes redeem", 40},
         {"25 redeem wall-fails 15 redeem config-fails 25 redeem game-restart writes redeem 15 redeem", 40},
+        // The ledger's file lost with its folder, and the walk that writes
+        // every store's state into the new one fails: written again later.
+        {"25 gone wall-fails remade writes game-restart redeem", 25},
+        {"25 aside wall-fails remade writes game-restart 15 redeem", 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);

@@ -159,6 +159,19 @@ TEST_F(LightBoxTest, AFullLightForManaShowsTheRewardBox)
     EXPECT_EQ(opens.lists.back(), "button_3");
 }
 
+// A full light whose price key holds no price shows none and is not sold.
+TEST_F(LightBoxTest, AFullLightWithoutAPriceIsNotSold)
+{
+    env.config().setString("price_light3", "");
+    setMana(600);
+    MessageBoxPentagram* box = openBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(label(box, "button_3_text"), "");
+    env.click(box, "button_3");
+    EXPECT_EQ(env.good("mana").getAmount(), 600u);
+    EXPECT_EQ(power(), 30u);
+}
+
 TEST_F(LightBoxTest, AFullLightClosesTheBoxAtOnce)
 {
     env.config().setString(cfgkey::initgame_params_light_power, "100");

@@ -1,5 +1,7 @@
 #include "core/WriteRegistry.h"
 
+#include "support/NullDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -82,41 +84,49 @@ TEST_F(WriteRegistryTest, AStoreThatLeavesIsNotCalledAgain)
 
 namespace {
 
-// The platform's look at the folder, as the test sets it: noted in the calls,
-// and finding another folder once when told to.
-std::vector<std::string>* lookCalls = nullptr;
-bool lookFindsAnother = false;
-
-void lookAtFolder()
-{
-    lookCalls->push_back("look");
-    if (lookFindsAnother) {
-        lookFindsAnother = false;
-        WriteRegistry::folderRemade();
+// The platform's look at the folder, as the installed device makes it: noted
+// in the calls, and finding another folder once when told to.
+class LookingDevice : public NullDevice {
+public:
+    explicit LookingDevice(std::vector<std::string>& calls) : calls_(calls) {}
+    void checkDocumentsFolder() override
+    {
+        calls_.push_back("look");
+        if (findsAnother) {
+            findsAnother = false;
+            WriteRegistry::folderRemade();
+        }
     }
-}
+    bool findsAnother = false;
+
+private:
+    std::vector<std::string>& calls_;
+};
 
 } // namespace
 
 // Every walk looks at the folder first; when the look finds another folder in
 // its place, that same walk writes every store's whole state, at a frame as
-// at the end, and the next walks go on as before.
+// at the end, and the next walks go on as before. Once the device is gone no
+// walk looks.
 TEST_F(WriteRegistryTest, AFolderFoundReplacedIsWrittenWholeByTheSameWalk)
 {
     NotingStore first("first", calls);
     NotingStore second("second", calls);
-    lookCalls = &calls;
-    WriteRegistry::setFolderCheck(&lookAtFolder);
+    auto* device = new LookingDevice(calls);
+    Device::setInstance(device);
     for (bool ending : {false, true}) {
         calls.clear();
         const std::string again = ending ? " again ending" : " again";
         WriteRegistry::writeUnsaved(ending);
-        lookFindsAnother = true;
+        device->findsAnother = true;
         WriteRegistry::writeUnsaved(ending);
         WriteRegistry::writeUnsaved(ending);
         EXPECT_EQ(calls, (std::vector<std::string>{"look", "first" + again, "second" + again, "look", "first all",
                                                    "second all", "look", "first" + again, "second" + again}));
     }
-    WriteRegistry::setFolderCheck(nullptr);
-    lookCalls = nullptr;
+    Device::setInstance(nullptr);
+    calls.clear();
+    WriteRegistry::writeUnsaved(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first again", "second again"}));
 }

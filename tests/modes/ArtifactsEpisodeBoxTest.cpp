@@ -4,6 +4,7 @@
 #include "../menus/MenusTestSupport.h"
 
 #include "core/Config.h"
+#include "core/ConfigKeys.h"
 #include "core/Event.h"
 #include "core/EventListener.h"
 #include "graphics/ScreenScaler.h"
@@ -13,6 +14,7 @@
 #include "modes/ArtifactsEpisodeMessageBox.h"
 #include "resources/ImageManager.h"
 #include "support/TempDir.h"
+#include "ui/JButton.h"
 #include "ui/JImage.h"
 #include "ui/Label.h"
 
@@ -36,6 +38,10 @@ public:
                                                          : menustest::RecordingServices::getDataPath(relative);
     }
     GameFlow* getGameFlow() const override { return flow; }
+    // The application's settings unless `useConfig` (then `config`, null for none).
+    bool useConfig = false;
+    Config* config = nullptr;
+    Config* getConfig() const override { return useConfig ? config : menustest::RecordingServices::getConfig(); }
     std::string localize(const std::string& key) const override
     {
         auto found = texts.find(key);
@@ -214,6 +220,7 @@ TEST_F(ArtifactsEpisodeBoxTest, LockedTextsAndTheSkipButtonByGameType)
         EXPECT_EQ(box->getTexts().at(JMessageBox::kTextRight), c.right);
         EXPECT_EQ(child("txt_skip2").isVisible(), c.skip2);
         EXPECT_EQ(child("scip_content").isVisible(), c.row);
+        EXPECT_TRUE(box->findChildAs<JButton>("right", true)->isEnabled());
         EXPECT_EQ(text("text3"), "FOR_CONTINUE_PLAYING");
         EXPECT_FALSE(box->findChild("artifact_2", true)->findChild("img_check", true)->isVisible());
         if (c.row) {
@@ -230,6 +237,40 @@ TEST_F(ArtifactsEpisodeBoxTest, LockedTextsAndTheSkipButtonByGameType)
         }
         hide();
     }
+}
+
+// The skip shows the price it takes, read as it reads it: without one (no
+// settings, a missing, blank or refused value) no price shows and the button
+// is off, so that it never shows a price it would not sell for.
+TEST_F(ArtifactsEpisodeBoxTest, WithoutAPriceTheSkipShowsNoneAndIsOff)
+{
+    open("x");
+    env.device().gameType = Device::GAME_TYPE_F2P;
+    Config own;
+    services.useConfig = true;
+    const struct {
+        Config* config;
+        const char* value; // null: the key missing
+        const char* shown; // null: no price
+    } cases[] = {
+        {nullptr, nullptr, nullptr}, {&own, nullptr, nullptr}, {&own, "", nullptr}, {&own, "0", nullptr},
+        {&own, "-50", nullptr},      {&own, "2.5", nullptr},   {&own, "250", "250"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config == nullptr ? "no settings" : c.value == nullptr ? "missing" : c.value);
+        services.config = c.config;
+        if (c.value != nullptr)
+            own.setString(cfgkey::mana_for_open_episode, c.value);
+        else
+            own.erase(cfgkey::mana_for_open_episode);
+        show({"x", "y"});
+        EXPECT_EQ(box->getTexts().at(JMessageBox::kTextRight), "SKIP_FOR_MANA");
+        EXPECT_EQ(child("scip_content").isVisible(), c.shown != nullptr);
+        EXPECT_EQ(text("txt_mana"), c.shown != nullptr ? c.shown : "");
+        EXPECT_EQ(box->findChildAs<JButton>("right", true)->isEnabled(), c.shown != nullptr);
+        hide();
+    }
+    services.useConfig = false;
 }
 
 TEST_F(ArtifactsEpisodeBoxTest, TheFirstPackageOfAChainNamesNone)

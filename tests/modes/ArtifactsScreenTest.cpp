@@ -604,6 +604,15 @@ TEST_F(ArtifactsScreenTest, BuyingAHintByItsItem)
         EXPECT_EQ(box->getPrice(), c.price) << c.call;
         b.bench.answer("close");
     }
+    // No price: no box, and nothing bought even with unlimited mana.
+    b.bench.config().setString("price_show_ele", "");
+    for (bool unlimited : {false, true}) {
+        b.bench.config().setBool("mana_unlimited_purchased", unlimited);
+        b.services.take();
+        sendNamedEvent("event_artifact_need_buy_hint", EventValue(static_cast<Widget*>(item)), EventValue(item));
+        EXPECT_TRUE(b.services.take().empty()) << unlimited;
+        EXPECT_EQ(b.services.goods.at("ha_show_ele")->amount, 6u);
+    }
 }
 
 TEST_F(ArtifactsScreenTest, PortraitAlphabetFillsTheClickedSlot)

@@ -233,6 +233,16 @@ TEST_F(ActionNotificationTest, EligibilityOfEntries)
     good("luck").add(1, false);
     notification->rebuildActionTable();
     EXPECT_FALSE(notification->chooseAction());
+    // Nor is a good whose price key holds no price (a discount of nothing
+    // would sell it for nothing).
+    for (const char* price : {"", "0"}) {
+        SCOPED_TRACE(price);
+        config().setString("price_test_key", price);
+        config().setString(cfgkey::price_shop_discounts, "{\"key\":30}");
+        config().erase("last_action_table");
+        notification->rebuildActionTable();
+        EXPECT_FALSE(notification->chooseAction());
+    }
 }
 
 TEST_F(ActionNotificationTest, InAppEntriesThatNeverEnterTheTable)

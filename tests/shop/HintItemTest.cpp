@@ -159,6 +159,32 @@ TEST_F(HintItemTest, PricesQuantitiesAndPurchases)
     missing->didDisappear();
 }
 
+// A price key that holds no price (missing, blank, 0, signed, a fraction)
+// prices the item at 0 and sells nothing, whether bought through its box or
+// with unlimited mana: never a hint for nothing.
+TEST_F(HintItemTest, NoPriceSellsNoHint)
+{
+    mana().add(100, false);
+    const char* const values[] = {nullptr, "", "0", "-5", "2.5"};
+    for (const char* value : values) {
+        SCOPED_TRACE(value != nullptr ? value : "missing");
+        if (value != nullptr)
+            config().setString("price_hint_item", value);
+        for (bool unlimited : {false, true}) {
+            config().setBool(cfgkey::mana_unlimited_purchased, unlimited);
+            auto widget = item("price=\"price_hint_item\"");
+            EXPECT_EQ(widget->getPrice(), 0u);
+            EXPECT_FALSE(widget->buy());
+            ask(*widget, HintItem::kBuyTag);
+            answer("left");
+            EXPECT_EQ(good("hint1").getAmount(), 0u);
+            EXPECT_EQ(mana().getAmount(), 100u);
+            EXPECT_TRUE(commands.take().empty());
+            widget->didDisappear();
+        }
+    }
+}
+
 TEST_F(HintItemTest, WishesAreSentAsEvents)
 {
     auto widget = item();

@@ -39,7 +39,8 @@ protected:
                   "<Commodity name=\"key\" price=\"price_test_good\" amount=\"3\" long_desc=\"KEY_DESC\"/>"
                   "<Commodity name=\"hint1\" price=\"price_test_cheap\" amount=\"3\"/>"
                   "<Commodity name=\"hint2\" price=\"price_test_cheap\"/>"
-                  "<Commodity name=\"luck\" price=\"price_shop_luck\"/>");
+                  "<Commodity name=\"luck\" price=\"price_shop_luck\"/>"
+                  "<Commodity name=\"dotted\" price=\"price_test_none\" amount=\"2\"/>");
         emptyPurse();
         shop = load<MiniShop>("<MiniShop name=\"mini\" event=\"e_minishop\"/>");
         shop->willAppear();
@@ -160,8 +161,22 @@ TEST_F(MiniShopTest, EachBoxBuysItsOwnRequestAtThePriceOfNow)
 TEST_F(MiniShopTest, RefusedRequests)
 {
     mana().add(100, false);
+    // A good whose price key holds no price (missing, blank, 0) is not
+    // offered, and a box opened before its price went is answered with nothing.
+    for (const char* price : {"", "0"}) {
+        config().setString("price_test_none", price);
+        request("{\"commodity\":\"dotted\"}");
+    }
+    config().setString("price_test_none", "30");
+    request("{\"commodity\":\"dotted\",\"qty\":2}");
+    ASSERT_EQ(services.boxes.size(), 1u);
+    config().setString("price_test_none", "");
+    answer("left");
+    EXPECT_EQ(good("dotted").getAmount(), 0u);
+    EXPECT_EQ(mana().getAmount(), 100u);
+    services.boxes.clear();
     for (const char* json : {"{\"commodity\":\"key\",\"qty\":-2}", "{}", "{\"commodity\":\"gold\"}",
-                             "{\"qty\":2}"})
+                             "{\"qty\":2}", "{\"commodity\":\"dotted\"}"})
         request(json);
     // Text data is not a request.
     sendNamedEvent("e_minishop", EventValue(), EventValue("{\"commodity\":\"key\"}"));

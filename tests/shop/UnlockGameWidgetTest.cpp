@@ -190,6 +190,12 @@ TEST_F(UnlockGameWidgetTest, PriceCascade)
     EXPECT_EQ(widget().getUnlockPrice("q1"), 12u);
     config().setString("price_unlock_game_q1_F2P", "lots");
     EXPECT_EQ(widget().getUnlockPrice("q1"), 50u);
+    // Read by the price rule: a sign or a number past the balance limit is no
+    // price either (never a wrapped or unpayable one).
+    for (const char* value : {"-1", "2147483648", "18446744073709551615"}) {
+        config().setString("price_unlock_game_q1_F2P", value);
+        EXPECT_EQ(widget().getUnlockPrice("q1"), 50u) << value;
+    }
 }
 
 // The price a locked package's face shows, read through the game flow's

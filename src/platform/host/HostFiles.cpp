@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -98,11 +99,6 @@ struct FolderPin {
     bool pinned = false;
     dev_t device = 0;
     ino_t inode = 0;
-
-    bool sameFolder(const FolderPin& other) const
-    {
-        return pinned == other.pinned && device == other.device && inode == other.inode;
-    }
 };
 
 struct DocumentsFolder {
@@ -115,6 +111,10 @@ struct DocumentsFolder {
     std::set<std::string> known;
     // The folder the game writes to.
     FolderPin pin;
+    // The folders taken as that one so far: a thread that read the count
+    // before knows whether another took one since, where comparing the
+    // folders would not (a folder let go may pass its identity to a new one).
+    uint64_t taken = 0;
 };
 
 std::mutex& documentsMutex()
@@ -210,6 +210,7 @@ void takePin(DocumentsFolder& documentsFolder, const FolderPin& pin)
     if (documentsFolder.pin.held >= 0)
         close(documentsFolder.pin.held);
     documentsFolder.pin = pin;
+    ++documentsFolder.taken;
 }
 
 std::set<std::string> listFolders(const std::string& folder);
@@ -218,16 +219,16 @@ std::set<std::string> listFolders(const std::string& folder);
 // found by a look in the place of the one held): it becomes the one written
 // to, and the folders known below it are those it holds now, so that its
 // writers making their folders in it do not take them for folders lost again.
-// False when `expected` is no longer the folder held (another thread took the
-// new one first) or the documents folder is another path by now.
-bool takeNewFolder(const std::string& folder, const FolderPin* expected)
+// False when another folder was taken since `taken` was read (another thread
+// took the new one first) or the documents folder is another path by now.
+bool takeNewFolder(const std::string& folder, uint64_t taken)
 {
     FolderPin pin = pinFolder(folder);
     std::set<std::string> known = listFolders(folder);
     {
         std::lock_guard<std::mutex> lock(documentsMutex());
         DocumentsFolder& documentsFolder = documents();
-        if (documentsFolder.folder == folder && (expected == nullptr || documentsFolder.pin.sameFolder(*expected))) {
+        if (documentsFolder.folder == folder && documentsFolder.taken == taken) {
             takePin(documentsFolder, pin);
             documentsFolder.known = std::move(known);
             return true;
@@ -559,12 +560,19 @@ bool makeFoldersNoting(const std::string& path, mode_t mode, bool& remade)
         std::string part = path.substr(0, position);
         if (part.empty() || HostFiles::isFolder(part))
             continue;
+        // The folders taken before the documents folder is made again: the
+        // look at the folder (which takes no write lock) may find the new one
+        // and take it first, and then it is the one that says so.
+        bool documentsItself = false;
+        uint64_t taken = 0;
+        {
+            std::lock_guard<std::mutex> lock(documentsMutex());
+            documentsItself = part == documents().folder;
+            taken = documents().taken;
+        }
         if (mkdir(part.c_str(), mode) == 0) {
-            if (madeAgain(part)) {
+            if (madeAgain(part) && (!documentsItself || takeNewFolder(part, taken)))
                 remade = true;
-                if (part == documentsFolder())
-                    takeNewFolder(part, nullptr);
-            }
         } else if (errno != EEXIST) {
             return false;
         } else if (!HostFiles::isFolder(part) && belowDocuments(part)) {
@@ -869,10 +877,12 @@ void HostFiles::checkDocumentsFolder()
 {
     std::string folder;
     hostfiles_detail::FolderPin before;
+    uint64_t taken = 0;
     {
         std::lock_guard<std::mutex> lock(hostfiles_detail::documentsMutex());
         folder = hostfiles_detail::documents().folder;
         before = hostfiles_detail::documents().pin;
+        taken = hostfiles_detail::documents().taken;
     }
     struct stat info;
     // Nothing there (or no folder): the next write makes it again and says so.
@@ -880,7 +890,7 @@ void HostFiles::checkDocumentsFolder()
         return;
     if (before.pinned && info.st_dev == before.device && info.st_ino == before.inode)
         return;
-    if (!hostfiles_detail::takeNewFolder(folder, &before) || !before.pinned)
+    if (!hostfiles_detail::takeNewFolder(folder, taken) || !before.pinned)
         return;
     HostLog::write("The documents folder %s is another folder now; every store writes its state into it",
                    folder.c_str());

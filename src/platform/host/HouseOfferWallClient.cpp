@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -41,12 +42,17 @@ HouseOfferWallClient::HouseOfferWallClient(std::string network, bool deviceCredi
       balancesPath_(std::move(balancesPath)), offers_(std::move(offers)),
       self_(std::make_shared<HouseOfferWallClient*>(this))
 {
-    if (deviceCredit_ && !balancesPath_.empty())
-        writes_ = WriteRegistry::add("house walls " + network_, {[this](bool ending) { saveIfUnsaved(ending); },
-                                                                 [this] {
-                                                                     if (known_)
-                                                                         storeLedger(ledger_);
-                                                                 }});
+    if (deviceCredit_ && !balancesPath_.empty()) {
+        WriteRegistry::Writers writers;
+        writers.again = [this](bool ending) { saveIfUnsaved(ending); };
+        // Memory stands for the file (never while it cannot be read): held to
+        // be written again when this write fails, as every change is.
+        writers.all = [this] {
+            if (known_)
+                keepLedger(ledger_);
+        };
+        writes_ = WriteRegistry::add("house walls " + network_, std::move(writers));
+    }
 }
 
 HouseOfferWallClient::~HouseOfferWallClient()
@@ -115,7 +121,7 @@ void HouseOfferWallClient::show(int placement)
             HouseOfferWallClient& client = **alive;
             const int64_t limit = static_cast<int64_t>(kBalanceLimit);
             Ledger ledger;
-            if (!client.currentLedger(ledger)) {
+            if (!client.currentLedger(ledger, true)) {
                 if (client.waiting_ == 0)
                     ofLog(OF_LOG_WARNING,
                           "house walls: the ledger of %s cannot be read now; the credit of the offers completed "
@@ -210,12 +216,17 @@ HouseOfferWallClient::Ledger HouseOfferWallClient::reportable(const Ledger& ledg
 
 bool HouseOfferWallClient::storedLedger(Ledger& ledger)
 {
+    std::string text;
+    return readLedger(ledger, text) == LedgerRead::Read;
+}
+
+HouseOfferWallClient::LedgerRead HouseOfferWallClient::readLedger(Ledger& ledger, std::string& text)
+{
     // What could not be written stands as memory holds it.
     if (unsaved_ || balancesPath_.empty()) {
         ledger = known_ ? ledger_ : startLedger();
-        return true;
+        return LedgerRead::Read;
     }
-    std::string text;
     const HostFiles::ReadResult result = HostFiles::read(balancesPath_, text);
     if (result != HostFiles::ReadResult::Read) {
         // A file gone under the running game (or kept aside as unreadable)
@@ -227,10 +238,10 @@ bool HouseOfferWallClient::storedLedger(Ledger& ledger)
                            !HostFiles::exists(balancesPath_));
         if (!gone) {
             known_ = false;
-            return false;
+            return LedgerRead::Unavailable;
         }
         ledger = known_ ? ledger_ : startLedger();
-        return true;
+        return LedgerRead::Read;
     }
     Json document(text);
     JsonNode value = document.get(network_);
@@ -240,7 +251,7 @@ bool HouseOfferWallClient::storedLedger(Ledger& ledger)
         // No ledger of this network there (a damaged file, one of other
         // networks): memory's stands, to be written over it, or one starts.
         ledger = known_ ? ledger_ : startLedger();
-        return true;
+        return LedgerRead::Read;
     }
     known_ = false;
     // A balance this file holds reaches the player's: one that is not a whole
@@ -253,34 +264,45 @@ bool HouseOfferWallClient::storedLedger(Ledger& ledger)
         if (!read) {
             BalanceAmount::logRefusal("house walls", ("the balance of " + network_ + " in " + balancesPath_).c_str(),
                                       true);
-            return false;
+            return LedgerRead::Refused;
         }
     }
     uint64_t redeemed = 0;
     if (!total.isNull() && !BalanceAmount::readTotal(total, redeemed)) {
         ofLog(OF_LOG_WARNING, "house walls: the total %s redeemed in %s is no whole number; refused",
               network_.c_str(), balancesPath_.c_str());
-        return false;
+        return LedgerRead::Refused;
     }
     // The empty identity stands for a ledger written before ledgers had one.
     const std::string identity = id.asString();
     if (!id.isNull() && (id.type() != JSON_STRING || (!identity.empty() && !Receipt::isLedgerId(identity)))) {
         ofLog(OF_LOG_WARNING, "house walls: the ledger of %s in %s is not named as ledgers are; refused",
               network_.c_str(), balancesPath_.c_str());
-        return false;
+        return LedgerRead::Refused;
     }
     ledger_ = Ledger{static_cast<int64_t>(balance), redeemed, identity};
     known_ = true;
     durable_ = ledger_;
     durableKnown_ = true;
     ledger = ledger_;
-    return true;
+    return LedgerRead::Read;
 }
 
-bool HouseOfferWallClient::currentLedger(Ledger& ledger)
+bool HouseOfferWallClient::currentLedger(Ledger& ledger, bool crediting)
 {
-    if (!storedLedger(ledger))
+    std::string text;
+    const LedgerRead read = readLedger(ledger, text);
+    if (read == LedgerRead::Unavailable)
         return false;
+    if (read == LedgerRead::Refused) {
+        // Credit has nowhere else to go: the refused ledger is kept as the
+        // file holds it, and a new one, which the game pays as new, is
+        // written over it.
+        if (!crediting && waiting_ == 0)
+            return false;
+        keepAside(text, "the refused ledger of " + network_ + " in " + balancesPath_ + " starts again");
+        ledger = startLedger();
+    }
     if (waiting_ > 0) {
         ledger.balance += std::min<int64_t>(waiting_, static_cast<int64_t>(kBalanceLimit) - ledger.balance);
         waiting_ = 0;
@@ -317,12 +339,8 @@ bool HouseOfferWallClient::storeLedger(const Ledger& ledger)
         return member.isNull() || member.type() == JSON_STRING;
     };
     const bool keep = document.root().isObject() && writable(network_) && writable(total) && writable(id);
-    if (!keep && !text.empty()) {
-        std::string error;
-        const std::string kept = HostFiles::keepCopy(balancesPath_, text, &error);
-        ofLog(OF_LOG_WARNING, "house walls: %s is not as the walls write it; balances start again (%s)",
-              balancesPath_.c_str(), kept.empty() ? ("no copy kept: " + error).c_str() : ("kept as " + kept).c_str());
-    }
+    if (!keep && !text.empty() && text != keptAside_)
+        keepAside(text, balancesPath_ + " is not as the walls write it; balances start again");
     Json fresh("{}");
     Json& target = keep ? document : fresh;
     target.add(network_, JSON_STRING).setString(std::to_string(ledger.balance));
@@ -337,6 +355,7 @@ bool HouseOfferWallClient::storeLedger(const Ledger& ledger)
                         HostFiles::writeAtomic(balancesPath_, written, &error, 0600);
     retry_.record(balancesPath_, stored, error);
     if (stored) {
+        keptAside_.clear();
         ledger_ = ledger;
         known_ = true;
         unsaved_ = false;
@@ -344,6 +363,16 @@ bool HouseOfferWallClient::storeLedger(const Ledger& ledger)
         durableKnown_ = true;
     }
     return stored;
+}
+
+void HouseOfferWallClient::keepAside(const std::string& text, const std::string& what)
+{
+    std::string error;
+    const std::string kept = HostFiles::keepCopy(balancesPath_, text, &error);
+    if (!kept.empty())
+        keptAside_ = text;
+    ofLog(OF_LOG_WARNING, "house walls: %s (%s)", what.c_str(),
+          kept.empty() ? ("no copy kept: " + error).c_str() : ("kept as " + kept).c_str());
 }
 
 void HouseOfferWallClient::keepLedger(const Ledger& ledger)

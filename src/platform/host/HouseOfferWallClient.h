@@ -30,7 +30,9 @@
 // the ledger could lose in a crash (and would then count again). A file that
 // cannot be read now (held, see HeldFiles) is neither redeemed nor written:
 // offers completed meanwhile wait in memory and reach the ledger once it
-// reads.
+// reads. A ledger the file holds that is refused (see `storedLedger`) is not
+// redeemed; the credit of an offer completed over it goes to a new ledger,
+// written over it once the file's text is kept aside, as a damaged file's is.
 // Without device credit (the second kind, "supersonic on|off") the wall only
 // shows and closes. Nothing else of the player is recorded; nothing reaches a
 // network. Main thread only.
@@ -63,16 +65,23 @@ public:
     // identity, when memory holds none). False when the file cannot be read
     // now, and, with one log line, when the file's balance is not a whole
     // number from 0 to the balance limit, its total no whole number or its
-    // identity not as ledgers write it: that ledger is neither redeemed nor
-    // changed (and stays in the file as it is).
+    // identity not as ledgers write it: that ledger is never redeemed, and
+    // stays in the file as it is until an offer's credit starts a new one.
     bool storedLedger(Ledger& ledger);
     // The ledger's balance; 0 when it is refused.
     int64_t storedBalance();
 
 private:
+    enum class LedgerRead { Read, Unavailable, Refused };
+    // `storedLedger`, saying why there is none; `text` is the file's.
+    LedgerRead readLedger(Ledger& ledger, std::string& text);
     // `storedLedger`, with the credit of the offers completed while it could
-    // not be read added.
-    bool currentLedger(Ledger& ledger);
+    // not be read added. When `crediting` (or credit waits), a refused ledger
+    // is kept aside and a new one starts; false when the file cannot be read
+    // now, or its ledger is refused and no credit is to go into it.
+    bool currentLedger(Ledger& ledger, bool crediting = false);
+    // Keeps a copy of the file's `text` with one log line saying `what`.
+    void keepAside(const std::string& text, const std::string& what);
     // A ledger that starts again, held in memory.
     const Ledger& startLedger();
     // What a redemption of the ledger reports: while memory holds what the
@@ -101,6 +110,9 @@ private:
     bool durableKnown_ = false;
     // The credit of offers completed while the ledger could not be read.
     int64_t waiting_ = 0;
+    // The file's text last kept aside, not kept again until a write replaces
+    // it.
+    std::string keptAside_;
     WriteRetry retry_{"house walls", HostLog::line};
     WriteRegistry::Registration writes_;
     std::vector<HouseOfferWallPanel::Offer> offers_;

@@ -50,7 +50,6 @@ iOSDevice::iOSDevice(const std::string& documentsFolder) : documentsFolder_(docu
     // then writes its whole state; so it is when the walk of the stores finds
     // another folder in its place.
     HostFiles::setDocumentsFolder(documentsFolder_, &WriteRegistry::folderRemade);
-    WriteRegistry::setFolderCheck(&HostFiles::checkDocumentsFolder);
     defaults_ = HostUserDefaults::forFolder(documentsFolder_);
     delegate_ = std::make_unique<IOSDeviceDelegate>(this);
     if (!documentsFolder_.empty())

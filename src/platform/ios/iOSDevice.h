@@ -68,6 +68,8 @@ public:
     void endForUnreadableData(const std::string& path, const std::string& why) override;
     bool writeFile(const std::string& path, const std::string& data) override;
     std::string keepUnreadableCopy(const std::string& path, const std::string& data) override;
+    // HostFiles::checkDocumentsFolder: the folder this device set.
+    void checkDocumentsFolder() override;
     bool removeFile(const std::string& path) override;
     bool listDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) override;
     std::vector<std::string> getPreferredLanguages() override;

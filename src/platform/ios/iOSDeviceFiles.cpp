@@ -186,6 +186,11 @@ std::string iOSDevice::keepUnreadableCopy(const std::string& path, const std::st
     return kept;
 }
 
+void iOSDevice::checkDocumentsFolder()
+{
+    HostFiles::checkDocumentsFolder();
+}
+
 bool iOSDevice::writeConfigFile(const std::string& path, const std::string& data, std::vector<FileStat>& stats,
                                 std::string& error)
 {
