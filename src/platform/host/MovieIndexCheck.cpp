@@ -71,11 +71,13 @@ private:
         return false;
     }
 
+    // Whether the stop flag is set (the reason is then "stopped").
     bool stopped()
     {
-        if (stop_ != nullptr && stop_->load(std::memory_order_acquire))
-            return fail("stopped");
-        return false;
+        if (stop_ == nullptr || !stop_->load(std::memory_order_acquire))
+            return false;
+        fail("stopped");
+        return true;
     }
 
     // `count` bytes at `at` through the buffer; false past the file's end.
