@@ -105,11 +105,12 @@ private:
 TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
 {
     auto gate = std::make_shared<StalledReader::Gate>();
-    // Lets the read go after three seconds whatever happens, so that a stop
-    // that waits shows as a slow one rather than a hang.
+    // Lets the read go after thirty seconds whatever happens (well after the
+    // worker's ten to reach it), so that a stop that waits shows as a slow
+    // one rather than a hang.
     std::thread release([gate] {
         std::unique_lock<std::mutex> lock(gate->mutex);
-        gate->changed.wait_for(lock, std::chrono::seconds(3), [&gate] { return gate->released; });
+        gate->changed.wait_for(lock, std::chrono::seconds(30), [&gate] { return gate->released; });
         gate->released = true;
         gate->changed.notify_all();
     });
@@ -118,17 +119,21 @@ TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
             return std::unique_ptr<MovieReader>(new StalledReader(gate));
         });
         stream->start();
+        bool entered = false;
         {
             std::unique_lock<std::mutex> lock(gate->mutex);
-            ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->entered; }));
+            entered = gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->entered; });
         }
-        EXPECT_FALSE(stream->isOpen());
-        EXPECT_LT(secondsOf([&stream] { stream->stop(); }), 0.5);
-        EXPECT_TRUE(stream->isOpen());  // past opening: stopped
-        PngImage shown;
-        EXPECT_EQ(stream->takeDue(0, false, shown), 0u);
-        EXPECT_LT(secondsOf([&stream] { stream.reset(); }), 0.5);
-        EXPECT_GE(MovieStream::runningWorkers(), 1u);
+        EXPECT_TRUE(entered) << "the worker never began to open the file";
+        if (entered) {
+            EXPECT_FALSE(stream->isOpen());
+            EXPECT_LT(secondsOf([&stream] { stream->stop(); }), 0.5);
+            EXPECT_TRUE(stream->isOpen());  // past opening: stopped
+            PngImage shown;
+            EXPECT_EQ(stream->takeDue(0, false, shown), 0u);
+            EXPECT_LT(secondsOf([&stream] { stream.reset(); }), 0.5);
+            EXPECT_GE(MovieStream::runningWorkers(), 1u);
+        }
     }
     {
         std::lock_guard<std::mutex> lock(gate->mutex);
