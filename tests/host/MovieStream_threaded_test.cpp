@@ -35,15 +35,42 @@ double secondsOf(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// `make` holding a token that goes once the stream and its worker are both
+// done with it (the stream shares the factory with its worker): `alive`
+// watches it.
+MovieStream::ReaderFactory watched(MovieStream::ReaderFactory make, std::weak_ptr<void>& alive)
+{
+    auto token = std::make_shared<int>(0);
+    alive = token;
+    return [token, make = std::move(make)](std::string& reason) { return make(reason); };
+}
+
+// Waits, looking often, until no token of `alive` is held: at most 30 s.
+bool allGone(const std::vector<std::weak_ptr<void>>& alive)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (const std::weak_ptr<void>& token : alive) {
+        while (!token.expired()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Stopping at any moment (before the file is open, while it decodes, while
 // the queue is full, twice, or never started) ends the worker promptly.
 TEST(MovieStreamThreadedTest, StopsPromptlyAtAnyMoment)
 {
+    std::vector<std::weak_ptr<void>> workers;
     for (int delayMicros : {0, 50, 500, 5000, 50000}) {
         auto sound = std::make_shared<MovieSound>(44100 * 4, 4, 44100);
-        MovieStream stream(movie("plain.mp4"), sound, 44100, 2);
+        workers.emplace_back();
+        MovieStream stream(movie("plain.mp4"), sound, 44100, 2,
+                           watched(&MovieReader::create, workers.back()));
         stream.start();
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
         // Nobody takes pictures: after a while the worker waits for room.
@@ -51,8 +78,8 @@ TEST(MovieStreamThreadedTest, StopsPromptlyAtAnyMoment)
         stream.stop();
     }
     MovieStream never(movie("plain.mp4"), nullptr, 0, 0);
-    // The workers come back by themselves, promptly.
-    EXPECT_TRUE(MovieStream::waitForWorkers(5000000));
+    // The workers come back by themselves.
+    EXPECT_TRUE(allGone(workers));
 }
 
 namespace {
@@ -114,10 +141,11 @@ TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
         gate->released = true;
         gate->changed.notify_all();
     });
+    std::weak_ptr<void> worker;
     {
-        auto stream = std::make_unique<MovieStream>(movie("plain.mp4"), nullptr, 0, 0, [gate](std::string&) {
-            return std::unique_ptr<MovieReader>(new StalledReader(gate));
-        });
+        auto stream = std::make_unique<MovieStream>(
+            movie("plain.mp4"), nullptr, 0, 0,
+            watched([gate](std::string&) { return std::unique_ptr<MovieReader>(new StalledReader(gate)); }, worker));
         stream->start();
         bool entered = false;
         {
@@ -132,7 +160,7 @@ TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
             PngImage shown;
             EXPECT_EQ(stream->takeDue(0, false, shown), 0u);
             EXPECT_LT(secondsOf([&stream] { stream.reset(); }), 0.5);
-            EXPECT_GE(MovieStream::runningWorkers(), 1u);
+            EXPECT_FALSE(worker.expired());  // still inside the read
         }
     }
     {
@@ -141,7 +169,7 @@ TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
         gate->changed.notify_all();
     }
     release.join();
-    EXPECT_TRUE(MovieStream::waitForWorkers(5000000));
+    EXPECT_TRUE(allGone({worker}));
 }
 
 namespace {
