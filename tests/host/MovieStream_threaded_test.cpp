@@ -109,9 +109,6 @@ public:
         reason = "stopped";
         return false;
     }
-    int pictureWidth() const override { return 0; }
-    int pictureHeight() const override { return 0; }
-    bool hasSound() const override { return false; }
     int64_t declaredPictures() const override { return 0; }
     uint64_t declaredMicros() const override { return 0; }
     Step next(Picture&, uint64_t&, const SoundSink&, std::string& reason) override
