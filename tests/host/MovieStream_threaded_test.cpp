@@ -2,6 +2,7 @@
 // and stopped at any moment (while it opens too, never waited for), stopped
 // while it waits for room, and its pictures taken on a clock while another
 // thread plays its sound on that clock.
+#include "platform/host/HostClock.h"
 #include "platform/host/MovieReader.h"
 #include "platform/host/MovieSound.h"
 #include "platform/host/MovieStream.h"
@@ -251,7 +252,7 @@ TEST(MovieStreamThreadedTest, ThePictureDueIsCertainWithWaiting)
     std::thread mixer([&] {
         uint8_t buffer[4096];
         while (mixing.load()) {
-            sound->read(buffer, sizeof buffer, MovieSound::steadyMicros());
+            sound->read(buffer, sizeof buffer, HostClock::steadyMicros());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -261,7 +262,7 @@ TEST(MovieStreamThreadedTest, ThePictureDueIsCertainWithWaiting)
     size_t taken = 0;
     for (uint64_t time = 0; time < 1000000; time += 30000) {
         taken += stream.takeDue(time, true, shown);
-        sound->setClock(time, MovieSound::steadyMicros());
+        sound->setClock(time, HostClock::steadyMicros());
         // Pictures every tenth of a second from 0: those at or before `time`.
         EXPECT_EQ(taken, time / 100000 + 1) << time;
         const uint8_t red = shown.rgba.at((static_cast<size_t>(shown.height / 2) * shown.width + shown.width / 2) * 4);

@@ -6,7 +6,6 @@
 #include "platform/host/HostAudio.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/MoviePlayback.h"
-#include "platform/host/MovieSound.h"
 #include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +30,12 @@ TEST(MoviePlaybackTest, TheSoundFollowsTheMoviesClockNotRealTime)
     HostClock::useRealTime();
     {
         MoviePlayback movie(BuildPaths::fixturesDir() + "/movies/in_step.mp4", 0);
-        const uint64_t started = MovieSound::steadyMicros();
+        const uint64_t started = HostClock::steadyMicros();
         const uint64_t deadline = 30000000;
         size_t checked = 0;
         MoviePlayback::State state = MoviePlayback::State::Playing;
         for (;;) {
-            const uint64_t real = MovieSound::steadyMicros() - started;
+            const uint64_t real = HostClock::steadyMicros() - started;
             state = movie.update(real / 2);
             if (state != MoviePlayback::State::Playing || real > deadline)
                 break;
