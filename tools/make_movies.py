@@ -44,7 +44,6 @@ listed in tools/packages.txt).
 """
 
 import os
-import shutil
 import struct
 import subprocess
 
@@ -58,7 +57,9 @@ GREEN = (40, 200, 60)
 
 # Settings that make the same bytes on every run.
 REPRODUCIBLE = ["-threads", "1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
-                "-map_metadata", "-1", "-movflags", "+faststart"]
+                "-map_metadata", "-1"]
+# The index before the data.
+FASTSTART = ["-movflags", "+faststart"]
 H264 = ["-c:v", "libx264", "-preset", "medium", "-pix_fmt", "yuv420p",
         # x264 writes its version and settings into the stream: left out.
         "-bsf:v", "filter_units=remove_types=6"]
@@ -68,7 +69,7 @@ AAC = ["-c:a", "aac", "-b:a", "32k", "-ac", "1", "-ar", "22050"]
 def ffmpeg(arguments, path, stdin=None, faststart=True):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     temporary = path + ".part.mp4"
-    settings = REPRODUCIBLE if faststart else REPRODUCIBLE[:-2]
+    settings = REPRODUCIBLE + (FASTSTART if faststart else [])
     subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y"] + arguments + settings + [temporary],
                    input=stdin, check=True)
     os.replace(temporary, path)
@@ -149,6 +150,14 @@ def set_track_id(trak, track_id):
     tkhd[1] = bytes(body)
 
 
+def write_file(path, data):
+    """Writes `data` to `path` whole or not at all: a file beside it renamed
+    over it."""
+    with open(path + ".part", "wb") as f:
+        f.write(data)
+    os.replace(path + ".part", path)
+
+
 def rewrite_index(path, change):
     """Rewrites the "moov" box of the movie at `path` with change(moov
     boxes); one that changes the index's size needs it after the data."""
@@ -159,9 +168,7 @@ def rewrite_index(path, change):
     change(moov[1])
     if boxes[-1] is not moov and len(build_boxes([moov])) != size:
         raise SystemExit(path + ": its index is not after its data")
-    with open(path + ".part", "wb") as f:
-        f.write(build_boxes(boxes))
-    os.replace(path + ".part", path)
+    write_file(path, build_boxes(boxes))
 
 
 def copy_tracks(moov, count):
@@ -269,7 +276,8 @@ def write_corpus():
     encode_movie(os.path.join(CORPUS, "silent.mp4"), 16, 16, 10, 3, stripes, sound=False)
     write_rotated(os.path.join(CORPUS, "rotated.mp4"), 16, 16, stripes(0), sound=False)
     for name in ("many_pictures.mp4", "large_streams.mp4"):
-        shutil.copyfile(os.path.join(FIXTURES, name), os.path.join(CORPUS, name))
+        with open(os.path.join(FIXTURES, name), "rb") as f:
+            write_file(os.path.join(CORPUS, name), f.read())
 
 
 def main():

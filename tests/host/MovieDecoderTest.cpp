@@ -140,6 +140,23 @@ TEST(MovieDecoderTest, PlaysAPlainMovieWithItsSound)
     EXPECT_TRUE(nearColour(quiet.centres.back(), {60, 120, 220}));
 }
 
+// A movie a tool padded with zeros after its last box plays whole.
+TEST(MovieDecoderTest, PlaysAMovieWithZerosAfterItsEnd)
+{
+    TempDir dir;
+    const std::string plain = TempDir::read(movie("plain.mp4"));
+    ASSERT_GT(plain.size(), 1000u);
+    for (size_t zeros : {8u, 16u}) {
+        MovieDecoder decoder;
+        std::string reason;
+        ASSERT_TRUE(decoder.open(dir.write("padded.mp4", plain + std::string(zeros, '\0')), reason))
+            << zeros << ": " << reason;
+        const Played played = playAll(decoder);
+        EXPECT_EQ(played.last, MovieReader::Step::End) << zeros << ": " << played.reason;
+        EXPECT_EQ(played.times.size(), 20u) << zeros;
+    }
+}
+
 // What is not a movie this game plays is refused at open, with a reason, and
 // nothing blocks on a file that is not a regular one.
 TEST(MovieDecoderTest, RefusesWhatItCannotPlay)

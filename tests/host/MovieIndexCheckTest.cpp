@@ -242,6 +242,26 @@ TEST(MovieIndexCheckTest, RefusesAnIndexThatDeclaresMoreThanAMovieMay)
         {"an index cut short", [] { return file(track(Tables())).substr(0, 1100); }, "its index is cut short"},
         {"no index", [] { return box("ftyp", "isom") + box("mdat", std::string(100, 'x')); },
          "it is not an MP4 movie or its index is missing"},
+        // Bytes after the index that are no box (zeros a tool padded the
+        // file with) are skipped as the demuxer skips them, by the size they
+        // give, or end the walk where that size is none a box can have.
+        {"eight zero bytes after the index", [] { return file(track(Tables()), std::string(8, '\0')); }, ""},
+        {"sixteen zero bytes after the index", [] { return file(track(Tables()), std::string(16, '\0')); }, ""},
+        {"a size no box has after the index",
+         [&] {
+             return file(track(Tables()), u32(3) + std::string(4, '\x01') +
+                                              box("moof", box("traf", box("trun", full() + u32(millions)))));
+         },
+         ""},
+        {"fragments behind bytes that are no box",
+         [&] {
+             return file(track(Tables()), u32(12) + std::string(8, '\x01') +
+                                              box("moof", box("traf", box("trun", full() + u32(millions)))));
+         },
+         "5000000 samples over its tracks"},
+        {"bytes that are no box before the index",
+         [] { return box("ftyp", "isom") + u32(12) + std::string(8, '\0') + file(track(Tables())); },
+         "its index is damaged"},
     };
     TempDir dir;
     for (const Case& c : cases) {

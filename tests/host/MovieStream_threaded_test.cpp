@@ -2,6 +2,7 @@
 // and stopped at any moment (while it opens too, never waited for), stopped
 // while it waits for room, and its pictures taken on a clock while another
 // thread plays its sound on that clock.
+#include "platform/host/HostClock.h"
 #include "platform/host/MovieReader.h"
 #include "platform/host/MovieSound.h"
 #include "platform/host/MovieStream.h"
@@ -35,15 +36,42 @@ double secondsOf(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// `make` holding a token that goes once the stream and its worker are both
+// done with it (the stream shares the factory with its worker): `alive`
+// watches it.
+MovieStream::ReaderFactory watched(MovieStream::ReaderFactory make, std::weak_ptr<void>& alive)
+{
+    auto token = std::make_shared<int>(0);
+    alive = token;
+    return [token, make = std::move(make)](std::string& reason) { return make(reason); };
+}
+
+// Waits, looking often, until no token of `alive` is held: at most 30 s.
+bool allGone(const std::vector<std::weak_ptr<void>>& alive)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (const std::weak_ptr<void>& token : alive) {
+        while (!token.expired()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Stopping at any moment (before the file is open, while it decodes, while
 // the queue is full, twice, or never started) ends the worker promptly.
 TEST(MovieStreamThreadedTest, StopsPromptlyAtAnyMoment)
 {
+    std::vector<std::weak_ptr<void>> workers;
     for (int delayMicros : {0, 50, 500, 5000, 50000}) {
         auto sound = std::make_shared<MovieSound>(44100 * 4, 4, 44100);
-        MovieStream stream(movie("plain.mp4"), sound, 44100, 2);
+        workers.emplace_back();
+        MovieStream stream(movie("plain.mp4"), sound, 44100, 2,
+                           watched(&MovieReader::create, workers.back()));
         stream.start();
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
         // Nobody takes pictures: after a while the worker waits for room.
@@ -51,8 +79,8 @@ TEST(MovieStreamThreadedTest, StopsPromptlyAtAnyMoment)
         stream.stop();
     }
     MovieStream never(movie("plain.mp4"), nullptr, 0, 0);
-    // The workers come back by themselves, promptly.
-    EXPECT_TRUE(MovieStream::waitForWorkers(5000000));
+    // The workers come back by themselves.
+    EXPECT_TRUE(allGone(workers));
 }
 
 namespace {
@@ -82,9 +110,6 @@ public:
         reason = "stopped";
         return false;
     }
-    int pictureWidth() const override { return 0; }
-    int pictureHeight() const override { return 0; }
-    bool hasSound() const override { return false; }
     int64_t declaredPictures() const override { return 0; }
     uint64_t declaredMicros() const override { return 0; }
     Step next(Picture&, uint64_t&, const SoundSink&, std::string& reason) override
@@ -105,30 +130,36 @@ private:
 TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
 {
     auto gate = std::make_shared<StalledReader::Gate>();
-    // Lets the read go after three seconds whatever happens, so that a stop
-    // that waits shows as a slow one rather than a hang.
+    // Lets the read go after thirty seconds whatever happens (well after the
+    // worker's ten to reach it), so that a stop that waits shows as a slow
+    // one rather than a hang.
     std::thread release([gate] {
         std::unique_lock<std::mutex> lock(gate->mutex);
-        gate->changed.wait_for(lock, std::chrono::seconds(3), [&gate] { return gate->released; });
+        gate->changed.wait_for(lock, std::chrono::seconds(30), [&gate] { return gate->released; });
         gate->released = true;
         gate->changed.notify_all();
     });
+    std::weak_ptr<void> worker;
     {
-        auto stream = std::make_unique<MovieStream>(movie("plain.mp4"), nullptr, 0, 0, [gate](std::string&) {
-            return std::unique_ptr<MovieReader>(new StalledReader(gate));
-        });
+        auto stream = std::make_unique<MovieStream>(
+            movie("plain.mp4"), nullptr, 0, 0,
+            watched([gate](std::string&) { return std::unique_ptr<MovieReader>(new StalledReader(gate)); }, worker));
         stream->start();
+        bool entered = false;
         {
             std::unique_lock<std::mutex> lock(gate->mutex);
-            ASSERT_TRUE(gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->entered; }));
+            entered = gate->changed.wait_for(lock, std::chrono::seconds(10), [&gate] { return gate->entered; });
         }
-        EXPECT_FALSE(stream->isOpen());
-        EXPECT_LT(secondsOf([&stream] { stream->stop(); }), 0.5);
-        EXPECT_TRUE(stream->isOpen());  // past opening: stopped
-        PngImage shown;
-        EXPECT_EQ(stream->takeDue(0, false, shown), 0u);
-        EXPECT_LT(secondsOf([&stream] { stream.reset(); }), 0.5);
-        EXPECT_GE(MovieStream::runningWorkers(), 1u);
+        EXPECT_TRUE(entered) << "the worker never began to open the file";
+        if (entered) {
+            EXPECT_FALSE(stream->isOpen());
+            EXPECT_LT(secondsOf([&stream] { stream->stop(); }), 0.5);
+            EXPECT_TRUE(stream->isOpen());  // past opening: stopped
+            PngImage shown;
+            EXPECT_EQ(stream->takeDue(0, false, shown), 0u);
+            EXPECT_LT(secondsOf([&stream] { stream.reset(); }), 0.5);
+            EXPECT_FALSE(worker.expired());  // still inside the read
+        }
     }
     {
         std::lock_guard<std::mutex> lock(gate->mutex);
@@ -136,7 +167,7 @@ TEST(MovieStreamThreadedTest, AStopNeverWaitsForAReadThatHangs)
         gate->changed.notify_all();
     }
     release.join();
-    EXPECT_TRUE(MovieStream::waitForWorkers(5000000));
+    EXPECT_TRUE(allGone({worker}));
 }
 
 namespace {
@@ -221,7 +252,7 @@ TEST(MovieStreamThreadedTest, ThePictureDueIsCertainWithWaiting)
     std::thread mixer([&] {
         uint8_t buffer[4096];
         while (mixing.load()) {
-            sound->read(buffer, sizeof buffer, MovieSound::steadyMicros());
+            sound->read(buffer, sizeof buffer, HostClock::steadyMicros());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -231,7 +262,7 @@ TEST(MovieStreamThreadedTest, ThePictureDueIsCertainWithWaiting)
     size_t taken = 0;
     for (uint64_t time = 0; time < 1000000; time += 30000) {
         taken += stream.takeDue(time, true, shown);
-        sound->setClock(time, MovieSound::steadyMicros());
+        sound->setClock(time, HostClock::steadyMicros());
         // Pictures every tenth of a second from 0: those at or before `time`.
         EXPECT_EQ(taken, time / 100000 + 1) << time;
         const uint8_t red = shown.rgba.at((static_cast<size_t>(shown.height / 2) * shown.width + shown.width / 2) * 4);

@@ -3,6 +3,7 @@
 #include "platform/host/HostAudio.h"
 #include "platform/host/HostAudioClip.h"
 #include "platform/host/HostAudioPlayer.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/MovieSound.h"
 #include "support/TempDir.h"
@@ -159,22 +160,22 @@ TEST_F(HostAudioTest, TheMovieSoundPlaysThroughTheMixer)
     auto playing = std::make_shared<MovieSound>(samples.size(), 4, 44100);
     auto replaced = std::make_shared<MovieSound>(samples.size(), 4, 44100);
     ASSERT_EQ(replaced->write(samples.data(), samples.size(), 0), samples.size());
-    replaced->setClock(0, MovieSound::steadyMicros());
+    replaced->setClock(0, HostClock::steadyMicros());
     HostAudio::setMovieSound(replaced);
     HostAudio::setMovieSound(playing);
     ASSERT_EQ(playing->write(samples.data(), samples.size(), 0), samples.size());
     // The movie's clock follows real time, as a movie on show does.
-    const uint64_t started = MovieSound::steadyMicros();
+    const uint64_t started = HostClock::steadyMicros();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (playing->buffered() > 0 && std::chrono::steady_clock::now() < deadline) {
-        const uint64_t now = MovieSound::steadyMicros();
+        const uint64_t now = HostClock::steadyMicros();
         playing->setClock(now - started, now);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(playing->buffered(), 0u);
     EXPECT_EQ(replaced->buffered(), samples.size());
     HostAudio::removeMovieSound(replaced.get());  // not the one on: nothing changes
-    const uint64_t again = MovieSound::steadyMicros();
+    const uint64_t again = HostClock::steadyMicros();
     ASSERT_EQ(playing->write(samples.data(), samples.size(), again - started), samples.size());
     playing->setClock(again - started, again);
     HostAudio::removeMovieSound(playing.get());

@@ -1,6 +1,7 @@
 #include "platform/host/HostAudio.h"
 
 #include "platform/host/HostAudioPlayer.h"
+#include "platform/host/HostClock.h"
 #include "platform/host/MainThreadQueue.h"
 #include "platform/host/MovieSound.h"
 
@@ -182,7 +183,7 @@ void HostAudio::mixMovieSound(void*, uint8_t* stream, int bytes)
         sound = s.movieSound;
     }
     if (sound != nullptr && bytes > 0)
-        sound->read(stream, static_cast<size_t>(bytes), MovieSound::steadyMicros());
+        sound->read(stream, static_cast<size_t>(bytes), HostClock::steadyMicros());
 }
 
 bool HostAudio::isOtherAudioPlaying()

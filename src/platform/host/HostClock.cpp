@@ -91,8 +91,11 @@ int64_t HostClock::wallSeconds()
 
 uint64_t HostClock::monotonicMicros()
 {
-    if (clockFixed.load())
-        return clockVirtualMicros.load();
+    return clockFixed.load() ? clockVirtualMicros.load() : steadyMicros();
+}
+
+uint64_t HostClock::steadyMicros()
+{
     auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
 }

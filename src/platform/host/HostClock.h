@@ -31,6 +31,9 @@ public:
     static int64_t wallSeconds();
     // Monotonic microseconds for frame pacing (real time, or the virtual clock).
     static uint64_t monotonicMicros();
+    // Monotonic microseconds of real time, whatever the clock is set to (the
+    // mixer's thread plays on it).
+    static uint64_t steadyMicros();
 
     // Interactive pacing: the frame due at `deadline` starts at once when it is
     // late, otherwise at its deadline; the next one is due one period after that

@@ -15,16 +15,19 @@ struct Opened {
     std::string reason;
 };
 
+// The modules of this run and their lock. Never destroyed: a thread that is
+// never waited for (a movie's worker) may open a module while the program
+// ends and its static objects go.
 std::mutex& registryMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::map<std::string, Opened>& registry()
 {
-    static std::map<std::string, Opened> modules;
-    return modules;
+    static auto* modules = new std::map<std::string, Opened>;
+    return *modules;
 }
 
 bool isPlainName(const std::string& name)

@@ -19,13 +19,12 @@
 // address. What the file's index declares is bounded before the demuxer sees
 // it (MovieIndexCheck); only the video stream that plays and its sound are
 // probed and decoded, the others discarded unread; pictures larger than
-// kMaxSide a side or kMaxPixels in all, more than kMaxPictures pictures or a
-// running time beyond kMaxMicros are refused. A stop flag, checked by every
-// read, by the index walk and by the demuxer's loops, makes opening and
-// reading give up at once. One thread at a time.
+// MovieIndexCheck::kMaxSide a side or kMaxPixels in all, more than
+// kMaxPictures pictures or a running time beyond kMaxMicros are refused. A
+// stop flag, checked by every read, by the index walk and by the demuxer's
+// loops, makes opening and reading give up at once. One thread at a time.
 class MovieDecoder final : public MovieReader {
 public:
-    static constexpr int kMaxSide = MovieIndexCheck::kMaxSide;
     static constexpr int64_t kMaxPixels = MovieIndexCheck::kMaxPixels;
     static constexpr int kMaxPictureSide = 2048;
     static constexpr uint64_t kMaxFileBytes = 512ull * 1024 * 1024;
@@ -41,12 +40,16 @@ public:
     void setPictureBox(int width, int height) override;
     void setStopFlag(const std::atomic<bool>* stop) override;
     bool open(const std::string& path, std::string& reason) override;
-    int pictureWidth() const override;
-    int pictureHeight() const override;
-    bool hasSound() const override;
     int64_t declaredPictures() const override;
     uint64_t declaredMicros() const override;
     Step next(Picture& picture, uint64_t& timeMicros, const SoundSink& sound, std::string& reason) override;
+
+    // The size the pictures come in, turned as the movie is to be shown
+    // (before the first picture: the declared size fitted as the pictures
+    // will be).
+    int pictureWidth() const;
+    int pictureHeight() const;
+    bool hasSound() const;
 
     // The quarter turns to the right the pictures are shown with (0 to 3).
     int quarterTurns() const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,11 +71,13 @@ private:
         return false;
     }
 
+    // Whether the stop flag is set (the reason is then "stopped").
     bool stopped()
     {
-        if (stop_ != nullptr && stop_->load(std::memory_order_acquire))
-            return fail("stopped");
-        return false;
+        if (stop_ == nullptr || !stop_->load(std::memory_order_acquire))
+            return false;
+        fail("stopped");
+        return true;
     }
 
     // `count` bytes at `at` through the buffer; false past the file's end.
@@ -146,14 +149,20 @@ private:
         return true;
     }
 
+    // One box more; false past the limit, or once stopped.
+    bool countBox()
+    {
+        if (++boxes_ > MovieIndexCheck::kMaxBoxes)
+            return fail("its index has more than " + std::to_string(MovieIndexCheck::kMaxBoxes) + " boxes");
+        return (boxes_ % kStopEvery) != 0 || !stopped();
+    }
+
     // The box at `at` within a parent that ends at `limit`. At the top level
     // a box may run past the file's end (a file cut short); inside another
     // it must end within it.
     bool header(uint64_t at, uint64_t limit, bool topLevel, Box& box)
     {
-        if (++boxes_ > MovieIndexCheck::kMaxBoxes)
-            return fail("its index has more than " + std::to_string(MovieIndexCheck::kMaxBoxes) + " boxes");
-        if ((boxes_ % kStopEvery) == 0 && stopped())
+        if (!countBox())
             return false;
         if (limit - at < 8)
             return fail(topLevel ? "its index is cut short" : "its index is damaged");
@@ -178,6 +187,31 @@ private:
         return true;
     }
 
+    // Moves `at` past the top-level box there, of a type the demuxer does not
+    // know; false where its size is none a box can have, or runs past the
+    // file's end.
+    bool skipUnknown(uint64_t& at)
+    {
+        if (!countBox())
+            return false;
+        uint32_t size = 0;
+        if (!u32(at, size))
+            return false;
+        uint64_t bytes = size;
+        uint64_t headerBytes = 8;
+        if (size == 1) {
+            if (fileBytes_ - at < 16 || !u64(at + 8, bytes))
+                return false;
+            headerBytes = 16;
+        } else if (size == 0) {
+            bytes = fileBytes_ - at;
+        }
+        if (bytes < headerBytes || bytes > fileBytes_ - at)
+            return false;
+        at += bytes;
+        return true;
+    }
+
     bool walkFile()
     {
         bool movie = false;
@@ -185,11 +219,26 @@ private:
         for (uint64_t at = 0; at < fileBytes_;) {
             if (fileBytes_ - at < 8)
                 break;  // trailing bytes
+            uint32_t type = 0;
+            if (!u32(at + 4, type))
+                return false;
+            if (!printable(type)) {
+                if (!movie)
+                    return fail(at == 0 ? "it is not an MP4 movie or its index is missing" : "its index is damaged");
+                // Bytes after the index that are no box (padding a tool
+                // left): the demuxer skips them by the size they give and
+                // reads on, as here, or stops where that size is none a box
+                // can have.
+                if (!skipUnknown(at)) {
+                    if (!reason_.empty())
+                        return false;
+                    break;
+                }
+                continue;
+            }
             Box box;
             if (!header(at, fileBytes_, true, box))
                 return false;
-            if (!printable(box.type))
-                return fail(at == 0 ? "it is not an MP4 movie or its index is missing" : "its index is damaged");
             const bool index = box.type == fourcc("moov") || box.type == fourcc("moof") ||
                                box.type == fourcc("mfra") || box.type == fourcc("sidx");
             if (box.end > fileBytes_) {

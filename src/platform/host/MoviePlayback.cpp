@@ -66,7 +66,7 @@ MoviePlayback::State MoviePlayback::update(uint64_t nowMicros)
         fresh_ = true;
     }
     if (sound_ != nullptr)
-        sound_->setClock(elapsed_, MovieSound::steadyMicros());
+        sound_->setClock(elapsed_, HostClock::steadyMicros());
     uint64_t end = 0;
     switch (stream_->state(end, reason_)) {
     case MovieStream::State::Running:

@@ -20,7 +20,7 @@ public:
     // The module's entry point: a new reader for this interface's version
     // (null for another version, or when it has no memory for one).
     static constexpr const char* kEntry = "zembleMovieReaderNew";
-    static constexpr int kInterfaceVersion = 1;
+    static constexpr int kInterfaceVersion = 2;
     using Entry = MovieReader* (*)(int interfaceVersion);
 
     // RGBA, rows from the top.
@@ -51,12 +51,6 @@ public:
     // this reader plays.
     virtual bool open(const std::string& path, std::string& reason) = 0;
 
-    // The size the pictures come in, turned as the movie is to be shown
-    // (before the first picture: the declared size fitted as the pictures
-    // will be).
-    virtual int pictureWidth() const = 0;
-    virtual int pictureHeight() const = 0;
-    virtual bool hasSound() const = 0;
     // The number of pictures the file declares, 0 when it does not say.
     virtual int64_t declaredPictures() const = 0;
     // The running time the file declares, 0 when it does not say.

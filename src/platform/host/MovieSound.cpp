@@ -1,7 +1,6 @@
 #include "platform/host/MovieSound.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace {
@@ -17,13 +16,6 @@ MovieSound::MovieSound(size_t capacityBytes, size_t frameBytes, int rate)
     : frameBytes_(std::max<size_t>(frameBytes, 1)), rate_(static_cast<uint64_t>(std::max(rate, 1)))
 {
     ring_.resize(capacityBytes / frameBytes_ * frameBytes_);
-}
-
-uint64_t MovieSound::steadyMicros()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
 }
 
 uint64_t MovieSound::timeOf(const Part& part, size_t frame) const

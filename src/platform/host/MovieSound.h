@@ -32,7 +32,7 @@ public:
     // Appends what fits whole, the first frame at `timeMicros` into the
     // movie; the bytes kept (whole frames, or 0).
     size_t write(const uint8_t* data, size_t bytes, uint64_t timeMicros);
-    // The movie's time is `movieMicros` at `nowMicros` (steadyMicros).
+    // The movie's time is `movieMicros` at `nowMicros` (HostClock::steadyMicros).
     void setClock(uint64_t movieMicros, uint64_t nowMicros);
     // Fills `out` with the sound due from the clock's time at `nowMicros` on:
     // the bytes of sound copied in (the rest of `out`, where nothing is due,
@@ -42,10 +42,6 @@ public:
     uint64_t position() const;
     size_t buffered() const;
     size_t frameBytes() const { return frameBytes_; }
-
-    // The clock setClock and read compare (real time, whatever the game's
-    // clock does).
-    static uint64_t steadyMicros();
 
 private:
     // A run of frames of consecutive times, of which `used` were read.

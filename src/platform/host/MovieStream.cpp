@@ -12,24 +12,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// The workers still running, over all streams. Never destroyed: a worker may
-// come back from a read while the process ends.
-struct Workers {
-    std::mutex mutex;
-    std::condition_variable ended;
-    size_t running = 0;
-};
-
-Workers& workers()
-{
-    static Workers* all = new Workers;
-    return *all;
-}
-
-} // namespace
-
 struct MovieStream::Shared {
     struct Picture {
         MovieReader::Picture image;
@@ -102,26 +84,9 @@ void MovieStream::start()
             return;
         shared_->started = true;
     }
-    Workers& all = workers();
-    {
-        std::lock_guard<std::mutex> lock(all.mutex);
-        ++all.running;
-    }
     try {
-        std::thread([shared = shared_]() mutable {
-            run(*shared);
-            shared.reset();
-            Workers& ending = workers();
-            std::lock_guard<std::mutex> lock(ending.mutex);
-            --ending.running;
-            ending.ended.notify_all();
-        }).detach();
+        std::thread([shared = shared_] { run(*shared); }).detach();
     } catch (const std::system_error&) {
-        {
-            std::lock_guard<std::mutex> lock(all.mutex);
-            --all.running;
-            all.ended.notify_all();
-        }
         shared_->finish(State::Failed, 0, "no thread can be started for it");
     }
 }
@@ -254,18 +219,4 @@ int64_t MovieStream::declaredPictures() const
 {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     return shared_->declaredPictures;
-}
-
-size_t MovieStream::runningWorkers()
-{
-    Workers& all = workers();
-    std::lock_guard<std::mutex> lock(all.mutex);
-    return all.running;
-}
-
-bool MovieStream::waitForWorkers(uint64_t micros)
-{
-    Workers& all = workers();
-    std::unique_lock<std::mutex> lock(all.mutex);
-    return all.ended.wait_for(lock, std::chrono::microseconds(micros), [&all] { return all.running == 0; });
 }

@@ -67,12 +67,6 @@ public:
     uint64_t declaredMicros() const;
     int64_t declaredPictures() const;
 
-    // How many workers of all streams are still running (stopped ones that
-    // have not yet come back from a read among them), and a wait of at most
-    // `micros` until none is: whether none is.
-    static size_t runningWorkers();
-    static bool waitForWorkers(uint64_t micros);
-
 private:
     struct Shared;
     static void run(Shared& shared);
