@@ -308,13 +308,16 @@ std::string headlessArgs(const TempDir& dir, const std::string& script)
 // tracks of five million pictures each in a few kilobytes; sixteen tracks of
 // 8192 x 8192 pictures) end at once with one log line each, as any file that
 // cannot be played: the run takes less than 64 MB more at its peak than the
-// same run without a movie, and about as long (here: well within the tens of
-// seconds their index once took).
+// same run refusing a small movie of another codec (which opens the movie
+// module and its libraries as well, so that only the file's own cost is
+// measured), and about as long (here: well within the tens of seconds their
+// index once took).
 TEST(MoviesProgramTest, AFileThatDeclaresMoreThanItHoldsIsRefusedAtOnce)
 {
     TempDir dir;
     const std::string rest = "wait 5\ndump " + dir.file("D/a.txt") + "\nwait 10\n";
-    const MeasuredRun without = runMeasured(dir, headlessArgs(dir, "wait 12\n" + rest));
+    const MeasuredRun without =
+        runMeasured(dir, headlessArgs(dir, "wait 12\ndevice video " + kMovies + "other_codec.mp4\n" + rest));
     ASSERT_TRUE(WIFEXITED(without.status) && WEXITSTATUS(without.status) == 0) << TempDir::read(dir.file("stderr.txt"));
     struct Case {
         const char* file;
