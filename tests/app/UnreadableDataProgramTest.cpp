@@ -160,8 +160,9 @@ TEST(UnreadableDataProgram, ADataFileThatCannotBeReadAtStartEndsTheProgramWritin
         for (const auto& [name, bytes] : before) {
             const bool kept = name == "achievements_save.xml" ||
                               (row.packages && name != "config.txt" && name != "config_bk.txt");
-            if (kept)
+            if (kept) {
                 EXPECT_TRUE(after.count(name) != 0 && after.at(name) == bytes) << name << " as it was";
+            }
         }
         for (const auto& entry : after)
             EXPECT_NE(before.count(entry.first), 0u) << entry.first << " is new";
